@@ -254,6 +254,10 @@ void axAnimator::TransformJoints(axJointMat *jointList, int num, const axList<ax
 }
 
 bool axAnimator::CreateFrame(int currentTime, bool force) {
+	// A skipped cinematic fast-forwards its frames: nobody sees their poses.
+	if (gameLocal.inCinematic && gameLocal.skipCinematic) {
+		return false;
+	}
 	if (!modelDef || !modelDef->ModelHandle()) {
 		return false;
 	}

@@ -240,17 +240,20 @@ void axTestModel::CopyJointsToHead() {
 	}
 }
 
-// The collision box follows the animation's root.
+// The collision box follows the animation's root; a skeleton without an
+// "origin" joint leaves it at the model's origin.
 void axTestModel::LinkClipToRoot() {
 	axClipModel *clipModel = previewPhysics.GetClipModel();
 	if (!clipModel || !animator.ModelDef()) {
 		return;
 	}
-	axVec3 pos;
+	axVec3 at = GetPhysics()->GetOrigin();
+	axVec3 root;
 	axMat3 axis;
-	animator.GetJointTransform(animator.GetJointHandle("origin"), gameLocal.time, pos, axis);
-	pos = (pos - animator.ModelDef()->GetOffset()) * GetPhysics()->GetAxis() + GetPhysics()->GetOrigin();
-	clipModel->Link(gameLocal.clip, this, 0, pos, clipModel->GetAxis());
+	if (animator.GetJointTransform(animator.GetJointHandle("origin"), gameLocal.time, root, axis)) {
+		at += (root - animator.ModelDef()->GetOffset()) * GetPhysics()->GetAxis();
+	}
+	clipModel->Link(gameLocal.clip, this, 0, at, clipModel->GetAxis());
 }
 
 void axTestModel::Think() {
@@ -474,10 +477,11 @@ void axTestModel::TestModel_f(const axCmdArgs &args) {
 		}
 		dict.Set("model", modelName.Text());
 	}
-	const float yaw = player->GetViewYaw();
-	const axVec3 origin = player->GetPhysics()->GetOrigin() + 100.0f * axAngles(0.0f, yaw, 0.0f).ToForward();
+	// A hundred units along the view, facing the player.
+	const axAngles &view = player->GetViewAngles();
+	const axVec3 origin = player->GetPhysics()->GetOrigin() + 100.0f * view.ToForward();
 	dict.Set("origin", origin.ToString(2));
-	dict.Set("angle", axStr::FormatRotating("%f", yaw + 180.0f));
+	dict.Set("angle", axStr::FormatRotating("%f", view.yaw + 180.0f));
 	axTestModel *model = static_cast<axTestModel *>(gameLocal.SpawnEntityType(axTestModel::Type, &dict));
 	gameLocal.testModelEntity = model;
 	model->renderEntity.shaderParms[SHADERPARM_TIMEOFFSET] = -static_cast<float>(gameLocal.time) * axMath::MS2SEC;

@@ -5,6 +5,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/decl/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/anim/Animator.h"
 #include "game/entities/Entity.h"
 #include "lib/math/Angles.h"
@@ -85,6 +86,17 @@ TEST_F(AnimatorFrameTest, AFrameIsBuiltOncePerTimeUnlessForcedOrTheSkeletonShows
 	EXPECT_TRUE(animator.CreateFrame(100, false));
 	cvarSystem->SetCVarInteger("r_showSkel", 0);
 	EXPECT_FALSE(animator.CreateFrame(100, false));
+	// While a cinematic is skipped nothing is built, forced or not; a
+	// cinematic played or a skip outside one builds as ever.
+	const struct {
+		bool inCinematic, skip, built;
+	} cinematics[] = {{true, true, false}, {true, false, true}, {false, true, true}};
+	for (const auto &c : cinematics) {
+		gameLocal.inCinematic = c.inCinematic;
+		gameLocal.skipCinematic = c.skip;
+		EXPECT_EQ(animator.CreateFrame(108, true), c.built) << c.inCinematic << c.skip;
+	}
+	gameLocal.inCinematic = gameLocal.skipCinematic = false;
 	EXPECT_TRUE(animator.CreateFrame(116, false));
 
 	// The frame is the test's own concatenation of the blended pose.

@@ -27,6 +27,9 @@ class TestModelTest : public axLevelTest {
 protected:
 	void SetUp() override {
 		fs.AddFile(FIGURE_MESH, WriteMd5Mesh(TestMesh()));
+		axMd5Desc rootless = TestMesh();
+		rootless.joints[TJ_ORIGIN].name = "root";
+		fs.AddFile("models/test/rootless.md5mesh", WriteMd5Mesh(rootless));
 		fs.AddFile("models/test/walk.md5anim", WriteMd5Anim(TestAnim(25, 24, 63, WavyValue)));
 		fs.AddFile("models/test/run.md5anim", WriteMd5Anim(TestAnim(16, 24, 63, WavyValue)));
 		fs.AddFile("models/test/still.md5anim", WriteMd5Anim(TestAnim(1, 24, 63, WavyValue)));
@@ -35,6 +38,8 @@ protected:
 									 "entityDef animated_figure { \"spawnclass\" \"axAnimatedEntity\" }\n"
 									 "entityDef boxed_figure { \"model\" \"figure\" \"size\" \"20 10 60\" }\n"
 									 "entityDef lost_figure { \"model\" \"models/test/lost.md5mesh\" }\n"
+									 "model rootless { mesh models/test/rootless.md5mesh offset ( 5 0 0 ) }\n"
+									 "entityDef rootless_figure { \"model\" \"rootless\" \"size\" \"20 10 60\" }\n"
 									 "model called { mesh " FIGURE_MESH " anim walk models/test/walk.md5anim {\n"
 									 " frame 2 object_call no_such_call\n } }\n"
 									 "entityDef headed_figure { \"model\" \"figure\" \"def_head\" \"figure\" "
@@ -157,6 +162,10 @@ TEST_F(TestModelTest, TheCommandsSayWhatTheyDid) {
 		}
 	}
 	EXPECT_EQ(TestModels(), 0);
+
+	// The model stands a hundred units along the view, looking down too.
+	gameLocal.GetLocalPlayer()->SetViewAngles(axAngles(90.0f, 90.0f, 0.0f));
+	EXPECT_EQ(Run("testModel figure"), "Added testmodel at origin = '64 256 -100',  angles = '0 -90 0'\n");
 }
 
 TEST_F(TestModelTest, AKeptModelStaysWhenTheNextComes) {
@@ -310,6 +319,13 @@ TEST_F(TestModelTest, AnEntityDefinitionGivesTheBoxAndAMissingModelRemovesItself
 	model->GetAnimator()->GetJointTransform(TJ_ORIGIN, gameLocal.time, root, axis);
 	const axVec3 expected = root * model->GetPhysics()->GetAxis() + axVec3(64.0f, 356.0f, 0.0f);
 	EXPECT_LT((clip->GetOrigin() - expected).Length(), 1e-4f);
+	// Without a joint of that name the box stays at the model's origin.
+	Run("testModel rootless_figure");
+	clip = gameLocal.testModelEntity->GetPhysics()->GetClipModel();
+	ASSERT_NE(clip, nullptr);
+	RunUntil(gameLocal.time + 32);
+	EXPECT_TRUE(clip->IsLinked());
+	EXPECT_EQ(clip->GetOrigin(), axVec3(64.0f, 356.0f, 0.0f));
 	common->Clear();
 	Run("testModel lost_figure");
 	EXPECT_TRUE(Warned("Unable to create testmodel for 'models/test/lost.md5mesh' : model defaulted"));
