@@ -18,6 +18,7 @@
 #include "renderer/ViewDef.h"
 #include "renderer/models/ModelLiquid.h"
 #include "renderer/models/ModelMD3.h"
+#include "renderer/trisurf/TriSurf.h"
 #include "tests/support/Md3Writer.h"
 #include "tests/support/MemoryFileSystem.h"
 
@@ -65,6 +66,34 @@ axRenderModelMD3 *ClothModel() {
 	return model;
 }
 
+// The positions between frames 3 and 4 at a quarter of the way back, summed
+// per axis; and the triangles, as the snapshot gives them.
+struct md3Check_t {
+	double sums[3] = {0, 0, 0};
+	int triangles = 0;
+};
+
+md3Check_t SnapshotCheck(axRenderModelMD3 *model) {
+	renderEntity_t entity{};
+	entity.axis.Identity();
+	entity.shaderParms[FRAME_PARM] = 3;
+	entity.shaderParms[LAST_FRAME_PARM] = 4;
+	entity.shaderParms[BACK_LERP_PARM] = 0.25f;
+	axRenderModel *snapshot = model->InstantiateDynamicModel(&entity, nullptr, nullptr);
+	md3Check_t check;
+	for (int s = 0; snapshot != nullptr && s < snapshot->NumSurfaces(); s++) {
+		const srfTriangles_t *tri = snapshot->Surface(s)->geometry;
+		for (int v = 0; v < tri->numVerts; v++) {
+			for (int k = 0; k < 3; k++) {
+				check.sums[k] += tri->verts[v].xyz[k];
+			}
+		}
+		check.triangles += tri->numIndexes / 3;
+	}
+	delete snapshot;
+	return check;
+}
+
 // Each iteration a snapshot between two frames, moving through the frames.
 void BM_Md3Instantiate(benchmark::State &state) {
 	axRenderModelMD3 *model = ClothModel();
@@ -80,6 +109,8 @@ void BM_Md3Instantiate(benchmark::State &state) {
 		delete snapshot;
 		frame++;
 	}
+	const md3Check_t check = SnapshotCheck(model);
+	axBenchRecordNumbers("BM_Md3Instantiate", {check.sums[0], check.sums[1], check.sums[2]});
 	state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Md3Instantiate);
@@ -99,6 +130,14 @@ void BM_PlainMd3Lerp(benchmark::State &state) {
 		benchmark::DoNotOptimize(out.data());
 		frame++;
 	}
+	// Frame 3 lerped a quarter of the way back from frame 4, as the check's snapshot.
+	double sums[3] = {0, 0, 0};
+	const int16_t *a = &surface.xyz[static_cast<size_t>(3) * numVerts * 3];
+	const int16_t *b = &surface.xyz[static_cast<size_t>(4) * numVerts * 3];
+	for (int i = 0; i < numVerts * 3; i++) {
+		sums[i % 3] += (a[i] * 0.75f + b[i] * 0.25f) * (1.0f / 64.0f);
+	}
+	axBenchRecordNumbers("BM_PlainMd3Lerp", {sums[0], sums[1], sums[2]});
 	state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlainMd3Lerp);
@@ -110,6 +149,7 @@ void BM_Md3Load(benchmark::State &state) {
 		model.InitFromFile(CLOTH_NAME);
 		benchmark::DoNotOptimize(model.NumMD3Surfaces());
 	}
+	axBenchRecord("BM_Md3Load", std::to_string(SnapshotCheck(ClothModel()).triangles) + " triangles");
 	state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Md3Load);
@@ -125,6 +165,7 @@ void BM_AssimpImportMd3(benchmark::State &state) {
 	FILE *file = fdopen(fd, "wb");
 	std::fwrite(ClothFile().data(), 1, ClothFile().size(), file);
 	std::fclose(file);
+	int triangles = 0;
 	for (auto _ : state) {
 		const aiScene *scene = aiImportFile(path, 0);
 		if (!scene) {
@@ -132,8 +173,13 @@ void BM_AssimpImportMd3(benchmark::State &state) {
 			break;
 		}
 		benchmark::DoNotOptimize(scene->mNumMeshes);
+		triangles = 0;
+		for (unsigned m = 0; m < scene->mNumMeshes; m++) {
+			triangles += static_cast<int>(scene->mMeshes[m]->mNumFaces);
+		}
 		aiReleaseImport(scene);
 	}
+	axBenchRecord("BM_AssimpImportMd3", std::to_string(triangles) + " triangles");
 	std::remove(path);
 	state.SetItemsProcessed(state.iterations());
 }
@@ -180,8 +226,10 @@ BENCHMARK(BM_PlainLiquidFilter);
 
 const std::vector<axBenchRatio> &SceneModelRatios() {
 	static const std::vector<axBenchRatio> ratios = {
-		{"BM_Md3Instantiate", "BM_PlainMd3Lerp", "the same MD3 frames lerped", nullptr},
-		{"BM_Md3Load", "BM_AssimpImportMd3", "import the same MD3 model", nullptr},
+		axNearPair("BM_Md3Instantiate", "BM_PlainMd3Lerp",
+			"the same MD3 frames lerped, ours into a new snapshot model: the positions of one lerp alike within 1e-5",
+			1e-5),
+		axRecordedPair("BM_Md3Load", "BM_AssimpImportMd3", "import the same MD3 model, the same triangles"),
 		{"BM_LiquidStep", "BM_PlainLiquidFilter", "the same liquid surface stepped", nullptr},
 	};
 	return ratios;
