@@ -57,6 +57,14 @@ axVec3 BoxAt(const layout_t &layout, int i, int frame) {
 	return layout.starts[i] + layout.steps[i] * static_cast<float>(t < 128 ? t : 256 - t);
 }
 
+// The touches of the boxes' first full swing (256 frames), for the pair's check.
+constexpr int SWING_FRAMES = 256;
+
+void RecordSwing(const char *benchmark, int frames, int64_t touches) {
+	axBenchRecord(benchmark, frames >= SWING_FRAMES ? std::to_string(touches) + " touches in a swing"
+												  : std::string("fewer frames than a swing"));
+}
+
 void BM_TriggerTouches(benchmark::State &state) {
 	axMemoryFileSystem files;
 	files.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
@@ -87,6 +95,7 @@ void BM_TriggerTouches(benchmark::State &state) {
 	std::vector<axClipModel *> list(axClip::MAX_CANDIDATES);
 	int frame = 0;
 	int64_t touches = 0;
+	int64_t swing = 0;
 	for (auto _ : state) {
 		frame++;
 		for (int i = 0; i < NUM_BOXES; i++) {
@@ -99,8 +108,12 @@ void BM_TriggerTouches(benchmark::State &state) {
 							   list[j]->GetOrigin(), list[j]->GetAxis()) != 0;
 			}
 		}
+		if (frame == SWING_FRAMES) {
+			swing = touches;
+		}
 	}
 	benchmark::DoNotOptimize(touches);
+	RecordSwing("BM_TriggerTouches", frame, swing);
 	state.counters["touches/frame"] = static_cast<double>(touches) / static_cast<double>(state.iterations());
 	boxes.clear();
 	triggers.clear();
@@ -144,6 +157,7 @@ void BM_TriggerTouchesBulletGhosts(benchmark::State &state) {
 	}
 	int frame = 0;
 	int64_t touches = 0;
+	int64_t swing = 0;
 	for (auto _ : state) {
 		frame++;
 		for (int i = 0; i < NUM_BOXES; i++) {
@@ -151,11 +165,25 @@ void BM_TriggerTouchesBulletGhosts(benchmark::State &state) {
 			world.updateSingleAabb(boxes[i].get());
 		}
 		broadphase.calculateOverlappingPairs(&dispatcher);
+		// The broadphase's pairs are of grown boxes and drop out over several
+		// frames: each is tested exactly, as ours tests each candidate.
 		for (const auto &ghost : ghosts) {
-			touches += ghost->getNumOverlappingObjects();
+			btVector3 ghostMin, ghostMax;
+			ghost->getCollisionShape()->getAabb(ghost->getWorldTransform(), ghostMin, ghostMax);
+			for (int k = 0; k < ghost->getNumOverlappingObjects(); k++) {
+				const btCollisionObject *other = ghost->getOverlappingObject(k);
+				btVector3 otherMin, otherMax;
+				other->getCollisionShape()->getAabb(other->getWorldTransform(), otherMin, otherMax);
+				touches += ghostMin.x() < otherMax.x() && otherMin.x() < ghostMax.x() && ghostMin.y() < otherMax.y() &&
+						   otherMin.y() < ghostMax.y() && ghostMin.z() < otherMax.z() && otherMin.z() < ghostMax.z();
+			}
+		}
+		if (frame == SWING_FRAMES) {
+			swing = touches;
 		}
 	}
 	benchmark::DoNotOptimize(touches);
+	RecordSwing("BM_TriggerTouchesBulletGhosts", frame, swing);
 	state.counters["touches/frame"] = static_cast<double>(touches) / static_cast<double>(state.iterations());
 	for (const auto &ghost : ghosts) {
 		world.removeCollisionObject(ghost.get());
@@ -169,5 +197,6 @@ BENCHMARK(BM_TriggerTouchesBulletGhosts);
 }  // namespace
 
 std::vector<axBenchRatio> TriggerRatios() {
-	return {{"BM_TriggerTouches", "BM_TriggerTouchesBulletGhosts", "the same bodies' touches of the same triggers", nullptr}};
+	return {axRecordedPair("BM_TriggerTouches", "BM_TriggerTouchesBulletGhosts",
+		"the same bodies' touches of the same triggers, as many touches in a swing")};
 }
