@@ -19,6 +19,7 @@
 #include "game/GameLocal.h"
 #include "game/entities/Projectile.h"
 #include "lib/math/Random.h"
+#include "renderer/Material.h"
 #include "tests/support/CollisionMaps.h"
 #include "tests/support/LeastScripts.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -37,14 +38,45 @@ struct shot_t {
 	axVec3 dir;
 };
 
+// Whether a shot's box starts clear of the level's solid: a projectile that
+// starts in a wall rests there until its fuse, where a sphere among Bullet's
+// hollow triangles flies on, so such starts are drawn again.
+bool InTheOpen(const axVec3 &start) {
+	for (int k = 0; k < 7; k++) {
+		axVec3 corner = start;
+		if (k > 0) {
+			corner[(k - 1) / 2] += (k & 1) ? 1.5f : -1.5f;
+		}
+		if (gameLocal.clip.Contents(corner, nullptr, axMat3::identity, CONTENTS_SOLID, nullptr) != 0) {
+			return false;
+		}
+	}
+	return true;
+}
+
+// Whether a start leaves room for the shot's box beside every earlier one:
+// two shots drawn into each other start in each other's solid.
+bool ApartFrom(const std::vector<shot_t> &shots, const axVec3 &start) {
+	for (const shot_t &other : shots) {
+		if ((other.start - start).LengthSqr() < 4.0f * 4.0f) {
+			return false;
+		}
+	}
+	return true;
+}
+
+// The level must be loaded: the starts are drawn clear of its solid and of
+// each other.
 std::vector<shot_t> Shots() {
 	axRandom random(7);
 	std::vector<shot_t> shots;
 	for (int i = 0; i < SHOTS; i++) {
 		shot_t shot;
 		// Room A west of the pillar, or room B before the steps.
-		const float x = (i & 1) ? 560.0f + 200.0f * random.RandomFloat() : 32.0f + 260.0f * random.RandomFloat();
-		shot.start.Set(x, 32.0f + 448.0f * random.RandomFloat(), 16.0f + 224.0f * random.RandomFloat());
+		do {
+			const float x = (i & 1) ? 560.0f + 200.0f * random.RandomFloat() : 32.0f + 260.0f * random.RandomFloat();
+			shot.start.Set(x, 32.0f + 448.0f * random.RandomFloat(), 16.0f + 224.0f * random.RandomFloat());
+		} while (!InTheOpen(shot.start) || !ApartFrom(shots, shot.start));
 		shot.dir.Set(random.CRandomFloat(), random.CRandomFloat(), random.CRandomFloat());
 		shot.dir.Normalize();
 		shots.push_back(shot);
@@ -86,6 +118,11 @@ private:
 	axMemoryFileSystem files;
 };
 
+// The frames a volley flew until its last shot hit, for the pair's check.
+void RecordVolley(const char *benchmark, int64_t frames, int64_t volleys) {
+	axBenchRecordNumbers(benchmark, {static_cast<double>(frames) / static_cast<double>(volleys ? volleys : 1)});
+}
+
 void BM_ProjectilesInTheSlice(benchmark::State &state) {
 	SliceLevel level;
 	const std::vector<shot_t> shots = Shots();
@@ -110,6 +147,7 @@ void BM_ProjectilesInTheSlice(benchmark::State &state) {
 		}
 	}
 	state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+	RecordVolley("BM_ProjectilesInTheSlice", frames, state.iterations());
 	state.SetItemsProcessed(state.iterations() * SHOTS);
 }
 BENCHMARK(BM_ProjectilesInTheSlice)->Unit(benchmark::kMillisecond);
@@ -171,6 +209,7 @@ void BM_BulletSpheresInTheSlice(benchmark::State &state) {
 		}
 	}
 	state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+	RecordVolley("BM_BulletSpheresInTheSlice", frames, state.iterations());
 	state.SetItemsProcessed(state.iterations() * SHOTS);
 }
 BENCHMARK(BM_BulletSpheresInTheSlice)->Unit(benchmark::kMillisecond);
@@ -178,5 +217,6 @@ BENCHMARK(BM_BulletSpheresInTheSlice)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 std::vector<axBenchRatio> ProjectileRatios() {
-	return {{"BM_ProjectilesInTheSlice", "BM_BulletSpheresInTheSlice", "the same projectiles flown through the slice's level", nullptr}};
+	return {axNearPair("BM_ProjectilesInTheSlice", "BM_BulletSpheresInTheSlice",
+		"the same projectiles flown through the slice's level until the last hit, in as many frames within 2", 0.0)};
 }
