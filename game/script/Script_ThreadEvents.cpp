@@ -7,10 +7,12 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/decl/DeclManager.h"
+#include "game/entities/AFEntity.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Player.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
+#include "game/physics/Physics_AF.h"
 #include "game/script/Script_Thread.h"
 #include "lib/geometry/Bounds.h"
 #include "lib/math/Angles.h"
@@ -322,13 +324,35 @@ void axThread::Event_GetTraceEntity() {
 	ReturnEntity(trace.fraction < 1.0f && num >= 0 && num < MAX_GENTITIES ? gameLocal.entities[num] : nullptr);
 }
 
-// No entity class has an articulated figure yet, so no trace hits a joint or body.
+namespace {
+
+// The entity whose active articulated figure the trace's contact lies on: a
+// hit on a joint of its mesh has a negative identifier. Null otherwise.
+axAFEntity_Base *TracedFigure(const axTraceResult &trace) {
+	const int num = trace.c.entityNum;
+	if (trace.fraction >= 1.0f || trace.c.clipIdentifier >= 0 || num < 0 || num >= MAX_GENTITIES) {
+		return nullptr;
+	}
+	axEntity *ent = gameLocal.entities[num];
+	if (!ent || !ent->IsType(axAFEntity_Base::Type)) {
+		return nullptr;
+	}
+	axAFEntity_Base *figure = static_cast<axAFEntity_Base *>(ent);
+	return figure->IsActiveAF() ? figure : nullptr;
+}
+
+} // namespace
+
 void axThread::Event_GetTraceJoint() {
-	ReturnString("");
+	axAFEntity_Base *figure = TracedFigure(trace);
+	ReturnString(figure ? figure->GetAnimator()->GetJointName(~trace.c.clipIdentifier) : "");
 }
 
 void axThread::Event_GetTraceBody() {
-	ReturnString("");
+	axAFEntity_Base *figure = TracedFigure(trace);
+	const int body = figure ? figure->BodyForClipModelId(trace.c.clipIdentifier) : -1;
+	const axPhysics_AF *physics = figure ? figure->GetAFPhysics() : nullptr;
+	ReturnString(physics && body >= 0 && body < physics->GetNumBodies() ? physics->GetBody(body)->GetName().Text() : "");
 }
 
 namespace {
@@ -483,15 +507,19 @@ void axThread::Event_DebugBounds(const axVec3 &color, const axVec3 &mins, const 
 	}
 }
 
-// Without a local player whose view the text faces, it faces along the axes.
+// The text faces the local player's view; without a local player it faces
+// along the axes.
 void axThread::Event_DrawText(const char *text, const axVec3 &origin, float scale, const axVec3 &color, int align,
 	float lifetime) {
 	if (gameLocal.gameRenderWorld) {
+		const axPlayer *player = gameLocal.GetLocalPlayer();
 		gameLocal.gameRenderWorld->DebugText(text, origin, scale, axVec4(color.x, color.y, color.z, 0.0f),
-			axMat3::identity, align, axMath::TruncateToInt(lifetime * 1000.0f), false);
+			player ? player->GetViewAngles().ToMat3() : axMat3::identity, align,
+			axMath::TruncateToInt(lifetime * 1000.0f), false);
 	}
 }
 
 void axThread::Event_InfluenceActive() {
-	ReturnInt(0);
+	const axPlayer *player = gameLocal.GetLocalPlayer();
+	ReturnInt(player && player->GetInfluenceLevel() != 0 ? 1 : 0);
 }
