@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
@@ -448,8 +449,51 @@ void axThread::Event_StrMid(const char *string, int start, int num) {
 	ReturnString(axStr(string).Mid(start, end - start).Text());
 }
 
+namespace {
+
+bool IsDigit(char c) {
+	return c >= '0' && c <= '9';
+}
+
+// The number the text begins with in decimal form (blanks, a sign, digits
+// with a point, an exponent), 0 when it begins with none: hexadecimal,
+// infinities and NaNs are no such numbers.
+float LeadingDecimal(const char *text) {
+	const char *p = text;
+	while (*p == ' ' || (*p >= '\t' && *p <= '\r')) {
+		p++;
+	}
+	const char *start = p;
+	if (*p == '+' || *p == '-') {
+		p++;
+	}
+	bool digits = false;
+	for (; IsDigit(*p); p++) {
+		digits = true;
+	}
+	if (*p == '.') {
+		for (p++; IsDigit(*p); p++) {
+			digits = true;
+		}
+	}
+	if (!digits) {
+		return 0.0f;
+	}
+	if (*p == 'e' || *p == 'E') {
+		const char *exponent = p[1] == '+' || p[1] == '-' ? p + 2 : p + 1;
+		if (IsDigit(*exponent)) {
+			for (p = exponent; IsDigit(*p); p++) {
+			}
+		}
+	}
+	const std::string number(start, static_cast<size_t>(p - start));
+	return static_cast<float>(std::strtod(number.c_str(), nullptr));
+}
+
+} // namespace
+
 void axThread::Event_StrToFloat(const char *string) {
-	ReturnFloat(static_cast<float>(std::atof(string)));
+	ReturnFloat(LeadingDecimal(string));
 }
 
 void axThread::Event_RadiusDamage(const axVec3 &origin, axEntity *inflictor, axEntity *attacker, axEntity *ignore,
