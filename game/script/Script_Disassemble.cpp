@@ -135,11 +135,12 @@ void axProgram::CompileStats() {
 	int stringspace = static_cast<int>(sizeof(fileList) + static_cast<size_t>(fileList.Num()) * sizeof(axStr));
 	for (int i = 0; i < fileList.Num(); i++) {
 		gameLocal.DPrintf("   %s\n", fileList[i].Text());
-		stringspace += 2 * (fileList[i].Length() + 1);
+		stringspace += 2 * fileList[i].HeapAllocated();
 	}
 	int funcMem = static_cast<int>(sizeof(axScriptFunction)) * numFunctions;
 	for (int i = 0; i < numFunctions; i++) {
-		funcMem += functions[i].parmSize.Num() * static_cast<int>(sizeof(int)) + functions[i].name.Length() + 1;
+		funcMem += functions[i].parmSize.NumAllocated() * static_cast<int>(sizeof(int)) +
+			functions[i].name.HeapAllocated();
 	}
 	int memused = static_cast<int>(varDefs.Num() * sizeof(axVarDef) + types.Num() * sizeof(axTypeDef));
 	for (int i = 0; i < types.Num(); i++) {

@@ -356,12 +356,45 @@ void axInterpreter::PrintInfo() const {
 	}
 }
 
+// The text of an object's member field, the object named by the first word
+// of a frame; false for a frame without one and for fields of other kinds.
+static bool DescribeField(const axVarDef *field, const uint8_t *frame, axStr &out) {
+	int32_t self;
+	std::memcpy(&self, frame, sizeof(self));
+	const axScriptObject *obj = axInterpreter::ScriptObjectOf(self, field->scope->Type());
+	const axTypeDef *valueType = field->Type()->FieldType();
+	const int offset = field->value.ptrOffset;
+	if (!obj || offset < 0 || offset + TYPE_SIZE_REF > obj->GetTypeDef()->Size()) {
+		return false;
+	}
+	const uint8_t *data = obj->data + offset;
+	switch (valueType->Kind()) {
+	case ev_float: {
+		float f;
+		std::memcpy(&f, data, sizeof(f));
+		axStr::Format(out, "%g", static_cast<double>(f));
+		return true;
+	}
+	case ev_boolean: {
+		int32_t b;
+		std::memcpy(&b, data, sizeof(b));
+		axStr::Format(out, "%d", b);
+		return true;
+	}
+	default:
+		return false;
+	}
+}
+
 bool axInterpreter::DescribeVariable(const char *name, axStr &out, int depth) const {
+	// The function of that frame, and where its own frame begins.
 	const axScriptFunction *func;
+	int frameBase = localstackBase;
 	if (depth == -1 || depth == callStackDepth) {
 		func = currentFunction;
 	} else if (depth >= 0 && depth < callStackDepth) {
 		func = callStack[depth].f;
+		frameBase = callStack[depth].stackbase;
 	} else {
 		func = nullptr;
 	}
@@ -396,6 +429,12 @@ bool axInterpreter::DescribeVariable(const char *name, axStr &out, int depth) co
 	}
 	if (!d) {
 		return false;
+	}
+	if (d->Kind() == ev_field) {
+		// A member of the function's object: the object is its first
+		// parameter, at the start of the function's own frame.
+		return scopeObj && frameBase >= 0 && frameBase + TYPE_SIZE_REF <= localstackUsed &&
+			DescribeField(d, &localstack[frameBase], out);
 	}
 	const uint8_t *data = d->initialized == axVarDef::stackVariable
 		? (localstackBase + d->value.stackOffset >= 0 &&

@@ -3,14 +3,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/decl/DeclManager.h"
+#include "game/entities/AFEntity.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Player.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
+#include "game/physics/Physics_AF.h"
 #include "game/script/Script_Thread.h"
 #include "lib/geometry/Bounds.h"
 #include "lib/math/Angles.h"
@@ -322,13 +325,35 @@ void axThread::Event_GetTraceEntity() {
 	ReturnEntity(trace.fraction < 1.0f && num >= 0 && num < MAX_GENTITIES ? gameLocal.entities[num] : nullptr);
 }
 
-// No entity class has an articulated figure yet, so no trace hits a joint or body.
+namespace {
+
+// The entity whose active articulated figure the trace's contact lies on: a
+// hit on a joint of its mesh has a negative identifier. Null otherwise.
+axAFEntity_Base *TracedFigure(const axTraceResult &trace) {
+	const int num = trace.c.entityNum;
+	if (trace.fraction >= 1.0f || trace.c.clipIdentifier >= 0 || num < 0 || num >= MAX_GENTITIES) {
+		return nullptr;
+	}
+	axEntity *ent = gameLocal.entities[num];
+	if (!ent || !ent->IsType(axAFEntity_Base::Type)) {
+		return nullptr;
+	}
+	axAFEntity_Base *figure = static_cast<axAFEntity_Base *>(ent);
+	return figure->IsActiveAF() ? figure : nullptr;
+}
+
+} // namespace
+
 void axThread::Event_GetTraceJoint() {
-	ReturnString("");
+	axAFEntity_Base *figure = TracedFigure(trace);
+	ReturnString(figure ? figure->GetAnimator()->GetJointName(~trace.c.clipIdentifier) : "");
 }
 
 void axThread::Event_GetTraceBody() {
-	ReturnString("");
+	axAFEntity_Base *figure = TracedFigure(trace);
+	const int body = figure ? figure->BodyForClipModelId(trace.c.clipIdentifier) : -1;
+	const axPhysics_AF *physics = figure ? figure->GetAFPhysics() : nullptr;
+	ReturnString(physics && body >= 0 && body < physics->GetNumBodies() ? physics->GetBody(body)->GetName().Text() : "");
 }
 
 namespace {
@@ -424,8 +449,51 @@ void axThread::Event_StrMid(const char *string, int start, int num) {
 	ReturnString(axStr(string).Mid(start, end - start).Text());
 }
 
+namespace {
+
+bool IsDigit(char c) {
+	return c >= '0' && c <= '9';
+}
+
+// The number the text begins with in decimal form (blanks, a sign, digits
+// with a point, an exponent), 0 when it begins with none: hexadecimal,
+// infinities and NaNs are no such numbers.
+float LeadingDecimal(const char *text) {
+	const char *p = text;
+	while (*p == ' ' || (*p >= '\t' && *p <= '\r')) {
+		p++;
+	}
+	const char *start = p;
+	if (*p == '+' || *p == '-') {
+		p++;
+	}
+	bool digits = false;
+	for (; IsDigit(*p); p++) {
+		digits = true;
+	}
+	if (*p == '.') {
+		for (p++; IsDigit(*p); p++) {
+			digits = true;
+		}
+	}
+	if (!digits) {
+		return 0.0f;
+	}
+	if (*p == 'e' || *p == 'E') {
+		const char *exponent = p[1] == '+' || p[1] == '-' ? p + 2 : p + 1;
+		if (IsDigit(*exponent)) {
+			for (p = exponent; IsDigit(*p); p++) {
+			}
+		}
+	}
+	const std::string number(start, static_cast<size_t>(p - start));
+	return static_cast<float>(std::strtod(number.c_str(), nullptr));
+}
+
+} // namespace
+
 void axThread::Event_StrToFloat(const char *string) {
-	ReturnFloat(static_cast<float>(std::atof(string)));
+	ReturnFloat(LeadingDecimal(string));
 }
 
 void axThread::Event_RadiusDamage(const axVec3 &origin, axEntity *inflictor, axEntity *attacker, axEntity *ignore,
@@ -483,15 +551,19 @@ void axThread::Event_DebugBounds(const axVec3 &color, const axVec3 &mins, const 
 	}
 }
 
-// Without a local player whose view the text faces, it faces along the axes.
+// The text faces the local player's view; without a local player it faces
+// along the axes.
 void axThread::Event_DrawText(const char *text, const axVec3 &origin, float scale, const axVec3 &color, int align,
 	float lifetime) {
 	if (gameLocal.gameRenderWorld) {
+		const axPlayer *player = gameLocal.GetLocalPlayer();
 		gameLocal.gameRenderWorld->DebugText(text, origin, scale, axVec4(color.x, color.y, color.z, 0.0f),
-			axMat3::identity, align, axMath::TruncateToInt(lifetime * 1000.0f), false);
+			player ? player->GetViewAngles().ToMat3() : axMat3::identity, align,
+			axMath::TruncateToInt(lifetime * 1000.0f), false);
 	}
 }
 
 void axThread::Event_InfluenceActive() {
-	ReturnInt(0);
+	const axPlayer *player = gameLocal.GetLocalPlayer();
+	ReturnInt(player && player->GetInfluenceLevel() != 0 ? 1 : 0);
 }

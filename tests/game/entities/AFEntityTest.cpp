@@ -14,6 +14,8 @@
 #include "game/physics/AFConstraint_Contact.h"
 #include "tests/game/physics/AFTest.h"
 #include "tests/support/CollisionMaps.h"
+#include "tests/support/NullRenderWorld.h"
+#include "tests/game/script/ScriptValues.h"
 
 namespace {
 
@@ -193,6 +195,43 @@ TEST_F(AFEntityTest, CombatContentsSwitchedOffTwiceComeBackOnce) {
 	EXPECT_EQ(combat->GetContents(), 0);
 	ragdoll->SetCombatContents(true);
 	EXPECT_EQ(combat->GetContents(), contents);
+}
+
+TEST_F(AFEntityTest, AScriptTraceOnAFiguresMeshNamesTheJointAndItsBody) {
+	Compile("string joint, body, missJoint, missBody;\n"
+			"void main() {\n"
+			"sys.tracePoint('0 0 300', '0 0 200', 2048, $other);\n"
+			"joint = sys.getTraceJoint(); body = sys.getTraceBody();\n"
+			"sys.tracePoint('0 0 300', '0 0 250', 2048, $other);\n"
+			"missJoint = sys.getTraceJoint(); missBody = sys.getTraceBody();\n"
+			"}\n");
+	axAFEntity_Generic *ragdoll = SpawnRagdoll("ragdoll1");
+	SpawnRagdoll("other", {{"origin", "500 0 1"}});
+	ASSERT_TRUE(ragdoll->IsActiveAF());
+	// A mesh of the figure's own whose trace hits its "head" joint.
+	const int mesh = 77;
+	axTableRenderWorld meshWorld;
+	renderEntity_t re = {};
+	re.bounds = axBounds(axVec3(-8.0f, -8.0f, -8.0f), axVec3(8.0f, 8.0f, 8.0f));
+	meshWorld.entities[mesh] = re;
+	renderTraceResult_t hit = {};
+	hit.fraction = 0.5f;
+	hit.point = axVec3(0.0f, 0.0f, 250.0f);
+	hit.normal = axVec3(0.0f, 0.0f, 1.0f);
+	hit.jointNumber = ragdoll->GetAnimator()->GetJointHandle("head");
+	ASSERT_GE(hit.jointNumber, 0);
+	meshWorld.hits[mesh] = hit;
+	axRenderWorld *const kept = gameLocal.gameRenderWorld;
+	gameLocal.gameRenderWorld = &meshWorld;
+	axClipModel model(mesh);
+	model.Link(gameLocal.clip, ragdoll, 0, axVec3(0.0f, 0.0f, 200.0f), axMat3::identity);
+	EXPECT_EQ(ScriptRunError(gameLocal.program, "main"), "");
+	model.Unlink();
+	gameLocal.gameRenderWorld = kept;
+	EXPECT_EQ(ScriptString(gameLocal.program, "joint"), "head");
+	EXPECT_EQ(ScriptString(gameLocal.program, "body"), "head");
+	EXPECT_EQ(ScriptString(gameLocal.program, "missJoint"), "") << "a trace that hit nothing";
+	EXPECT_EQ(ScriptString(gameLocal.program, "missBody"), "");
 }
 
 TEST_F(AFEntityTest, SaveStateCarriesThePoseAndTheBindKeys) {

@@ -1,11 +1,14 @@
-// Fading targets: colours, lights, the field of view and script fades.
+// Fading targets: colours, lights, the field of view and script fades; script
+// text and influence as the local player has them.
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "game/GameLocal.h"
 #include "game/framework/Event.h"
 #include "game/physics/Interpolate.h"
 #include "tests/game/entities/TargetStoryTest.h"
+#include "tests/support/NullRenderWorld.h"
 
 namespace {
 
@@ -99,6 +102,50 @@ TEST_F(TargetFadeTest, ScriptFadesReachTheLocalViewAndATimeThatIsNoNumberEndsAtO
 		EXPECT_TRUE(local->playerView.FadeTarget().Compare(axVec4(0.0f, 1.0f, 0.0f, 0.5f))) << time;
 		EXPECT_TRUE(local->playerView.FadeColor().Compare(axVec4(0.0f, 1.0f, 0.0f, 0.5f))) << time << ": ends at once";
 	}
+	delete thread;
+}
+
+// Keeps the axis of the last debug text.
+class TextAxisWorld : public axNullRenderWorld {
+public:
+	void DebugText(const char *, const axVec3 &, float, const axVec4 &, const axMat3 &axis, int, int, bool) override {
+		lastAxis = axis;
+	}
+	axMat3 lastAxis = axMat3::zero;
+};
+
+TEST_F(TargetFadeTest, ScriptTextFacesTheLocalViewAndInfluenceIsTheLocalPlayers) {
+	const axEventDef *drawText = axEventDef::FindEvent("drawText");
+	const axEventDef *influenceActive = axEventDef::FindEvent("influenceActive");
+	ASSERT_NE(drawText, nullptr);
+	ASSERT_NE(influenceActive, nullptr);
+	axThread *thread = new axThread();
+	const auto influence = [&] {
+		thread->ProcessEvent(influenceActive);
+		float value;
+		std::memcpy(&value, gameLocal.program.returnDef->value.bytePtr, sizeof(value));
+		return value;
+	};
+	TextAxisWorld world;
+	axRenderWorld *const kept = gameLocal.gameRenderWorld;
+	gameLocal.gameRenderWorld = &world;
+	const auto textAxis = [&] {
+		thread->ProcessEvent(drawText, "hi", axVec3(0.0f, 0.0f, 0.0f), 1.0f, axVec3(1.0f, 1.0f, 1.0f), 1, 0.0f);
+		return world.lastAxis;
+	};
+	EXPECT_EQ(influence(), 0.0f) << "no local player";
+	EXPECT_TRUE(textAxis().Compare(axMat3::identity)) << "no local player: along the axes";
+
+	axPlayer *local = LocalPlayer();
+	const axAngles view(10.0f, 90.0f, 0.0f);
+	local->SetViewAngles(view);
+	EXPECT_TRUE(textAxis().Compare(local->GetViewAngles().ToMat3(), 1e-6f));
+	EXPECT_FALSE(textAxis().Compare(axMat3::identity, 1e-3f));
+	EXPECT_EQ(influence(), 0.0f);
+	local->SetInfluenceLevel(2);
+	EXPECT_EQ(influence(), 1.0f);
+	local->SetInfluenceLevel(0);
+	gameLocal.gameRenderWorld = kept;
 	delete thread;
 }
 

@@ -42,7 +42,15 @@ TEST_F(axScriptDisassembleTest, EveryCompileWritesTheListingWhileTheSettingIsOn)
 TEST_F(axScriptDisassembleTest, TheCompileReportCountsWhatTheProgramHolds) {
 	program.CompileText("test.script", "float x;\nvoid main() {\nx = 1;\n}\n", false);
 	const std::string &printed = common->printed;
-	EXPECT_NE(printed.find("----- Compile stats -----\nMemory usage:\n     Strings: 2, "), std::string::npos) << printed;
+	// The list, a string record per file and each name's heap buffer twice.
+	int strings = static_cast<int>(sizeof(axStrList) + 2 * sizeof(axStr));
+	for (int i = 0; i < program.NumFiles(); i++) {
+		strings += 2 * axStr(program.GetFilename(i)).HeapAllocated();
+	}
+	EXPECT_NE(printed.find("----- Compile stats -----\nMemory usage:\n     Strings: 2, " + std::to_string(strings) +
+				  " bytes\n"),
+		std::string::npos)
+		<< printed;
 	EXPECT_NE(printed.find("  Statements: " + std::to_string(program.NumStatements()) + ", " +
 				  std::to_string(program.NumStatements() * sizeof(axScriptStatement)) + " bytes\n"),
 		std::string::npos);

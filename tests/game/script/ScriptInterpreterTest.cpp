@@ -93,6 +93,14 @@ TEST_F(axScriptInterpreterTest, StringsTakeNumbersInTheirShortestFormAndStopAt12
 		{"s = sys.strMid(abc, 2.9, 1.9);", "c"},
 		{"s = sys.strLength(abcdef);", "6"},
 		{"s = sys.strToFloat(\"12.5kg\");", "12.500000"},
+		{"s = sys.strToFloat(\" -7e2 m\");", "-700"},
+		{"s = sys.strToFloat(\".5\");", "0.500000"},
+		// Only the decimal form counts: no hexadecimal, infinity or NaN.
+		{"s = sys.strToFloat(\"0x10\");", "0"},
+		{"s = sys.strToFloat(\"inf\");", "0"},
+		{"s = sys.strToFloat(\"nan\");", "0"},
+		{"s = sys.strToFloat(\"-.e5\");", "0"},
+		{"s = sys.strToFloat(\"3e\");", "3"},
 	};
 	for (const TextCase &c : cases) {
 		SCOPED_TRACE(c.body);

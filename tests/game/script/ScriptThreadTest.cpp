@@ -1,5 +1,6 @@
 // Script threads: waits, numbers, killing, debug drawing and music.
 #include <cstdarg>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,28 @@ TEST_F(axScriptThreadTest, AWaitingThreadDescribesItselfAndItsVariables) {
 			"until 1500 (500 ms total wait time)\n Stack depth: 16 bytes, 20 max\n  Call depth: 1, 1 max\n  Call "
 			"Stack: " +
 			std::string(12 - File().size(), ' ') + File() + " : main\n              <NO FUNCTION>\n\n");
+}
+
+TEST_F(axScriptThreadTest, AMemberFunctionDescribesTheFieldsOfItsObject) {
+	Compile("object holder { float f; boolean b; string s; void hold() { sys.wait(1); } };\n");
+	axScriptTestEntity *ent = Place(1, "crate");
+	ASSERT_TRUE(ent->scriptObject.SetType("holder"));
+	const float f = 2.5f;
+	const int32_t b = 1;
+	std::memcpy(ent->scriptObject.GetVariable("f", ev_float), &f, sizeof(f));
+	std::memcpy(ent->scriptObject.GetVariable("b", ev_boolean), &b, sizeof(b));
+	axThread *thread = new axThread(ent, ent->scriptObject.GetFunction("hold"));
+	thread->ExecuteNow();
+	const axInterpreter &in = thread->GetInterpreter();
+	axStr text;
+	ASSERT_TRUE(in.DescribeVariable("f", text, -1));
+	EXPECT_STREQ(text.Text(), "2.5");
+	ASSERT_TRUE(in.DescribeVariable("b", text, -1));
+	EXPECT_STREQ(text.Text(), "1");
+	EXPECT_FALSE(in.DescribeVariable("s", text, -1)) << "a string field has no text here";
+	// Without its object the fields have none either.
+	ent->scriptObject.Free();
+	EXPECT_FALSE(in.DescribeVariable("f", text, -1));
 }
 
 TEST_F(axScriptThreadTest, SetcvarRefusesWhatTypingRefuses) {
