@@ -68,6 +68,18 @@ void VectorClip(const std::vector<axVec5> &in, const axPlane &plane, float epsil
 	}
 }
 
+// What a pass of clips or splits left over all the planes: the points, and
+// their x and y summed.
+struct pieces_t {
+	double points = 0, x = 0, y = 0;
+	void Add(const axVec5 &p) {
+		points++;
+		x += p[0];
+		y += p[1];
+	}
+	void Record(const char *benchmark) const { axBenchRecordNumbers(benchmark, {points, x, y}); }
+};
+
 void BM_WindingClipInPlace(benchmark::State &state) {
 	axFixedWinding base;
 	Polygon16(base);
@@ -78,6 +90,15 @@ void BM_WindingClipInPlace(benchmark::State &state) {
 			benchmark::DoNotOptimize(w.ClipInPlace(plane, 0.1f, false));
 		}
 	}
+	pieces_t left;
+	for (const axPlane &plane : planes) {
+		axFixedWinding w = base;
+		w.ClipInPlace(plane, 0.1f, false);
+		for (int i = 0; i < w.GetNumPoints(); i++) {
+			left.Add(w[i]);
+		}
+	}
+	left.Record("BM_WindingClipInPlace");
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(planes.size()));
 }
 BENCHMARK(BM_WindingClipInPlace);
@@ -92,6 +113,14 @@ void BM_WindingClipVector(benchmark::State &state) {
 			benchmark::DoNotOptimize(out.data());
 		}
 	}
+	pieces_t left;
+	for (const axPlane &plane : planes) {
+		VectorClip(base, plane, 0.1f, out);
+		for (const axVec5 &p : out) {
+			left.Add(p);
+		}
+	}
+	left.Record("BM_WindingClipVector");
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(planes.size()));
 }
 BENCHMARK(BM_WindingClipVector);
@@ -109,6 +138,19 @@ void BM_WindingSplit(benchmark::State &state) {
 			delete back;
 		}
 	}
+	pieces_t sides;
+	for (const axPlane &plane : planes) {
+		axWinding *front, *back;
+		base.Split(plane, 0.1f, &front, &back);
+		for (const axWinding *w : {front, back}) {
+			for (int i = 0; w != nullptr && i < w->GetNumPoints(); i++) {
+				sides.Add((*w)[i]);
+			}
+		}
+		delete front;
+		delete back;
+	}
+	sides.Record("BM_WindingSplit");
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(planes.size()));
 }
 BENCHMARK(BM_WindingSplit);
@@ -128,6 +170,17 @@ void BM_WindingSplitVector(benchmark::State &state) {
 			delete back;
 		}
 	}
+	pieces_t sides;
+	std::vector<axVec5> side;
+	for (const axPlane &plane : planes) {
+		for (const axPlane &facing : {plane, -plane}) {
+			VectorClip(base, facing, 0.1f, side);
+			for (const axVec5 &p : side) {
+				sides.Add(p);
+			}
+		}
+	}
+	sides.Record("BM_WindingSplitVector");
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(planes.size()));
 }
 BENCHMARK(BM_WindingSplitVector);
@@ -174,27 +227,30 @@ std::vector<axPlane> WorldPlanes(const axFrustum &f) {
 }
 
 // Counts the volumes the test culls, over and over.
-template <class T, class Test> void RunCulls(benchmark::State &state, const std::vector<T> &volumes, Test culled) {
+template <class T, class Test>
+void RunCulls(benchmark::State &state, const char *benchmark, const std::vector<T> &volumes, Test culled) {
+	int count = 0;
 	for (auto _ : state) {
-		int count = 0;
+		count = 0;
 		for (const T &v : volumes) {
 			count += culled(v);
 		}
 		benchmark::DoNotOptimize(count);
 	}
+	axBenchRecord(benchmark, std::to_string(count) + " culled");
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(volumes.size()));
 }
 
 void BM_FrustumCullBounds(benchmark::State &state) {
 	const axFrustum f = ViewFrustum();
-	RunCulls(state, SceneBounds(), [&](const axBounds &b) { return f.CullBounds(b); });
+	RunCulls(state, "BM_FrustumCullBounds", SceneBounds(), [&](const axBounds &b) { return f.CullBounds(b); });
 }
 BENCHMARK(BM_FrustumCullBounds);
 
 // Bounds against six normalised world planes, each with the bounds' own plane test.
 void BM_FrustumCullBoundsPlanes(benchmark::State &state) {
 	const std::vector<axPlane> planes = WorldPlanes(ViewFrustum());
-	RunCulls(state, SceneBounds(), [&](const axBounds &b) {
+	RunCulls(state, "BM_FrustumCullBoundsPlanes", SceneBounds(), [&](const axBounds &b) {
 		for (const axPlane &p : planes) {
 			if (b.PlaneSide(p, 0.0f) == axPlane::SIDE_FRONT) {
 				return true;
@@ -207,13 +263,13 @@ BENCHMARK(BM_FrustumCullBoundsPlanes);
 
 void BM_FrustumCullSphere(benchmark::State &state) {
 	const axFrustum f = ViewFrustum();
-	RunCulls(state, SceneSpheres(), [&](const axSphere &s) { return f.CullSphere(s); });
+	RunCulls(state, "BM_FrustumCullSphere", SceneSpheres(), [&](const axSphere &s) { return f.CullSphere(s); });
 }
 BENCHMARK(BM_FrustumCullSphere);
 
 void BM_FrustumCullSpherePlanes(benchmark::State &state) {
 	const std::vector<axPlane> planes = WorldPlanes(ViewFrustum());
-	RunCulls(state, SceneSpheres(), [&](const axSphere &s) {
+	RunCulls(state, "BM_FrustumCullSpherePlanes", SceneSpheres(), [&](const axSphere &s) {
 		for (const axPlane &p : planes) {
 			if (p.Distance(s.origin) > s.radius) {
 				return true;
@@ -239,6 +295,19 @@ axSurface_Patch Hills() {
 	return patch;
 }
 
+// A subdivision's vertices: how many, and the box they span.
+void RecordSurface(const char *benchmark, const axDrawVert *verts, int numVerts) {
+	axBounds bounds;
+	bounds.Clear();
+	for (int i = 0; i < numVerts; i++) {
+		bounds.AddPoint(verts[i].xyz);
+	}
+	axBenchRecordNumbers(benchmark, {static_cast<double>(numVerts), bounds[0].x, bounds[0].y, bounds[0].z, bounds[1].x,
+										bounds[1].y, bounds[1].z});
+	axBenchRecordNumbers(std::string(benchmark) + " box",
+		{bounds[0].x, bounds[0].y, bounds[0].z, bounds[1].x, bounds[1].y, bounds[1].z});
+}
+
 void BM_PatchSubdivideExplicit(benchmark::State &state) {
 	const axSurface_Patch hills = Hills();
 	for (auto _ : state) {
@@ -246,6 +315,9 @@ void BM_PatchSubdivideExplicit(benchmark::State &state) {
 		patch.SubdivideExplicit(8, 8, false);
 		benchmark::DoNotOptimize(patch.GetNumIndexes());
 	}
+	axSurface_Patch patch = hills;
+	patch.SubdivideExplicit(8, 8, false);
+	RecordSurface("BM_PatchSubdivideExplicit", &patch[0], patch.GetNumVertices());
 	state.SetItemsProcessed(state.iterations() * 81);
 	state.SetLabel("control points");
 }
@@ -258,6 +330,9 @@ void BM_PatchSubdivideAdaptive(benchmark::State &state) {
 		patch.Subdivide(1.0f, 1.0f, 0.0f, false);
 		benchmark::DoNotOptimize(patch.GetNumIndexes());
 	}
+	axSurface_Patch patch = hills;
+	patch.Subdivide(1.0f, 1.0f, 0.0f, false);
+	RecordSurface("BM_PatchSubdivideAdaptive", &patch[0], patch.GetNumVertices());
 	state.SetItemsProcessed(state.iterations() * 81);
 	state.SetLabel("control points");
 }
@@ -303,6 +378,7 @@ void BM_PatchSubdivideBernstein(benchmark::State &state) {
 		}
 		benchmark::DoNotOptimize(indexes.data());
 	}
+	RecordSurface("BM_PatchSubdivideBernstein", out.data(), static_cast<int>(out.size()));
 	state.SetItemsProcessed(state.iterations() * 81);
 	state.SetLabel("control points");
 }
@@ -330,6 +406,7 @@ void BM_CatmullRomValue(benchmark::State &state) {
 			sum += curve.GetCurrentValue(static_cast<float>(i) * step);
 		}
 		benchmark::DoNotOptimize(sum);
+		axBenchRecordNumbers("BM_CatmullRomValue", {sum.x, sum.y, sum.z});
 	}
 	state.SetItemsProcessed(state.iterations() * CURVE_SAMPLES);
 }
@@ -338,13 +415,16 @@ BENCHMARK(BM_CatmullRomValue)->Unit(benchmark::kMillisecond);
 // The alternative: the same cubic written inline over the key array, its
 // span found by division.
 void BM_CatmullRomInline(benchmark::State &state) {
+	// The keys continued along their end segments, as the spline continues them.
 	std::vector<axVec3> keys;
-	keys.push_back(CurveKey(0));
+	keys.push_back(CurveKey(0) * 2.0f - CurveKey(1));
 	for (int i = 0; i < CURVE_KEYS; i++) {
 		keys.push_back(CurveKey(i));
 	}
-	keys.push_back(CurveKey(CURVE_KEYS - 1));
-	keys.push_back(CurveKey(CURVE_KEYS - 1));
+	const axVec3 last = CurveKey(CURVE_KEYS - 1);
+	const axVec3 beyond = last - CurveKey(CURVE_KEYS - 2);
+	keys.push_back(last + beyond);
+	keys.push_back(last + beyond * 2.0f);
 	const float step = static_cast<float>(CURVE_KEYS - 1) * 100.0f / CURVE_SAMPLES;
 	for (auto _ : state) {
 		axVec3 sum(0, 0, 0);
@@ -358,6 +438,7 @@ void BM_CatmullRomInline(benchmark::State &state) {
 				   keys[k + 2] * ((-3.0f * s3 + 4.0f * s2 + s) * 0.5f) + keys[k + 3] * ((s3 - s2) * 0.5f);
 		}
 		benchmark::DoNotOptimize(sum);
+		axBenchRecordNumbers("BM_CatmullRomInline", {sum.x, sum.y, sum.z});
 	}
 	state.SetItemsProcessed(state.iterations() * CURVE_SAMPLES);
 }
@@ -368,12 +449,20 @@ BENCHMARK(BM_CatmullRomInline)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv) {
 	return axRunBenchmarks(argc, argv,
 		{
-			{"BM_WindingClipInPlace", "BM_WindingClipVector", "clip the same windings by the same planes", nullptr},
-			{"BM_WindingSplit", "BM_WindingSplitVector", "split the same windings by the same planes", nullptr},
-			{"BM_FrustumCullBounds", "BM_FrustumCullBoundsPlanes", "cull the same boxes against the same frustum", nullptr},
-			{"BM_FrustumCullSphere", "BM_FrustumCullSpherePlanes", "cull the same spheres against the same frustum", nullptr},
-			{"BM_PatchSubdivideExplicit", "BM_PatchSubdivideBernstein", "subdivide the same patch to the same grid", nullptr},
-			{"BM_PatchSubdivideAdaptive", "BM_PatchSubdivideBernstein", "subdivide the same patch, adaptively against a fixed grid", nullptr},
-			{"BM_CatmullRomValue", "BM_CatmullRomInline", "the same spline's values at the same times", nullptr},
+			axNearPair("BM_WindingClipInPlace", "BM_WindingClipVector",
+				"clip the same windings by the same planes: as many points left, alike within 1e-5", 1e-5),
+			axNearPair("BM_WindingSplit", "BM_WindingSplitVector",
+				"split the same windings by the same planes: as many points on the sides, alike within 1e-5", 1e-5),
+			axRecordedPair("BM_FrustumCullBounds", "BM_FrustumCullBoundsPlanes",
+				"cull the same boxes against the same frustum, as many culled"),
+			axRecordedPair("BM_FrustumCullSphere", "BM_FrustumCullSpherePlanes",
+				"cull the same spheres against the same frustum, as many culled"),
+			axNearPair("BM_PatchSubdivideExplicit", "BM_PatchSubdivideBernstein",
+				"subdivide the same patch to the same grid: as many vertices over the same box within 1e-5", 1e-5),
+			axBenchRatio("BM_PatchSubdivideAdaptive", "BM_PatchSubdivideBernstein",
+				"subdivide the same patch, adaptively against a fixed grid: the same box within the allowed error of 1",
+				axSameNumbers("BM_PatchSubdivideAdaptive box", "BM_PatchSubdivideBernstein box", 1.0 / 40.0)),
+			axNearPair("BM_CatmullRomValue", "BM_CatmullRomInline",
+				"the same spline's values at the same times, summed alike within 1e-4", 1e-4),
 		});
 }
