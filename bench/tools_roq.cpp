@@ -321,6 +321,7 @@ void BM_RenderBumpTrace(benchmark::State &state) {
 	state.counters["texels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * TEXELS * TEXELS,
 		benchmark::Counter::kIsRate);
 	state.counters["hit"] = static_cast<double>(hits) / state.iterations();
+	axBenchRecord("BM_RenderBumpTrace", std::to_string(hits / state.iterations()) + " texels hit a pass");
 	FreeTriHash(rb);
 	R_FreeStaticTriSurf(rb.mesh);
 	TestCommon().Clear();
@@ -362,6 +363,7 @@ void BM_PlainTrace(benchmark::State &state) {
 	state.counters["texels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * TEXELS * TEXELS,
 		benchmark::Counter::kIsRate);
 	state.counters["hit"] = static_cast<double>(hits) / state.iterations();
+	axBenchRecord("BM_PlainTrace", std::to_string(hits / state.iterations()) + " texels hit a pass");
 	R_FreeStaticTriSurf(mesh);
 }
 
@@ -387,7 +389,8 @@ std::vector<axBenchRatio> Ratios() {
 	}
 	ratios.push_back({"BM_RoqVQ4x4", "BM_RoqVQ4x4Unwindowed", "the same 4x4 blocks' codebook search", nullptr});
 	ratios.push_back({"BM_RoqVQ2x2", "BM_RoqVQ2x2FullScans", "the same 2x2 blocks' codebook search", nullptr});
-	ratios.push_back({"BM_RenderBumpTrace", "BM_PlainTrace", "the same rays traced", nullptr});
+	ratios.push_back(
+		axRecordedPair("BM_RenderBumpTrace", "BM_PlainTrace", "the same texels' rays traced, as many of them hitting"));
 	return ratios;
 }
 
