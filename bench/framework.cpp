@@ -149,6 +149,12 @@ BENCHMARK(BM_DispatchEventsSdlOnly);
 
 // One user command per call with four buttons held and the mouse moving, as
 // every 16 ms tic of play builds it.
+// The moves and buttons of a side's last command, for the pair's check.
+void RecordUsercmd(const char *benchmark, const axUsercmd &cmd) {
+	axBenchRecordNumbers(benchmark, {static_cast<double>(cmd.forwardMove), static_cast<double>(cmd.rightMove),
+										static_cast<double>(cmd.buttons & (BUTTON_ATTACK | BUTTON_RUN))});
+}
+
 void BM_GenerateUsercmd(benchmark::State &state) {
 	StartInput();
 	for (const char *line : {"bind w _forward", "bind a _moveLeft", "bind MOUSE1 _attack", "bind SHIFT _speed"}) {
@@ -160,11 +166,13 @@ void BM_GenerateUsercmd(benchmark::State &state) {
 	while (Sys_GetEvent().type != SE_NONE) {
 	}
 	int sum = 0;
+	axUsercmd cmd = {};
 	for (auto _ : state) {
-		const axUsercmd cmd = usercmdGen->BuildDirectUsercmd();
+		cmd = usercmdGen->BuildDirectUsercmd();
 		sum += cmd.forwardMove + cmd.buttons;
 	}
 	benchmark::DoNotOptimize(sum);
+	RecordUsercmd("BM_GenerateUsercmd", cmd);
 	state.SetItemsProcessed(state.iterations());
 	StopInput();
 }
@@ -179,8 +187,9 @@ void BM_GenerateUsercmdStdMaps(benchmark::State &state) {
 		{142, "_speed"}};
 	const std::vector<int> held = {'w', 'a', 142};
 	int sum = 0;
+	axUsercmd cmd = {};
 	for (auto _ : state) {
-		axUsercmd cmd = {};
+		cmd = {};
 		int counts[89] = {};
 		for (int key : held) {
 			const auto binding = bindings.find(key);
@@ -203,6 +212,7 @@ void BM_GenerateUsercmdStdMaps(benchmark::State &state) {
 		benchmark::DoNotOptimize(cmd);
 	}
 	benchmark::DoNotOptimize(sum);
+	RecordUsercmd("BM_GenerateUsercmdStdMaps", cmd);
 	state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GenerateUsercmdStdMaps);
@@ -308,10 +318,12 @@ void BM_ExecuteConfig(benchmark::State &state) {
 	cvarSystem->Init();
 	cmdSystem->AddCommand("bind", Bind_f, CMD_FL_SYSTEM, "");
 	cmdSystem->AddCommand("unbindall", Nothing_f, CMD_FL_SYSTEM, "");
+	bindings = 0;
 	for (auto _ : state) {
 		cmdSystem->BufferCommandText(CMD_EXEC_APPEND, text.c_str());
 		cmdSystem->ExecuteCommandBuffer();
 	}
+	axBenchRecord("BM_ExecuteConfig", std::to_string(bindings / state.iterations()) + " words bound a pass");
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 	benchmark::DoNotOptimize(bindings);
 	cvarSystem->Shutdown();
@@ -382,9 +394,11 @@ void ExecuteStd(const std::string &text, std::unordered_map<std::string, std::st
 void BM_ExecuteConfigStd(benchmark::State &state) {
 	const std::string text = ConfigText();
 	std::unordered_map<std::string, std::string> settings;
+	bindings = 0;
 	for (auto _ : state) {
 		ExecuteStd(text, settings);
 	}
+	axBenchRecord("BM_ExecuteConfigStd", std::to_string(bindings / state.iterations()) + " words bound a pass");
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 	benchmark::DoNotOptimize(settings.size());
 }
@@ -416,6 +430,7 @@ void BM_CVarFind(benchmark::State &state) {
 	}
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
 	benchmark::DoNotOptimize(found);
+	axBenchRecord("BM_CVarFind/" + std::to_string(state.range(0)), std::to_string(found / state.iterations()) + " found");
 	cvarSystem->Shutdown();
 	cmdSystem->Shutdown();
 }
@@ -435,6 +450,8 @@ void BM_UnorderedMapFind(benchmark::State &state) {
 	}
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
 	benchmark::DoNotOptimize(found);
+	axBenchRecord(
+		"BM_UnorderedMapFind/" + std::to_string(state.range(0)), std::to_string(found / state.iterations()) + " found");
 }
 BENCHMARK(BM_UnorderedMapFind)->Arg(256)->Arg(2048);
 
@@ -499,10 +516,12 @@ int main(int argc, char **argv) {
 		{
 			{"BM_EmptyFrame", "BM_EventPumpOnly", "one frame's event pump; ours also runs the rest of an empty frame (a floor, not a peer)", nullptr},
 			{"BM_DispatchEvents", "BM_DispatchEventsSdlOnly", "the same queued input events taken from SDL; ours also dispatches them", nullptr},
-			{"BM_GenerateUsercmd", "BM_GenerateUsercmdStdMaps", "a user command built from the same bound keys and mouse motion", nullptr},
-			{"BM_ExecuteConfig", "BM_ExecuteConfigStd", "the same config text split into commands and executed", nullptr},
-			{"BM_CVarFind/256", "BM_UnorderedMapFind/256", "look up 256 variables by name", nullptr},
-			{"BM_CVarFind/2048", "BM_UnorderedMapFind/2048", "look up 2048 variables by name", nullptr},
+			axNearPair("BM_GenerateUsercmd", "BM_GenerateUsercmdStdMaps",
+				"a user command built from the same bound keys: the same moves and buttons", 0.0),
+			axRecordedPair("BM_ExecuteConfig", "BM_ExecuteConfigStd",
+				"the same config text split into commands and executed, as many words bound"),
+			axRecordedPair("BM_CVarFind/256", "BM_UnorderedMapFind/256", "look up 256 variables by name, all found"),
+			axRecordedPair("BM_CVarFind/2048", "BM_UnorderedMapFind/2048", "look up 2048 variables by name, all found"),
 			{"BM_ConsolePrint", "BM_LineBufferCopy", "the same console lines put into a line buffer", nullptr},
 		},
 		axCVar::RegisterPending);
