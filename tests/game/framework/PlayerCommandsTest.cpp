@@ -1,5 +1,6 @@
 // The player's commands: toggles, setviewpos, god, weapon splats and give.
 #include "framework/CmdSystem.h"
+#include "framework/decl/DeclSkin.h"
 #include "game/GameLocal.h"
 #include "game/entities/Weapon.h"
 #include "tests/game/entities/PlayerLevelTest.h"
@@ -72,6 +73,23 @@ TEST_F(PlayerCommandsTest, GodModeKeepsTheHealthOfATestDamage) {
 	EXPECT_EQ(player->health, 60);
 	Run("kill");
 	EXPECT_LE(player->health, 0);
+}
+
+TEST_F(PlayerCommandsTest, TestDeathKillsAndWithAnArgumentGibs) {
+	const char *gibSkin = "skins/test_gibbed";
+	const struct {
+		const char *line;
+		bool gibbed;
+	} cases[] = {{"testDeath", false}, {"testDeath gib", true}};
+	for (const auto &c : cases) {
+		StartRoom();
+		Frames(2);
+		player->spawnArgs.Set("skin_dropgib", gibSkin);
+		Run(c.line);
+		EXPECT_LE(player->health, 0) << c.line;
+		const axDeclSkin *skin = player->GetSkin();
+		EXPECT_EQ(skin && !std::strcmp(skin->GetName(), gibSkin), c.gibbed) << c.line;
+	}
 }
 
 TEST_F(PlayerCommandsTest, WeaponSplatSplatsTheWeaponInHandOnce) {
