@@ -5,17 +5,11 @@
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
 #include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/framework/CommandsTest.h"
 
 namespace {
 
-class EntityCommandsTest : public axPlayerLevelTest {
-protected:
-	std::string Run(const char *line) {
-		common->Clear();
-		cmdSystem->BufferCommandText(CMD_EXEC_NOW, line);
-		return common->printed;
-	}
-};
+using EntityCommandsTest = axCommandsTest<axPlayerLevelTest>;
 
 TEST_F(EntityCommandsTest, UsagesAndMissingEntitiesWordForWord) {
 	StartRoom();
