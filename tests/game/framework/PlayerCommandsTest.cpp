@@ -122,6 +122,17 @@ TEST_F(PlayerCommandsTest, GiveFillsAmmunitionAndHandsOutPowerUps) {
 	EXPECT_EQ(player->inventory.armor, player->inventory.maxArmor);
 }
 
+// The item prefixes keep their letter case: an upper-case name is no weapon
+// and leaves a level without weapons as it is.
+TEST_F(PlayerCommandsTest, OnlyALowerCaseWeaponNameOpensALevelWithoutWeapons) {
+	StartRoom("-300 0 0", "0", {{"no_Weapons", "1"}});
+	ASSERT_NE(gameLocal.world, nullptr);
+	EXPECT_EQ(Run("give WEAPON_NONE"), "unknown item\n");
+	EXPECT_EQ(gameLocal.world->spawnArgs.GetInt("no_Weapons"), 1);
+	EXPECT_EQ(Run("give weapon_none").find("unknown item"), std::string::npos);
+	EXPECT_STREQ(gameLocal.world->spawnArgs.GetString("no_Weapons"), "0");
+}
+
 TEST_F(PlayerCommandsTest, GiveHandsOverAPdaAndAVideoDisc) {
 	StartRoom();
 	EXPECT_EQ(Run("give video vid_one"), "");
