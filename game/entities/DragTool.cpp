@@ -244,7 +244,7 @@ namespace {
 // The local player's drag tool when a tool command may change the world.
 axDragTool *CommandDragTool() {
 	axPlayer *player = gameLocal.GetLocalPlayer();
-	return player && gameLocal.CheatsOk(false) ? &player->dragEntity : nullptr;
+	return player && gameLocal.CheatsOk() ? &player->dragEntity : nullptr;
 }
 
 }

@@ -87,6 +87,9 @@ void DrawArrowHead(axRenderWorld *world, const axVec4 &color, const axVec3 &star
 }
 
 void Cmd_AddDebugLine_f(const axCmdArgs &args) {
+	if (!gameLocal.CheatsOk()) {
+		return;
+	}
 	if (args.Argc() < 7) {
 		gameLocal.Printf("usage: addline <x y z> <x y z> <color>\n");
 		return;
@@ -113,18 +116,27 @@ void Cmd_AddDebugLine_f(const axCmdArgs &args) {
 }
 
 void Cmd_RemoveDebugLine_f(const axCmdArgs &args) {
+	if (!gameLocal.CheatsOk()) {
+		return;
+	}
 	if (gameDebugLine_t *line = ArgumentLine(args, "usage: removeline <num>\n")) {
 		line->used = false;
 	}
 }
 
 void Cmd_BlinkDebugLine_f(const axCmdArgs &args) {
+	if (!gameLocal.CheatsOk()) {
+		return;
+	}
 	if (gameDebugLine_t *line = ArgumentLine(args, "usage: blinkline <num>\n")) {
 		line->blink = !line->blink;
 	}
 }
 
 void Cmd_ListDebugLines_f(const axCmdArgs &) {
+	if (!gameLocal.CheatsOk()) {
+		return;
+	}
 	gameLocal.Printf("line num: x1     y1     z1     x2     y2     z2     c  b  a\n");
 	int num = 0;
 	for (const gameDebugLine_t &line : debugLines) {

@@ -114,7 +114,7 @@ void Cmd_TestPointLight_f(const axCmdArgs &args) {
 
 void Cmd_PopLight_f(const axCmdArgs &args) {
 	axMapFile *mapFile = gameLocal.GetLevelMap();
-	if (!gameLocal.CheatsOk(false)) {
+	if (!gameLocal.CheatsOk()) {
 		return;
 	}
 	axLight *newest = nullptr;

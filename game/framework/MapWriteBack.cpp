@@ -109,7 +109,7 @@ void Cmd_SaveSelected_f(const axCmdArgs &args) {
 
 void Cmd_SaveMoveables_f(const axCmdArgs &args) {
 	axMapFile *mapFile = gameLocal.GetLevelMap();
-	if (!mapFile || !gameLocal.CheatsOk(false)) {
+	if (!mapFile || !gameLocal.CheatsOk()) {
 		return;
 	}
 	for (axEntity *ent : gameLocal.entities) {
@@ -128,7 +128,7 @@ void Cmd_SaveMoveables_f(const axCmdArgs &args) {
 
 void Cmd_SaveRagdolls_f(const axCmdArgs &args) {
 	axMapFile *mapFile = gameLocal.GetLevelMap();
-	if (!mapFile || !gameLocal.CheatsOk(false)) {
+	if (!mapFile || !gameLocal.CheatsOk()) {
 		return;
 	}
 	for (axEntity *ent : gameLocal.entities) {
@@ -145,7 +145,7 @@ void Cmd_SaveRagdolls_f(const axCmdArgs &args) {
 
 void Cmd_SaveLights_f(const axCmdArgs &args) {
 	axMapFile *mapFile = gameLocal.GetLevelMap();
-	if (!mapFile || !gameLocal.CheatsOk(false)) {
+	if (!mapFile || !gameLocal.CheatsOk()) {
 		return;
 	}
 	for (axEntity *ent : gameLocal.entities) {
@@ -161,7 +161,7 @@ void Cmd_SaveLights_f(const axCmdArgs &args) {
 
 void Cmd_SaveParticles_f(const axCmdArgs &args) {
 	axMapFile *mapFile = gameLocal.GetLevelMap();
-	if (!mapFile || !gameLocal.CheatsOk(false)) {
+	if (!mapFile || !gameLocal.CheatsOk()) {
 		return;
 	}
 	for (axEntity *ent : gameLocal.entities) {

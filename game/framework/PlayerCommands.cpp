@@ -216,15 +216,19 @@ void Cmd_TestDamage_f(const axCmdArgs &args) {
 	player->health = player->inventory.maxHealth;
 }
 
-void Cmd_TestDeath_f(const axCmdArgs &) {
+// With any argument the dead player is gibbed as well.
+void Cmd_TestDeath_f(const axCmdArgs &args) {
 	axPlayer *player = CheatingPlayer();
 	if (!player) {
 		return;
 	}
 	const float angle = 45.0f * 0.017453292f;
+	const axVec3 dir(std::cos(angle), std::sin(angle), 0.0f);
 	g_testDeath.SetBool(true);
-	player->Damage(nullptr, nullptr, axVec3(std::cos(angle), std::sin(angle), 0.0f), "damage_triggerhurt_1000",
-		1.0f, -1);
+	player->Damage(nullptr, nullptr, dir, "damage_triggerhurt_1000", 1.0f, -1);
+	if (args.Argc() >= 2) {
+		player->SpawnGibs(dir, "damage_triggerhurt_1000");
+	}
 }
 
 void Cmd_WeaponSplat_f(const axCmdArgs &) {

@@ -18,7 +18,11 @@ void axSampleGraph::SetSampleCount(int n) {
 	}
 }
 
+// Without a count there is no slot: the sample is dropped.
 void axSampleGraph::AddSample(float value) {
+	if (!samples.Num()) {
+		return;
+	}
 	samples[index] = value;
 	if (++index >= samples.Num()) {
 		index = 0;

@@ -14,7 +14,7 @@ public:
 	axSampleGraph() : index(0) { samples.SetGranularity(16); }
 
 	// n values of 0, the next one written over the first; below 1 the
-	// buffer stays empty and AddSample must not be called.
+	// buffer stays empty and AddSample keeps nothing.
 	void SetSampleCount(int n);
 	void AddSample(float value);
 	void Draw(const axVec4 &color, float scale) const;

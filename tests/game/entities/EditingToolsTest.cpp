@@ -180,6 +180,16 @@ TEST_F(EditingToolsTest, DeleteSelectedRemovesTheLastGrabbedEntity) {
 	Cmd_DeleteSelected_f(axCmdArgs("deleteSelected", false));
 	gameLocal.isMultiplayer = false;
 	EXPECT_NE(Find("crate"), nullptr) << "a cheat in a network game without net_allowCheats";
+	// The drag tool's commands need a live player, outside developer mode.
+	const int health = player->health;
+	player->health = 0;
+	developer.SetBool(false);
+	common->Clear();
+	Cmd_DeleteSelected_f(axCmdArgs("deleteSelected", false));
+	developer.SetBool(true);
+	EXPECT_EQ(common->printed, "You must be alive to use this command.\n");
+	EXPECT_NE(Find("crate"), nullptr) << "a dead player";
+	player->health = health;
 	Cmd_DeleteSelected_f(axCmdArgs("deleteSelected", false));
 	EXPECT_EQ(Find("crate"), nullptr);
 	EXPECT_EQ(Tool().GetSelectedEntity(), nullptr);

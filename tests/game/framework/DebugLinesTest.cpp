@@ -7,6 +7,7 @@
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
 #include "game/framework/DebugLines.h"
+#include "game/framework/GameCVars.h"
 #include "game/framework/GameCommands.h"
 #include "tests/game/GameTest.h"
 #include "tests/support/NullRenderWorld.h"
@@ -32,6 +33,9 @@ class DebugLinesTest : public axGameTest {
 protected:
 	void SetUp() override {
 		axGameTest::SetUp();
+		// The commands ask whether cheats are allowed, which needs a live
+		// player outside developer mode.
+		developer.SetBool(true);
 		InitGameConsoleCommands();
 		gameLocal.gameRenderWorld = &world;
 		Clear();
@@ -40,6 +44,7 @@ protected:
 		Clear();
 		gameLocal.gameRenderWorld = nullptr;
 		ShutdownGameConsoleCommands();
+		developer.SetBool(false);
 		axGameTest::TearDown();
 	}
 	// The table outlives levels: every test starts from an empty one.
@@ -83,6 +88,12 @@ TEST_F(DebugLinesTest, UsagesAndRefusalsLeaveTheTable) {
 	for (const auto &c : cases) {
 		EXPECT_EQ(Run(c.line), c.printed) << c.line;
 	}
+	// Without a live player the cheat check refuses first, before any usage.
+	developer.SetBool(false);
+	for (const char *line : {"addline 1 2 3 4 5 6", "addarrow", "removeline 0", "blinkline", "listLines"}) {
+		EXPECT_EQ(Run(line), "You must be alive to use this command.\n") << line;
+	}
+	developer.SetBool(true);
 	EXPECT_EQ(Run("listLines"), "line num: x1     y1     z1     x2     y2     z2     c  b  a\n"
 								"line   0: 1.00   2.00   3.00   4.00   5.00   6.00   7  0  0\n");
 }

@@ -35,6 +35,30 @@ TEST_F(DiagnosticCommandsTest, TestidJoinsItsArgumentsAndFillsThePlaceholders) {
 	}
 }
 
+// Each line passing the cheat check takes the next function number, a line
+// that does not compile too; a refused line takes none.
+TEST_F(DiagnosticCommandsTest, ScriptLinesTakeTheirFunctionNumbersInTurn) {
+	Start("{\n\"classname\" \"worldspawn\"\n}\n");
+	auto defined = [](int n) {
+		return gameLocal.program.GetDefList(axStr::FormatRotating("ConsoleFunction_%d", n)) != nullptr;
+	};
+	EXPECT_EQ(Run("script sys.println(1)"), "1\n");
+	int first = 0;
+	while (first < 100000 && !defined(first)) {
+		first++;
+	}
+	ASSERT_TRUE(defined(first));
+	Run("script sys.println(");
+	EXPECT_EQ(Run("script sys.println(2)"), "2\n");
+	EXPECT_TRUE(defined(first + 2));
+	developer.SetBool(false);
+	EXPECT_EQ(Run("script sys.println(3)"), "You must be alive to use this command.\n");
+	developer.SetBool(true);
+	EXPECT_EQ(Run("script sys.println(4)"), "4\n");
+	EXPECT_TRUE(defined(first + 3));
+	EXPECT_FALSE(defined(first + 4));
+}
+
 TEST_F(DiagnosticCommandsTest, TestSaveWritesAWholeSaveGameThatLoads) {
 	Start("{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"func_static\"\n\"name\" \"crate\"\n}\n");
 	Run("testSave");

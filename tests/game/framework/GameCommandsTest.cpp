@@ -154,6 +154,21 @@ TEST_F(GameCommandsTest, EachCommandCarriesItsFlagsAndItsMultiplayerRefusal) {
 	ASSERT_EQ(sizeof(cases) / sizeof(cases[0]), 89u);
 	InitGameConsoleCommands();
 	const std::vector<std::string> all = CommandNames();
+	// Registered in the table's order: the command system offers the newest first.
+	collected.clear();
+	cmdSystem->CommandCompletion(Collect);
+	std::vector<std::string> registered;
+	for (auto name = collected.rbegin(); name != collected.rend(); ++name) {
+		for (const Case &c : cases) {
+			if (*name == c.name) {
+				registered.push_back(*name);
+			}
+		}
+	}
+	ASSERT_EQ(registered.size(), 89u);
+	for (size_t i = 0; i < registered.size(); i++) {
+		EXPECT_EQ(registered[i], cases[i].name) << i;
+	}
 	cmdSystem->RemoveFlaggedCommands(CMD_FL_CHEAT);
 	const std::vector<std::string> withoutCheats = CommandNames();
 	ShutdownGameConsoleCommands();

@@ -45,6 +45,15 @@ TEST_F(LightCommandsTest, TestLightsAreNamedInTurnAndPoppedNewestFirst) {
 	EXPECT_STREQ(red->spawnArgs.GetString("light"), "120");
 	EXPECT_STREQ(red->spawnArgs.GetString("_color"), "1 0 0");
 
+	// popLight's cheat check wants a live player outside developer mode;
+	// clearLights has none.
+	player->health = 0;
+	developer.SetBool(false);
+	EXPECT_EQ(Run("popLight"), "You must be alive to use this command.\n");
+	EXPECT_EQ(Lights(), 4);
+	developer.SetBool(true);
+	player->health = 100;
+
 	// The newest goes first; with an argument its level-source entity too.
 	axMapEntity *source = new axMapEntity;
 	source->epairs.Set("classname", "light");

@@ -105,6 +105,16 @@ TEST_F(MapWriteBackTest, NamesOutsideTheGameFolderWriteNothing) {
 	EXPECT_EQ(Run("saveMoveables moved").find("writing maps/moved.map"), 0u);
 }
 
+// Their cheat check wants a live player outside developer mode; this level has none.
+TEST_F(MapWriteBackTest, WithoutALivePlayerNothingIsWritten) {
+	StartLevel();
+	developer.SetBool(false);
+	for (const char *line : {"saveLights", "saveParticles", "saveMoveables", "saveRagdolls"}) {
+		EXPECT_EQ(Run(line), "You must be alive to use this command.\n") << line;
+	}
+	developer.SetBool(true);
+}
+
 class SaveSelectedTest : public axCommandsTest<axPlayerLevelTest> {
 };
 

@@ -1,5 +1,6 @@
 // The player's commands: toggles, setviewpos, god, weapon splats and give.
 #include "framework/CmdSystem.h"
+#include "framework/decl/DeclSkin.h"
 #include "game/GameLocal.h"
 #include "game/entities/Weapon.h"
 #include "tests/game/entities/PlayerLevelTest.h"
@@ -74,6 +75,23 @@ TEST_F(PlayerCommandsTest, GodModeKeepsTheHealthOfATestDamage) {
 	EXPECT_LE(player->health, 0);
 }
 
+TEST_F(PlayerCommandsTest, TestDeathKillsAndWithAnArgumentGibs) {
+	const char *gibSkin = "skins/test_gibbed";
+	const struct {
+		const char *line;
+		bool gibbed;
+	} cases[] = {{"testDeath", false}, {"testDeath gib", true}};
+	for (const auto &c : cases) {
+		StartRoom();
+		Frames(2);
+		player->spawnArgs.Set("skin_dropgib", gibSkin);
+		Run(c.line);
+		EXPECT_LE(player->health, 0) << c.line;
+		const axDeclSkin *skin = player->GetSkin();
+		EXPECT_EQ(skin && !std::strcmp(skin->GetName(), gibSkin), c.gibbed) << c.line;
+	}
+}
+
 TEST_F(PlayerCommandsTest, WeaponSplatSplatsTheWeaponInHandOnce) {
 	StartRoom();
 	Frames(1);
@@ -102,6 +120,17 @@ TEST_F(PlayerCommandsTest, GiveFillsAmmunitionAndHandsOutPowerUps) {
 	EXPECT_TRUE(player->extraAmmo);
 	EXPECT_EQ(player->inventory.ammo[1], 300);
 	EXPECT_EQ(player->inventory.armor, player->inventory.maxArmor);
+}
+
+// The item prefixes keep their letter case: an upper-case name is no weapon
+// and leaves a level without weapons as it is.
+TEST_F(PlayerCommandsTest, OnlyALowerCaseWeaponNameOpensALevelWithoutWeapons) {
+	StartRoom("-300 0 0", "0", {{"no_Weapons", "1"}});
+	ASSERT_NE(gameLocal.world, nullptr);
+	EXPECT_EQ(Run("give WEAPON_NONE"), "unknown item\n");
+	EXPECT_EQ(gameLocal.world->spawnArgs.GetInt("no_Weapons"), 1);
+	EXPECT_EQ(Run("give weapon_none").find("unknown item"), std::string::npos);
+	EXPECT_STREQ(gameLocal.world->spawnArgs.GetString("no_Weapons"), "0");
 }
 
 TEST_F(PlayerCommandsTest, GiveHandsOverAPdaAndAVideoDisc) {

@@ -42,6 +42,10 @@ TEST(SampleGraph, TheRingBufferWrapsOverTheOldestValue) {
 	EXPECT_EQ(graph.Sample(1), 0.0f);
 	graph.SetSampleCount(0);
 	EXPECT_EQ(graph.NumSamples(), 0);
+	// A sample for an empty buffer has nowhere to go.
+	graph.AddSample(1.0f);
+	EXPECT_EQ(graph.NumSamples(), 0);
+	EXPECT_EQ(graph.Index(), 0);
 	// Without a level there is no player to draw for.
 	graph.SetSampleCount(3);
 	graph.Draw(axVec4(0, 1, 0, 1), 1.0f);
