@@ -159,12 +159,21 @@ navLevel_t &Level(int rooms) {
 	return *level;
 }
 
-void RouteAll(navLevel_t &level) {
+// The routes' travel times summed, for the pairs' checks.
+int64_t RouteAll(navLevel_t &level) {
+	int64_t total = 0;
 	for (const routePair_t &p : level.pairs) {
-		int time;
+		int time = 0;
 		axReachability *reach;
 		benchmark::DoNotOptimize(level.aas.RouteToGoalArea(p.from, p.origin, p.goal, ROUTE_FLAGS, time, &reach));
+		total += time;
 	}
+	return total;
+}
+
+void RecordRoutes(const char *benchmark, benchmark::State &state, int64_t total) {
+	axBenchRecord(std::string(benchmark) + "/" + std::to_string(state.range(0)),
+		std::to_string(total) + " travel time over the routes");
 }
 
 void Counters(benchmark::State &state, const navLevel_t &level) {
@@ -176,13 +185,15 @@ void Counters(benchmark::State &state, const navLevel_t &level) {
 // Every route on a navigation just loaded: each builds its caches.
 void BM_RouteCold(benchmark::State &state) {
 	navLevel_t &level = Level(static_cast<int>(state.range(0)));
+	int64_t total = 0;
 	for (auto _ : state) {
 		state.PauseTiming();
 		level.aas.Shutdown();
 		level.aas.Init(level.fileName.c_str(), 0);
 		state.ResumeTiming();
-		RouteAll(level);
+		total = RouteAll(level);
 	}
+	RecordRoutes("BM_RouteCold", state, total);
 	state.counters["cacheKB"] = level.aas.CacheMemory() / 1024.0;
 	state.counters["areaCaches"] = level.aas.NumCaches(ROUTECACHE_AREA);
 	state.counters["portalCaches"] = level.aas.NumCaches(ROUTECACHE_PORTAL);
@@ -191,31 +202,37 @@ void BM_RouteCold(benchmark::State &state) {
 
 void BM_RouteWarm(benchmark::State &state) {
 	navLevel_t &level = Level(static_cast<int>(state.range(0)));
-	RouteAll(level);
+	int64_t total = RouteAll(level);
 	for (auto _ : state) {
-		RouteAll(level);
+		total = RouteAll(level);
 	}
+	RecordRoutes("BM_RouteWarm", state, total);
 	state.counters["cacheKB"] = level.aas.CacheMemory() / 1024.0;
 	Counters(state, level);
 }
 
-void RunSearches(benchmark::State &state, bool heuristic) {
+void RunSearches(benchmark::State &state, const char *benchmark, bool heuristic) {
 	const navLevel_t &level = Level(static_cast<int>(state.range(0)));
 	std::vector<int> label;
+	int64_t total = 0;
 	for (auto _ : state) {
+		total = 0;
 		for (const routePair_t &p : level.pairs) {
-			benchmark::DoNotOptimize(level.Search(p, heuristic, label));
+			const int time = level.Search(p, heuristic, label);
+			benchmark::DoNotOptimize(time);
+			total += time;
 		}
 	}
+	RecordRoutes(benchmark, state, total);
 	Counters(state, level);
 }
 
 void BM_PlainDijkstra(benchmark::State &state) {
-	RunSearches(state, false);
+	RunSearches(state, "BM_PlainDijkstra", false);
 }
 
 void BM_AStar(benchmark::State &state) {
-	RunSearches(state, true);
+	RunSearches(state, "BM_AStar", true);
 }
 
 // Cover without the game's PVS: an area whose centre the navigation's own
@@ -427,9 +444,12 @@ std::vector<axBenchRatio> Ratios() {
 	std::vector<axBenchRatio> ratios;
 	for (const char *n : {"0", "64", "256", "1024"}) {
 		const std::string arg = std::string("/") + n;
-		ratios.push_back({"BM_RouteCold" + arg, "BM_PlainDijkstra" + arg, "routes between the same areas, cache cold", nullptr});
-		ratios.push_back({"BM_RouteWarm" + arg, "BM_PlainDijkstra" + arg, "routes between the same areas, cache warm", nullptr});
-		ratios.push_back({"BM_RouteWarm" + arg, "BM_AStar" + arg, "routes between the same areas, cache warm", nullptr});
+		ratios.push_back(axRecordedPair("BM_RouteCold" + arg, "BM_PlainDijkstra" + arg,
+			"routes between the same areas, cache cold: the same travel times"));
+		ratios.push_back(axRecordedPair("BM_RouteWarm" + arg, "BM_PlainDijkstra" + arg,
+			"routes between the same areas, cache warm: the same travel times"));
+		ratios.push_back(axRecordedPair(
+			"BM_RouteWarm" + arg, "BM_AStar" + arg, "routes between the same areas, cache warm: the same travel times"));
 		ratios.push_back({"BM_FindNearestCover" + arg, "BM_BreadthFirstCover" + arg, "the nearest cover from the same areas", nullptr});
 	}
 	return ratios;
