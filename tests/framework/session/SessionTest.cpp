@@ -239,6 +239,42 @@ TEST_F(SessionTest, SaveNamesAreCleanedIntoFileNames) {
 	}
 }
 
+TEST_F(SessionTest, WritePrecacheWritesTheTouchesOfTheLoadedDeclarationsModelsAndGuis) {
+	EXPECT_EQ(Run("writePrecache"), "USAGE: writePrecache <execFile>\n");
+	EXPECT_EQ(Run("writePrecache a b"), "USAGE: writePrecache <execFile>\n");
+	Run("writePrecache touches");
+	EXPECT_EQ(refusing.writeBasePaths.back(), "fs_configpath");
+	const std::string written = SaveBytes("touches.cfg");
+	EXPECT_NE(written.find("touchGui guis/msg.gui"), std::string::npos) << written;
+}
+
+TEST_F(SessionTest, SkipHitEffectSwitchesTheHitEffectsOffUnlessItsArgumentIsZero) {
+	struct {
+		const char *line;
+		const char *value;
+		const char *printed;
+	} cases[] = {
+		{ "skipHitEffect", "0", "Skip hit effect\nset g_dvTime 0;set g_kickTime 0;set g_knockback 0\n" },
+		{ "skipHitEffect 0", "1000", "Recovery hit effect\nreset g_dvTime;reset g_kickTime;reset g_knockback\n" },
+		{ "skipHitEffect 1", "0", "Skip hit effect\nset g_dvTime 0;set g_kickTime 0;set g_knockback 0\n" },
+		{ "skipHitEffect 0", "1000", "Recovery hit effect\nreset g_dvTime;reset g_kickTime;reset g_knockback\n" },
+		{ "skipHitEffect off", "0", "Skip hit effect\nset g_dvTime 0;set g_kickTime 0;set g_knockback 0\n" },
+	};
+	for (const auto &c : cases) {
+		EXPECT_EQ(Run(c.line), c.printed) << c.line;
+		EXPECT_STREQ(cvarSystem->GetCVarString("g_knockback"), c.value) << c.line;
+		EXPECT_STREQ(cvarSystem->GetCVarString("g_dvTime"), c.value[0] == '0' ? "0" : "1") << c.line;
+		EXPECT_STREQ(cvarSystem->GetCVarString("g_kickTime"), c.value[0] == '0' ? "0" : "1") << c.line;
+	}
+}
+
+TEST_F(SessionTest, MultiThreadStateWithoutARenderThreadNamesNone) {
+	const std::string printed = Run("r_multithead");
+	EXPECT_EQ(printed.rfind("[Morrow]: Multi-Thread current is disabled.\n             - Main thread handle is ", 0), 0u)
+		<< printed;
+	EXPECT_NE(printed.find("\n             - Render thread(<NULL>) handle is 0.\n"), std::string::npos) << printed;
+}
+
 TEST_F(SessionTest, WithoutAMapNothingIsSaved) {
 	EXPECT_EQ(Run("saveGame x"), "Not playing a game.\n");
 	EXPECT_EQ(SaveBytes("savegames/x.save"), "<none>");
