@@ -206,6 +206,37 @@ TEST_F(SessionMenuTest, BindingACommandTwoKeysHoldTakesItFromThemFirst) {
 	EXPECT_STREQ(axKeyInput::GetBinding('q'), "");
 }
 
+TEST_F(SessionMenuTest, TheMainMenuMarksTheSkinOfUiSkinAndClearsOneBehindTheList) {
+	const std::string validSkins = cvarSystem->GetCVarString("mod_validSkins");
+	const std::string skin = cvarSystem->GetCVarString("ui_skin");
+	// The skin variable takes only the shipped skins.
+	cvarSystem->SetCVarString("ui_skin", "skins/characters/player/vornguy_red");
+	struct {
+		const char *valid;
+		const char *marks; // skin1 to skin5, "-" where unset
+	} cases[] = {
+		{ "skins/characters/player/vornguy_green;SKINS/characters/player/VORNGUY_RED;x", "0100-" },
+		{ "a;b;c", "1000-" },
+		{ "skins/characters/player/vornguy_red;;skins/characters/player/vornguy_red", "0010-" },
+		{ "", "1----" },
+	};
+	for (const auto &c : cases) {
+		for (int i = 1; i <= 5; i++) {
+			sessLocal.mainMenuGui->DeleteStateVar(axStr::FormatRotating("skin%i", i));
+		}
+		cvarSystem->SetCVarString("mod_validSkins", c.valid);
+		sessLocal.SetMainMenuSkin();
+		std::string marks;
+		for (int i = 1; i <= 5; i++) {
+			const std::string mark = sessLocal.mainMenuGui->GetStateString(axStr::FormatRotating("skin%i", i), "-");
+			marks += mark.empty() ? "?" : mark.substr(0, 1);
+		}
+		EXPECT_EQ(marks, c.marks) << c.valid;
+	}
+	cvarSystem->SetCVarString("mod_validSkins", validSkins.c_str());
+	cvarSystem->SetCVarString("ui_skin", skin.c_str());
+}
+
 TEST_F(SessionMenuTest, ACvarRestartFromTheMenuKeepsTheLanguage) {
 	cvarSystem->SetCVarString("sys_lang", "german");
 	Menu("exec cvar_restart");
