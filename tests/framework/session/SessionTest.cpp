@@ -275,6 +275,23 @@ TEST_F(SessionTest, MultiThreadStateWithoutARenderThreadNamesNone) {
 	EXPECT_NE(printed.find("\n             - Render thread(<NULL>) handle is 0.\n"), std::string::npos) << printed;
 }
 
+TEST_F(SessionTest, StoppingABoxInItsFirstFrameSaysSoAndBringsBackTheGuiBehind) {
+	axUserInterface *behind = sessLocal.takeNotesGui;
+	sessLocal.activeGui = sessLocal.msgBoxGui;
+	sessLocal.msgBoxRestoreGui = behind;
+	sessLocal.msgBoxRunning = true;
+	sessLocal.msgBoxIgnoreButtons = true;
+	cvarSystem->SetCVarBool("developer", true);
+	const std::string printed = Captured([] { sessLocal.StopMessageBox(); });
+	cvarSystem->SetCVarBool("developer", false);
+	sessLocal.msgBoxIgnoreButtons = false;
+	EXPECT_NE(printed.find("MessageBox HandleMsgCommands 1st frame ignore\n"), std::string::npos) << printed;
+	EXPECT_EQ(sessLocal.activeGui, behind);
+	EXPECT_EQ(sessLocal.msgBoxRestoreGui, nullptr);
+	EXPECT_FALSE(sessLocal.msgBoxRunning);
+	EXPECT_EQ(sessLocal.msgBoxResult, -1);
+}
+
 TEST_F(SessionTest, WithoutAMapNothingIsSaved) {
 	EXPECT_EQ(Run("saveGame x"), "Not playing a game.\n");
 	EXPECT_EQ(SaveBytes("savegames/x.save"), "<none>");
