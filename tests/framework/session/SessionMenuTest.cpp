@@ -3,6 +3,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/KeyInput.h"
+#include "framework/NetworkFront.h"
 #include "game/GameLocal.h"
 #include "platform/Sys.h"
 #include "tests/support/ShippedData.h"
@@ -235,6 +236,55 @@ TEST_F(SessionMenuTest, TheMainMenuMarksTheSkinOfUiSkinAndClearsOneBehindTheList
 	}
 	cvarSystem->SetCVarString("mod_validSkins", validSkins.c_str());
 	cvarSystem->SetCVarString("ui_skin", skin.c_str());
+}
+
+// A network of no game that writes down what the server browser was asked.
+class axBrowsingNetworkFront : public axNetworkFront {
+public:
+	void Init(axNetPort *, axNetPort *, const axNetworkServices &) override {}
+	void InitServerPort() override {}
+	void Shutdown() override {}
+	void RunFrame() override {}
+	bool IsActive() const override { return false; }
+	bool IsClientActive() const override { return false; }
+	bool IsServerActive() const override { return false; }
+	int GetLocalClientNum() const override { return 0; }
+	bool IsClientInGame(int) const override { return false; }
+	void PacifierUpdate() override {}
+	void ShutdownClient() override {}
+	void DisconnectFromServer() override {}
+	void StopServer() override {}
+	void SendVersionCheck(bool fromMenu) override { asked += fromMenu ? "version-menu " : "version "; }
+	void RequestServerList() override { asked += "list "; }
+	void NetScan() override { asked += "scan "; }
+	void ApplyFilter() override { asked += "filter "; }
+	void SetSorting(int field) override { asked += "sort" + std::to_string(field) + " "; }
+	void ShowSelected() override { asked += "show "; }
+	void BindServerList(axUserInterface *, const char *) override {}
+	void AsyncStats(axList<axStr> &) const override {}
+	std::string asked;
+};
+
+TEST_F(SessionMenuTest, TheBrowserWordsReachTheServerBrowser) {
+	axBrowsingNetworkFront browser;
+	axNetworkFront *const engineFront = networkFront;
+	networkFront = &browser;
+	struct {
+		const char *words;
+		const char *asked;
+	} cases[] = {
+		{ "UpdateServers RefreshServers FilterServers serverList", "list scan filter show " },
+		{ "sortPing sortServerName sortPlayers sortGameType sortMap sortGame", "sort0 sort1 sort2 sort3 sort4 sort5 " },
+		{ "CheckUpdate CheckUpdate2", "version version-menu " },
+		// Its value is taken and unused; the filters are applied again.
+		{ "punkbuster 1 punkbuster sortMap punkbuster", "filter filter filter " },
+	};
+	for (const auto &c : cases) {
+		browser.asked.clear();
+		Menu(c.words);
+		EXPECT_EQ(browser.asked, c.asked) << c.words;
+	}
+	networkFront = engineFront;
 }
 
 TEST_F(SessionMenuTest, ACvarRestartFromTheMenuKeepsTheLanguage) {
