@@ -287,6 +287,34 @@ TEST_F(SessionMenuTest, TheBrowserWordsReachTheServerBrowser) {
 	networkFront = engineFront;
 }
 
+TEST_F(SessionMenuTest, ARunningGameTakesKeyPressesThroughTheirBindingsAndEscapeBringsTheMenu) {
+	Run("map room");
+	ASSERT_TRUE(sessLocal.mapRunning);
+	ASSERT_EQ(sessLocal.activeGui, nullptr);
+	axKeyInput::SetKeyBinding('k', "saveGame bound");
+	const sysEvent_t up = { SE_KEY, 'k', 0, 0, nullptr };
+	const sysEvent_t down = { SE_KEY, 'k', 1, 0, nullptr };
+	EXPECT_FALSE(sessLocal.ProcessEvent(&up));
+	EXPECT_TRUE(sessLocal.ProcessEvent(&down));
+	Captured([] { cmdSystem->ExecuteCommandBuffer(); });
+	EXPECT_NE(SaveBytes("savegames/bound.save"), "<none>");
+	axKeyInput::SetKeyBinding('k', "");
+	// A box over the running game keeps the game's sounds heard; over no map
+	// the menus' sounds play.
+	sessLocal.SetGUI(sessLocal.msgBoxGui, nullptr);
+	sessLocal.SetPlayingSoundWorld();
+	EXPECT_EQ(sounds.playing, sessLocal.soundWorld);
+	sessLocal.SetGUI(nullptr, nullptr);
+	const sysEvent_t escape = { SE_KEY, K_ESCAPE, 1, 0, nullptr };
+	EXPECT_TRUE(sessLocal.ProcessEvent(&escape));
+	EXPECT_EQ(sessLocal.activeGui, sessLocal.mainMenuGui);
+	EXPECT_EQ(sounds.playing, sessLocal.menuSoundWorld);
+	sessLocal.UnloadMap();
+	sessLocal.SetGUI(sessLocal.msgBoxGui, nullptr);
+	sessLocal.SetPlayingSoundWorld();
+	EXPECT_EQ(sounds.playing, sessLocal.menuSoundWorld);
+}
+
 TEST_F(SessionMenuTest, ACvarRestartFromTheMenuKeepsTheLanguage) {
 	cvarSystem->SetCVarString("sys_lang", "german");
 	Menu("exec cvar_restart");
