@@ -18,7 +18,7 @@ TEST_F(SessionTest, TheMapCommandLoadsTheLevelIntoTheWorldAndTheGame) {
 	EXPECT_EQ(worlds.levelLoads, 0);
 	// A console start is a developer start: no autosave.
 	EXPECT_STREQ(sessLocal.spawnData.serverInfo.GetString("devmap"), "1");
-	EXPECT_EQ(SaveBytes("savegames/_3AutoSave__0_room.save"), "<none>");
+	EXPECT_EQ(SaveBytes("savegames/AutoSave__room.save"), "<none>");
 	// The level's ten first frames ran.
 	EXPECT_EQ(gameLocal.framenum, 10);
 	EXPECT_FALSE(sounds.muted);
@@ -290,6 +290,60 @@ TEST_F(SessionTest, StoppingABoxInItsFirstFrameSaysSoAndBringsBackTheGuiBehind) 
 	EXPECT_EQ(sessLocal.msgBoxRestoreGui, nullptr);
 	EXPECT_FALSE(sessLocal.msgBoxRunning);
 	EXPECT_EQ(sessLocal.msgBoxResult, -1);
+}
+
+// The box room with a map declaration: its display name and load sizes.
+class SessionMapDefTest : public SessionTest {
+protected:
+	void SetUp() override {
+		refusing.AddFile("def/rooms.def", "mapDef room {\n\t\"name\"\t\"Box Room\"\n\t\"size1\"\t\"1048576\"\n"
+										  "\t\"size2\"\t\"-5\"\n}\n");
+		SessionTest::SetUp();
+	}
+};
+
+TEST_F(SessionMapDefTest, LoadSizesComeFromTheMapDefOrTheMachineClass) {
+	const int spec = cvarSystem->GetCVarInteger("com_machineSpec");
+	struct {
+		const char *map;
+		int machineSpec;
+		int bytes;
+	} cases[] = {
+		{ "room", 1, 1048576 },
+		{ "room", 2, 0 }, // a negative size counts as none
+		{ "room", 3, 0 }, // no key: no progress bar
+		{ "other", 1, 200 * 1024 * 1024 },
+		{ "other", 2, 400 * 1024 * 1024 },
+	};
+	for (const auto &c : cases) {
+		cvarSystem->SetCVarInteger("com_machineSpec", c.machineSpec);
+		EXPECT_EQ(sessLocal.ReadMapLoadSize(c.map), c.bytes) << c.map << " " << c.machineSpec;
+	}
+	cvarSystem->SetCVarInteger("com_machineSpec", spec);
+}
+
+TEST_F(SessionMapDefTest, TheGamesMapChangeAutosavesUnderTheMapsNameUnlessDisabled) {
+	Run("map room");
+	ASSERT_TRUE(sessLocal.mapRunning);
+	EXPECT_EQ(SaveBytes("savegames/AutoSave__Box_Room.save"), "<none>");
+	// The same map again is a reload: no level loads, the fixed size.
+	sessLocal.spawnData.serverInfo.Delete("devmap");
+	worlds.order.clear();
+	cvarSystem->SetCVarBool("com_disableAutoSaves", true);
+	const std::string printed = Captured([] { sessLocal.GoToMap("room"); });
+	cvarSystem->SetCVarBool("com_disableAutoSaves", false);
+	EXPECT_TRUE(sessLocal.mapRunning);
+	EXPECT_EQ(sessLocal.loadSizeBytes, 31457280);
+	EXPECT_EQ(std::count(worlds.order.begin(), worlds.order.end(), "level load"), 0);
+	EXPECT_NE(printed.find("Autosave at the beginning of the level disabled with `com_disableAutoSaves` = 1"),
+		std::string::npos)
+		<< printed;
+	EXPECT_EQ(SaveBytes("savegames/AutoSave__Box_Room.save"), "<none>");
+	Captured([] { sessLocal.GoToMap("room"); });
+	EXPECT_NE(SaveBytes("savegames/AutoSave__Box_Room.save"), "<none>");
+	EXPECT_EQ(SaveBytes("savegames/AutoSave__Box_Room.txt"),
+		"\"^3AutoSave:^0 Box Room\"\n\"Box Room\"\n\"guis/assets/autosave/room\"\n");
+	EXPECT_EQ(SaveBytes("savegames/AutoSave__Box_Room.tga"), "<none>");
 }
 
 TEST_F(SessionTest, WithoutAMapNothingIsSaved) {
