@@ -315,6 +315,29 @@ TEST_F(SessionMenuTest, ARunningGameTakesKeyPressesThroughTheirBindingsAndEscape
 	EXPECT_EQ(sounds.playing, sessLocal.menuSoundWorld);
 }
 
+TEST_F(SessionMenuTest, TheGamesSessionCommandsMatchInAnyCase) {
+	Run("map room");
+	ASSERT_TRUE(sessLocal.mapRunning);
+	// What the game asks for at the end of a tic, run at tic 0 so that its
+	// map change skips the loading screen's second.
+	const auto ask = [this](const char *command) {
+		gameLocal.sessionCommand = command;
+		RestartClock();
+		sessLocal.gameTicNumber = -1;
+		Captured([this] { FrameAt(0); });
+	};
+	ask("Map room");
+	EXPECT_TRUE(sessLocal.mapRunning);
+	EXPECT_STREQ(sessLocal.spawnData.serverInfo.GetString("devmap", "<none>"), "<none>");
+	EXPECT_NE(SaveBytes("savegames/AutoSave__room.save"), "<none>");
+	ask("DEVMAP room");
+	EXPECT_TRUE(sessLocal.mapRunning);
+	EXPECT_STREQ(sessLocal.spawnData.serverInfo.GetString("devmap"), "1");
+	ask("dIeD");
+	EXPECT_FALSE(sessLocal.mapRunning);
+	EXPECT_EQ(sessLocal.activeGui, sessLocal.restartMenuGui);
+}
+
 TEST_F(SessionMenuTest, ACvarRestartFromTheMenuKeepsTheLanguage) {
 	cvarSystem->SetCVarString("sys_lang", "german");
 	Menu("exec cvar_restart");
