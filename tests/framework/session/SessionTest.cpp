@@ -47,6 +47,48 @@ TEST_F(SessionTest, AZeroLengthWipeDrawsItsCaptureBeforeTheLevelGoes) {
 	EXPECT_NE(std::find(capture, load, "frame"), load);
 }
 
+TEST_F(SessionTest, TheFadeRunsItsSecondOfTicsAndASkippedGameDrawLeavesTheScreenBlack) {
+	Run("map room");
+	ASSERT_TRUE(sessLocal.mapRunning);
+	cvarSystem->SetCVarString("com_wipeSeconds", "1");
+	struct {
+		bool hold;
+		int tic;
+		std::vector<std::string> drawn;
+	} cases[] = {
+		{ false, 131, { "color 1 1 1 0.5", "pic 0 0 640 480 0 0 1 1" } },
+		{ false, 162, {} },
+		{ true, 193, { "color 1 1 1 1.5", "pic 0 0 640 480 0 0 1 1" } },
+	};
+	for (const auto &c : cases) {
+		com_ticNumber = 100;
+		sessLocal.BeginWipe("wipe2Material", c.hold);
+		EXPECT_EQ(sessLocal.wipeEndTic, 162);
+		com_ticNumber = c.tic;
+		worlds.calls.clear();
+		sessLocal.DrawWipe();
+		EXPECT_EQ(worlds.calls, c.drawn) << c.tic;
+	}
+	cvarSystem->SetCVarString("com_wipeSeconds", "0");
+	sessLocal.wipeEndTic = 0;
+	cvarSystem->SetCVarBool("com_skipGameDraw", true);
+	worlds.calls.clear();
+	sessLocal.DrawScreen();
+	cvarSystem->SetCVarBool("com_skipGameDraw", false);
+	ASSERT_GE(worlds.calls.size(), 2u);
+	EXPECT_EQ(worlds.calls[0], "color 0 0 0 1");
+	EXPECT_EQ(worlds.calls[1], "pic 0 0 640 480 0 0 1 1");
+	// An update asked for while one runs draws nothing.
+	const int frames = worlds.frames;
+	sessLocal.drawingScreen = true;
+	sessLocal.UpdateScreen();
+	EXPECT_EQ(worlds.frames, frames);
+	sessLocal.drawingScreen = false;
+	sessLocal.UpdateScreen();
+	EXPECT_EQ(worlds.frames, frames + 1);
+	EXPECT_FALSE(sessLocal.drawingScreen);
+}
+
 TEST_F(SessionTest, EachDueTicRunsOneGameFrameAndIsLogged) {
 	Run("map room");
 	ASSERT_TRUE(sessLocal.mapRunning);
