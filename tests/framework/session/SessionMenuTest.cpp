@@ -287,7 +287,7 @@ TEST_F(SessionMenuTest, TheBrowserWordsReachTheServerBrowser) {
 	networkFront = engineFront;
 }
 
-TEST_F(SessionMenuTest, ARunningGameTakesKeyPressesThroughTheirBindingsAndEscapeBringsTheMenu) {
+TEST_F(SessionMenuTest, KeysRunTheirBindingsInTheGameAndOnlyFunctionKeysOverTheMenu) {
 	Run("map room");
 	ASSERT_TRUE(sessLocal.mapRunning);
 	ASSERT_EQ(sessLocal.activeGui, nullptr);
@@ -309,6 +309,19 @@ TEST_F(SessionMenuTest, ARunningGameTakesKeyPressesThroughTheirBindingsAndEscape
 	EXPECT_TRUE(sessLocal.ProcessEvent(&escape));
 	EXPECT_EQ(sessLocal.activeGui, sessLocal.mainMenuGui);
 	EXPECT_EQ(sounds.playing, sessLocal.menuSoundWorld);
+	// Over the menu a function key's binding runs, an ordinary key's does not.
+	const int f5 = K_F1 + 4;
+	axKeyInput::SetKeyBinding(f5, "saveGame f5");
+	axKeyInput::SetKeyBinding('j', "saveGame j");
+	for (int key : { f5, static_cast<int>('j') }) {
+		const sysEvent_t press = { SE_KEY, key, 1, 0, nullptr };
+		EXPECT_TRUE(sessLocal.ProcessEvent(&press));
+	}
+	Captured([] { cmdSystem->ExecuteCommandBuffer(); });
+	EXPECT_NE(SaveBytes("savegames/f5.save"), "<none>");
+	EXPECT_EQ(SaveBytes("savegames/j.save"), "<none>");
+	axKeyInput::SetKeyBinding(f5, "");
+	axKeyInput::SetKeyBinding('j', "");
 	sessLocal.UnloadMap();
 	sessLocal.SetGUI(sessLocal.msgBoxGui, nullptr);
 	sessLocal.SetPlayingSoundWorld();
