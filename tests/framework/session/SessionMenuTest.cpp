@@ -239,29 +239,14 @@ TEST_F(SessionMenuTest, TheMainMenuMarksTheSkinOfUiSkinAndClearsOneBehindTheList
 }
 
 // A network of no game that writes down what the server browser was asked.
-class axBrowsingNetworkFront : public axNetworkFront {
+class axBrowsingNetworkFront : public axNetworkFrontNone {
 public:
-	void Init(axNetPort *, axNetPort *, const axNetworkServices &) override {}
-	void InitServerPort() override {}
-	void Shutdown() override {}
-	void RunFrame() override {}
-	bool IsActive() const override { return false; }
-	bool IsClientActive() const override { return false; }
-	bool IsServerActive() const override { return false; }
-	int GetLocalClientNum() const override { return 0; }
-	bool IsClientInGame(int) const override { return false; }
-	void PacifierUpdate() override {}
-	void ShutdownClient() override {}
-	void DisconnectFromServer() override {}
-	void StopServer() override {}
 	void SendVersionCheck(bool fromMenu) override { asked += fromMenu ? "version-menu " : "version "; }
 	void RequestServerList() override { asked += "list "; }
 	void NetScan() override { asked += "scan "; }
 	void ApplyFilter() override { asked += "filter "; }
 	void SetSorting(int field) override { asked += "sort" + std::to_string(field) + " "; }
 	void ShowSelected() override { asked += "show "; }
-	void BindServerList(axUserInterface *, const char *) override {}
-	void AsyncStats(axList<axStr> &) const override {}
 	std::string asked;
 };
 
