@@ -263,10 +263,13 @@ TEST_F(SessionMenuTest, TheBrowserWordsReachTheServerBrowser) {
 		{ "CheckUpdate CheckUpdate2", "version version-menu " },
 		// Its value is taken and unused; the filters are applied again.
 		{ "punkbuster 1 punkbuster sortMap punkbuster", "filter filter filter " },
+		// A connect ends the list; without an address to join the list goes on.
+		{ "LANConnect FilterServers", "" },
+		{ "inetConnect FilterServers", "filter " },
 	};
 	for (const auto &c : cases) {
 		browser.asked.clear();
-		Menu(c.words);
+		Captured([this, &c] { Menu(c.words); });
 		EXPECT_EQ(browser.asked, c.asked) << c.words;
 	}
 	networkFront = engineFront;
