@@ -110,6 +110,7 @@ void Session_WritePrecache_f(const axCmdArgs &args) {
 	}
 	declManager->WritePrecacheCommands(f);
 	renderModelManager->WritePrecacheCommands(f);
+	uiManager->WritePrecacheCommands(f);
 	fileSystem->CloseFile(f);
 }
 

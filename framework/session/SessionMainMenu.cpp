@@ -222,8 +222,9 @@ bool axSessionLocal::HandleMainMenuWord(const char *word, const axCmdArgs &args,
 			activeGui->HandleNamedEvent("cvar read sound");
 		}
 	} else if (is("punkbuster")) {
-		// Its value is not used; the filters it would re-apply come with the browser.
+		// Its value is not used.
 		next();
+		networkFront->ApplyFilter();
 	}
 	return true;
 }

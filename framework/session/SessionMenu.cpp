@@ -202,10 +202,12 @@ void axSessionLocal::SetModsMenuGuiVars() {
 }
 
 void axSessionLocal::SetMainMenuSkin() {
-	// Every piece between the separators counts, an empty one too.
+	// Every piece between the separators counts, an empty one too; an empty
+	// text has none.
 	axStrList skins;
 	axStr piece;
-	for (const char *c = cvarSystem->GetCVarString("mod_validSkins");; c++) {
+	const char *valid = cvarSystem->GetCVarString("mod_validSkins");
+	for (const char *c = valid; *valid; c++) {
 		if (*c == ';' || !*c) {
 			skins.Append(piece);
 			piece.Empty();

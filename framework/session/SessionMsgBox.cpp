@@ -169,6 +169,9 @@ const char *axSessionLocal::AnswerUnseen(msgBoxType_t type, const char *fire_yes
 
 void axSessionLocal::StopMessageBox() {
 	if (activeGui && activeGui == msgBoxGui) {
+		if (msgBoxIgnoreButtons) {
+			common->DevPrintf("MessageBox HandleMsgCommands 1st frame ignore\n");
+		}
 		HandleMsgCommands("stop");
 	}
 }

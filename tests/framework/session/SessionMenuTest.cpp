@@ -3,6 +3,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/KeyInput.h"
+#include "framework/NetworkFront.h"
 #include "game/GameLocal.h"
 #include "platform/Sys.h"
 #include "tests/support/ShippedData.h"
@@ -204,6 +205,138 @@ TEST_F(SessionMenuTest, BindingACommandTwoKeysHoldTakesItFromThemFirst) {
 	Menu("clearBind _attack");
 	EXPECT_STREQ(axKeyInput::GetBinding('f'), "");
 	EXPECT_STREQ(axKeyInput::GetBinding('q'), "");
+}
+
+TEST_F(SessionMenuTest, TheMainMenuMarksTheSkinOfUiSkinAndClearsOneBehindTheList) {
+	const std::string validSkins = cvarSystem->GetCVarString("mod_validSkins");
+	const std::string skin = cvarSystem->GetCVarString("ui_skin");
+	// The skin variable takes only the shipped skins.
+	cvarSystem->SetCVarString("ui_skin", "skins/characters/player/vornguy_red");
+	struct {
+		const char *valid;
+		const char *marks; // skin1 to skin5, "-" where unset
+	} cases[] = {
+		{ "skins/characters/player/vornguy_green;SKINS/characters/player/VORNGUY_RED;x", "0100-" },
+		{ "a;b;c", "1000-" },
+		{ "skins/characters/player/vornguy_red;;skins/characters/player/vornguy_red", "0010-" },
+		{ "", "1----" },
+	};
+	for (const auto &c : cases) {
+		for (int i = 1; i <= 5; i++) {
+			sessLocal.mainMenuGui->DeleteStateVar(axStr::FormatRotating("skin%i", i));
+		}
+		cvarSystem->SetCVarString("mod_validSkins", c.valid);
+		sessLocal.SetMainMenuSkin();
+		std::string marks;
+		for (int i = 1; i <= 5; i++) {
+			const std::string mark = sessLocal.mainMenuGui->GetStateString(axStr::FormatRotating("skin%i", i), "-");
+			marks += mark.empty() ? "?" : mark.substr(0, 1);
+		}
+		EXPECT_EQ(marks, c.marks) << c.valid;
+	}
+	cvarSystem->SetCVarString("mod_validSkins", validSkins.c_str());
+	cvarSystem->SetCVarString("ui_skin", skin.c_str());
+}
+
+// A network of no game that writes down what the server browser was asked.
+class axBrowsingNetworkFront : public axNetworkFrontNone {
+public:
+	void SendVersionCheck(bool fromMenu) override { asked += fromMenu ? "version-menu " : "version "; }
+	void RequestServerList() override { asked += "list "; }
+	void NetScan() override { asked += "scan "; }
+	void ApplyFilter() override { asked += "filter "; }
+	void SetSorting(int field) override { asked += "sort" + std::to_string(field) + " "; }
+	void ShowSelected() override { asked += "show "; }
+	std::string asked;
+};
+
+TEST_F(SessionMenuTest, TheBrowserWordsReachTheServerBrowser) {
+	axBrowsingNetworkFront browser;
+	axNetworkFront *const engineFront = networkFront;
+	networkFront = &browser;
+	struct {
+		const char *words;
+		const char *asked;
+	} cases[] = {
+		{ "UpdateServers RefreshServers FilterServers serverList", "list scan filter show " },
+		{ "sortPing sortServerName sortPlayers sortGameType sortMap sortGame", "sort0 sort1 sort2 sort3 sort4 sort5 " },
+		{ "CheckUpdate CheckUpdate2", "version version-menu " },
+		// Its value is taken and unused; the filters are applied again.
+		{ "punkbuster 1 punkbuster sortMap punkbuster", "filter filter filter " },
+		// A connect ends the list; without an address to join the list goes on.
+		{ "LANConnect FilterServers", "" },
+		{ "inetConnect FilterServers", "filter " },
+	};
+	for (const auto &c : cases) {
+		browser.asked.clear();
+		Captured([this, &c] { Menu(c.words); });
+		EXPECT_EQ(browser.asked, c.asked) << c.words;
+	}
+	networkFront = engineFront;
+}
+
+TEST_F(SessionMenuTest, KeysRunTheirBindingsInTheGameAndOnlyFunctionKeysOverTheMenu) {
+	Run("map room");
+	ASSERT_TRUE(sessLocal.mapRunning);
+	ASSERT_EQ(sessLocal.activeGui, nullptr);
+	axKeyInput::SetKeyBinding('k', "saveGame bound");
+	const sysEvent_t up = { SE_KEY, 'k', 0, 0, nullptr };
+	const sysEvent_t down = { SE_KEY, 'k', 1, 0, nullptr };
+	EXPECT_FALSE(sessLocal.ProcessEvent(&up));
+	EXPECT_TRUE(sessLocal.ProcessEvent(&down));
+	Captured([] { cmdSystem->ExecuteCommandBuffer(); });
+	EXPECT_NE(SaveBytes("savegames/bound.save"), "<none>");
+	axKeyInput::SetKeyBinding('k', "");
+	// A box over the running game keeps the game's sounds heard; over no map
+	// the menus' sounds play.
+	sessLocal.SetGUI(sessLocal.msgBoxGui, nullptr);
+	sessLocal.SetPlayingSoundWorld();
+	EXPECT_EQ(sounds.playing, sessLocal.soundWorld);
+	sessLocal.SetGUI(nullptr, nullptr);
+	const sysEvent_t escape = { SE_KEY, K_ESCAPE, 1, 0, nullptr };
+	EXPECT_TRUE(sessLocal.ProcessEvent(&escape));
+	EXPECT_EQ(sessLocal.activeGui, sessLocal.mainMenuGui);
+	EXPECT_EQ(sounds.playing, sessLocal.menuSoundWorld);
+	// Over the menu a function key's binding runs, an ordinary key's does not.
+	const int f5 = K_F1 + 4;
+	axKeyInput::SetKeyBinding(f5, "saveGame f5");
+	axKeyInput::SetKeyBinding('j', "saveGame j");
+	for (int key : { f5, static_cast<int>('j') }) {
+		const sysEvent_t press = { SE_KEY, key, 1, 0, nullptr };
+		EXPECT_TRUE(sessLocal.ProcessEvent(&press));
+	}
+	Captured([] { cmdSystem->ExecuteCommandBuffer(); });
+	EXPECT_NE(SaveBytes("savegames/f5.save"), "<none>");
+	EXPECT_EQ(SaveBytes("savegames/j.save"), "<none>");
+	axKeyInput::SetKeyBinding(f5, "");
+	axKeyInput::SetKeyBinding('j', "");
+	sessLocal.UnloadMap();
+	sessLocal.SetGUI(sessLocal.msgBoxGui, nullptr);
+	sessLocal.SetPlayingSoundWorld();
+	EXPECT_EQ(sounds.playing, sessLocal.menuSoundWorld);
+}
+
+TEST_F(SessionMenuTest, TheGamesSessionCommandsMatchInAnyCase) {
+	Run("map room");
+	ASSERT_TRUE(sessLocal.mapRunning);
+	// What the game asks for at the end of a tic, run at tic 0 so that its
+	// map change skips the loading screen's second.
+	const auto ask = [this](const char *command) {
+		gameLocal.sessionCommand = command;
+		RestartClock();
+		sessLocal.gameTicNumber = -1;
+		Captured([this] { FrameAt(0); });
+	};
+	ask("Map room");
+	EXPECT_TRUE(sessLocal.mapRunning);
+	EXPECT_STREQ(sessLocal.spawnData.serverInfo.GetString("devmap", "<none>"), "<none>");
+	EXPECT_NE(SaveBytes("savegames/AutoSave__room.save"), "<none>");
+	ask("DEVMAP room");
+	EXPECT_TRUE(sessLocal.mapRunning);
+	EXPECT_STREQ(sessLocal.spawnData.serverInfo.GetString("devmap"), "1");
+	ask("dIeD");
+	EXPECT_FALSE(sessLocal.mapRunning);
+	EXPECT_EQ(sessLocal.activeGui, sessLocal.restartMenuGui);
 }
 
 TEST_F(SessionMenuTest, ACvarRestartFromTheMenuKeepsTheLanguage) {

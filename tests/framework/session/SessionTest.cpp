@@ -18,7 +18,7 @@ TEST_F(SessionTest, TheMapCommandLoadsTheLevelIntoTheWorldAndTheGame) {
 	EXPECT_EQ(worlds.levelLoads, 0);
 	// A console start is a developer start: no autosave.
 	EXPECT_STREQ(sessLocal.spawnData.serverInfo.GetString("devmap"), "1");
-	EXPECT_EQ(SaveBytes("savegames/_3AutoSave__0_room.save"), "<none>");
+	EXPECT_EQ(SaveBytes("savegames/AutoSave__room.save"), "<none>");
 	// The level's ten first frames ran.
 	EXPECT_EQ(gameLocal.framenum, 10);
 	EXPECT_FALSE(sounds.muted);
@@ -45,6 +45,48 @@ TEST_F(SessionTest, AZeroLengthWipeDrawsItsCaptureBeforeTheLevelGoes) {
 	ASSERT_NE(capture, worlds.order.end());
 	ASSERT_NE(load, worlds.order.end());
 	EXPECT_NE(std::find(capture, load, "frame"), load);
+}
+
+TEST_F(SessionTest, TheFadeRunsItsSecondOfTicsAndASkippedGameDrawLeavesTheScreenBlack) {
+	Run("map room");
+	ASSERT_TRUE(sessLocal.mapRunning);
+	cvarSystem->SetCVarString("com_wipeSeconds", "1");
+	struct {
+		bool hold;
+		int tic;
+		std::vector<std::string> drawn;
+	} cases[] = {
+		{ false, 131, { "color 1 1 1 0.5", "pic 0 0 640 480 0 0 1 1" } },
+		{ false, 162, {} },
+		{ true, 193, { "color 1 1 1 1.5", "pic 0 0 640 480 0 0 1 1" } },
+	};
+	for (const auto &c : cases) {
+		com_ticNumber = 100;
+		sessLocal.BeginWipe("wipe2Material", c.hold);
+		EXPECT_EQ(sessLocal.wipeEndTic, 162);
+		com_ticNumber = c.tic;
+		worlds.calls.clear();
+		sessLocal.DrawWipe();
+		EXPECT_EQ(worlds.calls, c.drawn) << c.tic;
+	}
+	cvarSystem->SetCVarString("com_wipeSeconds", "0");
+	sessLocal.wipeEndTic = 0;
+	cvarSystem->SetCVarBool("com_skipGameDraw", true);
+	worlds.calls.clear();
+	sessLocal.DrawScreen();
+	cvarSystem->SetCVarBool("com_skipGameDraw", false);
+	ASSERT_GE(worlds.calls.size(), 2u);
+	EXPECT_EQ(worlds.calls[0], "color 0 0 0 1");
+	EXPECT_EQ(worlds.calls[1], "pic 0 0 640 480 0 0 1 1");
+	// An update asked for while one runs draws nothing.
+	const int frames = worlds.frames;
+	sessLocal.drawingScreen = true;
+	sessLocal.UpdateScreen();
+	EXPECT_EQ(worlds.frames, frames);
+	sessLocal.drawingScreen = false;
+	sessLocal.UpdateScreen();
+	EXPECT_EQ(worlds.frames, frames + 1);
+	EXPECT_FALSE(sessLocal.drawingScreen);
 }
 
 TEST_F(SessionTest, EachDueTicRunsOneGameFrameAndIsLogged) {
@@ -237,6 +279,113 @@ TEST_F(SessionTest, SaveNamesAreCleanedIntoFileNames) {
 		axSessionLocal::CleanSaveName(name);
 		EXPECT_STREQ(name.Text(), c.file) << c.name;
 	}
+}
+
+TEST_F(SessionTest, WritePrecacheWritesTheTouchesOfTheLoadedDeclarationsModelsAndGuis) {
+	EXPECT_EQ(Run("writePrecache"), "USAGE: writePrecache <execFile>\n");
+	EXPECT_EQ(Run("writePrecache a b"), "USAGE: writePrecache <execFile>\n");
+	Run("writePrecache touches");
+	EXPECT_EQ(refusing.writeBasePaths.back(), "fs_configpath");
+	const std::string written = SaveBytes("touches.cfg");
+	EXPECT_NE(written.find("touchGui guis/msg.gui"), std::string::npos) << written;
+}
+
+TEST_F(SessionTest, SkipHitEffectSwitchesTheHitEffectsOffUnlessItsArgumentIsZero) {
+	struct {
+		const char *line;
+		const char *value;
+		const char *printed;
+	} cases[] = {
+		{ "skipHitEffect", "0", "Skip hit effect\nset g_dvTime 0;set g_kickTime 0;set g_knockback 0\n" },
+		{ "skipHitEffect 0", "1000", "Recovery hit effect\nreset g_dvTime;reset g_kickTime;reset g_knockback\n" },
+		{ "skipHitEffect 1", "0", "Skip hit effect\nset g_dvTime 0;set g_kickTime 0;set g_knockback 0\n" },
+		{ "skipHitEffect 0", "1000", "Recovery hit effect\nreset g_dvTime;reset g_kickTime;reset g_knockback\n" },
+		{ "skipHitEffect off", "0", "Skip hit effect\nset g_dvTime 0;set g_kickTime 0;set g_knockback 0\n" },
+	};
+	for (const auto &c : cases) {
+		EXPECT_EQ(Run(c.line), c.printed) << c.line;
+		EXPECT_STREQ(cvarSystem->GetCVarString("g_knockback"), c.value) << c.line;
+		EXPECT_STREQ(cvarSystem->GetCVarString("g_dvTime"), c.value[0] == '0' ? "0" : "1") << c.line;
+		EXPECT_STREQ(cvarSystem->GetCVarString("g_kickTime"), c.value[0] == '0' ? "0" : "1") << c.line;
+	}
+}
+
+TEST_F(SessionTest, MultiThreadStateWithoutARenderThreadNamesNone) {
+	const std::string printed = Run("r_multithead");
+	EXPECT_EQ(printed.rfind("[Morrow]: Multi-Thread current is disabled.\n             - Main thread handle is ", 0), 0u)
+		<< printed;
+	EXPECT_NE(printed.find("\n             - Render thread(<NULL>) handle is 0.\n"), std::string::npos) << printed;
+}
+
+TEST_F(SessionTest, StoppingABoxInItsFirstFrameSaysSoAndBringsBackTheGuiBehind) {
+	axUserInterface *behind = sessLocal.takeNotesGui;
+	sessLocal.activeGui = sessLocal.msgBoxGui;
+	sessLocal.msgBoxRestoreGui = behind;
+	sessLocal.msgBoxRunning = true;
+	sessLocal.msgBoxIgnoreButtons = true;
+	cvarSystem->SetCVarBool("developer", true);
+	const std::string printed = Captured([] { sessLocal.StopMessageBox(); });
+	cvarSystem->SetCVarBool("developer", false);
+	sessLocal.msgBoxIgnoreButtons = false;
+	EXPECT_NE(printed.find("MessageBox HandleMsgCommands 1st frame ignore\n"), std::string::npos) << printed;
+	EXPECT_EQ(sessLocal.activeGui, behind);
+	EXPECT_EQ(sessLocal.msgBoxRestoreGui, nullptr);
+	EXPECT_FALSE(sessLocal.msgBoxRunning);
+	EXPECT_EQ(sessLocal.msgBoxResult, -1);
+}
+
+// The box room with a map declaration: its display name and load sizes.
+class SessionMapDefTest : public SessionTest {
+protected:
+	void SetUp() override {
+		refusing.AddFile("def/rooms.def", "mapDef room {\n\t\"name\"\t\"Box Room\"\n\t\"size1\"\t\"1048576\"\n"
+										  "\t\"size2\"\t\"-5\"\n}\n");
+		SessionTest::SetUp();
+	}
+};
+
+TEST_F(SessionMapDefTest, LoadSizesComeFromTheMapDefOrTheMachineClass) {
+	const int spec = cvarSystem->GetCVarInteger("com_machineSpec");
+	struct {
+		const char *map;
+		int machineSpec;
+		int bytes;
+	} cases[] = {
+		{ "room", 1, 1048576 },
+		{ "room", 2, 0 }, // a negative size counts as none
+		{ "room", 3, 0 }, // no key: no progress bar
+		{ "other", 1, 200 * 1024 * 1024 },
+		{ "other", 2, 400 * 1024 * 1024 },
+	};
+	for (const auto &c : cases) {
+		cvarSystem->SetCVarInteger("com_machineSpec", c.machineSpec);
+		EXPECT_EQ(sessLocal.ReadMapLoadSize(c.map), c.bytes) << c.map << " " << c.machineSpec;
+	}
+	cvarSystem->SetCVarInteger("com_machineSpec", spec);
+}
+
+TEST_F(SessionMapDefTest, TheGamesMapChangeAutosavesUnderTheMapsNameUnlessDisabled) {
+	Run("map room");
+	ASSERT_TRUE(sessLocal.mapRunning);
+	EXPECT_EQ(SaveBytes("savegames/AutoSave__Box_Room.save"), "<none>");
+	// The same map again is a reload: no level loads, the fixed size.
+	sessLocal.spawnData.serverInfo.Delete("devmap");
+	worlds.order.clear();
+	cvarSystem->SetCVarBool("com_disableAutoSaves", true);
+	const std::string printed = Captured([] { sessLocal.GoToMap("room"); });
+	cvarSystem->SetCVarBool("com_disableAutoSaves", false);
+	EXPECT_TRUE(sessLocal.mapRunning);
+	EXPECT_EQ(sessLocal.loadSizeBytes, 31457280);
+	EXPECT_EQ(std::count(worlds.order.begin(), worlds.order.end(), "level load"), 0);
+	EXPECT_NE(printed.find("Autosave at the beginning of the level disabled with `com_disableAutoSaves` = 1"),
+		std::string::npos)
+		<< printed;
+	EXPECT_EQ(SaveBytes("savegames/AutoSave__Box_Room.save"), "<none>");
+	Captured([] { sessLocal.GoToMap("room"); });
+	EXPECT_NE(SaveBytes("savegames/AutoSave__Box_Room.save"), "<none>");
+	EXPECT_EQ(SaveBytes("savegames/AutoSave__Box_Room.txt"),
+		"\"^3AutoSave:^0 Box Room\"\n\"Box Room\"\n\"guis/assets/autosave/room\"\n");
+	EXPECT_EQ(SaveBytes("savegames/AutoSave__Box_Room.tga"), "<none>");
 }
 
 TEST_F(SessionTest, WithoutAMapNothingIsSaved) {
