@@ -71,6 +71,9 @@ void axPhysics_AF::ForceBodyId(axAFBody *body, int newId) {
 	if (id == -1) {
 		gameLocal.Error("ForceBodyId: body '%s' is not part of the articulated figure.\n", body->name.Text());
 	}
+	if (newId < 0 || newId >= bodies.Num()) {
+		gameLocal.Error("ForceBodyId: no body with id %d exists\n", newId);
+	}
 	if (id != newId) {
 		axAFBody *other = bodies[newId];
 		bodies[newId] = bodies[id];

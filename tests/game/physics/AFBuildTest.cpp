@@ -144,6 +144,8 @@ TEST_F(AFBuildTest, AddingRefusesWithTheErrors) {
 		{ [](pieces_t &p) { p.af->DeleteConstraint(1); }, "DeleteConstraint: no constraint with id 1." },
 		{ [](pieces_t &p) { p.af->ForceBodyId(p.stranger.get(), 0); },
 			"ForceBodyId: body 'stranger' is not part of the articulated figure.\n" },
+		{ [](pieces_t &p) { p.af->ForceBodyId(p.head, 2); }, "ForceBodyId: no body with id 2 exists\n" },
+		{ [](pieces_t &p) { p.af->ForceBodyId(p.torso, -1); }, "ForceBodyId: no body with id -1 exists\n" },
 	};
 	for (const Case &c : cases) {
 		build();
