@@ -352,7 +352,8 @@ void axPhysics_AF::SetMaster(axEntity *master, bool) {
 }
 
 void axPhysics_AF::SetPushed(int deltaTime) {
-	if (bodies.Num() == 0) {
+	// A push of no time gives no speed.
+	if (bodies.Num() == 0 || deltaTime <= 0) {
 		return;
 	}
 	const axAFBody *b0 = bodies[0];

@@ -61,6 +61,25 @@ TEST_F(AFFigureTest, ChainFallsWithinItsLimitsAndComesToRest) {
 	EXPECT_EQ(af->GetRestStartTime(), -1);
 }
 
+// A push turns body 0's move since the saved state into the push velocity;
+// a push of no time divides by nothing and adds no speed.
+TEST_F(AFFigureTest, APushGivesBodyZerosMoveAsVelocityAndOneOfNoTimeNone) {
+	axPhysics_AF *af = Chain();
+	af->SaveState();
+	af->Translate(axVec3(1.6f, 0.0f, 0.0f));
+	af->Rotate(axRotation(af->GetOrigin(0), axVec3(0, 0, 1), 0.9f));
+	af->SetPushed(0);
+	af->SetPushed(-16);
+	EXPECT_EQ(af->GetPushedLinearVelocity(), axVec3::origin);
+	EXPECT_EQ(af->GetPushedAngularVelocity(), axVec3::origin);
+	af->SetPushed(16);
+	EXPECT_NEAR(af->GetPushedLinearVelocity().x, 100.0f, 1e-2f);
+	EXPECT_NEAR(af->GetPushedLinearVelocity().y, 0.0f, 1e-2f);
+	// 0.9 degrees in 16 ms about z, in the push's sense of the turn.
+	EXPECT_NEAR(std::fabs(af->GetPushedAngularVelocity().z), 0.9f * axMath::DEG2RAD / 0.016f, 1e-3f);
+	EXPECT_NEAR(af->GetPushedAngularVelocity().x, 0.0f, 1e-3f);
+}
+
 // Contacts are found a little ahead of a body. One found short of the
 // surface must let the body close the gap: held where it was found, the
 // body would hang above the floor, and over an edge it would find the
