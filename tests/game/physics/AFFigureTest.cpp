@@ -80,6 +80,22 @@ TEST_F(AFFigureTest, APushGivesBodyZerosMoveAsVelocityAndOneOfNoTimeNone) {
 	EXPECT_NEAR(af->GetPushedAngularVelocity().x, 0.0f, 1e-3f);
 }
 
+// A figure's clip queries trace each body with the body's own clip mask:
+// with the figure's mask cleared, its bodies still meet the floor.
+TEST_F(AFFigureTest, ClipQueriesTraceEachBodyWithItsOwnClipMask) {
+	axPhysics_AF *af = Chain();
+	af->LinkClip();
+	af->SetClipMask(0);
+	axTraceResult down;
+	af->ClipTranslation(down, axVec3(0, 0, -200), nullptr);
+	// The lowest body face, 97 above the floor, meets it.
+	EXPECT_NEAR(down.fraction * 200.0f, 97.0f, 0.5f);
+	EXPECT_NEAR(down.c.normal.z, 1.0f, 1e-3f);
+	axTraceResult swung;
+	af->ClipRotation(swung, axRotation(axVec3(-80, 128, 0), axVec3(0, 1, 0), 90.0f), nullptr);
+	EXPECT_LT(swung.fraction, 1.0f);
+}
+
 // Contacts are found a little ahead of a body. One found short of the
 // surface must let the body close the gap: held where it was found, the
 // body would hang above the floor, and over an edge it would find the
