@@ -1,5 +1,6 @@
 // Building articulated figures: body values, masses, refusals and the tree.
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace {
 using AFBuildTest = axAFTest;
 
 TEST_F(AFBuildTest, BodyValuesOutOfRangeWarnAndStoreNothing) {
+	constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 	std::unique_ptr<axAFBody> b(Box("b", axVec3(4, 4, 4), axVec3(0, 0, 0)));
 	struct Case {
 		std::function<void(axAFBody &)> set;
@@ -24,6 +26,14 @@ TEST_F(AFBuildTest, BodyValuesOutOfRangeWarnAndStoreNothing) {
 		{ [](axAFBody &x) { x.SetBouncyness(1.0f); }, nullptr },
 		{ [](axAFBody &x) { x.SetBouncyness(0.0f); }, nullptr },
 		{ [](axAFBody &x) { x.SetBouncyness(-0.1f); }, "axAFBody::SetBouncyness: bouncyness out of range, bounce = -0.1" },
+		// No number lies in a range.
+		{ [](axAFBody &x) { x.SetFriction(nan, 0.5f, 0.5f); },
+			"axAFBody::SetFriction: friction out of range, linear = nan, angular = 0.5, contact = 0.5" },
+		{ [](axAFBody &x) { x.SetFriction(0.5f, nan, 0.5f); },
+			"axAFBody::SetFriction: friction out of range, linear = 0.5, angular = nan, contact = 0.5" },
+		{ [](axAFBody &x) { x.SetFriction(0.5f, 0.5f, nan); },
+			"axAFBody::SetFriction: friction out of range, linear = 0.5, angular = 0.5, contact = nan" },
+		{ [](axAFBody &x) { x.SetBouncyness(nan); }, "axAFBody::SetBouncyness: bouncyness out of range, bounce = nan" },
 	};
 	for (const Case &c : cases) {
 		common->Clear();
@@ -37,6 +47,17 @@ TEST_F(AFBuildTest, BodyValuesOutOfRangeWarnAndStoreNothing) {
 	EXPECT_EQ(b->contactFriction, 3.0f);
 	EXPECT_EQ(b->linearFriction, 0.5f);
 	EXPECT_EQ(b->bouncyness, 0.0f);
+	// The figure's defaults, which bodies without their own take, refuse it too.
+	axPhysics_AF *af = Figure();
+	af->SetDefaultFriction(0.1f, 0.2f, 0.3f);
+	for (const axVec3 &bad : { axVec3(nan, 0.5f, 0.5f), axVec3(0.5f, nan, 0.5f), axVec3(0.5f, 0.5f, nan) }) {
+		af->SetDefaultFriction(bad.x, bad.y, bad.z);
+	}
+	axAFBody *plain = Box("plain", axVec3(4, 4, 4), axVec3(0, 0, 0));
+	af->AddBody(plain);
+	EXPECT_EQ(plain->linearFriction, 0.1f);
+	EXPECT_EQ(plain->angularFriction, 0.2f);
+	EXPECT_EQ(plain->contactFriction, 0.3f);
 }
 
 TEST_F(AFBuildTest, MassesAndCentresOfMass) {
