@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/GameLocal.h"
+#include "game/physics/AFConstraint_Fixed.h"
 #include "tests/game/physics/AFTest.h"
 
 namespace {
@@ -276,6 +277,34 @@ TEST_F(AFBuildTest, TreeRules) {
 	massless->SetForceTotalMass(100.0f);
 	massless->BuildTrees();
 	EXPECT_EQ(zero->mass, 0.0f);
+}
+
+// A deleted constraint leaves the lists of its bodies at once: a push or a
+// restored state gathers contacts through them before the next step
+// rebuilds the trees.
+TEST_F(AFBuildTest, DeletingLeavesNoBodyHoldingWhatWentAway) {
+	LoadRoom();
+	axPhysics_AF *af = Figure();
+	axAFBody *a = Box("a", axVec3(4, 4, 4), axVec3(0, 0, 100));
+	axAFBody *b = Box("b", axVec3(4, 4, 4), axVec3(20, 0, 100));
+	af->AddBody(a);
+	af->AddBody(b);
+	auto *joint = new axAFConstraint_BallAndSocketJoint("joint", b, a);
+	joint->SetAnchor(axVec3(10, 0, 100));
+	af->AddConstraint(joint);
+	af->AddConstraint(new axAFConstraint_Fixed("weld", a, nullptr));
+	af->BuildTrees();
+	ASSERT_EQ(a->constraints.Num(), 2);
+	af->DeleteConstraint("weld");
+	ASSERT_EQ(a->constraints.Num(), 1);
+	EXPECT_EQ(a->constraints[0], joint);
+	EXPECT_EQ(af->GetPrimaryConstraints().Num() + af->GetAuxiliaryConstraints().Num(), 1);
+	af->EvaluateContacts();
+	// Deleting a body takes its joint from the other body too.
+	af->DeleteBody("b");
+	EXPECT_EQ(a->constraints.Num(), 0);
+	EXPECT_EQ(af->GetPrimaryConstraints().Num() + af->GetAuxiliaryConstraints().Num(), 0);
+	af->EvaluateContacts();
 }
 
 TEST_F(AFBuildTest, SortingAndIdentifiers) {
