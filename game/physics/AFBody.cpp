@@ -84,8 +84,17 @@ void axAFBody::SetClipModel(axClipModel *model) {
 	clipModel = model;
 }
 
+namespace {
+
+// Whether a value lies in 0 to 1; no number (NaN) lies anywhere.
+bool IsFraction(float f) {
+	return f >= 0.0f && f <= 1.0f;
+}
+
+}
+
 void axAFBody::SetFriction(float linear, float angular, float contact) {
-	if (linear < 0.0f || linear > 1.0f || angular < 0.0f || angular > 1.0f || contact < 0.0f) {
+	if (!IsFraction(linear) || !IsFraction(angular) || !(contact >= 0.0f)) {
 		gameLocal.Warning("axAFBody::SetFriction: friction out of range, linear = %.1f, angular = %.1f, contact = %.1f",
 			linear, angular, contact);
 		return;
@@ -96,7 +105,7 @@ void axAFBody::SetFriction(float linear, float angular, float contact) {
 }
 
 void axAFBody::SetBouncyness(float bounce) {
-	if (bounce < 0.0f || bounce > 1.0f) {
+	if (!IsFraction(bounce)) {
 		gameLocal.Warning("axAFBody::SetBouncyness: bouncyness out of range, bounce = %.1f", bounce);
 		return;
 	}

@@ -84,7 +84,9 @@ void axPhysics_AF::DeleteTrees() {
 }
 
 void axPhysics_AF::SetDefaultFriction(float linear, float angular, float contact) {
-	if (linear < 0.0f || linear > 1.0f || angular < 0.0f || angular > 1.0f || contact < 0.0f || contact > 1.0f) {
+	// Written so that no number (NaN) is taken either.
+	if (!(linear >= 0.0f && linear <= 1.0f && angular >= 0.0f && angular <= 1.0f && contact >= 0.0f &&
+			contact <= 1.0f)) {
 		return;
 	}
 	linearFriction = linear;

@@ -259,6 +259,10 @@ private:
 	bool auxiliaryTooLarge = false;
 
 	void DeleteTrees();
+	// Deletes a constraint of the figure after taking it out of every list
+	// that refers to it: the bodies' lists are read by contact gathering,
+	// which a push or a restored state runs before the next step rebuilds them.
+	void DeleteOwnedConstraint(axAFConstraint *constraint);
 	// Every body's current external force += its weight.
 	void AddGravity();
 	axEntity *SetupCollisionForBody(axAFBody *body) const;

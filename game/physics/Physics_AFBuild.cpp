@@ -71,6 +71,9 @@ void axPhysics_AF::ForceBodyId(axAFBody *body, int newId) {
 	if (id == -1) {
 		gameLocal.Error("ForceBodyId: body '%s' is not part of the articulated figure.\n", body->name.Text());
 	}
+	if (newId < 0 || newId >= bodies.Num()) {
+		gameLocal.Error("ForceBodyId: no body with id %d exists\n", newId);
+	}
 	if (id != newId) {
 		axAFBody *other = bodies[newId];
 		bodies[newId] = bodies[id];
@@ -171,7 +174,7 @@ void axPhysics_AF::DeleteBody(int id) {
 	axAFBody *body = bodies[id];
 	for (int i = constraints.Num() - 1; i >= 0; i--) {
 		if (constraints[i]->body1 == body || constraints[i]->body2 == body) {
-			delete constraints[i];
+			DeleteOwnedConstraint(constraints[i]);
 			constraints.RemoveIndex(i);
 		}
 	}
@@ -199,9 +202,27 @@ void axPhysics_AF::DeleteConstraint(int id) {
 	if (id < 0 || id >= constraints.Num()) {
 		gameLocal.Error("DeleteConstraint: no constraint with id %d.", id);
 	}
-	delete constraints[id];
+	DeleteOwnedConstraint(constraints[id]);
 	constraints.RemoveIndex(id);
 	changed = true;
+}
+
+void axPhysics_AF::DeleteOwnedConstraint(axAFConstraint *constraint) {
+	if (!constraint) {
+		return;
+	}
+	const auto forget = [constraint](axList<axAFConstraint *> &list) {
+		const int i = list.FindIndex(constraint);
+		if (i != -1) {
+			list.RemoveIndex(i);
+		}
+	};
+	for (axAFBody *b : bodies) {
+		forget(b->constraints);
+	}
+	forget(primaryConstraints);
+	forget(auxiliaryConstraints);
+	delete constraint;
 }
 
 bool axPhysics_AF::IsClosedLoop(const axAFBody *body1, const axAFBody *body2) const {

@@ -277,13 +277,13 @@ const axVec3 &axPhysics_AF::GetAngularVelocity(int id) const {
 
 void axPhysics_AF::ClipTranslation(axTraceResult &results, const axVec3 &translation, const axClipModel *model) const {
 	NearestTrace(results, [&](axTraceResult &trace, const axAFBody *b) {
-		TraceClipModel(trace, b->clipModel, translation, model);
+		TraceClipModel(trace, b->clipModel, translation, model, b->clipMask);
 	});
 }
 
 void axPhysics_AF::ClipRotation(axTraceResult &results, const axRotation &rotation, const axClipModel *model) const {
 	NearestTrace(results, [&](axTraceResult &trace, const axAFBody *b) {
-		RotateClipModel(trace, b->clipModel, rotation, model);
+		RotateClipModel(trace, b->clipModel, rotation, model, b->clipMask);
 	});
 }
 
@@ -352,7 +352,8 @@ void axPhysics_AF::SetMaster(axEntity *master, bool) {
 }
 
 void axPhysics_AF::SetPushed(int deltaTime) {
-	if (bodies.Num() == 0) {
+	// A push of no time gives no speed.
+	if (bodies.Num() == 0 || deltaTime <= 0) {
 		return;
 	}
 	const axAFBody *b0 = bodies[0];

@@ -405,23 +405,23 @@ void axPhysics_Base::DebugDrawVelocity(int id, float linearScale, float angularS
 }
 
 void axPhysics_Base::TraceClipModel(axTraceResult &results, const axClipModel *own, const axVec3 &translation,
-	const axClipModel *model) const {
+	const axClipModel *model, int mask) const {
 	const axVec3 &start = own->GetOrigin();
 	if (model) {
-		gameLocal.clip.TranslationModel(results, start, start + translation, own, own->GetAxis(), clipMask,
+		gameLocal.clip.TranslationModel(results, start, start + translation, own, own->GetAxis(), mask,
 			model->Handle(), model->GetOrigin(), model->GetAxis());
 	} else {
-		gameLocal.clip.Translation(results, start, start + translation, own, own->GetAxis(), clipMask, self);
+		gameLocal.clip.Translation(results, start, start + translation, own, own->GetAxis(), mask, self);
 	}
 }
 
 void axPhysics_Base::RotateClipModel(axTraceResult &results, const axClipModel *own, const axRotation &rotation,
-	const axClipModel *model) const {
+	const axClipModel *model, int mask) const {
 	if (model) {
-		gameLocal.clip.RotationModel(results, own->GetOrigin(), rotation, own, own->GetAxis(), clipMask,
+		gameLocal.clip.RotationModel(results, own->GetOrigin(), rotation, own, own->GetAxis(), mask,
 			model->Handle(), model->GetOrigin(), model->GetAxis());
 	} else {
-		gameLocal.clip.Rotation(results, own->GetOrigin(), rotation, own, own->GetAxis(), clipMask, self);
+		gameLocal.clip.Rotation(results, own->GetOrigin(), rotation, own, own->GetAxis(), mask, self);
 	}
 }
 

@@ -112,12 +112,21 @@ protected:
 	// Whether the object has left the world's bounds widened by 128.
 	bool IsOutsideWorldBounds() const;
 	void DebugDrawVelocity(int id, float linearScale, float angularScale) const;
-	// The clip queries of one clip model at its place with the clip mask:
-	// against the model alone, or against the world and the entities but the owner.
+	// The clip queries of one clip model at its place with the clip mask (or
+	// the mask given, a figure's body's own): against the model alone, or
+	// against the world and the entities but the owner.
 	void TraceClipModel(axTraceResult &results, const axClipModel *own, const axVec3 &translation,
-		const axClipModel *model) const;
+		const axClipModel *model) const {
+		TraceClipModel(results, own, translation, model, clipMask);
+	}
+	void TraceClipModel(axTraceResult &results, const axClipModel *own, const axVec3 &translation,
+		const axClipModel *model, int mask) const;
 	void RotateClipModel(axTraceResult &results, const axClipModel *own, const axRotation &rotation,
-		const axClipModel *model) const;
+		const axClipModel *model) const {
+		RotateClipModel(results, own, rotation, model, clipMask);
+	}
+	void RotateClipModel(axTraceResult &results, const axClipModel *own, const axRotation &rotation,
+		const axClipModel *model, int mask) const;
 	int ClipModelContents(const axClipModel *own, const axClipModel *model) const;
 
 private:

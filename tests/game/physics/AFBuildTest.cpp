@@ -1,9 +1,11 @@
 // Building articulated figures: body values, masses, refusals and the tree.
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "game/GameLocal.h"
+#include "game/physics/AFConstraint_Fixed.h"
 #include "tests/game/physics/AFTest.h"
 
 namespace {
@@ -11,6 +13,7 @@ namespace {
 using AFBuildTest = axAFTest;
 
 TEST_F(AFBuildTest, BodyValuesOutOfRangeWarnAndStoreNothing) {
+	constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 	std::unique_ptr<axAFBody> b(Box("b", axVec3(4, 4, 4), axVec3(0, 0, 0)));
 	struct Case {
 		std::function<void(axAFBody &)> set;
@@ -24,6 +27,14 @@ TEST_F(AFBuildTest, BodyValuesOutOfRangeWarnAndStoreNothing) {
 		{ [](axAFBody &x) { x.SetBouncyness(1.0f); }, nullptr },
 		{ [](axAFBody &x) { x.SetBouncyness(0.0f); }, nullptr },
 		{ [](axAFBody &x) { x.SetBouncyness(-0.1f); }, "axAFBody::SetBouncyness: bouncyness out of range, bounce = -0.1" },
+		// No number lies in a range.
+		{ [](axAFBody &x) { x.SetFriction(nan, 0.5f, 0.5f); },
+			"axAFBody::SetFriction: friction out of range, linear = nan, angular = 0.5, contact = 0.5" },
+		{ [](axAFBody &x) { x.SetFriction(0.5f, nan, 0.5f); },
+			"axAFBody::SetFriction: friction out of range, linear = 0.5, angular = nan, contact = 0.5" },
+		{ [](axAFBody &x) { x.SetFriction(0.5f, 0.5f, nan); },
+			"axAFBody::SetFriction: friction out of range, linear = 0.5, angular = 0.5, contact = nan" },
+		{ [](axAFBody &x) { x.SetBouncyness(nan); }, "axAFBody::SetBouncyness: bouncyness out of range, bounce = nan" },
 	};
 	for (const Case &c : cases) {
 		common->Clear();
@@ -37,6 +48,17 @@ TEST_F(AFBuildTest, BodyValuesOutOfRangeWarnAndStoreNothing) {
 	EXPECT_EQ(b->contactFriction, 3.0f);
 	EXPECT_EQ(b->linearFriction, 0.5f);
 	EXPECT_EQ(b->bouncyness, 0.0f);
+	// The figure's defaults, which bodies without their own take, refuse it too.
+	axPhysics_AF *af = Figure();
+	af->SetDefaultFriction(0.1f, 0.2f, 0.3f);
+	for (const axVec3 &bad : { axVec3(nan, 0.5f, 0.5f), axVec3(0.5f, nan, 0.5f), axVec3(0.5f, 0.5f, nan) }) {
+		af->SetDefaultFriction(bad.x, bad.y, bad.z);
+	}
+	axAFBody *plain = Box("plain", axVec3(4, 4, 4), axVec3(0, 0, 0));
+	af->AddBody(plain);
+	EXPECT_EQ(plain->linearFriction, 0.1f);
+	EXPECT_EQ(plain->angularFriction, 0.2f);
+	EXPECT_EQ(plain->contactFriction, 0.3f);
 }
 
 TEST_F(AFBuildTest, MassesAndCentresOfMass) {
@@ -144,6 +166,8 @@ TEST_F(AFBuildTest, AddingRefusesWithTheErrors) {
 		{ [](pieces_t &p) { p.af->DeleteConstraint(1); }, "DeleteConstraint: no constraint with id 1." },
 		{ [](pieces_t &p) { p.af->ForceBodyId(p.stranger.get(), 0); },
 			"ForceBodyId: body 'stranger' is not part of the articulated figure.\n" },
+		{ [](pieces_t &p) { p.af->ForceBodyId(p.head, 2); }, "ForceBodyId: no body with id 2 exists\n" },
+		{ [](pieces_t &p) { p.af->ForceBodyId(p.torso, -1); }, "ForceBodyId: no body with id -1 exists\n" },
 	};
 	for (const Case &c : cases) {
 		build();
@@ -253,6 +277,34 @@ TEST_F(AFBuildTest, TreeRules) {
 	massless->SetForceTotalMass(100.0f);
 	massless->BuildTrees();
 	EXPECT_EQ(zero->mass, 0.0f);
+}
+
+// A deleted constraint leaves the lists of its bodies at once: a push or a
+// restored state gathers contacts through them before the next step
+// rebuilds the trees.
+TEST_F(AFBuildTest, DeletingLeavesNoBodyHoldingWhatWentAway) {
+	LoadRoom();
+	axPhysics_AF *af = Figure();
+	axAFBody *a = Box("a", axVec3(4, 4, 4), axVec3(0, 0, 100));
+	axAFBody *b = Box("b", axVec3(4, 4, 4), axVec3(20, 0, 100));
+	af->AddBody(a);
+	af->AddBody(b);
+	auto *joint = new axAFConstraint_BallAndSocketJoint("joint", b, a);
+	joint->SetAnchor(axVec3(10, 0, 100));
+	af->AddConstraint(joint);
+	af->AddConstraint(new axAFConstraint_Fixed("weld", a, nullptr));
+	af->BuildTrees();
+	ASSERT_EQ(a->constraints.Num(), 2);
+	af->DeleteConstraint("weld");
+	ASSERT_EQ(a->constraints.Num(), 1);
+	EXPECT_EQ(a->constraints[0], joint);
+	EXPECT_EQ(af->GetPrimaryConstraints().Num() + af->GetAuxiliaryConstraints().Num(), 1);
+	af->EvaluateContacts();
+	// Deleting a body takes its joint from the other body too.
+	af->DeleteBody("b");
+	EXPECT_EQ(a->constraints.Num(), 0);
+	EXPECT_EQ(af->GetPrimaryConstraints().Num() + af->GetAuxiliaryConstraints().Num(), 0);
+	af->EvaluateContacts();
 }
 
 TEST_F(AFBuildTest, SortingAndIdentifiers) {

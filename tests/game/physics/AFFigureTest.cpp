@@ -61,6 +61,41 @@ TEST_F(AFFigureTest, ChainFallsWithinItsLimitsAndComesToRest) {
 	EXPECT_EQ(af->GetRestStartTime(), -1);
 }
 
+// A push turns body 0's move since the saved state into the push velocity;
+// a push of no time divides by nothing and adds no speed.
+TEST_F(AFFigureTest, APushGivesBodyZerosMoveAsVelocityAndOneOfNoTimeNone) {
+	axPhysics_AF *af = Chain();
+	af->SaveState();
+	af->Translate(axVec3(1.6f, 0.0f, 0.0f));
+	af->Rotate(axRotation(af->GetOrigin(0), axVec3(0, 0, 1), 0.9f));
+	af->SetPushed(0);
+	af->SetPushed(-16);
+	EXPECT_EQ(af->GetPushedLinearVelocity(), axVec3::origin);
+	EXPECT_EQ(af->GetPushedAngularVelocity(), axVec3::origin);
+	af->SetPushed(16);
+	EXPECT_NEAR(af->GetPushedLinearVelocity().x, 100.0f, 1e-2f);
+	EXPECT_NEAR(af->GetPushedLinearVelocity().y, 0.0f, 1e-2f);
+	// 0.9 degrees in 16 ms about z, in the push's sense of the turn.
+	EXPECT_NEAR(std::fabs(af->GetPushedAngularVelocity().z), 0.9f * axMath::DEG2RAD / 0.016f, 1e-3f);
+	EXPECT_NEAR(af->GetPushedAngularVelocity().x, 0.0f, 1e-3f);
+}
+
+// A figure's clip queries trace each body with the body's own clip mask:
+// with the figure's mask cleared, its bodies still meet the floor.
+TEST_F(AFFigureTest, ClipQueriesTraceEachBodyWithItsOwnClipMask) {
+	axPhysics_AF *af = Chain();
+	af->LinkClip();
+	af->SetClipMask(0);
+	axTraceResult down;
+	af->ClipTranslation(down, axVec3(0, 0, -200), nullptr);
+	// The lowest body face, 97 above the floor, meets it.
+	EXPECT_NEAR(down.fraction * 200.0f, 97.0f, 0.5f);
+	EXPECT_NEAR(down.c.normal.z, 1.0f, 1e-3f);
+	axTraceResult swung;
+	af->ClipRotation(swung, axRotation(axVec3(-80, 128, 0), axVec3(0, 1, 0), 90.0f), nullptr);
+	EXPECT_LT(swung.fraction, 1.0f);
+}
+
 // Contacts are found a little ahead of a body. One found short of the
 // surface must let the body close the gap: held where it was found, the
 // body would hang above the floor, and over an edge it would find the
