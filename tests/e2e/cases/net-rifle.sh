@@ -38,10 +38,12 @@ placed() {
 }
 placed 352
 capture 3 alice alone
-# bob joins with his rifle and stands 136 units before her eyes, in the
-# same snapshot as her step aside.
+# bob joins with his rifle, which starts the match (its restart puts both
+# at spawn spots), and stands 136 units before her eyes, in the same
+# snapshot as her step aside.
 vorn3=$game background bob +set com_skipRenderer 1 +set developer 1 +set ui_name bob +connect "127.0.0.1:$port"
 frames_until 3 alice "bob entered the game$"
+frames_until 3 alice "^COUNTDOWN -> GAMEON$"
 placed 344 "; \$player2.setOrigin('200 344 0')"
 capture 3 alice held
 
