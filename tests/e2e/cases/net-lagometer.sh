@@ -1,11 +1,10 @@
 # The lagometer after a real map change: a dedicated server runs a
 # deathmatch of the arena; alice, a client in a window, joins, and the
 # server's serverNextMap takes the shipped map cycle to the slice, a new
-# level that alice loads too. There, standing before a lit wall, her
-# lagometer shows its columns of the snapshots since, and between them the
-# view shows through where the image is transparent: the box the
-# lagometer covers is the same as with the lagometer off, but for its
-# bars.
+# level that alice loads too. There, over a lit floor, her lagometer shows
+# its columns of the snapshots since, and between them the view shows
+# through where the image is transparent: the box the lagometer covers is
+# the same as with the lagometer off, but for its bars.
 vorn3=$game background server +set net_serverDedicated 1 +set si_pure 0 +set net_allowCheats 1 +set developer 1 \
   +set si_maxPlayers 4 +set si_gameType braskDM +set si_fragLimit 10 +set si_timeLimit 0 +set si_warmup 0 \
   +spawnServer arena
