@@ -117,10 +117,12 @@ public:
 		textureRepeat_t repeat);
 	void GenerateShadowMapDepthCubeImage(int size, textureFilter_t filter, bool allowDownSize);
 
-	// Replaces a dynamic image's pixels; rows = columns x 6 are cube faces.
+	// Replaces a dynamic image's pixels, without alpha; rows = columns x 6
+	// are cube faces.
 	void UploadScratch(const uint8_t *pic, int columns, int rows);
-	// The caller's pixels as the image's contents, sampled with its own
-	// filter and wrap: a 2-D image whose filter mip-maps gets every level.
+	// The caller's pixels with their alpha as the image's contents, sampled
+	// with its own filter and wrap: a 2-D image whose filter mip-maps gets
+	// every level.
 	void UploadPixels(const uint8_t *pic, int columns, int rows);
 	void CopyFramebuffer(int x, int y, int imageWidth, int imageHeight, bool useOversizedBuffer);
 	void CopyDepthbuffer(int x, int y, int imageWidth, int imageHeight);
@@ -188,6 +190,9 @@ private:
 		textureDepth_t newDepth);
 	// Takes a new texture name for a creation path.
 	void GenerateTextureName();
+	// The pixels as the contents in the internal format; a new size, type
+	// or format makes a new texture, else only the pixels are replaced.
+	void UploadDynamic(const uint8_t *pic, int columns, int rows, int format);
 	// An empty 2-D texture of the format (the shadow-map path's targets).
 	void CreateStorageImage(int width, int height, textureFilter_t newFilter, bool newAllowDownSize,
 		textureRepeat_t newRepeat, int newInternalFormat, int format, int dataType);

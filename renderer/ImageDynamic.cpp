@@ -1,5 +1,5 @@
 // Images whose pixels change while the game runs: raw pixels from videos
-// and tools, and copies of the screen. A new size or type replaces the
+// and tools, and copies of the screen. A new size, type or format replaces the
 // texture; the same size only replaces its pixels.
 #include "framework/CVarSystem.h"
 #include "renderer/backend/BackEnd.h"
@@ -31,13 +31,19 @@ void LinearClamped(int target, int wrap) {
 } // namespace
 
 void axImage::UploadScratch(const uint8_t *pic, int columns, int rows) {
+	UploadDynamic(pic, columns, rows, GL_RGB8);
+}
+
+void axImage::UploadDynamic(const uint8_t *pic, int columns, int rows, int format) {
 	// Six stacked faces make a cube map.
-	if (rows == columns * 6) {
-		if (type != TT_CUBIC) {
-			type = TT_CUBIC;
-			uploadWidth = -1;
-		}
-		Bind();
+	const textureType_t wanted = rows == columns * 6 ? TT_CUBIC : TT_2D;
+	if (type != wanted || internalFormat != format) {
+		type = wanted;
+		internalFormat = format;
+		uploadWidth = -1;
+	}
+	Bind();
+	if (type == TT_CUBIC) {
 		rows /= 6;
 		const int faceBytes = columns * rows * 4;
 		const bool resized = columns != uploadWidth || rows != uploadHeight;
@@ -47,7 +53,7 @@ void axImage::UploadScratch(const uint8_t *pic, int columns, int rows) {
 		}
 		for (int i = 0; i < 6; i++) {
 			if (resized) {
-				textureUpload->TexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, GL_RGB8, columns, rows, GL_RGBA,
+				textureUpload->TexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, format, columns, rows, GL_RGBA,
 					GL_UNSIGNED_BYTE, pic + faceBytes * i);
 			} else {
 				textureUpload->TexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, 0, 0, columns, rows, GL_RGBA,
@@ -57,15 +63,10 @@ void axImage::UploadScratch(const uint8_t *pic, int columns, int rows) {
 		LinearClamped(GL_TEXTURE_CUBE_MAP, GL_CLAMP_TO_EDGE);
 		return;
 	}
-	if (type != TT_2D) {
-		type = TT_2D;
-		uploadWidth = -1;
-	}
-	Bind();
 	if (columns != uploadWidth || rows != uploadHeight) {
 		uploadWidth = columns;
 		uploadHeight = rows;
-		textureUpload->TexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, pic);
+		textureUpload->TexImage2D(GL_TEXTURE_2D, 0, format, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, pic);
 	} else {
 		textureUpload->TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, pic);
 	}
@@ -73,8 +74,9 @@ void axImage::UploadScratch(const uint8_t *pic, int columns, int rows) {
 }
 
 void axImage::UploadPixels(const uint8_t *pic, int columns, int rows) {
-	const bool resized = type != TT_2D || columns != uploadWidth || rows != uploadHeight;
-	UploadScratch(pic, columns, rows);
+	const bool resized = type != TT_2D || internalFormat != GL_RGBA8 || columns != uploadWidth || rows != uploadHeight;
+	// The caller's alpha is kept: a material blends the image by it.
+	UploadDynamic(pic, columns, rows, GL_RGBA8);
 	// Cube faces keep the linear filter and clamp the scratch upload gives them.
 	if (type != TT_2D) {
 		return;
@@ -95,7 +97,7 @@ void axImage::UploadPixels(const uint8_t *pic, int columns, int rows) {
 			columns = columns > 1 ? columns >> 1 : 1;
 			rows = rows > 1 ? rows >> 1 : 1;
 			if (resized) {
-				textureUpload->TexImage2D(GL_TEXTURE_2D, i, GL_RGB8, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, level);
+				textureUpload->TexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, level);
 			} else {
 				textureUpload->TexSubImage2D(GL_TEXTURE_2D, i, 0, 0, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, level);
 			}

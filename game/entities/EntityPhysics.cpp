@@ -1,6 +1,7 @@
 // An entity's physics: the current physics object, the run of a bind
 // team's physics each frame, placement and positions relative to the master.
 #include "game/GameLocal.h"
+#include "game/anim/Animator.h"
 #include "game/entities/Actor.h"
 #include "game/entities/Entity.h"
 #include "game/physics/Physics_Actor.h"
@@ -30,10 +31,19 @@ bool axEntity::GetMasterPosition(axVec3 &masterOrigin, axMat3 &masterAxis) const
 		return false;
 	}
 	if (bindJoint != -1) {
-		// Joints are the animator's: without one the joint has no place.
-		masterOrigin.Zero();
-		masterAxis.Identity();
-		return false;
+		// The joint where the master's animation puts it now; without an
+		// animator the joint has no place.
+		axAnimator *animator = bindMaster->GetAnimator();
+		axVec3 jointOrigin;
+		axMat3 jointAxis;
+		if (!animator || !animator->GetJointTransform(bindJoint, gameLocal.time, jointOrigin, jointAxis)) {
+			masterOrigin.Zero();
+			masterAxis.Identity();
+			return false;
+		}
+		masterAxis = jointAxis * bindMaster->renderEntity.axis;
+		masterOrigin = bindMaster->renderEntity.origin + jointOrigin * bindMaster->renderEntity.axis;
+		return true;
 	}
 	if (bindBody >= 0 && bindMaster->GetPhysics()) {
 		masterOrigin = bindMaster->GetPhysics()->GetOrigin(bindBody);

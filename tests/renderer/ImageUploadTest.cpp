@@ -45,7 +45,8 @@ protected:
 			files.AddFile("textures/pink.tga", MakeTGA(picture, 2, 24, false));
 		}
 		files.AddFile("materials/upload.mtr", "textures/shown { { map textures/pink.tga linear } }\n"
-											  "textures/video { { videomap loop video/clip.roq } }\n");
+											  "textures/video { { videomap loop video/clip.roq } }\n"
+											  "textures/over { { blend blend map textures/made.tga nearest } }\n");
 		axMaterial::InstallParser();
 		ASSERT_NO_FATAL_FAILURE(StartRendererWindow(GetParam()));
 		declManager->Init();
@@ -58,9 +59,13 @@ protected:
 		declManager->Shutdown();
 		common = saved;
 	}
-	std::vector<unsigned char> Frame(const char *material) {
+	// The materials drawn over the whole screen, one over the other.
+	std::vector<unsigned char> Frame(const char *material, const char *over = nullptr) {
 		renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
 		renderSystem->DrawStretchPic(0, 0, 640, 480, 0, 0, 1, 1, declManager->FindMaterial(material));
+		if (over) {
+			renderSystem->DrawStretchPic(0, 0, 640, 480, 0, 0, 1, 1, declManager->FindMaterial(over));
+		}
 		std::vector<unsigned char> rgba(static_cast<size_t>(glConfig.windowWidth) * glConfig.windowHeight * 4);
 		renderSystem->EndFrameReadback(rgba.data(), nullptr, nullptr);
 		return rgba;
@@ -93,6 +98,28 @@ TEST_P(ImageUploadTest, UploadedTexelsAreDrawnInTheNextFrame) {
 	EXPECT_NEAR(40, rgba[middle + 1], 3);
 	EXPECT_NEAR(120, rgba[middle + 2], 3);
 	EXPECT_NEAR(250, before[middle], 3);
+}
+
+TEST_P(ImageUploadTest, UploadedAlphaBlendsThePictureBelow) {
+	// Blue texels, the left half of them transparent, over the pink picture.
+	std::vector<unsigned char> texels(8 * 8 * 4);
+	for (size_t i = 0; i < texels.size(); i += 4) {
+		texels[i + 2] = 255;
+		texels[i + 3] = (i / 4) % 8 < 4 ? 0 : 255;
+	}
+	Frame("textures/shown", "textures/over");
+	ASSERT_TRUE(renderSystem->UploadImage("textures/made", texels.data(), 8, 8));
+	const std::vector<unsigned char> rgba = Frame("textures/shown", "textures/over");
+	const size_t row = static_cast<size_t>(glConfig.windowHeight / 2) * glConfig.windowWidth;
+	const unsigned char *left = &rgba[(row + glConfig.windowWidth / 4) * 4];
+	const unsigned char *right = &rgba[(row + glConfig.windowWidth * 3 / 4) * 4];
+
+	EXPECT_NEAR(250, left[0], 3);
+	EXPECT_NEAR(100, left[1], 3);
+	EXPECT_NEAR(180, left[2], 3);
+	EXPECT_NEAR(0, right[0], 3);
+	EXPECT_NEAR(0, right[1], 3);
+	EXPECT_NEAR(255, right[2], 3);
 }
 
 TEST_P(ImageUploadTest, AVideoMaterialReloadsWhileItsFramesAreDrawn) {

@@ -126,6 +126,20 @@ TEST_F(AnimatedEntityGameTest, GetJointPosAnswersTheWorldPlaceOrWarnsOfABadJoint
 	EXPECT_EQ(common->warnings[1], "Joint # 12 out of range on entity 'figure1'");
 }
 
+TEST_F(AnimatedEntityGameTest, AnEntityBoundToAJointFollowsItWhenItsTeamRuns) {
+	axAnimatedEntity *figure = Spawn("figure1", "figure");
+	axAnimatedEntity *held = Spawn("held1", "models/box.lwo");
+	// Placed at the head as a weapon's world model is at the hand.
+	held->BindToJointHandle(figure, TJ_HEAD, true);
+	held->SetOrigin(axVec3(0, 0, 0));
+	figure->SetOrigin(axVec3(10, 20, 0));
+	gameLocal.previousTime = gameLocal.time;
+	gameLocal.time += 16;
+	ASSERT_TRUE(figure->RunPhysics());
+	EXPECT_TRUE(held->GetPhysics()->GetOrigin().Compare(axVec3(10, 20, 64), 1e-4f))
+		<< held->GetPhysics()->GetOrigin().ToString();
+}
+
 axVec3 ReturnedVector() {
 	axVec3 v;
 	std::memcpy(&v.x, gameLocal.program.returnDef->value.vectorPtr, sizeof(float) * 3);

@@ -224,12 +224,13 @@ TEST_F(EditingToolsTest, ASelectedRagdollIsBoundAndUnbound) {
 	EXPECT_STREQ(corpse->spawnArgs.GetString("bind"), "");
 }
 
-// A box bound to the ragdoll's chest joint: grabbing it grabs the ragdoll
-// by that joint and its body, labelled so, and pulls the ragdoll; the bind
-// then holds that body at that joint.
+// A box bound to the ragdoll's chest joint, beyond the chest, so that it
+// never meets the player as it follows the chest round him: grabbing it
+// grabs the ragdoll by that joint and its body, labelled so, and pulls the
+// ragdoll; the bind then holds that body at that joint.
 TEST_F(EditingToolsTest, GrabbingWhatIsBoundToARagdollsJointDragsTheRagdollByIt) {
 	Start({{"vorn_ragdoll", "corpse", "-120 -150 0", "0"},
-		{"func_mover", "badge", "-150 -150 40", "0",
+		{"func_mover", "badge", "-100 -150 72", "0",
 			{{"model", "models/test/box.obj"}, {"bind", "corpse"}, {"bindToJoint", "chest"}}}});
 	axAFEntity_Base *corpse = static_cast<axAFEntity_Base *>(Find("corpse"));
 	ASSERT_TRUE(corpse->IsActiveAF());
