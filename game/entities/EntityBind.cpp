@@ -1,7 +1,10 @@
 // Binding to a master, the bind team's chain and its order, and the bind
 // that the spawn arguments ask for.
 #include "framework/Common.h"
+#include "game/GameEdit.h"
 #include "game/GameLocal.h"
+#include "game/anim/Anim.h"
+#include "game/anim/DeclModelDef.h"
 #include "game/anim/Animator.h"
 #include "game/entities/AFEntity.h"
 #include "game/entities/Entity.h"
@@ -213,6 +216,43 @@ void axEntity::LeaveTeam() {
 	teamChain = nullptr;
 }
 
+namespace {
+
+// A master that names a bind anim is posed at its first frame while the
+// bind takes the joint's place, so that the entity sits where the level
+// designer saw it.
+void BindToJointFromSpawnArgs(axEntity *ent, axEntity *master, const char *joint, bool orientated) {
+	axAnimator *masterAnimator = master->GetAnimator();
+	if (!masterAnimator) {
+		gameLocal.Error("Cannot bind to joint '%s' on '%s'.  Entity does not support skeletal models.", joint,
+			master->GetName());
+	}
+	if (masterAnimator->GetJointHandle(joint) == -1) {
+		gameLocal.Error("Joint '%s' not found for bind on '%s'", joint, master->GetName());
+	}
+	const char *animName = master->spawnArgs.GetString("bindanim");
+	if (!animName[0]) {
+		animName = master->spawnArgs.GetString("anim");
+	}
+	if (!animName[0]) {
+		ent->BindToJoint(master, joint, orientated);
+		return;
+	}
+	const axAnim *anim = masterAnimator->GetAnim(masterAnimator->GetAnimByName(animName));
+	if (!anim) {
+		gameLocal.Error("Anim '%s' not found for bind on '%s'", animName, master->GetName());
+	}
+	renderEntity_t &model = master->renderEntity;
+	master->UpdateModelTransform();
+	masterAnimator->CreateFrame(gameLocal.time, true);
+	gameEdit->ANIM_CreateAnimFrame(masterAnimator->ModelHandle(), anim->MD5Anim(0), model.numJoints, model.joints, 0,
+		masterAnimator->ModelDef()->GetOffset(), masterAnimator->GetRemoveOriginOffset());
+	ent->BindToJoint(master, joint, orientated);
+	masterAnimator->ForceUpdate();
+}
+
+}
+
 void axEntity::Event_SpawnBind() {
 	const axKeyValue *bind = spawnArgs.FindKey("bind");
 	if (!bind) {
@@ -230,12 +270,7 @@ void axEntity::Event_SpawnBind() {
 	const bool orientated = spawnArgs.GetInt("bindOrientated", "1") != 0;
 	const char *joint = spawnArgs.GetString("bindToJoint");
 	if (joint[0]) {
-		// Joints are the animator's: no master has one yet.
-		if (!master->GetAnimator()) {
-			gameLocal.Error("Cannot bind to joint '%s' on '%s'.  Entity does not support skeletal models.", joint,
-				master->GetName());
-		}
-		BindToJoint(master, joint, orientated);
+		BindToJointFromSpawnArgs(this, master, joint, orientated);
 	} else if (spawnArgs.FindKey("bindToBody")) {
 		BindToBody(master, spawnArgs.GetInt("bindToBody"), orientated);
 	} else {

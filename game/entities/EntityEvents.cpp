@@ -3,6 +3,7 @@
 #include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "game/physics/ClipModel.h"
+#include "game/physics/Physics_AF.h"
 #include "game/physics/Physics_Parametric.h"
 #include "game/script/Script_Thread.h"
 #include "lib/math/Angles.h"
@@ -425,6 +426,9 @@ void axEntity::Event_RestorePosition() {
 		if (partPhysics->IsType(axPhysics_Parametric::Type) &&
 			static_cast<const axPhysics_Parametric *>(partPhysics)->IsPusher()) {
 			gameLocal.Warning("teleported '%s' which has the pushing mover '%s' bound to it\n", GetName(),
+				part->GetName());
+		} else if (partPhysics->IsType(axPhysics_AF::Type)) {
+			gameLocal.Warning("teleported '%s' which has the articulated figure '%s' bound to it\n", GetName(),
 				part->GetName());
 		}
 	}

@@ -140,6 +140,56 @@ TEST_F(AnimatedEntityGameTest, AnEntityBoundToAJointFollowsItWhenItsTeamRuns) {
 		<< held->GetPhysics()->GetOrigin().ToString();
 }
 
+// The master of a joint bind is the joint's place in the world; the spawn
+// arguments' joint and the master's bind anim must exist, and the bind
+// anim's first frame is what the bind is taken against.
+TEST_F(AnimatedEntityGameTest, ASpawnBindToAJointNeedsTheJointAndTakesTheBindAnimsFirstFrame) {
+	axAnimatedEntity *figure = Spawn("figure1", "figure");
+	figure->SetOrigin(axVec3(10, 20, 0));
+	figure->UpdateModelTransform();
+	axTestEntity *rider = SpawnTest("rider", {{"origin", "10 20 70"}});
+	rider->BindToJoint(figure, "head", true);
+	axVec3 origin;
+	axMat3 axis;
+	ASSERT_TRUE(rider->GetMasterPosition(origin, axis));
+	EXPECT_TRUE(origin.Compare(axVec3(10, 20, 64), 1e-4f)) << origin.ToString();
+	EXPECT_TRUE(rider->GetLocalCoordinates(axVec3(10, 20, 70)).Compare(axVec3(0, 0, 6), 1e-4f));
+	rider->Unbind();
+
+	// An error stops the map: each case spawns its own pair.
+	const struct {
+		const char *joint;
+		const char *anim;
+		const char *error;
+	} cases[] = {
+		{"nose", "", "Joint 'nose' not found for bind on 'figure1'"},
+		{"head", "walk", "Anim 'walk' not found for bind on 'figure1'"},
+		{"head", "run", ""},
+	};
+	for (const auto &c : cases) {
+		DeleteEntities();
+		figure = Spawn("figure1", "figure");
+		figure->spawnArgs.Set("bindanim", c.anim);
+		rider = SpawnTest("rider", {{"origin", "10 20 70"}, {"bind", "figure1"}, {"bindToJoint", c.joint}});
+		std::string error;
+		try {
+			rider->ProcessEvent(&EV_SpawnBind);
+		} catch (const axException &err) {
+			error = err.GetError();
+		}
+		EXPECT_EQ(error, c.error) << c.joint << " " << c.anim;
+	}
+	ASSERT_EQ(rider->GetBindMaster(), figure);
+	// The master shows the bind anim's first frame until it builds its next.
+	const axDeclModelDef *def = figure->GetAnimator()->ModelDef();
+	axJointMat frame[TJ_COUNT];
+	gameEdit->ANIM_CreateAnimFrame(def->ModelHandle(), def->GetAnim(1)->MD5Anim(0), TJ_COUNT, frame, 0,
+		def->GetOffset(), figure->GetAnimator()->GetRemoveOriginOffset());
+	ASSERT_EQ(figure->renderEntity.numJoints, TJ_COUNT);
+	EXPECT_EQ(figure->renderEntity.joints[TJ_HEAD].ToVec3(), frame[TJ_HEAD].ToVec3());
+	EXPECT_TRUE(rider->GetPhysics()->GetOrigin().Compare(axVec3(10, 20, 70), 1e-4f));
+}
+
 axVec3 ReturnedVector() {
 	axVec3 v;
 	std::memcpy(&v.x, gameLocal.program.returnDef->value.vectorPtr, sizeof(float) * 3);

@@ -6,6 +6,7 @@
 
 #include "game/GameLocal.h"
 #include "game/entities/Worldspawn.h"
+#include "game/physics/Physics_AF.h"
 #include "game/physics/Physics_Parametric.h"
 #include "tests/game/entities/EntityTest.h"
 #include "tests/game/physics/TestPhysics.h"
@@ -215,6 +216,34 @@ TEST_F(EntityTeamTest, AMoverCarriesItsTeamAndReachesItsEndOnce) {
 		<< crate->GetPhysics()->GetOrigin().ToString();
 	EXPECT_EQ(crate->renderEntity.origin, crate->GetPhysics()->GetOrigin());
 	EXPECT_EQ(lift->log, (std::vector<std::string>{"reached"}));
+}
+
+// "restorePosition" puts the entity back where its keys place it and warns
+// of what it drags along that cannot simply be carried.
+TEST_F(EntityTeamTest, RestorePositionWarnsOfBoundPushersAndFigures) {
+	axTestEntity *master = SpawnTest("master", {{"origin", "40 0 0"}, {"angle", "90"}});
+	axTestEntity *lift = SpawnTest("lift");
+	axTestEntity *figure = SpawnTest("figure");
+	axTestEntity *rider = SpawnTest("rider");
+	movers.push_back(std::make_unique<axPhysics_Parametric>());
+	axPhysics_Parametric *pusher = movers.back().get();
+	pusher->SetSelf(lift);
+	pusher->SetPusher(0);
+	lift->SetPhysics(pusher);
+	axPhysics_AF figurePhysics;
+	figurePhysics.SetSelf(figure);
+	figure->SetPhysics(&figurePhysics);
+	for (axTestEntity *part : {lift, figure, rider}) {
+		part->Bind(master, true);
+	}
+	master->SetOrigin(axVec3(0, 0, 0));
+	common->warnings.clear();
+	master->ProcessEvent(axEventDef::FindEvent("restorePosition"));
+	EXPECT_TRUE(master->GetPhysics()->GetOrigin().Compare(axVec3(40, 0, 0), 1e-4f));
+	EXPECT_EQ(common->warnings, (std::vector<std::string>{
+									"teleported 'master' which has the pushing mover 'lift' bound to it\n",
+									"teleported 'master' which has the articulated figure 'figure' bound to it\n"}));
+	figure->SetPhysics(nullptr);
 }
 
 TEST_F(EntityTeamTest, RemovingAMasterRemovesWhatIsBoundToIt) {
