@@ -237,6 +237,13 @@ void axCameraAnim::Start() {
 	startTime = gameLocal.time;
 	gameLocal.SetCamera(this);
 	BecomeActive(THINK_RUN);
+	// A view the player already took at this time is taken again, so that
+	// the frame being drawn shows the camera.
+	axPlayer *player = gameLocal.GetLocalPlayer();
+	const renderView_t *view = player ? player->GetRenderView() : nullptr;
+	if (view && view->time == gameLocal.time) {
+		player->ComputeRenderView();
+	}
 }
 
 void axCameraAnim::Stop() {

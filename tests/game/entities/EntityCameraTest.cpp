@@ -4,6 +4,7 @@
 
 #include "game/GameLocal.h"
 #include "game/entities/Camera.h"
+#include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"
 #include "tests/game/SaveStreams.h"
 #include "tests/game/entities/EntityTest.h"
@@ -279,6 +280,26 @@ TEST_F(EntityCameraTest, ARestoredCameraPlaysItsFileAsItNowStands) {
 
 // While a cinematic is skipped no view is asked for: the camera's own
 // think ends its pass.
+// A camera started after the player took this frame's view gives that view
+// at once; a view of an earlier time is left for the next frame.
+TEST_F(EntityCameraTest, StartingRetakesAViewThePlayerTookThisFrame) {
+	axCameraAnim *camera = Camera("cam", Track(10, 24), {{"old_origin", "0 0 -500"}});
+	axPlayer *player = gameLocal.GetLocalPlayer();
+	ASSERT_NE(player, nullptr);
+	for (int age : {1, 0}) {
+		camera->Stop();
+		player->ComputeRenderView();
+		const axVec3 own = player->GetRenderView()->viewOrigin;
+		gameLocal.time += age;
+		camera->Start();
+		const axVec3 seen = player->GetRenderView()->viewOrigin;
+		EXPECT_EQ(seen == own, age != 0) << age << ": " << seen.ToString();
+		if (!age) {
+			EXPECT_TRUE(seen.Compare(axVec3(0, 0, 500), 1e-4f)) << seen.ToString();
+		}
+	}
+}
+
 TEST_F(EntityCameraTest, ASkippedCinematicEndsOnTheCamerasThink) {
 	axCameraAnim *camera = Camera("cam", Track(10, 24), {{"cycle", "2"}});
 	camera->Start();
