@@ -632,6 +632,8 @@ private:
 	// What the frame left of the game: entity places and health, for the
 	// command demos' check that a replay plays the same.
 	int32_t ConsistencyHash() const;
+	// How much fighting the player has seen lately, for the statistics log.
+	int32_t CombatLevel(const axPlayer &player) const;
 
 	axThread *frameCommandThread = nullptr;
 	// Snapshot writing and reading, and one entity's record of either.
