@@ -444,10 +444,9 @@ public:
 	void UpdateGravity();
 
 	// Whether the activator meets a "requires" item: an empty name passes,
-	// and so does any activator but a player. The player's inventory holds
-	// no items of that kind yet, so a player never passes a named
-	// requirement (and "removeItem" has nothing to take).
-	bool RequirementMet(const axEntity *activator, const axStr &requires) const;
+	// and so does any activator but a player; a player must carry the item,
+	// which is taken from him when removeItem is set.
+	bool RequirementMet(axEntity *activator, const axStr &requires, int removeItem) const;
 
 	// Locations, portal states, secrets and the view's material.
 	// Each location entity names the areas its area reaches through portals
