@@ -7,6 +7,7 @@
 #include <cstdarg>
 
 #include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
 #include "game/SmokeParticles.h"
@@ -25,6 +26,18 @@
 #include "lib/text/CmdArgs.h"
 #include "renderer/GLConfig.h"
 
+namespace {
+
+void ListModelDefs_f(const axCmdArgs &args) {
+	declManager->ListType(args, DECL_MODELDEF);
+}
+
+void PrintModelDefs_f(const axCmdArgs &args) {
+	declManager->PrintType(args, DECL_MODELDEF);
+}
+
+}
+
 axGameLocal gameLocal;
 // Linked in, the local game is the game.
 bool gameInstalled = (game = &gameLocal, true);
@@ -41,10 +54,20 @@ void axGameLocal::Init() {
 	declManager->RegisterDeclFolder("particles", ".prt", DECL_PARTICLE);
 	declManager->RegisterDeclFolder("af", ".af", DECL_AF);
 	declManager->RegisterDeclFolder("newpdas", ".pda", DECL_PDA);
+	cmdSystem->AddCommand("listModelDefs", ListModelDefs_f, CMD_FL_SYSTEM | CMD_FL_GAME, "lists model defs");
+	cmdSystem->AddCommand("printModelDefs", PrintModelDefs_f, CMD_FL_SYSTEM | CMD_FL_GAME, "prints a model def",
+		axCmdSystem::CompleteDeclName<DECL_MODELDEF>);
 
 	InitGameConsoleCommands();
 	axClass::InitClasses();
 	axEvent::Init();
+	// A configuration from before the last-man-standing bindings takes the
+	// default bindings once.
+	if (!g_lms_bind_run_once.GetBool()) {
+		cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "exec default.cfg\n");
+		cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "seta g_lms_bind_run_once 1\n");
+		cmdSystem->ExecuteCommandBuffer();
+	}
 	program.Startup("script/vorn_main.script");
 	smokeParticles = new axSmokeParticles;
 

@@ -444,10 +444,9 @@ public:
 	void UpdateGravity();
 
 	// Whether the activator meets a "requires" item: an empty name passes,
-	// and so does any activator but a player. The player's inventory holds
-	// no items of that kind yet, so a player never passes a named
-	// requirement (and "removeItem" has nothing to take).
-	bool RequirementMet(const axEntity *activator, const axStr &requires) const;
+	// and so does any activator but a player; a player must carry the item,
+	// which is taken from him when removeItem is set.
+	bool RequirementMet(axEntity *activator, const axStr &requires, int removeItem) const;
 
 	// Locations, portal states, secrets and the view's material.
 	// Each location entity names the areas its area reaches through portals
@@ -632,6 +631,8 @@ private:
 	// What the frame left of the game: entity places and health, for the
 	// command demos' check that a replay plays the same.
 	int32_t ConsistencyHash() const;
+	// How much fighting the player has seen lately, for the statistics log.
+	int32_t CombatLevel(const axPlayer &player) const;
 
 	axThread *frameCommandThread = nullptr;
 	// Snapshot writing and reading, and one entity's record of either.

@@ -308,6 +308,16 @@ void axGameLocal::RunObjectFrameCommand(axEntity *ent, const char *funcName) {
 	RunFrameCommandFunction(ent, func);
 }
 
-bool axGameLocal::RequirementMet(const axEntity *activator, const axStr &requires) const {
-	return !requires.Length() || !activator || !activator->IsType(axPlayer::Type);
+bool axGameLocal::RequirementMet(axEntity *activator, const axStr &requires, int removeItem) const {
+	if (!requires.Length() || !activator || !activator->IsType(axPlayer::Type)) {
+		return true;
+	}
+	axPlayer *player = static_cast<axPlayer *>(activator);
+	if (!player->FindInventoryItem(requires.Text())) {
+		return false;
+	}
+	if (removeItem) {
+		player->RemoveInventoryItem(requires.Text());
+	}
+	return true;
 }

@@ -10,6 +10,7 @@
 #include "game/framework/GameCVars.h"
 #include "platform/Sys.h"
 #include "sound/SoundSystem.h"
+#include "game/entities/AFEntity.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Player.h"
 #include "game/physics/Physics_Actor.h"
@@ -138,8 +139,14 @@ void axGameLocal::UpdateGravity() {
 	if (g_gravity.GetFloat() == 0.0f) {
 		g_gravity.SetFloat(1.0f);
 	}
-	// Entities read the new gravity when they next need it.
+	// Loose figures fall the new way at once; other entities read the new
+	// gravity when they next need it.
 	gravity.Set(0.0f, 0.0f, -g_gravity.GetFloat());
+	for (axEntity *ent = spawnedEntities.Next(); ent; ent = ent->spawnedListNode.Next()) {
+		if (ent->IsType(axAFEntity_Generic::Type)) {
+			ent->GetPhysics()->SetGravity(gravity);
+		}
+	}
 	g_gravity.ClearModified();
 }
 
@@ -170,6 +177,7 @@ axGameFrameResult axGameLocal::RunFrame(const axUsercmd *clientCmds) {
 				result.health = player->health;
 				result.heartRate = player->heartRate;
 				result.stamina = static_cast<int32_t>(player->stamina);
+				result.combat = CombatLevel(*player);
 			}
 			if (sessionCommand.Length()) {
 				axStr::Copynz(result.sessionCommand, sessionCommand.Text(), sizeof(result.sessionCommand));
@@ -199,6 +207,20 @@ axGameFrameResult axGameLocal::RunFrame(const axUsercmd *clientCmds) {
 		skipCinematic = false;
 	}
 	return result;
+}
+
+int32_t axGameLocal::CombatLevel(const axPlayer &player) const {
+	// Rises toward 49 over the ten seconds after the player was hurt or
+	// hit an enemy, then drops back to nothing.
+	const int window = 9999;
+	float combat = 0.0f;
+	if (player.lastDamageTime > 0 && time <= player.lastDamageTime + window) {
+		combat = static_cast<float>(static_cast<int>(0.005f * static_cast<float>(time - player.lastDamageTime)));
+	}
+	if (player.lastHitTime > 0 && time <= player.lastHitTime + window) {
+		combat = static_cast<float>(static_cast<int>(0.005f * static_cast<float>(time - player.lastHitTime) + combat));
+	}
+	return static_cast<int32_t>(combat);
 }
 
 void axGameLocal::RunGameFrame(axPlayer *player) {

@@ -304,6 +304,7 @@ void axGameLocal::InitFromNewMap(const char *mapName, axRenderWorld *renderWorld
 	itemTotal = 0;
 	mpGame.Reset();
 	PopulateLevel();
+	mpGame.Precache();
 	gamestate = GAMESTATE_ACTIVE;
 }
 

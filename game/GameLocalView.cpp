@@ -3,8 +3,10 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
+#include "game/ai/AI.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Player.h"
+#include "game/entities/Projectile.h"
 #include "game/framework/GameCVars.h"
 #include "sound/SoundSystem.h"
 
@@ -79,7 +81,7 @@ void axGameLocal::SetPlayersInCinematic(bool entering) {
 
 void axGameLocal::SetCamera(axCamera *cam) {
 	const axPlayer *player = GetLocalPlayer();
-	if (!player || player->health <= 0) {
+	if (!player || player->health <= 0 || player->Condition(axPlayer::AI_DEAD)) {
 		return;
 	}
 	camera = cam;
@@ -109,7 +111,14 @@ void axGameLocal::SetCamera(axCamera *cam) {
 		if (ent->cinematic || ent->flags.isDormant) {
 			continue;
 		}
-		if (ent->spawnArgs.GetBool("cinematic_remove")) {
+		// Fighting monsters and shots in flight would spoil the scene.
+		bool remove;
+		if (ent->IsType(axAI::Type)) {
+			remove = static_cast<const axAI *>(ent)->GetEnemy() && ent->IsActive();
+		} else {
+			remove = ent->IsType(axProjectile::Type) || ent->spawnArgs.GetBool("cinematic_remove");
+		}
+		if (remove) {
 			DPrintf("removing '%s' for cinematic\n", ent->GetName());
 			ent->PostEventMS(&EV_Remove, 0);
 		}

@@ -311,7 +311,7 @@ bool axDoor::SyncLockOpen() const {
 }
 
 void axDoor::Use(axEntity *activator) {
-	if (!gameLocal.RequirementMet(activator, requires) || SyncLockOpen()) {
+	if (!gameLocal.RequirementMet(activator, requires, removeItem) || SyncLockOpen()) {
 		return;
 	}
 	ActivateTargets(activator);

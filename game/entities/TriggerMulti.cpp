@@ -146,7 +146,7 @@ void axTrigger_Multi::Event_Trigger(axEntity *activator) {
 	if (!timing.Ready()) {
 		return;
 	}
-	if (!gameLocal.RequirementMet(activator, requires) || !FacingAllowed(activator)) {
+	if (!gameLocal.RequirementMet(activator, requires, removeItem) || !FacingAllowed(activator)) {
 		return;
 	}
 	if (triggerFirst) {
@@ -170,7 +170,7 @@ void axTrigger_Multi::Event_Touch(axEntity *other, axTraceResult *) {
 	if (!timing.Ready()) {
 		return;
 	}
-	if (!gameLocal.RequirementMet(other, requires) || !FacingAllowed(other)) {
+	if (!gameLocal.RequirementMet(other, requires, removeItem) || !FacingAllowed(other)) {
 		return;
 	}
 	if (spawnArgs.GetBool("toggleTriggerFirst")) {

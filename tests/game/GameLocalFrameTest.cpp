@@ -85,6 +85,27 @@ TEST_F(GameLocalFrameTest, FramesAdvanceTheClockUnlessTimeStops) {
 	EXPECT_EQ(gameLocal.GetGravity(), axVec3(0.0f, 0.0f, -1.0f));
 }
 
+TEST_F(GameLocalFrameTest, TheCombatLevelFollowsTheLastDamageAndHit) {
+	Start(WORLD + START);
+	game->SpawnPlayer(0);
+	for (int i = 0; i < 700; i++) {
+		game->RunFrame(nullptr);
+	}
+	axPlayer *player = gameLocal.GetLocalPlayer();
+	ASSERT_NE(player, nullptr);
+	// Milliseconds before the coming frame's time; 0 for never.
+	const struct {
+		int damagedAgo, hitAgo, combat;
+	} cases[] = {{0, 0, 0}, {2000, 0, 10}, {10000, 0, 0}, {9999, 0, 49}, {0, 3000, 15}, {2000, 1000, 15},
+		{10000, 2000, 10}};
+	for (const auto &c : cases) {
+		const int next = gameLocal.time + USERCMD_MSEC;
+		player->lastDamageTime = c.damagedAgo ? next - c.damagedAgo : 0;
+		player->lastHitTime = c.hitAgo ? next - c.hitAgo : 0;
+		EXPECT_EQ(game->RunFrame(nullptr).combat, c.combat) << c.damagedAgo << " " << c.hitAgo;
+	}
+}
+
 TEST_F(GameLocalFrameTest, TeamMastersThinkFirstAndRemovalsDuringThinksAreSafe) {
 	Start(WORLD + START);
 	game->SpawnPlayer(0);

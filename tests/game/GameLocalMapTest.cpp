@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
@@ -44,6 +45,33 @@ protected:
 	axCommonRecording common;
 	axMemoryFileSystem fs;
 };
+
+// A configuration without the mark takes the default bindings once, at the
+// game's start; the start also brings the model definitions' commands.
+TEST_F(GameLocalMapTest, TheStartRunsTheDefaultConfigurationOnceAndListsModelDefs) {
+	fs.AddFile("default.cfg", "set test_defaults ran\n");
+	fs.AddFile("def/model.def", "model test_model { }\n");
+	const struct {
+		bool marked;
+		const char *defaults;
+	} cases[] = {{false, "ran"}, {true, ""}};
+	for (const auto &c : cases) {
+		game->Shutdown();
+		declManager->Shutdown();
+		cvarSystem->SetCVarString("test_defaults", "");
+		g_lms_bind_run_once.SetBool(c.marked);
+		declManager->Init();
+		game->Init();
+		EXPECT_STREQ(cvarSystem->GetCVarString("test_defaults"), c.defaults) << c.marked;
+		EXPECT_TRUE(g_lms_bind_run_once.GetBool()) << c.marked;
+	}
+	common->Clear();
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "listModelDefs all");
+	EXPECT_NE(common->printed.find("1 of 1 model"), std::string::npos) << common->printed;
+	common->Clear();
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "printModelDefs test_model");
+	EXPECT_EQ(common->printed.find("model test_model:\n"), 0u) << common->printed;
+}
 
 TEST_F(GameLocalMapTest, AThreadWaitingInASaveResumesAfterTheLoad) {
 	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "script sys.wait(1); sys.println(7)");

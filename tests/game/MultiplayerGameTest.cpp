@@ -38,6 +38,23 @@ TEST_F(MultiplayerGameTest, TheGameTypeFollowsTheServerInfo) {
 	EXPECT_EQ(net.sent.back().to, "all");
 }
 
+// A server's new map looks up the players' skins before anyone joins, so
+// that no join waits on their parsing.
+class MultiplayerSkinsTest : public axMultiplayerTest {
+protected:
+	void SetUp() override {
+		fs.AddFile("skins/player.skin", "skin skins/characters/player/vornguy_red { }\n");
+		axMultiplayerTest::SetUp();
+	}
+};
+
+TEST_F(MultiplayerSkinsTest, ANewMapLooksUpThePlayersSkins) {
+	StartServer("deathmatch");
+	common->Clear();
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "listSkins");
+	EXPECT_NE(common->printed.find("1 of 1 skin"), std::string::npos) << common->printed;
+}
+
 // The seven states in the order a deathmatch goes through them, each with
 // the timer that moves it on.
 TEST_F(MultiplayerGameTest, ADeathmatchRunsFromWarmupToTheNextGame) {

@@ -9,6 +9,7 @@
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/ai/AI_Hurler.h"
+#include "game/entities/Camera.h"
 #include "game/entities/Moveable.h"
 #include "game/framework/GameCVars.h"
 
@@ -137,6 +138,29 @@ TEST_F(PropsPlayerTest, TheHurlerThrowsALevelCrateThatHurtsThePlayer) {
 	EXPECT_TRUE(crate->DamageEnabled());
 	Frames(2);
 	EXPECT_FALSE(crate->DamageEnabled());
+}
+
+// A cinematic clears the scene of monsters that fight and of shots in
+// flight; a monster at rest stays, whatever its keys say.
+TEST_F(PropsPlayerTest, ACinematicRemovesFightingMonstersAndShotsInFlight) {
+	Start({{"monster_vorn_hurler", "fighter", "100 -150 0", "180"},
+		{"monster_vorn_hurler", "idle", "100 150 0", "180", {{"cinematic_remove", "1"}}},
+		{"func_cameraview", "cam", "0 0 40", "0"}});
+	axAI *fighter = static_cast<axAI *>(Find("fighter"));
+	fighter->ProcessEvent(&EV_Activate, static_cast<axEntity *>(player));
+	Frames(2);
+	ASSERT_NE(fighter->GetEnemy(), nullptr);
+	ASSERT_TRUE(fighter->IsActive());
+	axDict args;
+	args.Set("classname", "prop_shot");
+	args.Set("name", "shot");
+	args.Set("cinematic_remove", "0");
+	ASSERT_TRUE(gameLocal.SpawnEntityDef(args));
+	gameLocal.SetCamera(static_cast<axCamera *>(Find("cam")));
+	Frames(1);
+	EXPECT_EQ(gameLocal.FindEntity("fighter"), nullptr);
+	EXPECT_EQ(gameLocal.FindEntity("shot"), nullptr);
+	EXPECT_NE(gameLocal.FindEntity("idle"), nullptr);
 }
 
 } // namespace

@@ -21,6 +21,18 @@ namespace {
 
 using AFEntityTest = axAFEntityTest;
 
+TEST_F(AFEntityTest, ANewGravitySettingReachesLooseFiguresAtOnce) {
+	axAFEntity_Generic *ragdoll = SpawnRagdoll("ragdoll1");
+	ASSERT_NE(ragdoll, nullptr);
+	const float setting = g_gravity.GetFloat();
+	g_gravity.SetFloat(400.0f);
+	gameLocal.UpdateGravity();
+	EXPECT_EQ(ragdoll->GetPhysics()->GetGravity(), axVec3(0.0f, 0.0f, -400.0f));
+	g_gravity.SetFloat(setting);
+	gameLocal.UpdateGravity();
+	EXPECT_EQ(ragdoll->GetPhysics()->GetGravity(), axVec3(0.0f, 0.0f, -setting));
+}
+
 TEST_F(AFEntityTest, TheRagdollStandsUntilActivatedThenFallsAndSettlesOnTheFloor) {
 	axAFEntity_Generic *ragdoll = SpawnRagdoll("ragdoll1");
 	ASSERT_NE(ragdoll, nullptr);

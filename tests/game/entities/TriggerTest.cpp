@@ -401,7 +401,8 @@ TEST_F(TriggerTest, FacingAndRequirementsOfAPlayerActivator) {
 			   TriggerAt("trigger_multiple", "ahead", "\"facing\" \"1\" \"angle\" \"20\"") +
 			   TriggerAt("trigger_multiple", "aside", "\"facing\" \"1\" \"angle\" \"90\"") +
 			   TriggerAt("trigger_multiple", "wide", "\"facing\" \"1\" \"angle\" \"90\" \"angleLimit\" \"100\"") +
-			   TriggerAt("trigger_multiple", "key", "\"requires\" \"item_key\"") + MOVER);
+			   TriggerAt("trigger_multiple", "key", "\"requires\" \"item_key\"") +
+			   TriggerAt("trigger_multiple", "takes", "\"requires\" \"item_key\" \"removeItem\" \"1\"") + MOVER);
 	game->SpawnPlayer(0);
 	axEntity *player = gameLocal.GetClientByNum(0);
 	ASSERT_NE(player, nullptr);
@@ -424,6 +425,20 @@ TEST_F(TriggerTest, FacingAndRequirementsOfAPlayerActivator) {
 		RunUntil(gameLocal.time + 600);
 		Activate(Find(c.trigger), Find(c.activator));
 		EXPECT_EQ(Log().size(), c.fires ? 1u : 0u) << c.trigger << " by " << c.activator;
+	}
+	// Carrying the item he passes; the trigger that takes it leaves him without.
+	axDict *key = new axDict;
+	key->Set("inv_name", "item_key");
+	static_cast<axPlayer *>(player)->inventory.items.Append(key);
+	const struct {
+		const char *trigger;
+		bool fires;
+	} carried[] = {{"key", true}, {"takes", true}, {"key", false}, {"takes", false}};
+	for (const auto &c : carried) {
+		Log().clear();
+		RunUntil(gameLocal.time + 600);
+		Activate(Find(c.trigger), player);
+		EXPECT_EQ(Log().size(), c.fires ? 1u : 0u) << c.trigger;
 	}
 }
 
