@@ -2,6 +2,7 @@
 // solving it for the primary forces and the response to an impulse.
 #include "game/physics/AFTree.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/GameLocal.h"
@@ -39,30 +40,71 @@ void MulTransposed(float *dst, const float *a, const float *b, int k, int r, int
 	}
 }
 
+// y = m * x for r rows of c columns; with subtract, y -= m * x. A constant
+// width C (0: c) keeps the sums in registers; each adds its products in
+// column order from 0 whatever the width's form.
+template <int C> struct MulVecKernel {
+	static void Run(float *y, const float *p, int r, int c, const float *x, bool subtract) {
+		const int width = C ? C : c;
+		for (int i = 0; i < r; i++) {
+			float s = 0.0f;
+			for (int j = 0; j < width; j++) {
+				s += p[i * width + j] * x[j];
+			}
+			y[i] = subtract ? y[i] - s : s;
+		}
+	}
+};
+
+// y += sign * transpose(m) * x for r rows (R when a constant) of c columns,
+// each column's sum in row order from 0.
+template <int R> struct MulAddTransposedKernel {
+	static void Run(float *y, const float *p, int r, int c, const float *x, float sign) {
+		const int height = R ? R : r;
+		for (int j = 0; j < c; j++) {
+			float s = 0.0f;
+			for (int i = 0; i < height; i++) {
+				s += p[i * c + j] * x[i];
+			}
+			y[j] += sign * s;
+		}
+	}
+};
+
+// The kernel for a width of 1 to 6, the figure's block sizes, or for any.
+template <template <int> class K, class... A> void ByWidth(int n, A... args) {
+	switch (n) {
+	case 1:
+		return K<1>::Run(args...);
+	case 2:
+		return K<2>::Run(args...);
+	case 3:
+		return K<3>::Run(args...);
+	case 4:
+		return K<4>::Run(args...);
+	case 5:
+		return K<5>::Run(args...);
+	case 6:
+		return K<6>::Run(args...);
+	default:
+		return K<0>::Run(args...);
+	}
+}
+
 // y = m * x with m r x c; with subtract, y -= m * x.
 void MulVec(float *y, const axMatX &m, const float *x, bool subtract = false) {
-	const int r = m.GetNumRows(), c = m.GetNumColumns();
-	const float *p = m.ToFloatPtr();
-	for (int i = 0; i < r; i++) {
-		float s = 0.0f;
-		for (int j = 0; j < c; j++) {
-			s += p[i * c + j] * x[j];
-		}
-		y[i] = subtract ? y[i] - s : s;
-	}
+	ByWidth<MulVecKernel>(m.GetNumColumns(), y, m.ToFloatPtr(), m.GetNumRows(), m.GetNumColumns(), x, subtract);
 }
 
 // y -= transpose(m) * x, y of m's column count; add when sign is +1.
 void MulAddTransposedVec(float *y, const axMatX &m, const float *x, float sign) {
-	const int r = m.GetNumRows(), c = m.GetNumColumns();
-	const float *p = m.ToFloatPtr();
-	for (int j = 0; j < c; j++) {
-		float s = 0.0f;
-		for (int i = 0; i < r; i++) {
-			s += p[i * c + j] * x[i];
-		}
-		y[j] += sign * s;
-	}
+	ByWidth<MulAddTransposedKernel>(m.GetNumRows(), y, m.ToFloatPtr(), m.GetNumRows(), m.GetNumColumns(), x, sign);
+}
+
+// Sets the vector's floats to 0 in place; the figure's are at most six, too
+// few to hand to the vector processor.
+void ZeroVector(axVecX &v) {
+	std::fill_n(v.ToFloatPtr(), v.GetSize(), 0.0f);
 }
 
 // m = a * m in place, a square of m's row count.
@@ -237,7 +279,7 @@ void axAFTree::ComputePrimaryForces(float timeStep) {
 			}
 			c->fl.solveVectorZero = false;
 		}
-		body->solveVector.Zero();
+		ZeroVector(body->solveVector);
 		body->fl.solveVectorZero = true;
 	}
 	Solve(0);
@@ -267,10 +309,10 @@ void axAFTree::ComputeResponse(const axAFConstraint *constraint, int row, int au
 	}
 	for (axAFBody *body : bodies) {
 		if (axAFConstraint *p = body->primaryConstraint) {
-			p->solveVector.Zero();
+			ZeroVector(p->solveVector);
 			p->fl.solveVectorZero = true;
 		}
-		body->solveVector.Zero();
+		ZeroVector(body->solveVector);
 		body->fl.solveVectorZero = true;
 		std::fill(body->Response(body->numResponses), body->Response(body->numResponses) + 8, 0.0f);
 	}

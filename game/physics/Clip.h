@@ -11,6 +11,21 @@
 
 class axEntity;
 
+// The clip models near one body's step, gathered once over bounds that hold
+// every query of the step and handed to each of them. A query takes those
+// of its contents whose bounds touch its own, the pass entity's left out,
+// in the order its own search of the tree would find them, and marks them
+// as that search would. The gathering holds while no clip model links,
+// unlinks or is switched on or off.
+struct clipGathering_t {
+	static const int MAX_GATHERED = 64;
+	bool valid = false;
+	axBounds bounds;
+	uint64_t changes;
+	int num;
+	axClipModel *list[MAX_GATHERED];
+};
+
 // An enabled clip model in a leaf, with when it was linked there.
 struct clipSectorLink_t {
 	axClipModel *clipModel;
@@ -64,15 +79,21 @@ public:
 
 	// The moving shape is the trace model of mdl, or a point without one.
 	// True when something was hit.
+	// With a gathering, the clip models are taken from it where it holds
+	// the query's bounds.
 	bool Translation(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axClipModel *mdl,
-		const axMat3 &trmAxis, int contentMask, const axEntity *passEntity);
+		const axMat3 &trmAxis, int contentMask, const axEntity *passEntity, const clipGathering_t *near = nullptr);
 	bool Rotation(axTraceResult &results, const axVec3 &start, const axRotation &rotation, const axClipModel *mdl,
-		const axMat3 &trmAxis, int contentMask, const axEntity *passEntity);
-	// A translation followed by a rotation about the translation's end.
+		const axMat3 &trmAxis, int contentMask, const axEntity *passEntity, const clipGathering_t *near = nullptr);
+	// A translation followed by a rotation about the translation's end. With
+	// a gathering to fill, it gathers over the whole move, with room for a
+	// contact query at its end, and searches that for its own queries.
 	bool Motion(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axRotation &rotation,
-		const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity);
+		const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity,
+		clipGathering_t *gathering = nullptr);
 	int Contacts(axContactInfo *contacts, int maxContacts, const axVec3 &start, const axVec6 &dir, float depth,
-		const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity);
+		const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity,
+		const clipGathering_t *near = nullptr);
 	int Contents(const axVec3 &start, const axClipModel *mdl, const axMat3 &trmAxis, int contentMask,
 		const axEntity *passEntity);
 	// Against the clip models alone, without the world.
@@ -98,6 +119,14 @@ public:
 
 	// Every enabled clip model of the contents whose bounds touch, once each.
 	int ClipModelsTouchingBounds(const axBounds &bounds, int contentMask, axClipModel **clipModelList, int maxCount);
+	// The clip models of any contents whose bounds touch, for the queries of
+	// one step; left not valid where they would not keep a search's order.
+	void Gather(clipGathering_t &near, const axBounds &bounds);
+	// Whether the gathering still holds. Renew takes it on after the pass
+	// entity's own clip model linked again, which every query of the
+	// gathering passes.
+	bool Holds(const clipGathering_t &near) const;
+	void Renew(clipGathering_t &near, axClipModel *own) const;
 	// The distinct entities owning them.
 	int EntitiesTouchingBounds(const axBounds &bounds, int contentMask, axEntity **entityList, int maxCount);
 
@@ -148,6 +177,10 @@ private:
 	// The clip models the bounds touch, with the pass entity's own set to none.
 	int GetTraceClipModels(const axBounds &bounds, int contentMask, const axEntity *passEntity,
 		axClipModel **clipModelList);
+	// The same from the gathering where it holds the bounds, without the
+	// pass entity's in the list.
+	int GetTraceClipModels(const axBounds &bounds, int contentMask, const axEntity *passEntity,
+		axClipModel **clipModelList, const clipGathering_t *near);
 	// A refused huge translation, true; false when the move is short enough.
 	bool TestHugeTranslation(axTraceResult &results, const axClipModel *mdl, const axVec3 &start,
 		const axVec3 &end, const axMat3 &trmAxis) const;

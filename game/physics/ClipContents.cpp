@@ -6,7 +6,8 @@
 #include "game/entities/Entity.h"
 
 int axClip::Contacts(axContactInfo *contacts, int maxContacts, const axVec3 &start, const axVec6 &dir, float depth,
-	const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity) {
+	const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity,
+	const clipGathering_t *near) {
 	const axTraceModel *trm = TraceModelForClipModel(mdl);
 	const axVec3 direction(dir[0], dir[1], dir[2]);
 	int numFound = 0;
@@ -33,7 +34,7 @@ int axClip::Contacts(axContactInfo *contacts, int maxContacts, const axVec3 &sta
 		traceBounds[1] += axVec3(depth, depth, depth);
 	}
 	axClipModel *clipModelList[MAX_CANDIDATES];
-	const int num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList);
+	const int num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList, near);
 	for (int i = 0; i < num; i++) {
 		const axClipModel *touch = clipModelList[i];
 		if (!touch || touch->IsRenderModel()) {

@@ -3,6 +3,8 @@
 // and the touch queries that collect them.
 #include "game/physics/Clip.h"
 
+#include <algorithm>
+
 #include "collision/CollisionModelManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Entity.h"
@@ -71,6 +73,9 @@ private:
 
 axClipLinkPool clipLinkPool;
 uint64_t linkSequence = 0;
+// Counts the links, unlinks and switches of clip models: a gathering made
+// at one count holds while it stands.
+uint64_t clipChanges = 0;
 
 // Out of the leaf's enabled clip models, keeping the order of the rest.
 void RemoveFromSector(clipSector_t *sector, const axClipModel *clipModel) {
@@ -102,6 +107,10 @@ struct clipModelQuery_t {
 	int count;
 	int maxCount;
 	unsigned int touchCount;
+	// A search marks each clip model it lists, once; a gathering marks none
+	// and lists a clip model once for each leaf it lies in.
+	bool mark;
+	bool full;
 };
 
 axClip::axClip()
@@ -216,6 +225,7 @@ void axClip::LinkClipModel(axClipModel *clipModel) {
 			}
 		}
 		clipLink_t *link = clipLinkPool.Alloc();
+		clipChanges++;
 		link->sector = node;
 		link->sequence = ++linkSequence;
 		if (clipModel->enabled) {
@@ -234,6 +244,7 @@ void axClip::LinkClipModel(axClipModel *clipModel) {
 
 void axClipModel::Unlink() {
 	for (clipLink_t *link = clipLinks; link; link = clipLinks) {
+		clipChanges++;
 		clipLinks = link->nextLink;
 		if (enabled) {
 			RemoveFromSector(link->sector, this);
@@ -248,6 +259,7 @@ void axClipModel::Enable() {
 		return;
 	}
 	enabled = true;
+	clipChanges++;
 	for (clipLink_t *link = clipLinks; link; link = link->nextLink) {
 		InsertInSector(link->sector, this, link->sequence);
 		CountLinks(link->sector, 1);
@@ -259,6 +271,7 @@ void axClipModel::Disable() {
 		return;
 	}
 	enabled = false;
+	clipChanges++;
 	for (clipLink_t *link = clipLinks; link; link = link->nextLink) {
 		RemoveFromSector(link->sector, this);
 		CountLinks(link->sector, -1);
@@ -284,7 +297,7 @@ void axClip::ClipModelsTouchingBounds_r(const clipSector_t *node, clipModelQuery
 	const clipSectorLink_t *first = node->links.data();
 	for (const clipSectorLink_t *link = first + node->links.size(); link-- != first;) {
 		axClipModel *check = link->clipModel;
-		if (check->touchCount == parms.touchCount || !(check->contents & parms.contentMask)) {
+		if ((parms.mark && check->touchCount == parms.touchCount) || !(check->contents & parms.contentMask)) {
 			continue;
 		}
 		const axBounds &a = check->absBounds;
@@ -294,10 +307,15 @@ void axClip::ClipModelsTouchingBounds_r(const clipSector_t *node, clipModelQuery
 			continue;
 		}
 		if (parms.count >= parms.maxCount) {
-			gameLocal.Warning("axClip::ClipModelsTouchingBounds_r: max count");
+			if (parms.mark) {
+				gameLocal.Warning("axClip::ClipModelsTouchingBounds_r: max count");
+			}
+			parms.full = true;
 			return;
 		}
-		check->touchCount = parms.touchCount;
+		if (parms.mark) {
+			check->touchCount = parms.touchCount;
+		}
 		parms.list[parms.count++] = check;
 	}
 }
@@ -319,6 +337,8 @@ int axClip::ClipModelsTouchingBounds(
 	parms.count = 0;
 	parms.maxCount = maxCount;
 	parms.touchCount = ++touchCount;
+	parms.mark = true;
+	parms.full = false;
 	if (clipSectors->numLinks) {
 		ClipModelsTouchingBounds_r(clipSectors, parms);
 	}
@@ -347,22 +367,132 @@ int axClip::EntitiesTouchingBounds(const axBounds &bounds, int contentMask, axEn
 	return entCount;
 }
 
+namespace {
+
+// The owner of the pass entity's clip model, whose clip models a trace passes too.
+const axEntity *PassOwner(const axEntity *passEntity) {
+	if (passEntity && passEntity->GetPhysics()->GetNumClipModels() > 0) {
+		return passEntity->GetPhysics()->GetClipModel()->GetOwner();
+	}
+	return nullptr;
+}
+
+bool Passed(const axClipModel *cm, const axEntity *passEntity, const axEntity *passOwner) {
+	return cm->GetEntity() == passEntity || cm->GetEntity() == passOwner ||
+		   (cm->GetOwner() && (cm->GetOwner() == passEntity || cm->GetOwner() == passOwner));
+}
+
+bool Inverted(const axBounds &b) {
+	return b[0][0] > b[1][0] || b[0][1] > b[1][1] || b[0][2] > b[1][2];
+}
+
+}
+
 int axClip::GetTraceClipModels(
 	const axBounds &bounds, int contentMask, const axEntity *passEntity, axClipModel **clipModelList) {
 	const int num = ClipModelsTouchingBounds(bounds, contentMask, clipModelList, MAX_CANDIDATES);
 	if (!passEntity) {
 		return num;
 	}
-	const axEntity *passOwner = nullptr;
-	if (passEntity->GetPhysics()->GetNumClipModels() > 0) {
-		passOwner = passEntity->GetPhysics()->GetClipModel()->GetOwner();
-	}
+	const axEntity *passOwner = PassOwner(passEntity);
 	for (int i = 0; i < num; i++) {
-		const axClipModel *cm = clipModelList[i];
-		if (cm->entity == passEntity || cm->entity == passOwner ||
-			(cm->owner && (cm->owner == passEntity || cm->owner == passOwner))) {
+		if (Passed(clipModelList[i], passEntity, passOwner)) {
 			clipModelList[i] = nullptr;
 		}
+	}
+	return num;
+}
+
+void axClip::Gather(clipGathering_t &near, const axBounds &bounds) {
+	near.valid = false;
+	near.num = 0;
+	if (!clipSectors || Inverted(bounds)) {
+		return;
+	}
+	// Every link of every contents, unmarked: the queries mark what their
+	// own searches would.
+	axClipModel *found[clipGathering_t::MAX_GATHERED * 4];
+	clipModelQuery_t parms;
+	parms.bounds[0] = bounds[0] - axClipModel::linkMargin;
+	parms.bounds[1] = bounds[1] + axClipModel::linkMargin;
+	parms.contentMask = -1;
+	parms.list = found;
+	parms.count = 0;
+	parms.maxCount = clipGathering_t::MAX_GATHERED * 4;
+	parms.touchCount = 0;
+	parms.mark = false;
+	parms.full = false;
+	if (clipSectors->numLinks) {
+		ClipModelsTouchingBounds_r(clipSectors, parms);
+	}
+	if (parms.full) {
+		return;
+	}
+	// A clip model met in two leaves takes its place in a search from the
+	// first of them the search meets, which a smaller search may not: with
+	// another beside it the order would not hold.
+	bool again = false;
+	for (int i = 0; i < parms.count; i++) {
+		if (std::find(near.list, near.list + near.num, found[i]) != near.list + near.num) {
+			again = true;
+		} else if (near.num == clipGathering_t::MAX_GATHERED) {
+			return;
+		} else {
+			near.list[near.num++] = found[i];
+		}
+	}
+	if (again && near.num > 1) {
+		return;
+	}
+	near.bounds = bounds;
+	near.changes = clipChanges;
+	near.valid = true;
+}
+
+bool axClip::Holds(const clipGathering_t &near) const {
+	return near.valid && near.changes == clipChanges;
+}
+
+void axClip::Renew(clipGathering_t &near, axClipModel *own) const {
+	if (own && own->enabled && own->clipLinks) {
+		if (near.num == clipGathering_t::MAX_GATHERED) {
+			near.valid = false;
+			return;
+		}
+		near.list[near.num++] = own;
+	}
+	near.changes = clipChanges;
+}
+
+int axClip::GetTraceClipModels(const axBounds &bounds, int contentMask, const axEntity *passEntity,
+	axClipModel **clipModelList, const clipGathering_t *near) {
+	const axBounds &b = near ? near->bounds : bounds;
+	if (!near || !Holds(*near) || Inverted(b) || bounds[0][0] < b[0][0] || bounds[0][1] < b[0][1] ||
+		bounds[0][2] < b[0][2] || bounds[1][0] > b[1][0] || bounds[1][1] > b[1][1] || bounds[1][2] > b[1][2]) {
+		return GetTraceClipModels(bounds, contentMask, passEntity, clipModelList);
+	}
+	if (Inverted(bounds)) {
+		return 0;
+	}
+	// The touch test of the tree's search, on the same margins, marking
+	// what it would mark, the pass entity's clip models among them.
+	const axVec3 lo = bounds[0] - axClipModel::linkMargin;
+	const axVec3 hi = bounds[1] + axClipModel::linkMargin;
+	const unsigned int stamp = ++touchCount;
+	const axEntity *passOwner = PassOwner(passEntity);
+	int num = 0;
+	for (int i = 0; i < near->num; i++) {
+		axClipModel *check = near->list[i];
+		const axBounds &a = check->absBounds;
+		if (!(check->contents & contentMask) || a[0][0] > hi[0] || a[0][1] > hi[1] || a[0][2] > hi[2] ||
+			a[1][0] < lo[0] || a[1][1] < lo[1] || a[1][2] < lo[2]) {
+			continue;
+		}
+		check->touchCount = stamp;
+		if (passEntity && Passed(check, passEntity, passOwner)) {
+			continue;
+		}
+		clipModelList[num++] = check;
 	}
 	return num;
 }

@@ -16,6 +16,8 @@ namespace {
 const float MAX_TRANSLATION_SQR = 4096.0f * 4096.0f;
 // Room for the rounding of the arcs' bounds inside the cube that holds them.
 const float ROTATION_CUBE_SLACK = 1.0f;
+// Room round a motion's gathering for the contact query at its end.
+const float MOTION_CONTACT_ROOM = 1.0f;
 
 void ExtendByTranslation(axBounds &bounds, const axVec3 &dir) {
 	for (int i = 0; i < 3; i++) {
@@ -25,6 +27,39 @@ void ExtendByTranslation(axBounds &bounds, const axVec3 &dir) {
 			bounds[1][i] += dir[i];
 		}
 	}
+}
+
+// How far from the rotation's origin the turning shape reaches.
+float TurningReach(const axTraceModel *trm, const axVec3 &start, const axRotation &rotation, const axMat3 &trmAxis) {
+	const axVec3 centre = trm->bounds.GetCenter() * trmAxis + start;
+	return (centre - rotation.origin).Length() + (trm->bounds[1] - trm->bounds.GetCenter()).Length() +
+		   ROTATION_CUBE_SLACK;
+}
+
+// The cube of the reach round the rotation's origin, stretched by the translation.
+axBounds TurningCube(const axRotation &rotation, float reach, const axVec3 &dir) {
+	axBounds cube(rotation.origin - axVec3(reach, reach, reach), rotation.origin + axVec3(reach, reach, reach));
+	ExtendByTranslation(cube, dir);
+	return cube;
+}
+
+// Bounds holding every query of a motion whatever the world cuts off it,
+// and a contact query at its end: the turning cube over the whole move, or
+// the shape's translation, with room round them.
+axBounds MotionBounds(const axTraceModel *trm, const axVec3 &start, const axVec3 &end, const axRotation &rotation,
+	const axMat3 &trmAxis, bool turns, float reach) {
+	axBounds bounds;
+	if (!trm) {
+		bounds.FromPointTranslation(start, end - start);
+	} else if (turns) {
+		bounds = TurningCube(rotation, reach, end - start);
+	} else {
+		bounds.FromBoundsTranslation(trm->bounds, start, trmAxis, end - start);
+	}
+	const axVec3 room(MOTION_CONTACT_ROOM, MOTION_CONTACT_ROOM, MOTION_CONTACT_ROOM);
+	bounds[0] -= room;
+	bounds[1] += room;
+	return bounds;
 }
 
 // Whether every candidate was the pass entity's, taken out of the list.
@@ -183,7 +218,7 @@ void axClip::TranslationEntities(axTraceResult &results, const axVec3 &start, co
 }
 
 bool axClip::Translation(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axClipModel *mdl,
-	const axMat3 &trmAxis, int contentMask, const axEntity *passEntity) {
+	const axMat3 &trmAxis, int contentMask, const axEntity *passEntity, const clipGathering_t *near) {
 	if (TestHugeTranslation(results, mdl, start, end, trmAxis)) {
 		return true;
 	}
@@ -206,13 +241,14 @@ bool axClip::Translation(axTraceResult &results, const axVec3 &start, const axVe
 		radius = trm->bounds.GetRadius();
 	}
 	axClipModel *clipModelList[MAX_CANDIDATES];
-	const int num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList);
+	const int num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList, near);
 	TraceCandidates(results, clipModelList, num, start, end, trm, trmAxis, contentMask, radius);
 	return results.fraction < 1.0f;
 }
 
 bool axClip::Rotation(axTraceResult &results, const axVec3 &start, const axRotation &rotation,
-	const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity) {
+	const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity,
+	const clipGathering_t *near) {
 	const axTraceModel *trm = TraceModelForClipModel(mdl);
 	if (!passEntity || passEntity->entityNumber != ENTITYNUM_WORLD) {
 		if (RotateWorld(results, start, rotation, trm, trmAxis, contentMask)) {
@@ -228,26 +264,33 @@ bool axClip::Rotation(axTraceResult &results, const axVec3 &start, const axRotat
 		traceBounds.FromBoundsRotation(trm->bounds, start, trmAxis, rotation);
 	}
 	axClipModel *clipModelList[MAX_CANDIDATES];
-	const int num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList);
+	const int num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList, near);
 	RotateCandidates(results, clipModelList, num, start, rotation, trm, trmAxis, contentMask);
 	return results.fraction < 1.0f;
 }
 
 bool axClip::Motion(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axRotation &rotation,
-	const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity) {
+	const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity,
+	clipGathering_t *gathering) {
 	// Counted once whatever its parts count.
 	numMotions++;
 	if (TestHugeTranslation(results, mdl, start, end, trmAxis)) {
 		return true;
 	}
-	if (mdl && rotation.angle != 0.0f && rotation.vec != axVec3::origin) {
+	const bool turns = mdl && rotation.angle != 0.0f && rotation.vec != axVec3::origin;
+	const float reach = turns ? TurningReach(TraceModelForClipModel(mdl), start, rotation, trmAxis) : 0.0f;
+	if (gathering && mdl) {
+		Gather(*gathering, MotionBounds(TraceModelForClipModel(mdl), start, end, rotation, trmAxis, turns, reach));
+	}
+	const clipGathering_t *near = gathering;
+	if (turns) {
 		// A rotation alone.
 		if (start == end) {
-			return Rotation(results, start, rotation, mdl, trmAxis, contentMask, passEntity);
+			return Rotation(results, start, rotation, mdl, trmAxis, contentMask, passEntity, near);
 		}
 	} else if (start != end) {
 		// A translation alone.
-		return Translation(results, start, end, mdl, trmAxis, contentMask, passEntity);
+		return Translation(results, start, end, mdl, trmAxis, contentMask, passEntity, near);
 	} else {
 		ClearResult(results, start, trmAxis);
 		return false;
@@ -265,21 +308,16 @@ bool axClip::Motion(axTraceResult &results, const axVec3 &start, const axVec3 &e
 		ClearResult(translationalTrace, end, trmAxis);
 	}
 	if (translationalTrace.fraction != 0.0f) {
-		const axVec3 dir = translationalTrace.endpos - start;
 		// The arcs' bounds are dear; the cube round the turning shape holds
 		// them, and where it meets no clip model but the pass entity's they
 		// would meet none either.
-		const axVec3 centre = trm->bounds.GetCenter() * trmAxis + start;
-		const float reach = (centre - rotation.origin).Length() + (trm->bounds[1] - trm->bounds.GetCenter()).Length() +
-							ROTATION_CUBE_SLACK;
-		axBounds cube(rotation.origin - axVec3(reach, reach, reach), rotation.origin + axVec3(reach, reach, reach));
-		ExtendByTranslation(cube, dir);
-		num = GetTraceClipModels(cube, contentMask, passEntity, clipModelList);
+		const axVec3 dir = translationalTrace.endpos - start;
+		num = GetTraceClipModels(TurningCube(rotation, reach, dir), contentMask, passEntity, clipModelList, near);
 		if (num == MAX_CANDIDATES || !OnlyPassed(clipModelList, num)) {
 			axBounds traceBounds;
 			traceBounds.FromBoundsRotation(trm->bounds, start, trmAxis, rotation);
 			ExtendByTranslation(traceBounds, dir);
-			num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList);
+			num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList, near);
 		}
 		TraceCandidates(translationalTrace, clipModelList, num, start, end, trm, trmAxis, contentMask,
 			trm->bounds.GetRadius());
@@ -298,7 +336,7 @@ bool axClip::Motion(axTraceResult &results, const axVec3 &start, const axVec3 &e
 		if (num == -1) {
 			axBounds traceBounds;
 			traceBounds.FromBoundsRotation(trm->bounds, endPosition, trmAxis, endRotation);
-			num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList);
+			num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList, near);
 		}
 		RotateCandidates(rotationalTrace, clipModelList, num, endPosition, endRotation, trm, trmAxis, contentMask);
 	}

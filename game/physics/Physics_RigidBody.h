@@ -8,6 +8,8 @@
 #include "lib/math/Ode.h"
 #include "lib/math/Vector.h"
 
+struct clipGathering_t;
+
 struct axRigidBodyState {
 	// The game time the body came to rest; -1 while it moves.
 	int atRest;
@@ -124,7 +126,9 @@ private:
 
 	static void ComputeDerivatives(const float t, const void *userData, const float *state, float *derivatives);
 	void Integrate(float deltaTime, axRigidBodyState &next);
-	bool CheckForCollisions(float deltaTime, axRigidBodyState &next, axTraceResult &collision);
+	// Fills the gathering the step's contact query takes on.
+	bool CheckForCollisions(float deltaTime, axRigidBodyState &next, axTraceResult &collision, clipGathering_t &near);
+	bool GatherContacts(const clipGathering_t *near);
 	bool CollisionImpulse(const axTraceResult &collision, axVec3 &impulse);
 	void ContactFriction(float deltaTime);
 	void DropToFloorAndRest();

@@ -67,11 +67,12 @@ void axPhysics_RigidBody::Integrate(float deltaTime, axRigidBodyState &next) {
 	next.atRest = current.atRest;
 }
 
-bool axPhysics_RigidBody::CheckForCollisions(float, axRigidBodyState &next, axTraceResult &collision) {
+bool axPhysics_RigidBody::CheckForCollisions(
+	float, axRigidBodyState &next, axTraceResult &collision, clipGathering_t &near) {
 	axRotation rotation = (current.orientation.Transpose() * next.orientation).ToRotation();
 	rotation.SetOrigin(current.position);
 	if (!gameLocal.clip.Motion(collision, current.position, next.position, rotation, clipModel, current.orientation,
-			clipMask, self)) {
+			clipMask, self, &near)) {
 		return false;
 	}
 	next.position = collision.endpos;
@@ -114,6 +115,10 @@ bool axPhysics_RigidBody::CollisionImpulse(const axTraceResult &collision, axVec
 }
 
 bool axPhysics_RigidBody::EvaluateContacts() {
+	return GatherContacts(nullptr);
+}
+
+bool axPhysics_RigidBody::GatherContacts(const clipGathering_t *near) {
 	ClearContacts();
 	contacts.SetNum(MAX_CONTACTS, false);
 	axVec3 linear = current.linearMomentum + current.lastTimeStep * gravityVector * mass;
@@ -122,7 +127,7 @@ bool axPhysics_RigidBody::EvaluateContacts() {
 	angular.Normalize();
 	const axVec6 dir(linear.x, linear.y, linear.z, angular.x, angular.y, angular.z);
 	const int num = gameLocal.clip.Contacts(&contacts[0], MAX_CONTACTS, clipModel->GetOrigin(), dir, CONTACT_EPSILON,
-		clipModel, clipModel->GetAxis(), clipMask, self);
+		clipModel, clipModel->GetAxis(), clipMask, self, near);
 	contacts.SetNum(num, false);
 	RegisterWithContactEntities();
 	return num != 0;
@@ -302,7 +307,8 @@ bool axPhysics_RigidBody::Evaluate(int timeStepMSec, int) {
 	axRigidBodyState next = current;
 	Integrate(timeStep, next);
 	axTraceResult collision;
-	const bool collided = CheckForCollisions(timeStep, next, collision);
+	clipGathering_t near;
+	const bool collided = CheckForCollisions(timeStep, next, collision, near);
 	// Stopped where it started: inside solid, the impulses and friction of
 	// contacts all round would only feed it speed it can never use.
 	if (collided && collision.fraction == 0.0f && RestIfInSolid()) {
@@ -314,11 +320,17 @@ bool axPhysics_RigidBody::Evaluate(int timeStepMSec, int) {
 	if (collided && CollisionImpulse(collision, impulse)) {
 		current.atRest = gameLocal.time;
 	}
+	// The body's own link leaves what the motion gathered good: its
+	// contact query passes it.
+	const bool gathered = gameLocal.clip.Holds(near);
 	Link();
+	if (gathered) {
+		gameLocal.clip.Renew(near, clipModel);
+	}
 	DebugDraw();
 	bool cameToRest = false;
 	if (!noContact) {
-		EvaluateContacts();
+		GatherContacts(&near);
 		if (TestIfAtRest()) {
 			Rest();
 			cameToRest = true;

@@ -398,4 +398,106 @@ TEST_F(ClipTest, ContactsNameTheWorldAndTheEntitiesTheyTouch) {
 	ASSERT_EQ(renderWorld.texts.size(), 1u);
 }
 
+
+// Exactly what the query alone answers: results and contacts alike.
+void ExpectSameTrace(const axTraceResult &a, const axTraceResult &b) {
+	EXPECT_EQ(a.fraction, b.fraction);
+	EXPECT_EQ(a.endpos, b.endpos);
+	EXPECT_EQ(a.endAxis, b.endAxis);
+	EXPECT_EQ(a.c.entityNum, b.c.entityNum);
+	EXPECT_EQ(a.c.clipIdentifier, b.c.clipIdentifier);
+	EXPECT_EQ(a.c.point, b.c.point);
+	EXPECT_EQ(a.c.normal, b.c.normal);
+}
+
+void ExpectSameContacts(const axContactInfo *a, int na, const axContactInfo *b, int nb) {
+	ASSERT_EQ(na, nb);
+	for (int i = 0; i < na; i++) {
+		SCOPED_TRACE(i);
+		EXPECT_EQ(a[i].entityNum, b[i].entityNum);
+		EXPECT_EQ(a[i].clipIdentifier, b[i].clipIdentifier);
+		EXPECT_EQ(a[i].point, b[i].point);
+		EXPECT_EQ(a[i].normal, b[i].normal);
+		EXPECT_EQ(a[i].dist, b[i].dist);
+	}
+}
+
+TEST_F(ClipTest, AMotionsGatheringHandsItsQueriesWhatTheirOwnSearchesFind) {
+	LoadRoom();
+	axEntity *crates = Spawn(1, "crates");
+	axEntity *self = Spawn(2, "self");
+	// Crates round the mover, one of them the pass entity's.
+	std::vector<std::unique_ptr<axClipModel>> boxes;
+	const axVec3 places[] = {{30, 0, 8}, {0, 30, 8}, {-30, 4, 8}, {8, -30, 24}};
+	for (int i = 0; i < 4; i++) {
+		boxes.emplace_back(LinkedBox(i == 3 ? self : crates, unitBox, places[i], 10 + i));
+	}
+	axClipModel *mover = Point(nullptr, axVec3::origin);
+	const struct {
+		const char *what;
+		axVec3 start, end;
+		float angle;
+		axVec3 axis;
+		// At most one crate within reach: the gathering holds wherever the
+		// crates lie in the tree.
+		bool holds;
+	} cases[] = {
+		{"a translation into a crate", {0, 0, 9}, {24, 0, 9}, 0.0f, {0, 0, 1}, true},
+		{"a fall to the floor", {0, 0, 30}, {0, 0, 6}, 0.0f, {0, 0, 1}, true},
+		{"a turn against a crate", {10, 10, 9}, {10, 10, 9}, 60.0f, {0, 0, 1}, false},
+		{"a move and a turn", {0, 0, 9}, {-12, 2, 9}, -45.0f, {0, 1, 0}, false},
+		{"a turn past the pass entity's crate", {8, -14, 24}, {8, -14, 20}, 90.0f, {1, 0, 0}, false},
+		{"a stay", {0, 0, 9}, {0, 0, 9}, 0.0f, {0, 0, 1}, true},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.what);
+		const axRotation rotation(c.start, c.axis, c.angle);
+		clipGathering_t near;
+		axTraceResult gathered, alone;
+		const bool hitGathered = gameLocal.clip.Motion(
+			gathered, c.start, c.end, rotation, mover, axMat3::identity, CONTENTS_SOLID, self, &near);
+		const bool hitAlone =
+			gameLocal.clip.Motion(alone, c.start, c.end, rotation, mover, axMat3::identity, CONTENTS_SOLID, self);
+		if (c.holds) {
+			EXPECT_TRUE(gameLocal.clip.Holds(near));
+		}
+		EXPECT_EQ(hitGathered, hitAlone);
+		ExpectSameTrace(gathered, alone);
+		axContactInfo a[16], b[16];
+		const axVec6 dir(0, 0, -1, 0, 0, 0);
+		const int na = gameLocal.clip.Contacts(
+			a, 16, alone.endpos, dir, 0.5f, mover, alone.endAxis, CONTENTS_SOLID, self, &near);
+		const int nb = gameLocal.clip.Contacts(b, 16, alone.endpos, dir, 0.5f, mover, alone.endAxis, CONTENTS_SOLID, self);
+		ExpectSameContacts(a, na, b, nb);
+	}
+
+	// A crate linked after the gathering is found by a fresh search: the
+	// gathering no longer holds until it is renewed.
+	clipGathering_t near;
+	axTraceResult result;
+	gameLocal.clip.Motion(result, axVec3(0, 0, 9), axVec3(0, 0, 9.5f), axRotation(), mover, axMat3::identity,
+		CONTENTS_SOLID, self, &near);
+	ASSERT_TRUE(gameLocal.clip.Holds(near));
+	std::unique_ptr<axClipModel> late(LinkedBox(crates, unitBox, axVec3(16.25f, 0, 9), 20));
+	EXPECT_FALSE(gameLocal.clip.Holds(near));
+	axContactInfo contacts[16];
+	const int n = gameLocal.clip.Contacts(contacts, 16, axVec3(0, 0, 9.5f), axVec6(1, 0, 0, 0, 0, 0), 0.5f, mover,
+		axMat3::identity, CONTENTS_SOLID, self, &near);
+	bool found = false;
+	for (int i = 0; i < n; i++) {
+		found |= contacts[i].clipIdentifier == 20;
+	}
+	EXPECT_TRUE(found);
+	gameLocal.clip.Renew(near, nullptr);
+	EXPECT_TRUE(gameLocal.clip.Holds(near));
+
+	// Beside a clip model reaching over many leaves, a gathering of two
+	// would not keep a search's order: it is not made.
+	std::unique_ptr<axClipModel> wide(LinkedBox(crates, axBounds(axVec3(-200, -8, 0), axVec3(200, 8, 16)), axVec3(0, 60, 0), 21));
+	gameLocal.clip.Gather(near, axBounds(axVec3(-250, -250, 0), axVec3(250, 250, 100)));
+	EXPECT_FALSE(gameLocal.clip.Holds(near));
+	gameLocal.clip.Gather(near, axBounds(axVec3(-100, 45, 0), axVec3(100, 80, 40)));
+	EXPECT_TRUE(gameLocal.clip.Holds(near));
+}
+
 }
