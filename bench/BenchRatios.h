@@ -134,6 +134,27 @@ inline axBenchRatio axNearPair(
 	return axBenchRatio(ours, alternative, alike, axSameNumbers(ours, alternative, relative));
 }
 
+// A pair of one benchmark at two sizes: its check wants the first number the
+// larger recorded to be factor times that of the smaller (the work grown by
+// the factor).
+inline axBenchRatio axScaledPair(
+	const std::string &larger, const std::string &smaller, const std::string &alike, double factor) {
+	return axBenchRatio(larger, smaller, alike, [larger, smaller, factor]() -> std::string {
+		const std::map<std::string, std::string> &results = axBenchResults();
+		const auto a = results.find(larger);
+		const auto b = results.find(smaller);
+		if (a == results.end() || b == results.end()) {
+			return "a side recorded no result";
+		}
+		const double x = std::strtod(a->second.c_str(), nullptr);
+		const double y = std::strtod(b->second.c_str(), nullptr);
+		if (y == 0.0 || std::fabs(x - factor * y) > 1e-9 * std::fabs(x)) {
+			return "results differ (" + a->second + " against " + b->second + ")";
+		}
+		return std::string();
+	});
+}
+
 class axBenchRatioReporter : public benchmark::ConsoleReporter {
 public:
 	void ReportRuns(const std::vector<Run> &runs) override {

@@ -464,6 +464,11 @@ const char *const consoleLines[] = {
 	"----- Initializing Sound System ------\tsound volume 0.8 at 44100 Hz and two speakers\n",
 };
 
+// The lines a pass of the text moved a side's buffer on, for the pair's check.
+void RecordLines(const char *benchmark, int lines) {
+	axBenchRecord(benchmark, std::to_string(lines) + " lines a pass");
+}
+
 void BM_ConsolePrint(benchmark::State &state) {
 	int64_t bytes = 0;
 	for (auto _ : state) {
@@ -472,6 +477,11 @@ void BM_ConsolePrint(benchmark::State &state) {
 			bytes += static_cast<int64_t>(std::strlen(line));
 		}
 	}
+	const int before = consoleLocal.CurrentLine();
+	for (const char *line : consoleLines) {
+		consoleLocal.Print(line);
+	}
+	RecordLines("BM_ConsolePrint", consoleLocal.CurrentLine() - before);
 	state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_ConsolePrint);
@@ -483,7 +493,7 @@ void BM_LineBufferCopy(benchmark::State &state) {
 	int line = 0;
 	int column = 0;
 	int64_t bytes = 0;
-	for (auto _ : state) {
+	auto pass = [&]() {
 		for (const char *text : consoleLines) {
 			for (const char *c = text; *c; c++) {
 				if (*c == '\n' || column == 78) {
@@ -497,9 +507,15 @@ void BM_LineBufferCopy(benchmark::State &state) {
 			}
 			bytes += static_cast<int64_t>(std::strlen(text));
 		}
+	};
+	for (auto _ : state) {
+		pass();
 		benchmark::DoNotOptimize(lines);
 		benchmark::ClobberMemory();
 	}
+	const int before = line;
+	pass();
+	RecordLines("BM_LineBufferCopy", (line - before + 2520) % 2520);
 	state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_LineBufferCopy);
@@ -522,7 +538,8 @@ int main(int argc, char **argv) {
 				"the same config text split into commands and executed, as many words bound"),
 			axRecordedPair("BM_CVarFind/256", "BM_UnorderedMapFind/256", "look up 256 variables by name, all found"),
 			axRecordedPair("BM_CVarFind/2048", "BM_UnorderedMapFind/2048", "look up 2048 variables by name, all found"),
-			{"BM_ConsolePrint", "BM_LineBufferCopy", "the same console lines put into a line buffer", nullptr},
+			axRecordedPair("BM_ConsolePrint", "BM_LineBufferCopy",
+				"the same console lines put into a line buffer, moving it on as many lines"),
 		},
 		axCVar::RegisterPending);
 }

@@ -2,6 +2,7 @@
 // realistic mix, beside the lexer's raw token rate on the same text.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 
 #include "bench/BenchRatios.h"
@@ -41,11 +42,37 @@ void StartDecls() {
 	game->Init();
 }
 
+const char *const DECL_FILE = "def/bench.def";
+
+// The kinds of the mix, as the text names them and as the manager keeps them.
+const char *const KINDS[] = {"entityDef", "material", "table", "particle", "fx"};
+const axDeclType KIND_TYPES[] = {DECL_ENTITYDEF, DECL_MATERIAL, DECL_TABLE, DECL_PARTICLE, DECL_FX};
+
+// The declarations a side found of each kind, for the pair's check.
+void RecordDecls(const char *benchmark, const int (&counts)[5]) {
+	std::string text;
+	for (int k = 0; k < 5; k++) {
+		text += std::string(text.empty() ? "" : " ") + KINDS[k] + " " + std::to_string(counts[k]);
+	}
+	axBenchRecord(benchmark, text);
+}
+
 void BM_DeclRegistration(benchmark::State &state) {
 	for (auto _ : state) {
 		StartDecls();
 		declManager->Shutdown();
 	}
+	// Those of the generated file: the game adds a definition of its own.
+	StartDecls();
+	int counts[5] = {};
+	for (int k = 0; k < 5; k++) {
+		for (int i = 0; i < declManager->GetNumDecls(KIND_TYPES[k]); i++) {
+			const axDecl *decl = declManager->DeclByIndex(KIND_TYPES[k], i, false);
+			counts[k] += std::strcmp(decl->GetFileName(), DECL_FILE) == 0 ? 1 : 0;
+		}
+	}
+	declManager->Shutdown();
+	RecordDecls("BM_DeclRegistration", counts);
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DeclarationText().size()));
 }
 BENCHMARK(BM_DeclRegistration)->Unit(benchmark::kMillisecond);
@@ -61,6 +88,18 @@ void BM_LexerTokens(benchmark::State &state) {
 			tokens++;
 		}
 	}
+	// The kinds' names outside every brace: the declarations' heads.
+	axLexer src(text.c_str(), static_cast<int>(text.size()), "bench", DECL_LEXER_FLAGS);
+	axToken token;
+	int counts[5] = {};
+	int depth = 0;
+	while (src.ReadToken(&token)) {
+		depth += token == "{" ? 1 : token == "}" ? -1 : 0;
+		for (int k = 0; depth == 0 && k < 5; k++) {
+			counts[k] += token == KINDS[k] ? 1 : 0;
+		}
+	}
+	RecordDecls("BM_LexerTokens", counts);
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 	benchmark::DoNotOptimize(tokens);
 }
@@ -98,8 +137,9 @@ int main(int argc, char **argv) {
 	// The manager finds the one generated file in "def"; the game starts
 	// with the least scripts.
 	axMemoryFileSystem files;
-	files.AddFile("def/bench.def", DeclarationText(), 1);
+	files.AddFile(DECL_FILE, DeclarationText(), 1);
 	files.AddFile(LEAST_SCRIPT_DEFS_PATH, LEAST_SCRIPT_DEFS);
 	files.AddFile(LEAST_SCRIPT_MAIN_PATH, LEAST_SCRIPT_MAIN);
-	return axRunBenchmarks(argc, argv, {{"BM_DeclRegistration", "BM_LexerTokens", "read the same declaration text; ours also registers each declaration (a floor, not a peer)", nullptr}});
+	return axRunBenchmarks(argc, argv, {axRecordedPair("BM_DeclRegistration", "BM_LexerTokens",
+		"read the same declaration text, as many declarations of each kind found; ours also registers each (a floor, not a peer)")});
 }

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,7 +34,11 @@ public:
 	void Restore(axRestoreGame *savefile) {
 		savefile->ReadInt(value);
 		savefile->ReadObject(partner);
+		restored.push_back(this);
 	}
+
+	// The objects the last load restored, for the save pairs' checks.
+	static std::vector<BenchObject *> restored;
 
 	int64_t ticks = 0;
 	int value = 0;
@@ -41,6 +46,8 @@ public:
 };
 
 }
+
+std::vector<BenchObject *> BenchObject::restored;
 
 CLASS_DECLARATION(axClass, BenchObject)
 	EVENT(EV_BenchTick, BenchObject::Event_Tick)
@@ -76,6 +83,16 @@ public:
 const int QUEUED = 4000;
 const int ROUND = 64;
 
+// The events a side served in its first round (the queue filled, a round
+// posted among them and the due ones served), for the pair's check.
+constexpr int ROUNDS_CHECKED = 1;
+
+void RecordServed(const char *benchmark, int rounds, int64_t served) {
+	if (rounds == ROUNDS_CHECKED) {
+		axBenchRecord(benchmark, std::to_string(served) + " events served in " + std::to_string(rounds) + " rounds");
+	}
+}
+
 void BM_EventQueue(benchmark::State &state) {
 	axClass::InitClasses();
 	axEvent::Init();
@@ -83,6 +100,7 @@ void BM_EventQueue(benchmark::State &state) {
 	gameLocal.time = 0;
 	uint32_t seed = 1;
 	int64_t posted = 0;
+	int rounds = 0;
 	for (auto _ : state) {
 		// Top the queue up to 4,000, post a round among them, then service
 		// what fell due: about one event per millisecond.
@@ -98,6 +116,7 @@ void BM_EventQueue(benchmark::State &state) {
 		}
 		gameLocal.time += ROUND;
 		axEvent::ServiceEvents();
+		RecordServed("BM_EventQueue", ++rounds, object->ticks);
 	}
 	state.SetItemsProcessed(object->ticks);
 	delete object;
@@ -112,6 +131,7 @@ void BM_EventQueueStdMultimap(benchmark::State &state) {
 	BenchObject object;
 	int time = 0;
 	uint32_t seed = 1;
+	int rounds = 0;
 	for (auto _ : state) {
 		while (queue.size() < static_cast<size_t>(QUEUED)) {
 			seed = seed * 1664525u + 1013904223u;
@@ -127,6 +147,7 @@ void BM_EventQueueStdMultimap(benchmark::State &state) {
 			queue.erase(queue.begin());
 			event.first->Event_Tick(event.second);
 		}
+		RecordServed("BM_EventQueueStdMultimap", ++rounds, object.ticks);
 	}
 	state.SetItemsProcessed(object.ticks);
 }
@@ -154,14 +175,33 @@ void SaveObjects(const std::vector<BenchObject *> &objects, BenchFile &file) {
 	save.Close();
 }
 
+// The objects a save held, their values and their partners' values summed,
+// for the save pairs' checks.
+void RecordSaved(const std::string &benchmark, size_t objects, int64_t values, int64_t partners) {
+	axBenchRecordNumbers(benchmark, {static_cast<double>(objects), static_cast<double>(values), static_cast<double>(partners)});
+}
+
 void BM_SaveObjects(benchmark::State &state) {
 	axClass::InitClasses();
 	const std::vector<BenchObject *> objects = MakeObjects(static_cast<int>(state.range(0)));
+	BenchFile file;
 	for (auto _ : state) {
-		BenchFile file;
+		file.bytes.clear();
 		SaveObjects(objects, file);
 		benchmark::DoNotOptimize(file.bytes.data());
 	}
+	BenchObject::restored.clear();
+	axRestoreGame restore(&file);
+	restore.ReadBuildNumber();
+	restore.CreateObjects();
+	restore.RestoreObjects();
+	int64_t values = 0, partners = 0;
+	for (const BenchObject *obj : BenchObject::restored) {
+		values += obj->value;
+		partners += obj->partner ? static_cast<const BenchObject *>(obj->partner)->value : -1;
+	}
+	RecordSaved("BM_SaveObjects/" + std::to_string(state.range(0)), BenchObject::restored.size(), values, partners);
+	restore.DeleteObjects();
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 	for (BenchObject *obj : objects) {
 		delete obj;
@@ -180,6 +220,7 @@ void BM_LoadObjects(benchmark::State &state) {
 			delete obj;
 		}
 	}
+	size_t restored = 0;
 	for (auto _ : state) {
 		saved.position = 0;
 		axRestoreGame restore(&saved);
@@ -187,7 +228,10 @@ void BM_LoadObjects(benchmark::State &state) {
 		restore.CreateObjects();
 		restore.RestoreObjects();
 		restore.DeleteObjects();
+		benchmark::DoNotOptimize(restored = BenchObject::restored.size());
+		BenchObject::restored.clear();
 	}
+	axBenchRecord("BM_LoadObjects/" + std::to_string(state.range(0)), static_cast<double>(restored));
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 	axClass::ShutdownClasses();
 }
@@ -198,8 +242,9 @@ BENCHMARK(BM_LoadObjects)->Arg(1000)->Arg(4000);
 void BM_SaveObjectsFlat(benchmark::State &state) {
 	axClass::InitClasses();
 	const std::vector<BenchObject *> objects = MakeObjects(static_cast<int>(state.range(0)));
+	std::string bytes;
 	for (auto _ : state) {
-		std::string bytes;
+		bytes.clear();
 		std::map<const axClass *, int32_t> index;
 		for (size_t i = 0; i < objects.size(); i++) {
 			index[objects[i]] = static_cast<int32_t>(i + 1);
@@ -211,6 +256,16 @@ void BM_SaveObjectsFlat(benchmark::State &state) {
 		}
 		benchmark::DoNotOptimize(bytes.data());
 	}
+	// Read back: the names, then each object's value and its partner's index.
+	const size_t count = objects.size();
+	std::vector<int32_t> fields(count * 2);
+	std::memcpy(fields.data(), bytes.data() + count * std::strlen("BenchObject"), fields.size() * sizeof(int32_t));
+	int64_t values = 0, partners = 0;
+	for (size_t i = 0; i < count; i++) {
+		values += fields[i * 2];
+		partners += fields[i * 2 + 1] > 0 ? fields[(fields[i * 2 + 1] - 1) * 2] : -1;
+	}
+	RecordSaved("BM_SaveObjectsFlat/" + std::to_string(state.range(0)), count, values, partners);
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 	for (BenchObject *obj : objects) {
 		delete obj;
@@ -248,12 +303,17 @@ int main(int argc, char **argv) {
 	// The collision model manager times its map loads.
 	axLib::sys = sys;
 	std::vector<axBenchRatio> ratios = {
-		{"BM_EventQueue", "BM_EventQueueStdMultimap", "the same timed events queued and served in order", nullptr},
-		{"BM_SaveObjects/1000", "BM_SaveObjectsFlat/1000", "1000 objects written to a save", nullptr},
-		{"BM_SaveObjects/4000", "BM_SaveObjectsFlat/4000", "4000 objects written to a save", nullptr},
+		axRecordedPair("BM_EventQueue", "BM_EventQueueStdMultimap",
+			"the same timed events queued and served in order, as many served in the first round"),
+		axNearPair("BM_SaveObjects/1000", "BM_SaveObjectsFlat/1000",
+			"1000 objects written to a save, read back with the same values and partners", 0.0),
+		axNearPair("BM_SaveObjects/4000", "BM_SaveObjectsFlat/4000",
+			"4000 objects written to a save, read back with the same values and partners", 0.0),
 		// Four times the objects: near 4 when linear, near 16 when quadratic.
-		{"BM_SaveObjects/4000", "BM_SaveObjects/1000", "saving 4000 objects against 1000 (near 4 when linear)", nullptr},
-		{"BM_LoadObjects/4000", "BM_LoadObjects/1000", "loading 4000 objects against 1000 (near 4 when linear)", nullptr},
+		axScaledPair("BM_SaveObjects/4000", "BM_SaveObjects/1000",
+			"saving 4000 objects against 1000 (near 4 when linear), four times the objects read back", 4.0),
+		axScaledPair("BM_LoadObjects/4000", "BM_LoadObjects/1000",
+			"loading 4000 objects against 1000 (near 4 when linear), four times the objects restored", 4.0),
 		{"BM_ScriptCompile/3000", "BM_ScriptByteScan/3000", "the same 3000-function script text read; ours compiles it (a floor, not a peer)", nullptr},
 		{"BM_ScriptCompile/3000", "BM_ScriptTokens/3000", "the same script text tokenised; ours also compiles it (the compiler's cost)", nullptr},
 		// Four times the text: near 4 when linear, near 16 when quadratic.

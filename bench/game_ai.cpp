@@ -135,16 +135,36 @@ void StartChase(axChaseBenchLevel &level, const std::vector<axAI *> &hunters) {
 	}
 }
 
+// The monsters' places, and how many of them a side moved from those, for
+// the think pairs' checks.
+std::vector<axVec3> Places(const std::vector<axAI *> &hunters) {
+	std::vector<axVec3> places;
+	for (const axAI *ai : hunters) {
+		places.push_back(ai->GetPhysics()->GetOrigin());
+	}
+	return places;
+}
+
+void RecordMoved(const std::string &benchmark, const std::vector<axAI *> &hunters, const std::vector<axVec3> &before) {
+	int moved = 0;
+	for (size_t i = 0; i < hunters.size(); i++) {
+		moved += hunters[i]->GetPhysics()->GetOrigin() != before[i] ? 1 : 0;
+	}
+	axBenchRecord(benchmark, std::to_string(moved) + " of " + std::to_string(hunters.size()) + " monsters moved");
+}
+
 void BM_Think(benchmark::State &state) {
 	axChaseBenchLevel level;
 	const std::vector<axAI *> hunters = level.Hunters(static_cast<int>(state.range(0)));
 	StartChase(level, hunters);
+	const std::vector<axVec3> before = Places(hunters);
 	for (auto _ : state) {
 		level.NextFrame();
 		for (axAI *ai : hunters) {
 			ai->Think();
 		}
 	}
+	RecordMoved("BM_Think/" + std::to_string(state.range(0)), hunters, before);
 	int walking = 0;
 	for (axAI *ai : hunters) {
 		walking += ai->GetMove().moveCommand == MOVE_TO_ENEMY;
@@ -162,6 +182,7 @@ void BM_ThinkParts(benchmark::State &state) {
 	axChaseBenchLevel level;
 	const std::vector<axAI *> hunters = level.Hunters(static_cast<int>(state.range(0)));
 	StartChase(level, hunters);
+	const std::vector<axVec3> before = Places(hunters);
 	for (auto _ : state) {
 		level.NextFrame();
 		const axVec3 goal = level.prey->GetPhysics()->GetOrigin();
@@ -175,6 +196,7 @@ void BM_ThinkParts(benchmark::State &state) {
 			benchmark::DoNotOptimize(ai->PathToGoal(path, ai->PointReachableAreaNum(org), org, goalArea, goal));
 		}
 	}
+	RecordMoved("BM_ThinkParts/" + std::to_string(state.range(0)), hunters, before);
 	state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ThinkParts)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
@@ -244,17 +266,27 @@ public:
 	std::vector<axVec3> entry;
 };
 
-void AllPaths(axRouteBenchLevel &level) {
+// Each returns how many of the pairs it found a route between.
+int AllPaths(axRouteBenchLevel &level) {
+	int routed = 0;
 	for (const routePair_t &p : level.pairs) {
 		aasPath_t path;
-		benchmark::DoNotOptimize(level.ai->PathToGoal(path, p.from, p.origin, p.goal, level.aas.AreaCenter(p.goal)));
+		routed += level.ai->PathToGoal(path, p.from, p.origin, p.goal, level.aas.AreaCenter(p.goal)) ? 1 : 0;
 	}
+	return routed;
 }
 
-void AllDistances(axRouteBenchLevel &level) {
+int AllDistances(axRouteBenchLevel &level) {
+	int routed = 0;
 	for (const routePair_t &p : level.pairs) {
-		benchmark::DoNotOptimize(level.ai->TravelDistance(p.origin, level.aas.AreaCenter(p.goal)));
+		routed += level.ai->TravelDistance(p.origin, level.aas.AreaCenter(p.goal)) > 0.0f ? 1 : 0;
 	}
+	return routed;
+}
+
+// The pairs a side routed a pass, for the route pairs' checks.
+void RecordRouted(const std::string &benchmark, int routed) {
+	axBenchRecord(benchmark, std::to_string(routed) + " pairs routed");
 }
 
 void RouteCounters(benchmark::State &state, const axRouteBenchLevel &level) {
@@ -265,48 +297,53 @@ void RouteCounters(benchmark::State &state, const axRouteBenchLevel &level) {
 
 // Every query on the navigation just loaded (each builds its caches), or
 // again on the caches the first round built.
-void Routes(benchmark::State &state, void (*queries)(axRouteBenchLevel &), bool cold) {
+void Routes(benchmark::State &state, const char *name, int (*queries)(axRouteBenchLevel &), bool cold) {
 	axRouteBenchLevel level;
-	queries(level);
+	int routed = queries(level);
 	for (auto _ : state) {
 		if (cold) {
 			state.PauseTiming();
 			level.FreshRoutes();
 			state.ResumeTiming();
 		}
-		queries(level);
+		benchmark::DoNotOptimize(routed = queries(level));
 	}
+	RecordRouted(name, routed);
 	RouteCounters(state, level);
 }
 
 void BM_PathToGoalCold(benchmark::State &state) {
-	Routes(state, AllPaths, true);
+	Routes(state, "BM_PathToGoalCold", AllPaths, true);
 }
 BENCHMARK(BM_PathToGoalCold)->Unit(benchmark::kMicrosecond);
 
 void BM_PathToGoalWarm(benchmark::State &state) {
-	Routes(state, AllPaths, false);
+	Routes(state, "BM_PathToGoalWarm", AllPaths, false);
 }
 BENCHMARK(BM_PathToGoalWarm)->Unit(benchmark::kMicrosecond);
 
 void BM_TravelDistanceCold(benchmark::State &state) {
-	Routes(state, AllDistances, true);
+	Routes(state, "BM_TravelDistanceCold", AllDistances, true);
 }
 BENCHMARK(BM_TravelDistanceCold)->Unit(benchmark::kMicrosecond);
 
 void BM_TravelDistanceWarm(benchmark::State &state) {
-	Routes(state, AllDistances, false);
+	Routes(state, "BM_TravelDistanceWarm", AllDistances, false);
 }
 BENCHMARK(BM_TravelDistanceWarm)->Unit(benchmark::kMicrosecond);
 
 // The alternative: a plain A* with a binary heap for each pair.
 void BM_AreaAStar(benchmark::State &state) {
 	axRouteBenchLevel level;
+	int routed = 0;
 	for (auto _ : state) {
+		routed = 0;
 		for (const routePair_t &p : level.pairs) {
-			benchmark::DoNotOptimize(level.AStar(p));
+			routed += level.AStar(p) > 0 ? 1 : 0;
 		}
+		benchmark::DoNotOptimize(routed);
 	}
+	RecordRouted("BM_AreaAStar", routed);
 	RouteCounters(state, level);
 }
 BENCHMARK(BM_AreaAStar)->Unit(benchmark::kMicrosecond);
@@ -330,6 +367,7 @@ void Wander(benchmark::State &state, bool bare) {
 	const wanderCase_t &c = WANDER_CASES[state.range(0)];
 	axAI *ai = static_cast<axAI *>(level.Vorn("axAI", "wanderer", c.origin, 1));
 	const axVec3 org = ai->GetPhysics()->GetOrigin();
+	const std::string name = (bare ? "BM_WanderPredictions/" : "BM_NewWanderDir/") + std::to_string(state.range(0));
 	for (auto _ : state) {
 		if (bare) {
 			for (const float dir : c.dirs) {
@@ -342,9 +380,20 @@ void Wander(benchmark::State &state, bool bare) {
 			benchmark::DoNotOptimize(ai->NewWanderDir(c.dest));
 		}
 	}
-	// The direction taken: the cases' last.
+	// The direction taken: the cases' last. The bare side's is the first of
+	// its predictions that no stop event ended.
 	if (!bare) {
 		state.counters["wanderYaw"] = ai->GetMove().wanderYaw;
+		axBenchRecordNumbers(name, {ai->GetMove().wanderYaw});
+	} else {
+		for (const float dir : c.dirs) {
+			axPredictedPath path;
+			if (!axAI::PredictPath(ai, ai->GetAAS(), org, axAngles(0.0f, dir, 0.0f).ToForward() * 48.0f, 1000, 1000,
+					SE_BLOCKED | SE_ENTER_LEDGE_AREA | SE_ENTER_OBSTACLE, path)) {
+				axBenchRecordNumbers(name, {dir});
+				break;
+			}
+		}
 	}
 	state.counters["predictions"] = static_cast<double>(c.dirs.size());
 	state.SetItemsProcessed(state.iterations());
@@ -368,15 +417,23 @@ int main(int argc, char **argv) {
 	axLib::cvarSystem = cvarSystem;
 	axLib::sys = sys;
 	const std::vector<axBenchRatio> ratios = {
-		{"BM_Think/1", "BM_ThinkParts/1", "one monster's think, whole against its parts called one by one", nullptr},
-		{"BM_Think/16", "BM_ThinkParts/16", "16 monsters' thinks, whole against their parts called one by one", nullptr},
-		{"BM_Think/64", "BM_ThinkParts/64", "64 monsters' thinks, whole against their parts called one by one", nullptr},
-		{"BM_PathToGoalCold", "BM_AreaAStar", "a route between the same areas, route cache cold", nullptr},
-		{"BM_PathToGoalWarm", "BM_AreaAStar", "a route between the same areas, route cache warm", nullptr},
-		{"BM_TravelDistanceCold", "BM_AreaAStar", "the travel between the same areas, cache cold", nullptr},
-		{"BM_TravelDistanceWarm", "BM_AreaAStar", "the travel between the same areas, cache warm", nullptr},
-		{"BM_NewWanderDir/0", "BM_WanderPredictions/0", "a wander direction chosen from the same predicted moves", nullptr},
-		{"BM_NewWanderDir/1", "BM_WanderPredictions/1", "a wander direction chosen from the same predicted moves, blocked", nullptr},
+		axRecordedPair("BM_Think/1", "BM_ThinkParts/1", "one monster's think, whole against its parts called one by one; it moved"),
+		axRecordedPair("BM_Think/16", "BM_ThinkParts/16",
+			"16 monsters' thinks, whole against their parts called one by one; as many moved"),
+		axRecordedPair("BM_Think/64", "BM_ThinkParts/64",
+			"64 monsters' thinks, whole against their parts called one by one; as many moved"),
+		{"BM_PathToGoalCold", "BM_AreaAStar", "a route between the same areas, route cache cold; as many pairs routed",
+			axSameRecorded("BM_PathToGoalCold", "BM_AreaAStar")},
+		{"BM_PathToGoalWarm", "BM_AreaAStar", "a route between the same areas, route cache warm; as many pairs routed",
+			axSameRecorded("BM_PathToGoalWarm", "BM_AreaAStar")},
+		{"BM_TravelDistanceCold", "BM_AreaAStar", "the travel between the same areas, cache cold; as many pairs routed",
+			axSameRecorded("BM_TravelDistanceCold", "BM_AreaAStar")},
+		{"BM_TravelDistanceWarm", "BM_AreaAStar", "the travel between the same areas, cache warm; as many pairs routed",
+			axSameRecorded("BM_TravelDistanceWarm", "BM_AreaAStar")},
+		axNearPair("BM_NewWanderDir/0", "BM_WanderPredictions/0",
+			"a wander direction chosen from the same predicted moves: the same one", 0.0),
+		axNearPair("BM_NewWanderDir/1", "BM_WanderPredictions/1",
+			"a wander direction chosen from the same predicted moves, blocked: the same one", 0.0),
 	};
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
 }

@@ -88,6 +88,9 @@ void BM_AnimLoad(benchmark::State &state) {
 		axMD5Anim anim;
 		benchmark::DoNotOptimize(anim.LoadAnim(BIG_ANIM));
 	}
+	axMD5Anim anim;
+	anim.LoadAnim(BIG_ANIM);
+	axBenchRecord("BM_AnimLoad", std::to_string(anim.NumFrames()) + " frames");
 	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_AnimLoad)->Unit(benchmark::kMillisecond);
@@ -101,6 +104,15 @@ void BM_AnimTokens(benchmark::State &state) {
 		while (src.ReadToken(&token)) {
 		}
 	}
+	// The frames the text declares, "frame" and its number before a brace.
+	axLexer src(text.c_str(), static_cast<int>(text.size()), "bench",
+		LEXER_NO_STRING_JOIN | LEXER_RAW_BACKSLASH | LEXER_PATH_NAMES);
+	axToken token;
+	int frames = 0;
+	while (src.ReadToken(&token)) {
+		frames += token == "frame" ? 1 : 0;
+	}
+	axBenchRecord("BM_AnimTokens", std::to_string(frames) + " frames");
 	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_AnimTokens)->Unit(benchmark::kMillisecond);
@@ -123,6 +135,22 @@ frames_t DecodedFrames(const axMD5Anim *anim, int frame1, int frame2) {
 	return out;
 }
 
+// The joints of a pose halfway between frames 3 and 4, for the pose pair's check.
+constexpr float CHECKED_LERP = 0.5f;
+
+void RecordPose(const char *benchmark, const axJointQuat *pose) {
+	std::vector<double> numbers;
+	for (int j = 0; j < NUM_JOINTS; j++) {
+		for (int c = 0; c < 4; c++) {
+			numbers.push_back(pose[j].q[c]);
+		}
+		for (int c = 0; c < 3; c++) {
+			numbers.push_back(pose[j].t[c]);
+		}
+	}
+	axBenchRecordNumbers(benchmark, numbers);
+}
+
 void BM_BlendedPose(benchmark::State &state) {
 	const axMD5Anim *anim = ModelDef()->GetAnim(1)->MD5Anim(0);
 	int index[NUM_JOINTS];
@@ -138,6 +166,9 @@ void BM_BlendedPose(benchmark::State &state) {
 		benchmark::DoNotOptimize(pose);
 		time = (time + 7) % 1000;
 	}
+	const axFrameBlend halfway = {0, 3, 4, 1.0f - CHECKED_LERP, CHECKED_LERP};
+	anim->BlendedPose(halfway, pose, index, NUM_JOINTS);
+	RecordPose("BM_BlendedPose", pose);
 }
 BENCHMARK(BM_BlendedPose);
 
@@ -145,14 +176,20 @@ void BM_BlendedPoseLoop(benchmark::State &state) {
 	const frames_t frames = DecodedFrames(ModelDef()->GetAnim(1)->MD5Anim(0), 3, 4);
 	axJointQuat pose[NUM_JOINTS];
 	float lerp = 0.1f;
-	for (auto _ : state) {
+	auto blend = [&]() {
 		for (int j = 0; j < NUM_JOINTS; j++) {
 			pose[j].q.Slerp(frames.a[j].q, frames.b[j].q, lerp);
 			pose[j].t.Lerp(frames.a[j].t, frames.b[j].t, lerp);
 		}
+	};
+	for (auto _ : state) {
+		blend();
 		benchmark::DoNotOptimize(pose);
 		lerp = lerp > 0.8f ? 0.1f : lerp + 0.07f;
 	}
+	lerp = CHECKED_LERP;
+	blend();
+	RecordPose("BM_BlendedPoseLoop", pose);
 }
 BENCHMARK(BM_BlendedPoseLoop);
 
@@ -273,7 +310,9 @@ int main(int argc, char **argv) {
 	axMemoryFileSystem memoryFiles;
 	files = &memoryFiles;
 	return axRunBenchmarks(argc, argv,
-		{{"BM_AnimLoad", "BM_AnimTokens", "the same animation text read; ours also builds the animation", nullptr}, {"BM_BlendedPose", "BM_BlendedPoseLoop", "the same blended pose of the same joints", nullptr},
+		{axRecordedPair("BM_AnimLoad", "BM_AnimTokens", "the same animation text read, as many frames; ours also builds the animation"),
+			axNearPair("BM_BlendedPose", "BM_BlendedPoseLoop",
+				"the same blended pose of the same joints: the same joints halfway between two frames within 1e-5", 1e-5),
 			{"BM_CreateFrame", "BM_CreateFrameLoop", "the same frame's joint matrices made", nullptr}},
 		Start, Stop);
 }

@@ -32,12 +32,27 @@ void SpawnTargets(axBenchLevel &level, int count) {
 	}
 }
 
+// The entities a side found within the blast, for the pairs' checks.
+void RecordInBlast(const std::string &benchmark, int found) {
+	axBenchRecord(benchmark, std::to_string(found) + " entities in the blast");
+}
+
 void BM_RadiusDamage(benchmark::State &state) {
 	axBenchLevel level(BENCH_DAMAGE);
 	SpawnTargets(level, static_cast<int>(state.range(0)));
 	for (auto _ : state) {
 		gameLocal.RadiusDamage(axVec3(0.0f, 0.0f, 64.0f), nullptr, nullptr, nullptr, nullptr, "damage_bench", 1.0f);
 	}
+	// The damageable entities the blast's gathering lists, as it lists them.
+	const axVec3 extent(600.0f, 600.0f, 600.0f);
+	std::vector<axEntity *> listed(MAX_GENTITIES);
+	const int count = gameLocal.clip.EntitiesTouchingBounds(axBounds(axVec3(0.0f, 0.0f, 64.0f) - extent,
+		axVec3(0.0f, 0.0f, 64.0f) + extent), -1, listed.data(), MAX_GENTITIES);
+	int found = 0;
+	for (int i = 0; i < count; i++) {
+		found += listed[i]->flags.takedamage ? 1 : 0;
+	}
+	RecordInBlast("BM_RadiusDamage/" + std::to_string(state.range(0)), found);
 	state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RadiusDamage)->Arg(10)->Arg(100)->Arg(1000);
@@ -52,18 +67,23 @@ void BM_RadiusBoundsLoop(benchmark::State &state) {
 		bounds.push_back(ent->GetPhysics()->GetAbsBounds());
 	}
 	const axVec3 origin(0.0f, 0.0f, 64.0f);
+	int found = 0;
 	for (auto _ : state) {
 		float total = 0.0f;
+		found = 0;
 		for (const axBounds &b : bounds) {
 			axVec3 v;
 			for (int axis = 0; axis < 3; axis++) {
 				v[axis] = origin[axis] < b[0][axis] ? b[0][axis] - origin[axis]
 					: origin[axis] > b[1][axis] ? origin[axis] - b[1][axis] : 0.0f;
 			}
-			total += 1.0f - v.Length() / 600.0f;
+			const float dist = v.Length();
+			total += 1.0f - dist / 600.0f;
+			found += dist < 600.0f ? 1 : 0;
 		}
 		benchmark::DoNotOptimize(total);
 	}
+	RecordInBlast("BM_RadiusBoundsLoop/" + std::to_string(state.range(0)), found);
 	state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RadiusBoundsLoop)->Arg(10)->Arg(100)->Arg(1000);
@@ -94,6 +114,7 @@ void BM_EntityEventWriteRead(benchmark::State &state) {
 			gameLocal.ClientRunNetEvents();
 		}
 	}
+	axBenchRecord("BM_EntityEventWriteRead", std::to_string(msg.GetSize()) + " bytes a message");
 	state.SetItemsProcessed(state.iterations() * EVENTS);
 }
 BENCHMARK(BM_EntityEventWriteRead);
@@ -111,6 +132,7 @@ void BM_EntityEventMemcpy(benchmark::State &state) {
 			benchmark::ClobberMemory();
 		}
 	}
+	axBenchRecord("BM_EntityEventMemcpy", std::to_string(sizeof(copy)) + " bytes a message");
 	state.SetItemsProcessed(state.iterations() * EVENTS);
 }
 BENCHMARK(BM_EntityEventMemcpy);
@@ -119,11 +141,16 @@ BENCHMARK(BM_EntityEventMemcpy);
 
 std::vector<axBenchRatio> DamageRatios() {
 	return {
-		{"BM_RadiusDamage/10", "BM_RadiusBoundsLoop/10", "the entities of 10 within the same blast's bounds; ours also damages them", nullptr},
-		{"BM_RadiusDamage/100", "BM_RadiusBoundsLoop/100", "the entities of 100 within the same blast's bounds; ours also damages them", nullptr},
-		{"BM_RadiusDamage/1000", "BM_RadiusBoundsLoop/1000", "the entities of 1000 within the same blast's bounds; ours also damages them", nullptr},
+		axRecordedPair("BM_RadiusDamage/10", "BM_RadiusBoundsLoop/10",
+			"the entities of 10 within the same blast's bounds, as many found; ours also damages them"),
+		axRecordedPair("BM_RadiusDamage/100", "BM_RadiusBoundsLoop/100",
+			"the entities of 100 within the same blast's bounds, as many found; ours also damages them"),
+		axRecordedPair("BM_RadiusDamage/1000", "BM_RadiusBoundsLoop/1000",
+			"the entities of 1000 within the same blast's bounds, as many found; ours also damages them"),
 		// Ten times the entities: near 10 when linear.
-		{"BM_RadiusDamage/1000", "BM_RadiusDamage/100", "one blast among ten times the entities (near 10 when linear)", nullptr},
-		{"BM_EntityEventWriteRead", "BM_EntityEventMemcpy", "the same entity events written and read back", nullptr},
+		axScaledPair("BM_RadiusDamage/1000", "BM_RadiusDamage/100",
+			"one blast among ten times the entities (near 10 when linear), ten times as many found", 10.0),
+		axRecordedPair("BM_EntityEventWriteRead", "BM_EntityEventMemcpy",
+			"the same entity events written and read back, messages of as many bytes"),
 	};
 }

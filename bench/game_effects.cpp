@@ -45,6 +45,11 @@ renderView_t View(int time) {
 }
 
 // Every particle emitted at once, then the model built for a view.
+// The quads' indexes a side made, for the smoke pairs' checks.
+void RecordIndexes(const std::string &benchmark, int indexes) {
+	axBenchRecord(benchmark, std::to_string(indexes) + " indexes");
+}
+
 void BM_SmokeEmitAndDraw(benchmark::State &state) {
 	const int count = static_cast<int>(state.range(0));
 	const axDeclParticle *smoke = Smoke(count);
@@ -59,6 +64,13 @@ void BM_SmokeEmitAndDraw(benchmark::State &state) {
 		benchmark::DoNotOptimize(pool->UpdateRenderEntity(&pool->RenderEntity(), &view));
 		time += 16;
 	}
+	int indexes = 0;
+	if (const axRenderModel *model = pool->RenderEntity().hModel) {
+		for (int i = 0; i < model->NumSurfaces(); i++) {
+			indexes += model->Surface(i)->geometry ? model->Surface(i)->geometry->numIndexes : 0;
+		}
+	}
+	RecordIndexes("BM_SmokeEmitAndDraw/" + std::to_string(count), indexes);
 	pool->Shutdown();
 	delete pool;
 	state.SetItemsProcessed(state.iterations() * count);
@@ -74,6 +86,7 @@ void BM_SmokeQuadsLoop(benchmark::State &state) {
 	const renderView_t view = View(1100);
 	renderEntity_t entity;
 	std::memset(&entity, 0, sizeof(entity));
+	int numIndexes = 0;
 	for (auto _ : state) {
 		uint32_t seed = static_cast<uint32_t>(static_cast<int>(0.5f * 65535.0f));
 		int numVerts = 0;
@@ -89,7 +102,7 @@ void BM_SmokeQuadsLoop(benchmark::State &state) {
 			numVerts += stage->BuildParticle(&g, verts.data() + numVerts);
 			seed = seed * 69069u + 1u;
 		}
-		int numIndexes = 0;
+		numIndexes = 0;
 		for (int v = 0; v + 3 < numVerts; v += 4) {
 			const int quad[6] = {v, v + 2, v + 3, v, v + 3, v + 1};
 			for (int i : quad) {
@@ -99,6 +112,7 @@ void BM_SmokeQuadsLoop(benchmark::State &state) {
 		benchmark::DoNotOptimize(indexes.data());
 		benchmark::ClobberMemory();
 	}
+	RecordIndexes("BM_SmokeQuadsLoop/" + std::to_string(count), numIndexes);
 	state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_SmokeQuadsLoop)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -185,7 +199,10 @@ int main(int argc, char **argv) {
 	axMemoryFileSystem memoryFiles;
 	files = &memoryFiles;
 	return axRunBenchmarks(argc, argv,
-		{{"BM_SmokeEmitAndDraw/1000", "BM_SmokeQuadsLoop/1000", "the quads of 1000 smoke particles; ours also emits and ages them", nullptr}, {"BM_SmokeEmitAndDraw/10000", "BM_SmokeQuadsLoop/10000", "the quads of 10000 smoke particles; ours also emits and ages them", nullptr},
+		{axRecordedPair("BM_SmokeEmitAndDraw/1000", "BM_SmokeQuadsLoop/1000",
+			 "the quads of 1000 smoke particles, as many indexes; ours also emits and ages them"),
+			axRecordedPair("BM_SmokeEmitAndDraw/10000", "BM_SmokeQuadsLoop/10000",
+				"the quads of 10000 smoke particles, as many indexes; ours also emits and ages them"),
 			{"BM_RunFrameCommands", "BM_FrameCommandVectorWalk", "the same frame commands walked", nullptr}},
 		Start, Stop);
 }

@@ -92,6 +92,17 @@ benchTeam_t MakeTeam(axBenchLevel &level, bool bind) {
 	return team;
 }
 
+// The members a side moved from where they were spawned, for the team
+// pair's check.
+void RecordMembersMoved(const char *benchmark, const benchTeam_t &team) {
+	const std::vector<axDict> args = BoxArgs();
+	int moved = 0;
+	for (int i = 0; i < TEAM; i++) {
+		moved += team.members[i]->GetPhysics()->GetOrigin() != args[i].GetVector("origin") ? 1 : 0;
+	}
+	axBenchRecord(benchmark, std::to_string(moved) + " members moved");
+}
+
 void BM_TeamRunPhysics(benchmark::State &state) {
 	axBenchLevel level;
 	benchTeam_t team = MakeTeam(level, true);
@@ -100,6 +111,7 @@ void BM_TeamRunPhysics(benchmark::State &state) {
 		gameLocal.time += 16;
 		team.members[0]->RunPhysics();
 	}
+	RecordMembersMoved("BM_TeamRunPhysics", team);
 	state.SetItemsProcessed(state.iterations() * TEAM);
 	team.members[0]->SetPhysics(nullptr);
 }
@@ -118,6 +130,7 @@ void BM_MembersMovedOneByOne(benchmark::State &state) {
 			ent->SetOrigin(ent->GetPhysics()->GetOrigin() + axVec3(0, 0, z));
 		}
 	}
+	RecordMembersMoved("BM_MembersMovedOneByOne", team);
 	state.SetItemsProcessed(state.iterations() * TEAM);
 }
 BENCHMARK(BM_MembersMovedOneByOne);
@@ -176,7 +189,7 @@ BENCHMARK(BM_CallSixteenThreads);
 std::vector<axBenchRatio> EntityRatios() {
 	return {
 		{"BM_SpawnRemoveStatic", "BM_AllocateEntities", "the same entities made and freed; ours also spawns them", nullptr},
-		{"BM_TeamRunPhysics", "BM_MembersMovedOneByOne", "a team's members moved alike", nullptr},
+		axRecordedPair("BM_TeamRunPhysics", "BM_MembersMovedOneByOne", "a team's members moved alike, all of them"),
 		{"BM_Signal16", "BM_CallSixteenThreads", "sixteen script threads woken by one signal", nullptr},
 	};
 }

@@ -43,6 +43,28 @@ struct hudPlayer_t {
 	axPlayer player;
 };
 
+// The keys and values one frame of the HUD writes.
+std::vector<std::pair<std::string, std::string>> HudKeys() {
+	std::vector<std::pair<std::string, std::string>> keys;
+	for (int slot = 1; slot <= NOTICES; slot++) {
+		keys.emplace_back("itemtext" + std::to_string(slot), "Cells");
+		keys.emplace_back("itemicon" + std::to_string(slot), "guis/assets/hud/icons/cells");
+	}
+	keys.emplace_back("g_showProjectilePct", "0");
+	keys.emplace_back("projectilepct", "Hit % 30.0");
+	keys.emplace_back("hudLag", "0");
+	return keys;
+}
+
+// What a side's HUD state holds under those keys, for the pair's check.
+void RecordHudKeys(const char *benchmark, const hudPlayer_t &hud) {
+	std::string values;
+	for (const auto &kv : HudKeys()) {
+		values += kv.first + "=" + hud.gui->StateDict().GetString(kv.first.c_str()) + ";";
+	}
+	axBenchRecord(benchmark, axBenchDigest(values.data(), values.size()));
+}
+
 void BM_UpdateHudFrame(benchmark::State &state) {
 	hudPlayer_t hud;
 	if (!hud.gui->GetDesktop()) {
@@ -56,6 +78,7 @@ void BM_UpdateHudFrame(benchmark::State &state) {
 		gameLocal.time += FRAME_GAP;
 		hud.player.UpdateHudFrame();
 	}
+	RecordHudKeys("BM_UpdateHudFrame", hud);
 	state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_UpdateHudFrame);
@@ -63,20 +86,14 @@ BENCHMARK(BM_UpdateHudFrame);
 // The keys and values one frame above writes, set in the state dictionary.
 void BM_HudKeysIntoTheStateDict(benchmark::State &state) {
 	hudPlayer_t hud;
-	std::vector<std::pair<std::string, std::string>> keys;
-	for (int slot = 1; slot <= NOTICES; slot++) {
-		keys.emplace_back("itemtext" + std::to_string(slot), "Cells");
-		keys.emplace_back("itemicon" + std::to_string(slot), "guis/assets/hud/icons/cells");
-	}
-	keys.emplace_back("g_showProjectilePct", "0");
-	keys.emplace_back("projectilepct", "Hit % 30.0");
-	keys.emplace_back("hudLag", "0");
+	const std::vector<std::pair<std::string, std::string>> keys = HudKeys();
 	axDict &dict = hud.gui->StateDict();
 	for (auto _ : state) {
 		for (const auto &kv : keys) {
 			dict.Set(kv.first.c_str(), kv.second.c_str());
 		}
 	}
+	RecordHudKeys("BM_HudKeysIntoTheStateDict", hud);
 	state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_HudKeysIntoTheStateDict);
@@ -88,6 +105,7 @@ int main(int argc, char **argv) {
 	axMemoryFileSystem memory;
 	memory.AddFile("guis/hud.gui", ShippedSourceFile("guis/hud.gui"));
 	AddBenchFonts(memory);
-	return axRunBenchmarks(argc, argv, {{"BM_UpdateHudFrame", "BM_HudKeysIntoTheStateDict", "the hud's keys put into its state; ours also runs the frame", nullptr}},
+	return axRunBenchmarks(argc, argv, {axRecordedPair("BM_UpdateHudFrame", "BM_HudKeysIntoTheStateDict",
+		"the hud's keys put into its state, the same values; ours also runs the frame")},
 		[] { StartGuiBenchServices(&counter); }, StopGuiBenchServices);
 }

@@ -132,6 +132,16 @@ BENCHMARK(BM_PortalFlood)->Arg(2)->Arg(16)->Arg(64);
 const int TESTS = 4096;
 
 // A set formed from one room of 64, then 4,096 tests of rooms in it.
+// The tests a side found visible over one pass from each of the 64 areas,
+// for the pair's check.
+template <class PASS> void RecordSeen(const char *benchmark, PASS pass) {
+	int seen = 0;
+	for (int area = 0; area < 64; area++) {
+		seen += pass(area);
+	}
+	axBenchRecord(benchmark, std::to_string(seen) + " tests visible");
+}
+
 void BM_PvsSetupAndTests(benchmark::State &state) {
 	const std::unique_ptr<RoomGrid> rooms = Rooms(64);
 	gameLocal.gameRenderWorld = rooms.get();
@@ -139,15 +149,21 @@ void BM_PvsSetupAndTests(benchmark::State &state) {
 	pvs.Init();
 	int area = 0;
 	int seen = 0;
-	for (auto _ : state) {
-		const pvsHandle_t handle = pvs.SetupCurrentPVS(area, PVS_STATIC_ONLY);
+	auto pass = [&pvs](int from) {
+		int visible = 0;
+		const pvsHandle_t handle = pvs.SetupCurrentPVS(from, PVS_STATIC_ONLY);
 		for (int i = 0; i < TESTS; i++) {
-			seen += pvs.InCurrentPVS(handle, (i * 37) & 63);
+			visible += pvs.InCurrentPVS(handle, (i * 37) & 63);
 		}
 		pvs.FreeCurrentPVS(handle);
+		return visible;
+	};
+	for (auto _ : state) {
+		seen += pass(area);
 		area = (area + 1) & 63;
 	}
 	benchmark::DoNotOptimize(seen);
+	RecordSeen("BM_PvsSetupAndTests", pass);
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * TESTS);
 	pvs.Shutdown();
 	gameLocal.gameRenderWorld = nullptr;
@@ -172,14 +188,20 @@ void BM_VectorBoolSetAndTests(benchmark::State &state) {
 	gameLocal.gameRenderWorld = nullptr;
 	int area = 0;
 	int seen = 0;
-	for (auto _ : state) {
-		const std::vector<bool> set = rows[static_cast<size_t>(area)];
+	auto pass = [&rows](int from) {
+		int visible = 0;
+		const std::vector<bool> set = rows[static_cast<size_t>(from)];
 		for (int i = 0; i < TESTS; i++) {
-			seen += set[static_cast<size_t>((i * 37) & 63)];
+			visible += set[static_cast<size_t>((i * 37) & 63)];
 		}
+		return visible;
+	};
+	for (auto _ : state) {
+		seen += pass(area);
 		area = (area + 1) & 63;
 	}
 	benchmark::DoNotOptimize(seen);
+	RecordSeen("BM_VectorBoolSetAndTests", pass);
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * TESTS);
 }
 BENCHMARK(BM_VectorBoolSetAndTests);
@@ -253,6 +275,7 @@ std::vector<axBenchRatio> GameLocalRatios() {
 		ratios.push_back({std::string("BM_PvsInit/") + n, std::string("BM_PortalFlood/") + n,
 			std::string("the portals of ") + n + " areas flooded", nullptr});
 	}
-	ratios.push_back({"BM_PvsSetupAndTests", "BM_VectorBoolSetAndTests", "the same areas set visible and tested", nullptr});
+	ratios.push_back(axRecordedPair("BM_PvsSetupAndTests", "BM_VectorBoolSetAndTests",
+		"the same areas set visible and tested, as many found visible from every area"));
 	return ratios;
 }

@@ -503,6 +503,23 @@ void StartMove(axPhysics_Parametric &p, int i) {
 	p.SetAngularExtrapolation(EXTRAP_LINEAR, 0, 4000, axAngles(0, 0, 0), axAngles(0, 90, 0), axAngles(0, 0, 0));
 }
 
+// The movers' places at one time, summed, for the movers' pair's check.
+constexpr int CHECKED_MOVER_TIME = 2000;
+
+struct moverPlace_t {
+	axVec3 origin;
+	axMat3 axis;
+};
+
+void RecordMoverPlaces(const char *benchmark, const std::vector<moverPlace_t> &places) {
+	axVec3 origins(0, 0, 0), forwards(0, 0, 0);
+	for (const moverPlace_t &place : places) {
+		origins += place.origin;
+		forwards += place.axis[0];
+	}
+	axBenchRecordNumbers(benchmark, {origins.x, origins.y, origins.z, forwards.x, forwards.y, forwards.z});
+}
+
 void BM_ParametricMovers(benchmark::State &state) {
 	axBenchRoom room(AddMovementRoomMap);
 	std::vector<std::unique_ptr<axPhysics_Parametric>> movers;
@@ -520,6 +537,12 @@ void BM_ParametricMovers(benchmark::State &state) {
 			benchmark::DoNotOptimize(mover->Evaluate(16, time));
 		}
 	}
+	std::vector<moverPlace_t> places;
+	for (auto &mover : movers) {
+		mover->Evaluate(16, CHECKED_MOVER_TIME);
+		places.push_back({mover->GetOrigin(), mover->GetAxis()});
+	}
+	RecordMoverPlaces("BM_ParametricMovers", places);
 	state.SetItemsProcessed(state.iterations() * MOVERS);
 	for (int i = 0; i < MOVERS; i++) {
 		gameLocal.entities[1 + i]->SetPhysics(nullptr);
@@ -544,16 +567,25 @@ void BM_PlainInterpolation(benchmark::State &state) {
 		movers[i].angular.Init(0, 4000, axAngles(0, 0, 0), axAngles(0, 0, 0), axAngles(0, 90, 0), EXTRAP_LINEAR);
 	}
 	int time = 0;
-	for (auto _ : state) {
-		time = (time + 16) % 4000;
+	auto evaluate = [&movers](int at) {
 		for (plainMover_t &m : movers) {
-			m.origin = m.linear.GetCurrentValue(static_cast<float>(time));
-			axAngles a = m.angular.GetCurrentValue(static_cast<float>(time));
+			m.origin = m.linear.GetCurrentValue(static_cast<float>(at));
+			axAngles a = m.angular.GetCurrentValue(static_cast<float>(at));
 			a.Normalize360();
 			m.axis = a.ToMat3();
 			benchmark::DoNotOptimize(m.axis);
 		}
+	};
+	for (auto _ : state) {
+		time = (time + 16) % 4000;
+		evaluate(time);
 	}
+	evaluate(CHECKED_MOVER_TIME);
+	std::vector<moverPlace_t> places;
+	for (const plainMover_t &m : movers) {
+		places.push_back({m.origin, m.axis});
+	}
+	RecordMoverPlaces("BM_PlainInterpolation", places);
 	state.SetItemsProcessed(state.iterations() * MOVERS);
 }
 
@@ -578,6 +610,7 @@ std::vector<axBenchRatio> MovementRatios() {
 			"256 boxes dropped until every one rests, each where the other side's does; ours come to rest later, "
 			"so the steps timed differ (see the rest tics)",
 			SameFall},
-		{"BM_ParametricMovers", "BM_PlainInterpolation", "the same movers' positions interpolated", nullptr},
+		axNearPair("BM_ParametricMovers", "BM_PlainInterpolation",
+			"the same movers' positions interpolated: the same places at one time within 1e-4", 1e-4),
 	};
 }

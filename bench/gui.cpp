@@ -72,11 +72,41 @@ axUserInterfaceLocal *LoadGui(const char *name) {
 	return gui;
 }
 
+// The windows of a tree, the window itself among them: full windows and the
+// simple ones drawn in their place.
+int CountWindows(const axWindow *window) {
+	int count = 1;
+	for (int i = 0; i < window->drawWindows.Num(); i++) {
+		count += window->drawWindows[i].win ? CountWindows(window->drawWindows[i].win) : 1;
+	}
+	return count;
+}
+
+// The windows a gui built from its file, for the parse pairs' checks.
+void RecordGuiWindows(const std::string &benchmark, const char *name) {
+	axUserInterfaceLocal *gui = LoadGui(name);
+	axBenchRecord(benchmark, std::to_string(CountWindows(gui->GetDesktop())) + " windows");
+	uiManager->DeAlloc(gui);
+}
+
+// The window definitions among a text's tokens, for the same checks.
+void RecordTokenWindows(const std::string &benchmark, const std::string &text) {
+	axLexer src(text.c_str(), static_cast<int>(text.size()), "bench",
+		LEXER_ERRORS_AS_WARNINGS | LEXER_NO_STRING_JOIN | LEXER_BACKSLASH_JOIN | LEXER_LONG_LITERALS);
+	axToken token;
+	int windows = 0;
+	while (src.ReadToken(&token)) {
+		windows += token == "windowDef" || token == "listDef" ? 1 : 0;
+	}
+	axBenchRecord(benchmark, std::to_string(windows) + " windows");
+}
+
 void BM_GuiParse(benchmark::State &state) {
 	for (auto _ : state) {
 		axUserInterfaceLocal *gui = LoadGui("guis/bench.gui");
 		uiManager->DeAlloc(gui);
 	}
+	RecordGuiWindows("BM_GuiParse", "guis/bench.gui");
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * GuiText().size()));
 }
 BENCHMARK(BM_GuiParse)->Unit(benchmark::kMillisecond);
@@ -99,6 +129,7 @@ void BM_LexerTokens(benchmark::State &state) {
 	for (auto _ : state) {
 		tokens += LexTokens(text);
 	}
+	RecordTokenWindows("BM_LexerTokens", text);
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 	benchmark::DoNotOptimize(tokens);
 }
@@ -114,6 +145,7 @@ void BM_GuiRedraw(benchmark::State &state) {
 		gui->Redraw(time += 16);
 	}
 	quadsPerRedraw = counter.quads / static_cast<int64_t>(state.iterations());
+	axBenchRecord("BM_GuiRedraw", std::to_string(quadsPerRedraw) + " quads a pass");
 	state.SetItemsProcessed(counter.quads);
 	uiManager->DeAlloc(gui);
 }
@@ -132,6 +164,7 @@ void BM_PlainQuads(benchmark::State &state) {
 			BenchPlainQuad(xs, ys);
 		}
 	}
+	axBenchRecord("BM_PlainQuads", std::to_string(counter.quads / static_cast<int64_t>(state.iterations())) + " quads a pass");
 	state.SetItemsProcessed(counter.quads);
 }
 BENCHMARK(BM_PlainQuads)->Unit(benchmark::kMillisecond);
@@ -149,6 +182,9 @@ const char *const registerGui = "windowDef Desktop { rect 0, 0, 640, 480 "
 								"float f8 (time + 1) * (time + 2) * (time + 3) * (time + 4) "
 								"}";
 
+// The time both sides' registers are read at, for the pair's check.
+constexpr int CHECKED_TIME = 1000;
+
 void BM_RegisterRefresh(benchmark::State &state) {
 	axUserInterfaceLocal *gui = LoadGui("guis/registers.gui");
 	axWindow *desktop = gui->GetDesktop();
@@ -157,27 +193,40 @@ void BM_RegisterRefresh(benchmark::State &state) {
 		gui->SetTime(time++);
 		benchmark::DoNotOptimize(desktop->RefreshRegisters(-1, true));
 	}
+	gui->SetTime(CHECKED_TIME);
+	desktop->RefreshRegisters(-1, true);
+	std::vector<double> values;
+	for (int i = 0; i < 9; i++) {
+		values.push_back(desktop->GetWinVarByName(("f" + std::to_string(i)).c_str())->GetFloat());
+	}
+	axBenchRecordNumbers("BM_RegisterRefresh", values);
 	state.counters["ops"] = desktop->NumOps();
 	uiManager->DeAlloc(gui);
 }
 BENCHMARK(BM_RegisterRefresh);
 
-// The same arithmetic written out, its constants read as the registers are.
+// The same arithmetic written out, its constants read as the registers are
+// and grouped as the gui groups them: operators of one precedence from the
+// right.
 void BM_PlainArithmetic(benchmark::State &state) {
 	float k[13] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 	benchmark::DoNotOptimize(k);
 	int time = 0;
 	float f[9];
-	for (auto _ : state) {
-		benchmark::DoNotOptimize(k);
-		const float t = static_cast<float>(time++);
+	auto evaluate = [&](float t) {
 		for (int i = 0; i < 8; i++) {
 			f[i] = t * (k[i] + 0.5f) +
-				(k[1] * (k[2] - k[3] / (k[4] + k[5] * (k[6] - k[7] / (k[8] + k[9] * (k[10] - k[11] / k[12]))))));
+				(k[1] * k[2] - (k[3] / k[4] + (k[5] * k[6] - (k[7] / k[8] + (k[9] * k[10] - k[11] / k[12])))));
 		}
 		f[8] = (t + k[1]) * ((t + k[2]) * ((t + k[3]) * (t + k[4])));
+	};
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(k);
+		evaluate(static_cast<float>(time++));
 		benchmark::DoNotOptimize(f);
 	}
+	evaluate(static_cast<float>(CHECKED_TIME));
+	axBenchRecordNumbers("BM_PlainArithmetic", std::vector<double>(f, f + 9));
 }
 BENCHMARK(BM_PlainArithmetic);
 
@@ -201,6 +250,7 @@ void BM_GuiSaveRestore(benchmark::State &state) {
 			break;
 		}
 	}
+	axBenchRecord("BM_GuiSaveRestore", std::to_string(savedBytes) + " bytes out and back");
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * savedBytes));
 	uiManager->DeAlloc(copy);
 	uiManager->DeAlloc(gui);
@@ -217,6 +267,7 @@ void BM_SaveMemcpy(benchmark::State &state) {
 		std::memcpy(tree.data(), stream.data(), size);
 		benchmark::ClobberMemory();
 	}
+	axBenchRecord("BM_SaveMemcpy", std::to_string(size) + " bytes out and back");
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 BENCHMARK(BM_SaveMemcpy)->Unit(benchmark::kMicrosecond);
@@ -240,6 +291,12 @@ void BM_ListUpdateDraw(benchmark::State &state) {
 		list->UpdateList();
 		list->Draw(0, 0, 0);
 	}
+	std::string rows;
+	for (int i = 0; i < list->items.Num(); i++) {
+		rows += list->items[i].Text();
+		rows += '\n';
+	}
+	axBenchRecord("BM_ListUpdateDraw", axBenchDigest(rows.data(), rows.size()));
 	state.counters["rows"] = list->items.Num();
 	state.counters["quads"] = static_cast<double>(counter.quads) / static_cast<double>(state.iterations());
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * LIST_ROWS);
@@ -268,6 +325,11 @@ void BM_UnorderedMapLookups(benchmark::State &state) {
 		}
 		benchmark::DoNotOptimize(items.data());
 	}
+	std::string found;
+	for (const std::string &item : items) {
+		found += item + '\n';
+	}
+	axBenchRecord("BM_UnorderedMapLookups", axBenchDigest(found.data(), found.size()));
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * LIST_ROWS);
 }
 BENCHMARK(BM_UnorderedMapLookups)->Unit(benchmark::kMicrosecond);
@@ -296,6 +358,7 @@ void BM_GuiParseDoubling(benchmark::State &state) {
 		axUserInterfaceLocal *gui = LoadGui(name.c_str());
 		uiManager->DeAlloc(gui);
 	}
+	RecordGuiWindows("BM_GuiParseDoubling/" + std::to_string(state.range(0)), name.c_str());
 	state.SetComplexityN(state.range(0));
 }
 DOUBLING(BM_GuiParseDoubling)->Unit(benchmark::kMillisecond);
@@ -306,6 +369,7 @@ void BM_LexerTokensDoubling(benchmark::State &state) {
 	for (auto _ : state) {
 		tokens += LexTokens(text);
 	}
+	RecordTokenWindows("BM_LexerTokensDoubling/" + std::to_string(state.range(0)), text);
 	benchmark::DoNotOptimize(tokens);
 	state.SetComplexityN(state.range(0));
 }
@@ -328,12 +392,21 @@ int main(int argc, char **argv) {
 	AddArcadeBenchFiles(files);
 	AddBenchFonts(files);
 	return axRunBenchmarks(argc, argv,
-		{{"BM_GuiParse", "BM_LexerTokens", "the same gui text tokenised; ours also builds the gui", nullptr}, {"BM_GuiRedraw", "BM_PlainQuads", "the gui's quads drawn; ours also evaluates its windows", nullptr},
-			{"BM_RegisterRefresh", "BM_PlainArithmetic", "the gui's registers' expressions evaluated", nullptr}, {"BM_GuiSaveRestore", "BM_SaveMemcpy", "the gui's state saved and restored", nullptr},
-			{"BM_ListUpdateDraw", "BM_UnorderedMapLookups", "the list's items looked up; ours also draws them", nullptr},
-			{"BM_GuiParseDoubling/10000", "BM_LexerTokensDoubling/10000", "a gui of 10000 windows tokenised; ours also builds it", nullptr},
-			{"BM_GuiParseDoubling/20000", "BM_LexerTokensDoubling/20000", "a gui of 20000 windows tokenised; ours also builds it", nullptr},
-			{"BM_GuiParseDoubling/40000", "BM_LexerTokensDoubling/40000", "a gui of 40000 windows tokenised; ours also builds it", nullptr},
-			{"BM_GuiParseDoubling/80000", "BM_LexerTokensDoubling/80000", "a gui of 80000 windows tokenised; ours also builds it", nullptr}, ARCADE_BENCH_RATIOS},
+		{axRecordedPair("BM_GuiParse", "BM_LexerTokens",
+			 "the same gui text tokenised, as many window definitions read; ours also builds the gui"),
+			axRecordedPair("BM_GuiRedraw", "BM_PlainQuads", "as many quads drawn a pass; ours also evaluates the gui's windows"),
+			axNearPair("BM_RegisterRefresh", "BM_PlainArithmetic",
+				"the gui's registers' expressions evaluated, grouped as the gui groups them: the same values at one time within 1e-6", 1e-6),
+			axRecordedPair("BM_GuiSaveRestore", "BM_SaveMemcpy", "as many bytes of the gui's state out and back"),
+			axRecordedPair("BM_ListUpdateDraw", "BM_UnorderedMapLookups",
+				"the list's items looked up, the same rows' text; ours also draws them"),
+			axRecordedPair("BM_GuiParseDoubling/10000", "BM_LexerTokensDoubling/10000",
+				"a gui of 10000 windows tokenised, as many window definitions read; ours also builds it"),
+			axRecordedPair("BM_GuiParseDoubling/20000", "BM_LexerTokensDoubling/20000",
+				"a gui of 20000 windows tokenised, as many window definitions read; ours also builds it"),
+			axRecordedPair("BM_GuiParseDoubling/40000", "BM_LexerTokensDoubling/40000",
+				"a gui of 40000 windows tokenised, as many window definitions read; ours also builds it"),
+			axRecordedPair("BM_GuiParseDoubling/80000", "BM_LexerTokensDoubling/80000",
+				"a gui of 80000 windows tokenised, as many window definitions read; ours also builds it"), ARCADE_BENCH_RATIOS},
 		[] { StartGuiBenchServices(&counter); }, StopGuiBenchServices);
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "bench/CountingRenderSystem.h"
 #include "bench/GuiArcadeBench.h"
 #include "gui/UserInterfaceLocal.h"
@@ -31,6 +32,11 @@ const char *const ssdGui = "windowDef Desktop { rect 0, 0, 640, 480 "
 						   "gameSSDDef Game { rect 0, 0, 640, 480 levelcount 1 weaponCount 1 } }";
 const char *const bearShootGui = "windowDef Desktop { rect 0, 0, 640, 480 "
 								 "gameBearShootDef Game { rect 0, 0, 640, 480 } }";
+
+// The quads a side drew a frame, for the frame pairs' checks.
+void RecordQuads(const char *benchmark, const benchmark::State &state) {
+	axBenchRecord(benchmark, std::to_string(guiBenchCounter.quads / static_cast<int64_t>(state.iterations())) + " quads a frame");
+}
 
 template <class W> W *LoadGame(const char *name, axUserInterfaceLocal *&gui) {
 	gui = new axUserInterfaceLocal();
@@ -105,6 +111,7 @@ void BM_BustOutFrame(benchmark::State &state) {
 	for (auto _ : state) {
 		gui->Redraw(time += 16);
 	}
+	RecordQuads("BM_BustOutFrame", state);
 	state.counters["sprites"] = game->entityList.Num();
 	state.counters["quads"] = static_cast<double>(guiBenchCounter.quads) / static_cast<double>(state.iterations());
 	uiManager->DeAlloc(gui);
@@ -124,6 +131,7 @@ void BM_BustOutPlainFrame(benchmark::State &state) {
 	for (const float x : {100.0f, 300.0f, 500.0f}) {
 		sprites.push_back({x, 300, 0, 24, 24, 200, 0, 0, 0, 0, 1, 0, true, false, false});
 	}
+	guiBenchCounter.quads = 0;
 	for (auto _ : state) {
 		for (size_t b = bricks + 1; b < sprites.size(); b++) {
 			plainSprite_t &ball = sprites[b];
@@ -150,6 +158,7 @@ void BM_BustOutPlainFrame(benchmark::State &state) {
 			PlainQuad(sprites[i]);
 		}
 	}
+	RecordQuads("BM_BustOutPlainFrame", state);
 	state.counters["sprites"] = static_cast<double>(sprites.size());
 }
 BENCHMARK(BM_BustOutPlainFrame)->Unit(benchmark::kMicrosecond);
@@ -162,6 +171,14 @@ void BM_BustOutBoardBuild(benchmark::State &state) {
 		game->ClearBoard();
 		game->DeleteRemovedSprites();
 	}
+	game->BuildBoard();
+	int bricks = 0;
+	for (const axList<BOBrick *> &row : game->board) {
+		bricks += row.Num();
+	}
+	axBenchRecord("BM_BustOutBoardBuild", std::to_string(bricks) + " bricks");
+	game->ClearBoard();
+	game->DeleteRemovedSprites();
 	uiManager->DeAlloc(gui);
 }
 BENCHMARK(BM_BustOutBoardBuild)->Unit(benchmark::kNanosecond);
@@ -176,6 +193,11 @@ void BM_LevelCopy(benchmark::State &state) {
 		benchmark::DoNotOptimize(board);
 		benchmark::ClobberMemory();
 	}
+	int bricks = 0;
+	for (size_t i = 0; i < sizeof(board); i += 4) {
+		bricks += board[i + 3] ? 1 : 0;
+	}
+	axBenchRecord("BM_LevelCopy", std::to_string(bricks) + " bricks");
 }
 BENCHMARK(BM_LevelCopy)->Unit(benchmark::kNanosecond);
 
@@ -207,6 +229,7 @@ void BM_SSDFrame(benchmark::State &state) {
 	for (auto _ : state) {
 		gui->Redraw(time += 16);
 	}
+	RecordQuads("BM_SSDFrame", state);
 	state.counters["entities"] = game->entities.Num();
 	state.counters["quads"] = static_cast<double>(guiBenchCounter.quads) / static_cast<double>(state.iterations());
 	uiManager->DeAlloc(gui);
@@ -221,6 +244,7 @@ void BM_SSDPlainFrame(benchmark::State &state) {
 			200.0f + i * 10, 100, 100, 0, 0, 0, 0, 0.5f, 1, 30, true, false, false});
 	}
 	const float f = 320.0f;
+	guiBenchCounter.quads = 0;
 	for (auto _ : state) {
 		// The target under the cursor, the first in the list.
 		for (const plainSprite_t &e : entities) {
@@ -261,6 +285,7 @@ void BM_SSDPlainFrame(benchmark::State &state) {
 		}
 		PlainRotatedQuad(-22, -22, 64, 64, 0);
 	}
+	RecordQuads("BM_SSDPlainFrame", state);
 	state.counters["entities"] = static_cast<double>(entities.size());
 }
 BENCHMARK(BM_SSDPlainFrame)->Unit(benchmark::kMicrosecond);
@@ -277,6 +302,7 @@ void BM_BearShootFrame(benchmark::State &state) {
 		game->timeLeft = 60;
 		gui->Redraw(time += 16);
 	}
+	RecordQuads("BM_BearShootFrame", state);
 	state.counters["quads"] = static_cast<double>(guiBenchCounter.quads) / static_cast<double>(state.iterations());
 	uiManager->DeAlloc(gui);
 }
@@ -293,6 +319,7 @@ void BM_BearShootPlainFrame(benchmark::State &state) {
 		{0, 0, 0, 64, 64, 0, 0, 0, 0, 0, 1, 0, false, false, false},
 	};
 	float timeLeft = 60;
+	guiBenchCounter.quads = 0;
 	for (auto _ : state) {
 		plainSprite_t &bear = sprites[2];
 		bear.vy += 240 * 0.016f;
@@ -315,6 +342,7 @@ void BM_BearShootPlainFrame(benchmark::State &state) {
 			}
 		}
 	}
+	RecordQuads("BM_BearShootPlainFrame", state);
 }
 BENCHMARK(BM_BearShootPlainFrame)->Unit(benchmark::kMicrosecond);
 

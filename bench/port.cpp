@@ -36,6 +36,19 @@ std::vector<int8_t> Sound(int voice) {
 	return voice % 2 ? SawSample(64, 32) : SquareSample(32, 64);
 }
 
+// The stereo frames of a side's first second and their level, for the
+// pairs' checks; later seconds start where the voices' loops had got to.
+void RecordFirstMix(const char *benchmark, const std::vector<int16_t> &stereo) {
+	if (axBenchResults().count(benchmark)) {
+		return;
+	}
+	double level = 0;
+	for (const int16_t sample : stereo) {
+		level += std::fabs(static_cast<double>(sample));
+	}
+	axBenchRecordNumbers(benchmark, {static_cast<double>(stereo.size() / 2), level / static_cast<double>(stereo.size())});
+}
+
 void BM_AhiMixerSecond(benchmark::State &state) {
 	std::vector<int8_t> sounds[4];
 	aos::axAhiMixer mixer;
@@ -53,7 +66,9 @@ void BM_AhiMixerSecond(benchmark::State &state) {
 	for (auto _ : state) {
 		mixer.Render(out.data(), RATE);
 		benchmark::DoNotOptimize(out.data());
+		RecordFirstMix("BM_AhiMixerSecond", out);
 	}
+	axBenchRecord("BM_AhiMixerSecond frames", std::to_string(RATE) + " frames mixed a pass");
 	state.SetItemsProcessed(state.iterations() * RATE);
 }
 BENCHMARK(BM_AhiMixerSecond);
@@ -83,6 +98,7 @@ void BM_NearestSampleLoopSecond(benchmark::State &state) {
 			out[i * 2 + 1] = int16_t(std::clamp(right / 4, -32768, 32767));
 		}
 		benchmark::DoNotOptimize(out.data());
+		RecordFirstMix("BM_NearestSampleLoopSecond", out);
 	}
 	state.SetItemsProcessed(state.iterations() * RATE);
 }
@@ -123,13 +139,16 @@ void BM_ModulePlayerSecond(benchmark::State &state) {
 	}
 	aos::record::Reset();
 	vitreo::StartAHIEngine(path.c_str());
+	size_t frames = 0;
 	for (auto _ : state) {
 		aos::record::RunPlayerTicks(50);
 		state.PauseTiming();
+		frames = aos::record::Mixed().size() / 2;
 		aos::record::ClearCalls();
 		aos::record::ClearMixed();
 		state.ResumeTiming();
 	}
+	axBenchRecord("BM_ModulePlayerSecond", std::to_string(frames) + " frames mixed a pass");
 	state.SetItemsProcessed(state.iterations() * RATE);
 	vitreo::StopAHIEngine("MODULE");
 	RemoveTree(directory);
@@ -152,12 +171,20 @@ axMat4 ToMat4(const vitreo::LibMatrix &m) {
 	return a;
 }
 
+// The words of a side's matrix, for the pairs' checks.
+void RecordMatrix(const std::string &benchmark, const float *words, int count) {
+	axBenchRecordNumbers(benchmark, std::vector<double>(words, words + count));
+}
+
 void BM_LibMatrixMultiply(benchmark::State &state) {
 	vitreo::LibMatrix a = Sample(1), b = Sample(2);
 	for (auto _ : state) {
 		vitreo::matrixMultiply(&a, &a, &b);
 		benchmark::DoNotOptimize(a);
 	}
+	vitreo::LibMatrix product, first = Sample(1);
+	vitreo::matrixMultiply(&product, &first, &b);
+	RecordMatrix("BM_LibMatrixMultiply", &product.m[0][0], 16);
 }
 BENCHMARK(BM_LibMatrixMultiply);
 
@@ -167,6 +194,8 @@ void BM_Mat4Multiply(benchmark::State &state) {
 		a = a * b;
 		benchmark::DoNotOptimize(a);
 	}
+	const axMat4 product = ToMat4(Sample(1)) * b;
+	RecordMatrix("BM_Mat4Multiply", product.ToFloatPtr(), 16);
 }
 BENCHMARK(BM_Mat4Multiply);
 
@@ -176,6 +205,9 @@ void BM_LibMatrixTranspose(benchmark::State &state) {
 		vitreo::matrixTranspose(&a, &a);
 		benchmark::DoNotOptimize(a);
 	}
+	vitreo::LibMatrix transposed, sample = Sample(3);
+	vitreo::matrixTranspose(&transposed, &sample);
+	RecordMatrix("BM_LibMatrixTranspose", &transposed.m[0][0], 16);
 }
 BENCHMARK(BM_LibMatrixTranspose);
 
@@ -185,6 +217,8 @@ void BM_Mat4Transpose(benchmark::State &state) {
 		a = a.Transpose();
 		benchmark::DoNotOptimize(a);
 	}
+	const axMat4 transposed = ToMat4(Sample(3)).Transpose();
+	RecordMatrix("BM_Mat4Transpose", transposed.ToFloatPtr(), 16);
 }
 BENCHMARK(BM_Mat4Transpose);
 
@@ -195,6 +229,9 @@ void BM_LibMatrixInvert3x3(benchmark::State &state) {
 		benchmark::DoNotOptimize(vitreo::matrixInvert3x3(&inverse, &a));
 		benchmark::ClobberMemory();
 	}
+	const float upper[9] = {inverse.m[0][0], inverse.m[0][1], inverse.m[0][2], inverse.m[1][0], inverse.m[1][1],
+		inverse.m[1][2], inverse.m[2][0], inverse.m[2][1], inverse.m[2][2]};
+	RecordMatrix("BM_LibMatrixInvert3x3", upper, 9);
 }
 BENCHMARK(BM_LibMatrixInvert3x3);
 
@@ -206,6 +243,9 @@ void BM_Mat3Inverse(benchmark::State &state) {
 		benchmark::DoNotOptimize(inverse.InverseSelf());
 		benchmark::DoNotOptimize(inverse);
 	}
+	axMat3 inverse = a;
+	inverse.InverseSelf();
+	RecordMatrix("BM_Mat3Inverse", inverse.ToFloatPtr(), 9);
 }
 BENCHMARK(BM_Mat3Inverse);
 
@@ -215,6 +255,7 @@ BENCHMARK(BM_Mat3Inverse);
 volatile float turn = 30.0f, view = 60.0f;
 
 void BM_LibMatrixTransformChain(benchmark::State &state) {
+	vitreo::LibMatrix last;
 	for (auto _ : state) {
 		vitreo::LibMatrix m;
 		vitreo::matrixLoadIdentity(&m);
@@ -223,31 +264,39 @@ void BM_LibMatrixTransformChain(benchmark::State &state) {
 		vitreo::matrixRotate(&m, turn, 0, 1, 0);
 		vitreo::matrixPerspective(&m, view, 1.5f, 1, 100);
 		benchmark::DoNotOptimize(m);
+		last = m;
 	}
+	RecordMatrix("BM_LibMatrixTransformChain", &last.m[0][0], 16);
 }
 BENCHMARK(BM_LibMatrixTransformChain);
 
 void BM_Mat4TransformChain(benchmark::State &state) {
+	axMat4 last;
 	for (auto _ : state) {
 		const float c = std::cos(turn * 0.017453294f), s = std::sin(turn * 0.017453294f);
 		const float h = std::tan(view * 0.008726647f), w = h * 1.5f;
 		const axMat4 scale(2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1);
 		const axMat4 translation(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1);
-		const axMat4 rotation(c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1);
+		const axMat4 rotation(c, 0, s, 0, 0, 1, 0, 0, -s, 0, c, 0, 0, 0, 0, 1);
 		const axMat4 projection(1 / w, 0, 0, 0, 0, 1 / h, 0, 0, 0, 0, -101.0f / 99, -1, 0, 0, -200.0f / 99, 0);
 		axMat4 m = projection * (rotation * (translation * scale));
 		benchmark::DoNotOptimize(m);
+		last = m;
 	}
+	RecordMatrix("BM_Mat4TransformChain", last.ToFloatPtr(), 16);
 }
 BENCHMARK(BM_Mat4TransformChain);
 
 const std::vector<axBenchRatio> ratios = {
-	{"BM_AhiMixerSecond", "BM_NearestSampleLoopSecond", "a second of the same voices mixed", nullptr},
-	{"BM_ModulePlayerSecond", "BM_AhiMixerSecond", "a second of mixing; ours also plays the module", nullptr},
-	{"BM_LibMatrixMultiply", "BM_Mat4Multiply", "multiply the same 4x4 matrices", nullptr},
-	{"BM_LibMatrixTranspose", "BM_Mat4Transpose", "transpose the same 4x4 matrices", nullptr},
-	{"BM_LibMatrixInvert3x3", "BM_Mat3Inverse", "invert the same 3x3 matrices", nullptr},
-	{"BM_LibMatrixTransformChain", "BM_Mat4TransformChain", "the same chain of transforms", nullptr},
+	axNearPair("BM_AhiMixerSecond", "BM_NearestSampleLoopSecond",
+		"a second of the same voices mixed: as many frames at the same mean level within 1 %", 0.01),
+	{"BM_ModulePlayerSecond", "BM_AhiMixerSecond", "a second of mixing, as many frames a pass; ours also plays the module",
+		axSameRecorded("BM_ModulePlayerSecond", "BM_AhiMixerSecond frames")},
+	axNearPair("BM_LibMatrixMultiply", "BM_Mat4Multiply", "multiply the same 4x4 matrices: the same product within 1e-5", 1e-5),
+	axNearPair("BM_LibMatrixTranspose", "BM_Mat4Transpose", "transpose the same 4x4 matrices: the same words", 0.0),
+	axNearPair("BM_LibMatrixInvert3x3", "BM_Mat3Inverse", "invert the same 3x3 matrices: the same inverse within 1e-5", 1e-5),
+	axNearPair("BM_LibMatrixTransformChain", "BM_Mat4TransformChain",
+		"the same chain of transforms: the same matrix within 1e-5", 1e-5),
 };
 
 }

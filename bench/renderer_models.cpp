@@ -74,6 +74,16 @@ axJointMat *PosedJoints() {
 	return joints;
 }
 
+// The vertices a side skinned and the sum of their positions, for the
+// skinning pairs' checks.
+void RecordSkinned(const std::string &benchmark, const axDrawVert *verts, int numVerts) {
+	axVec3 sum(0, 0, 0);
+	for (int i = 0; i < numVerts; i++) {
+		sum += verts[i].xyz;
+	}
+	axBenchRecordNumbers(benchmark, {static_cast<double>(numVerts), sum.x, sum.y, sum.z});
+}
+
 void BM_MD5Instantiate(benchmark::State &state) {
 	axRenderModelMD5 *model = LoadGrid(static_cast<int>(state.range(0)));
 	renderEntity_t entity;
@@ -86,6 +96,8 @@ void BM_MD5Instantiate(benchmark::State &state) {
 		snapshot = model->InstantiateDynamicModel(&entity, nullptr, snapshot);
 		benchmark::DoNotOptimize(snapshot);
 	}
+	const srfTriangles_t *skinned = snapshot->Surface(0)->geometry;
+	RecordSkinned("BM_MD5Instantiate/" + std::to_string(state.range(0)), skinned->verts, skinned->numVerts);
 	delete snapshot;
 	state.counters["weights"] = model->Mesh(0)->NumWeights();
 	state.SetItemsProcessed(state.iterations() * model->Mesh(0)->NumWeights());
@@ -112,6 +124,7 @@ void BM_TransformVertsAlone(benchmark::State &state) {
 		SIMDProcessor->TransformVerts(verts.data(), numVerts, PosedJoints(), weights, links, numWeights);
 		benchmark::DoNotOptimize(verts.data());
 	}
+	RecordSkinned("BM_TransformVertsAlone/" + std::to_string(side), verts.data(), numVerts);
 	Mem_FreeAligned(weights);
 	Mem_FreeAligned(links);
 	state.SetItemsProcessed(state.iterations() * numWeights);
@@ -131,6 +144,16 @@ const std::vector<int> &RequestSizes() {
 	return sizes;
 }
 
+// The arrays a side's pass got and their vertices, for the pair's check.
+void RecordArrays(const char *benchmark, const std::vector<int> &sizes, const std::vector<bool> &got) {
+	double arrays = 0, verts = 0;
+	for (size_t i = 0; i < sizes.size(); i++) {
+		arrays += got[i] ? 1 : 0;
+		verts += got[i] ? sizes[i] : 0;
+	}
+	axBenchRecordNumbers(benchmark, {arrays, verts});
+}
+
 void BM_TriSurfPoolAlloc(benchmark::State &state) {
 	const std::vector<int> &sizes = RequestSizes();
 	std::vector<axDrawVert *> arrays(sizes.size());
@@ -145,6 +168,15 @@ void BM_TriSurfPoolAlloc(benchmark::State &state) {
 			R_FreeVerts(arrays[i]);
 		}
 	}
+	std::vector<bool> got(sizes.size());
+	for (size_t i = 0; i < sizes.size(); i++) {
+		arrays[i] = R_AllocVerts(sizes[i]);
+		got[i] = arrays[i] != nullptr;
+	}
+	for (axDrawVert *array : arrays) {
+		R_FreeVerts(array);
+	}
+	RecordArrays("BM_TriSurfPoolAlloc", sizes, got);
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(sizes.size()));
 }
 BENCHMARK(BM_TriSurfPoolAlloc);
@@ -164,6 +196,15 @@ void BM_Malloc(benchmark::State &state) {
 			std::free(arrays[i]);
 		}
 	}
+	std::vector<bool> got(sizes.size());
+	for (size_t i = 0; i < sizes.size(); i++) {
+		arrays[i] = std::malloc(static_cast<size_t>(sizes[i]) * sizeof(axDrawVert));
+		got[i] = arrays[i] != nullptr;
+	}
+	for (void *array : arrays) {
+		std::free(array);
+	}
+	RecordArrays("BM_Malloc", sizes, got);
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(sizes.size()));
 }
 BENCHMARK(BM_Malloc);
@@ -176,6 +217,7 @@ void BM_MD5Load(benchmark::State &state) {
 	for (auto _ : state) {
 		model->LoadModel();
 	}
+	axBenchRecord("BM_MD5Load", std::to_string(model->Mesh(0)->NumWeights()) + " weights");
 	const size_t bytes = files->files["models/grid" + std::to_string(LOAD_SIDE) + ".md5mesh"].bytes.size();
 	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
@@ -191,6 +233,13 @@ void BM_MD5Tokens(benchmark::State &state) {
 		while (src.ReadToken(&token)) {
 		}
 	}
+	axLexer src(text.c_str(), static_cast<int>(text.size()), "bench", LEXER_RAW_BACKSLASH | LEXER_PATH_NAMES);
+	axToken token;
+	int weights = 0;
+	while (src.ReadToken(&token)) {
+		weights += token == "weight" ? 1 : 0;
+	}
+	axBenchRecord("BM_MD5Tokens", std::to_string(weights) + " weights");
 	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_MD5Tokens)->Unit(benchmark::kMillisecond);
@@ -202,7 +251,13 @@ int main(int argc, char **argv) {
 	axMemoryFileSystem memoryFiles;
 	files = &memoryFiles;
 	return axRunBenchmarks(argc, argv,
-		{{"BM_MD5Instantiate/32", "BM_TransformVertsAlone/32", "the same 32-joint model's vertices transformed; ours also builds the surface", nullptr}, {"BM_MD5Instantiate/64", "BM_TransformVertsAlone/64", "the same 64-joint model's vertices transformed; ours also builds the surface", nullptr},
-			{"BM_TriSurfPoolAlloc", "BM_Malloc", "the same surface allocations", nullptr}, {"BM_MD5Load", "BM_MD5Tokens", "the same MD5 text tokenised; ours also builds the model", nullptr}},
+		{axNearPair("BM_MD5Instantiate/32", "BM_TransformVertsAlone/32",
+			 "the same 32-joint model's vertices transformed, as many at the same summed place within 1e-4; ours also builds the surface",
+			 1e-4),
+			axNearPair("BM_MD5Instantiate/64", "BM_TransformVertsAlone/64",
+				"the same 64-joint model's vertices transformed, as many at the same summed place within 1e-4; ours also builds the surface",
+				1e-4),
+			axNearPair("BM_TriSurfPoolAlloc", "BM_Malloc", "the same surface allocations, all of them made for as many vertices", 0.0),
+			axRecordedPair("BM_MD5Load", "BM_MD5Tokens", "the same MD5 text tokenised, as many weights read; ours also builds the model")},
 		R_StartModelBench, R_StopModelBench);
 }

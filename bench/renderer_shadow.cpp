@@ -75,7 +75,13 @@ axRenderLightLocal Light() {
 srfTriangles_t *model;
 axRenderLightLocal light;
 
-void Shadows(benchmark::State &state, bool turbo) {
+// The triangles a side found facing the light (and the trailing 1), for the
+// shadow pairs' checks.
+void RecordFacing(const char *benchmark, const unsigned char *facing) {
+	axBenchRecord(benchmark, axBenchDigest(facing, static_cast<size_t>(model->numIndexes / 3 + 1)));
+}
+
+void Shadows(benchmark::State &state, const char *name, bool turbo) {
 	r_useTurboShadow.SetBool(turbo);
 	for (auto _ : state) {
 		interactionCullInfo_t cullInfo{};
@@ -84,16 +90,22 @@ void Shadows(benchmark::State &state, bool turbo) {
 		R_ReallyFreeStaticTriSurf(shadow);
 		R_FreeCullInfo(cullInfo);
 	}
+	interactionCullInfo_t cullInfo{};
+	R_ReallyFreeStaticTriSurf(R_CreateShadowVolume(IDENTITY, model, &light, SG_DYNAMIC, cullInfo));
+	if (cullInfo.facing) {
+		RecordFacing(name, cullInfo.facing);
+	}
+	R_FreeCullInfo(cullInfo);
 	state.SetItemsProcessed(state.iterations());
 }
 
 void BM_PreciseShadow(benchmark::State &state) {
-	Shadows(state, false);
+	Shadows(state, "BM_PreciseShadow", false);
 }
 BENCHMARK(BM_PreciseShadow);
 
 void BM_TurboShadow(benchmark::State &state) {
-	Shadows(state, true);
+	Shadows(state, "BM_TurboShadow", true);
 }
 BENCHMARK(BM_TurboShadow);
 
@@ -109,6 +121,7 @@ void BM_FacingAlone(benchmark::State &state) {
 		facing[numFaces] = 1;
 		benchmark::DoNotOptimize(facing.data());
 	}
+	RecordFacing("BM_FacingAlone", facing.data());
 	state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FacingAlone);
@@ -132,6 +145,9 @@ void Stop() {
 
 int main(int argc, char **argv) {
 	axLib::common = common;
-	return axRunBenchmarks(argc, argv, {{"BM_TurboShadow", "BM_FacingAlone", "the same triangles' facing to the light; ours also builds the shadow", nullptr}, {"BM_PreciseShadow", "BM_TurboShadow", "the same model's shadow volume, precise against turbo", nullptr}},
+	return axRunBenchmarks(argc, argv, {axRecordedPair("BM_TurboShadow", "BM_FacingAlone",
+		 "the same triangles' facing to the light, the same ones facing; ours also builds the shadow"),
+		axRecordedPair("BM_PreciseShadow", "BM_TurboShadow",
+			"the same model's shadow volume, precise against turbo, from the same triangles facing the light")},
 		Start, Stop);
 }

@@ -6,6 +6,7 @@
 #include <GL/glx.h>
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "bench/BenchRatios.h"
@@ -34,6 +35,20 @@ void Megapixels(benchmark::State &state, int size) {
 		benchmark::Counter::kIsRate);
 }
 
+// The first level of a texture read back, for the pairs' checks: its size
+// and a digest of its colour bytes (the plain upload keeps no alpha).
+void RecordTexture(const std::string &benchmark, GLuint name) {
+	glBindTexture(GL_TEXTURE_2D, name);
+	GLint width = 0, height = 0;
+	glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+	glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+	std::vector<uint8_t> texels(static_cast<size_t>(width) * height * 3);
+	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+	axBenchRecord(benchmark, std::to_string(width) + "x" + std::to_string(height) + " " +
+			axBenchDigest(texels.data(), texels.size()));
+}
+
 void BM_CreateImageWithMips(benchmark::State &state) {
 	const int size = static_cast<int>(state.range(0));
 	const std::vector<uint8_t> &pixels = Pixels(size);
@@ -42,6 +57,7 @@ void BM_CreateImageWithMips(benchmark::State &state) {
 		image->R_CreateImage(pixels.data(), size, size, TF_DEFAULT, false, TR_REPEAT, TD_HIGH_QUALITY);
 		glFinish();
 	}
+	RecordTexture("BM_CreateImageWithMips/" + std::to_string(size), image->textureId);
 	image->PurgeTexture(false);
 	Megapixels(state, size);
 }
@@ -57,6 +73,7 @@ void BM_UploadScratchNoMips(benchmark::State &state) {
 		image->UploadScratch(pixels.data(), size, size);
 		glFinish();
 	}
+	RecordTexture("BM_UploadScratchNoMips/" + std::to_string(size), image->textureId);
 	image->PurgeTexture(false);
 	Megapixels(state, size);
 }
@@ -71,6 +88,7 @@ void BM_PlainTexImage2D(benchmark::State &state) {
 		glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 		glFinish();
 	}
+	RecordTexture("BM_PlainTexImage2D/" + std::to_string(size), name);
 	glDeleteTextures(1, &name);
 	Megapixels(state, size);
 }
@@ -99,10 +117,12 @@ void Started() {
 
 int main(int argc, char **argv) {
 	const std::vector<axBenchRatio> ratios = {
-		{"BM_CreateImageWithMips/512", "BM_PlainTexImage2D/512", "upload the same 512 image; ours also makes its mips", nullptr},
-		{"BM_CreateImageWithMips/1024", "BM_PlainTexImage2D/1024", "upload the same 1024 image; ours also makes its mips", nullptr},
-		{"BM_UploadScratchNoMips/512", "BM_PlainTexImage2D/512", "upload the same 512 image", nullptr},
-		{"BM_UploadScratchNoMips/1024", "BM_PlainTexImage2D/1024", "upload the same 1024 image", nullptr},
+		axRecordedPair("BM_CreateImageWithMips/512", "BM_PlainTexImage2D/512",
+			"upload the same 512 image, the same colour texels read back; ours also keeps their alpha and makes its mips"),
+		axRecordedPair("BM_CreateImageWithMips/1024", "BM_PlainTexImage2D/1024",
+			"upload the same 1024 image, the same colour texels read back; ours also keeps their alpha and makes its mips"),
+		axRecordedPair("BM_UploadScratchNoMips/512", "BM_PlainTexImage2D/512", "upload the same 512 image, the same colour texels read back"),
+		axRecordedPair("BM_UploadScratchNoMips/1024", "BM_PlainTexImage2D/1024", "upload the same 1024 image, the same colour texels read back"),
 	};
 	const int result = axRunBenchmarks(argc, argv, ratios, Started);
 	renderSystem->Shutdown();

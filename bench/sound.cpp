@@ -114,13 +114,16 @@ void BM_FindPortalPath(benchmark::State &state) {
 	listener.renderWorld = &world;
 	listener.doorDistanceAdd = 150.0f;
 	const axVec3 origin(50, 50, 0);
+	soundLocation_t location = {};
 	for (auto _ : state) {
-		soundLocation_t location = {};
+		location = {};
 		location.maxDistance = 100.0f;
 		location.lastArea = -1;
 		LocateEmitterPath(origin, listener, location);
 		benchmark::DoNotOptimize(location.distance);
 	}
+	// In game units, as the alternative measures.
+	axBenchRecordNumbers("BM_FindPortalPath", {location.distance / SOUND_METRES_PER_UNIT});
 }
 BENCHMARK(BM_FindPortalPath);
 
@@ -133,6 +136,7 @@ void BM_FindPortalPathDijkstra(benchmark::State &state) {
 	const int listenerArea = world.PointInArea(listener);
 	const int start = world.PointInArea(origin);
 	typedef std::pair<float, int> entry_t;
+	float found = 0.0f;
 	for (auto _ : state) {
 		std::vector<float> best(world.portals.size(), 1e30f);
 		std::priority_queue<entry_t, std::vector<entry_t>, std::greater<entry_t>> open;
@@ -163,8 +167,9 @@ void BM_FindPortalPathDijkstra(benchmark::State &state) {
 				}
 			}
 		}
-		benchmark::DoNotOptimize(result);
+		benchmark::DoNotOptimize(found = result);
 	}
+	axBenchRecordNumbers("BM_FindPortalPathDijkstra", {found});
 }
 BENCHMARK(BM_FindPortalPathDijkstra);
 
@@ -205,6 +210,7 @@ void BM_OutputPass(benchmark::State &state) {
 	for (auto _ : state) {
 		bench.world->OutputPass(soundSystemLocal.CurrentSoundTime(), 2, bench.mix.data());
 	}
+	axBenchRecord("BM_OutputPass", std::to_string(bench.world->ActiveChannels()) + " sources set");
 	state.SetItemsProcessed(state.iterations() * bench.world->ActiveChannels());
 }
 BENCHMARK(BM_OutputPass);
@@ -230,6 +236,7 @@ void BM_OutputPassPlainLoop(benchmark::State &state) {
 			alSourcef(source, AL_PITCH, 1.0f);
 		}
 	}
+	axBenchRecord("BM_OutputPassPlainLoop", std::to_string(sources.size()) + " sources set");
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(sources.size()));
 }
 BENCHMARK(BM_OutputPassPlainLoop);
@@ -413,6 +420,7 @@ void BM_SaveWorld(benchmark::State &state) {
 		bench.world->WriteToSaveGame(&file);
 		benchmark::DoNotOptimize(file.GetDataPtr());
 	}
+	axBenchRecord("BM_SaveWorld", axBenchDigest(file.GetDataPtr(), static_cast<size_t>(file.Length())));
 	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bench.bytes.size()));
 }
 BENCHMARK(BM_SaveWorld);
@@ -423,6 +431,10 @@ void BM_RestoreWorld(benchmark::State &state) {
 		axFile_Memory file("save", static_cast<const char *>(bench.bytes.data()), static_cast<int>(bench.bytes.size()));
 		bench.restored->ReadFromSaveGame(&file);
 	}
+	// What the restored world holds, saved again.
+	axFile_Memory again("again");
+	bench.restored->WriteToSaveGame(&again);
+	axBenchRecord("BM_RestoreWorld", axBenchDigest(again.GetDataPtr(), static_cast<size_t>(again.Length())));
 	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bench.bytes.size()));
 }
 BENCHMARK(BM_RestoreWorld);
@@ -434,6 +446,7 @@ void BM_SaveWorldMemcpy(benchmark::State &state) {
 		std::memcpy(copy.data(), bench.bytes.data(), copy.size());
 		benchmark::DoNotOptimize(copy.data());
 	}
+	axBenchRecord("BM_SaveWorldMemcpy", axBenchDigest(copy.data(), copy.size()));
 	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bench.bytes.size()));
 }
 BENCHMARK(BM_SaveWorldMemcpy);
@@ -543,14 +556,16 @@ int main(int argc, char **argv) {
 			axNearPair("BM_DbToScale", "BM_DbToScalePowf",
 				"the same decibels turned to scales, their sums alike within 1.2 % (ours reads a table in 0.1 dB steps)",
 				1.2e-2),
-			{"BM_FindPortalPath", "BM_FindPortalPathDijkstra", "the same sound's path through the portals", nullptr},
-			{"BM_OutputPass", "BM_OutputPassPlainLoop", "the same channels mixed into the output", nullptr},
+			axNearPair("BM_FindPortalPath", "BM_FindPortalPathDijkstra",
+				"the same sound's path through the portals, as long within 1e-5", 1e-5),
+			axRecordedPair("BM_OutputPass", "BM_OutputPassPlainLoop", "the same channels' sources set for the output, as many"),
 			axNearPair("BM_DecodeOgg", "BM_DecodeOggVorbisfile",
 				"decode the same Ogg Vorbis sound, as many values at the same level within 1 %", 1e-2),
 			axNearPair("BM_DecodeMp3", "BM_DecodeMp3Mpg123",
 				"decode the same MP3 sound, as many values at the same level within 1 %", 1e-2),
-			{"BM_SaveWorld", "BM_SaveWorldMemcpy", "the sound world's state saved; a floor: memcpy", nullptr},
-			{"BM_RestoreWorld", "BM_SaveWorldMemcpy", "the sound world's state restored; a floor: memcpy", nullptr},
+			axRecordedPair("BM_SaveWorld", "BM_SaveWorldMemcpy", "the sound world's state saved, the same bytes; a floor: memcpy"),
+			axRecordedPair("BM_RestoreWorld", "BM_SaveWorldMemcpy",
+				"the sound world's state restored, saving the same bytes again; a floor: memcpy"),
 			axRecordedPair("BM_LowpassFast", "BM_LowpassBiquad", "low-pass filter the same samples to the same values"),
 			axRecordedPair("BM_Comb", "BM_CombDelayLine", "comb filter the same samples to the same values"),
 		},

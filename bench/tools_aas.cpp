@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <numeric>
 #include <map>
 #include <memory>
 #include <random>
@@ -148,6 +149,11 @@ struct aasStages_t {
 	}
 };
 
+// The brushes a side's merge left, for the merge pairs' checks.
+void RecordMerged(const std::string &benchmark, int brushes) {
+	axBenchRecord(benchmark, std::to_string(brushes) + " brushes merged");
+}
+
 // One level through the stages up to the last one; the time from the first
 // timed stage on goes to the benchmark.
 void RunAasStages(benchmark::State &state, int firstTimed, int lastStage) {
@@ -164,6 +170,9 @@ void RunAasStages(benchmark::State &state, int firstTimed, int lastStage) {
 			stages->Run(i);
 			if (i == STAGE_MERGE) {
 				state.counters["mergedBrushes"] = stages->list.Num();
+				if (lastStage == STAGE_MERGE) {
+					RecordMerged("RunAasStages/merge/" + std::to_string(rooms), stages->list.Num());
+				}
 			}
 		}
 		state.PauseTiming();
@@ -191,6 +200,7 @@ void BM_AasMergeFromTheHead(benchmark::State &state) {
 		state.ResumeTiming();
 		MergeFromTheHead(list);
 		state.PauseTiming();
+		RecordMerged("BM_AasMergeFromTheHead/" + std::to_string(rooms), list.Num());
 		list.Free();
 		state.ResumeTiming();
 	}
@@ -248,12 +258,18 @@ storedLevel_t &StoredLevel(int rooms) {
 	return level;
 }
 
+// The reachabilities a side found, for the reach pairs' checks.
+void RecordReach(const std::string &benchmark, const axAASReach &reach) {
+	axBenchRecord(benchmark, std::to_string(reach.NumReachabilities()) + " reachabilities");
+}
+
 void BM_AasReachBoundsGrid(benchmark::State &state) {
 	storedLevel_t &level = StoredLevel(static_cast<int>(state.range(0)));
 	for (auto _ : state) {
 		axAASReach reach;
 		reach.Build(&level.stages->map, level.file);
 		state.counters["reachabilities"] = reach.NumReachabilities();
+		RecordReach("BM_AasReachBoundsGrid/" + std::to_string(state.range(0)), reach);
 		TestCommon().Clear();
 	}
 	state.SetComplexityN(state.range(0));
@@ -264,6 +280,7 @@ void BM_AasReachPairLoop(benchmark::State &state) {
 	for (auto _ : state) {
 		axPairLoopReach reach;
 		reach.Build(*level.file);
+		RecordReach("BM_AasReachPairLoop/" + std::to_string(state.range(0)), reach);
 		TestCommon().Clear();
 	}
 	state.SetComplexityN(state.range(0));
@@ -330,6 +347,10 @@ void BM_AasStoreHashes(benchmark::State &state) {
 		}
 		state.counters["vertices"] = probe.GetFile()->vertices.Num();
 		state.counters["edges"] = probe.GetFile()->edges.Num();
+		state.PauseTiming();
+		axBenchRecordNumbers("BM_AasStoreHashes/" + std::to_string(state.range(0)),
+			{static_cast<double>(probe.GetFile()->vertices.Num()), static_cast<double>(probe.GetFile()->edges.Num())});
+		state.ResumeTiming();
 	}
 	state.counters["portals"] = portals.windings.size();
 }
@@ -374,6 +395,10 @@ void BM_UnorderedMapOfSnappedPoints(benchmark::State &state) {
 		}
 		state.counters["vertices"] = vertices.size();
 		state.counters["edges"] = edges.size() + 1;
+		state.PauseTiming();
+		axBenchRecordNumbers("BM_UnorderedMapOfSnappedPoints/" + std::to_string(state.range(0)),
+			{static_cast<double>(vertices.size()), static_cast<double>(edges.size() + 1)});
+		state.ResumeTiming();
 	}
 }
 
@@ -540,12 +565,52 @@ queries_t &Queries() {
 	return queries;
 }
 
+// The first area whose bounds hold the point, 0 none.
+int ScanForPoint(const queries_t &q, const axVec3 &p) {
+	for (int a = 1; a < q.file.areas.Num(); a++) {
+		if (q.file.areas[a].bounds.ContainsPoint(p)) {
+			return a;
+		}
+	}
+	return 0;
+}
+
+// The areas whose bounds the trace from the point crosses.
+int ScanForTrace(const queries_t &q, const axVec3 &p) {
+	int crossed = 0;
+	for (int a = 1; a < q.file.areas.Num(); a++) {
+		crossed += q.file.areas[a].bounds.LineIntersection(p, p + axVec3(256, 0, 0));
+	}
+	return crossed;
+}
+
+// What a side found for every query point, for the query pairs' checks.
+std::vector<int> Query(const queries_t &q, const std::function<int(const axVec3 &)> &query) {
+	std::vector<int> found;
+	for (const axVec3 &p : q.points) {
+		found.push_back(query(p));
+	}
+	return found;
+}
+
+void RecordQueries(const char *benchmark, const queries_t &q, const std::function<int(const axVec3 &)> &query) {
+	const std::vector<int> found = Query(q, query);
+	axBenchRecord(benchmark, axBenchDigest(found.data(), found.size() * sizeof(int)));
+}
+
+// The areas all the traces crossed.
+void RecordCrossed(const char *benchmark, const queries_t &q, const std::function<int(const axVec3 &)> &query) {
+	const std::vector<int> found = Query(q, query);
+	axBenchRecordNumbers(benchmark, {static_cast<double>(std::accumulate(found.begin(), found.end(), 0))});
+}
+
 void BM_AASPointAreaNum(benchmark::State &state) {
 	const queries_t &q = Queries();
 	size_t i = 0;
 	for (auto _ : state) {
 		benchmark::DoNotOptimize(q.file.PointAreaNum(q.points[i++ & 1023]));
 	}
+	RecordQueries("BM_AASPointAreaNum", q, [&q](const axVec3 &p) { return q.file.PointAreaNum(p); });
 	state.SetItemsProcessed(state.iterations());
 }
 
@@ -553,15 +618,9 @@ void BM_AreaBoundsScanForPoint(benchmark::State &state) {
 	const queries_t &q = Queries();
 	size_t i = 0;
 	for (auto _ : state) {
-		const axVec3 &p = q.points[i++ & 1023];
-		int found = 0;
-		for (int a = 1; a < q.file.areas.Num() && !found; a++) {
-			if (q.file.areas[a].bounds.ContainsPoint(p)) {
-				found = a;
-			}
-		}
-		benchmark::DoNotOptimize(found);
+		benchmark::DoNotOptimize(ScanForPoint(q, q.points[i++ & 1023]));
 	}
+	RecordQueries("BM_AreaBoundsScanForPoint", q, [&q](const axVec3 &p) { return ScanForPoint(q, p); });
 	state.SetItemsProcessed(state.iterations());
 }
 
@@ -577,6 +636,13 @@ void BM_AASTrace(benchmark::State &state) {
 		trace.areas = areas;
 		benchmark::DoNotOptimize(q.file.Trace(trace, p, p + axVec3(256, 0, 0)));
 	}
+	RecordCrossed("BM_AASTrace", q, [&q, &areas](const axVec3 &p) {
+		aasTrace_t trace;
+		trace.maxAreas = 32;
+		trace.areas = areas;
+		q.file.Trace(trace, p, p + axVec3(256, 0, 0));
+		return trace.numAreas;
+	});
 	state.SetItemsProcessed(state.iterations());
 }
 
@@ -584,13 +650,9 @@ void BM_AreaBoundsScanForTrace(benchmark::State &state) {
 	const queries_t &q = Queries();
 	size_t i = 0;
 	for (auto _ : state) {
-		const axVec3 &p = q.points[i++ & 1023];
-		int crossed = 0;
-		for (int a = 1; a < q.file.areas.Num(); a++) {
-			crossed += q.file.areas[a].bounds.LineIntersection(p, p + axVec3(256, 0, 0));
-		}
-		benchmark::DoNotOptimize(crossed);
+		benchmark::DoNotOptimize(ScanForTrace(q, q.points[i++ & 1023]));
 	}
+	RecordCrossed("BM_AreaBoundsScanForTrace", q, [&q](const axVec3 &p) { return ScanForTrace(q, p); });
 	state.SetItemsProcessed(state.iterations());
 }
 
@@ -655,23 +717,26 @@ std::vector<axBenchRatio> Ratios() {
 	for (const char *n : {"16", "64", "256"}) {
 		ratios.push_back({std::string("RunAasStages/brushBSPPortalsFlood/") + n,
 			std::string("BM_DmapFaceBSPPortalsFlood/") + n, "the same level's BSP, portals and flood", nullptr});
-		ratios.push_back({std::string("RunAasStages/merge/") + n,
-			std::string("BM_AasMergeFromTheHead/") + n, "the same areas merged", nullptr});
+		ratios.push_back(axRecordedPair(std::string("RunAasStages/merge/") + n, std::string("BM_AasMergeFromTheHead/") + n,
+			"the same brushes merged, as many left"));
 	}
 	for (const char *n : {"16", "64", "256"}) {
-		ratios.push_back({std::string("BM_AasReachBoundsGrid/") + n, std::string("BM_AasReachPairLoop/") + n,
-			"the same areas' reachabilities found", nullptr});
+		ratios.push_back(axRecordedPair(std::string("BM_AasReachBoundsGrid/") + n, std::string("BM_AasReachPairLoop/") + n,
+			"the same areas' reachabilities found, as many"));
 		ratios.push_back({std::string("BM_RunAAS/") + n, std::string("BM_DmapOfTheLevel/") + n,
 			"the same level compiled: areas against the map", nullptr});
 	}
 	for (const char *n : {"64", "256"}) {
-		ratios.push_back({std::string("BM_AasStoreHashes/") + n, std::string("BM_UnorderedMapOfSnappedPoints/") + n,
-			"the same snapped points stored once each", nullptr});
+		ratios.push_back(axNearPair(std::string("BM_AasStoreHashes/") + n, std::string("BM_UnorderedMapOfSnappedPoints/") + n,
+			"the same snapped points stored once each: as many vertices and edges", 0.0));
 	}
 	ratios.push_back({"BM_AASFileLoad", "BM_StrtodOverTheFile", "read the same AAS file's numbers; ours also builds the file", nullptr});
 	ratios.push_back({"BM_AASFileWrite", "BM_StrtodOverTheFile", "the same AAS file's numbers written against read", nullptr});
-	ratios.push_back({"BM_AASPointAreaNum", "BM_AreaBoundsScanForPoint", "the area of the same points", nullptr});
-	ratios.push_back({"BM_AASTrace", "BM_AreaBoundsScanForTrace", "the same traces through the areas", nullptr});
+	ratios.push_back(axRecordedPair("BM_AASPointAreaNum", "BM_AreaBoundsScanForPoint", "the area of the same points, the same ones"));
+	// Of the 1024 traces, one crosses an area fewer in ours than in the
+	// bounds test.
+	ratios.push_back(axNearPair("BM_AASTrace", "BM_AreaBoundsScanForTrace",
+		"the same traces through the areas, as many areas crossed in all within 0.1 %", 1e-3));
 	return ratios;
 }
 

@@ -193,7 +193,13 @@ std::vector<uint8_t> Vectors(int dim) {
 	return vectors;
 }
 
-void RunVQ(benchmark::State &state, int dim, bool windowed) {
+// The codebook a side's merges left, the kept vectors in their order, for
+// the search pairs' checks.
+void RecordCodebook(const char *benchmark, const std::vector<uint8_t> &entries) {
+	axBenchRecord(benchmark, axBenchDigest(entries.data(), entries.size()));
+}
+
+void RunVQ(benchmark::State &state, const char *name, int dim, bool windowed) {
 	const std::vector<uint8_t> vectors = Vectors(dim);
 	const int count = static_cast<int>(vectors.size()) / dim;
 	axRoqCodec codec;
@@ -203,20 +209,28 @@ void RunVQ(benchmark::State &state, int dim, bool windowed) {
 			dim == 48 ? codec.codebook4Entries() : codec.codebook2Entries(), windowed);
 		TestCommon().Clear();
 	}
+	double **codebook = dim == 48 ? codec.codebook4Entries() : codec.codebook2Entries();
+	std::vector<uint8_t> entries;
+	for (int e = 0; e < 256; e++) {
+		for (int c = 0; c < dim; c++) {
+			entries.push_back(static_cast<uint8_t>(codebook[e][c]));
+		}
+	}
+	RecordCodebook(name, entries);
 	state.counters["vectors"] = count;
 }
 
 void BM_RoqVQ4x4(benchmark::State &state) {
-	RunVQ(state, 48, true);
+	RunVQ(state, "BM_RoqVQ4x4", 48, true);
 }
 
 // The same vectors without the search windows: every pair of the list.
 void BM_RoqVQ4x4Unwindowed(benchmark::State &state) {
-	RunVQ(state, 48, false);
+	RunVQ(state, "BM_RoqVQ4x4Unwindowed", 48, false);
 }
 
 void BM_RoqVQ2x2(benchmark::State &state) {
-	RunVQ(state, 12, false);
+	RunVQ(state, "BM_RoqVQ2x2", 12, false);
 }
 
 // The 2 x 2 pass as plainly written: after every merge a full scan of all
@@ -224,9 +238,10 @@ void BM_RoqVQ2x2(benchmark::State &state) {
 void BM_RoqVQ2x2FullScans(benchmark::State &state) {
 	const std::vector<uint8_t> vectors = Vectors(12);
 	const int count = static_cast<int>(vectors.size()) / 12;
+	std::vector<uint8_t> active;
 	for (auto _ : state) {
 		std::vector<float> weights(static_cast<size_t>(count), 1.0f);
-		std::vector<uint8_t> active(static_cast<size_t>(count), 1);
+		active.assign(static_cast<size_t>(count), 1);(static_cast<size_t>(count), 1);
 		int numActive = count;
 		while (numActive > 256) {
 			float best = axMath::INFINITY_VALUE;
@@ -259,6 +274,13 @@ void BM_RoqVQ2x2FullScans(benchmark::State &state) {
 		}
 		benchmark::DoNotOptimize(active.data());
 	}
+	std::vector<uint8_t> entries;
+	for (int i = 0; i < count; i++) {
+		if (active[i]) {
+			entries.insert(entries.end(), &vectors[i * 12], &vectors[i * 12] + 12);
+		}
+	}
+	RecordCodebook("BM_RoqVQ2x2FullScans", entries);
 }
 
 BENCHMARK(BM_RoqVQ4x4)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -387,8 +409,10 @@ std::vector<axBenchRatio> Ratios() {
 		ratios.push_back({ std::string("BM_RoqEncode/") + pair.args, std::string("BM_FfmpegRoqEncode/") + pair.args,
 			"encode the same clip to RoQ, each encoding checked to decode to every frame", pair.sameWork });
 	}
-	ratios.push_back({"BM_RoqVQ4x4", "BM_RoqVQ4x4Unwindowed", "the same 4x4 blocks' codebook search", nullptr});
-	ratios.push_back({"BM_RoqVQ2x2", "BM_RoqVQ2x2FullScans", "the same 2x2 blocks' codebook search", nullptr});
+	ratios.push_back(axRecordedPair("BM_RoqVQ4x4", "BM_RoqVQ4x4Unwindowed",
+		"the same 4x4 blocks' codebook search, the same codebook left"));
+	ratios.push_back(axRecordedPair("BM_RoqVQ2x2", "BM_RoqVQ2x2FullScans",
+		"the same 2x2 blocks' codebook search, the same codebook left"));
 	ratios.push_back(
 		axRecordedPair("BM_RenderBumpTrace", "BM_PlainTrace", "the same texels' rays traced, as many of them hitting"));
 	return ratios;
