@@ -589,6 +589,57 @@ TEST_F(MultiplayerGameTest, JoiningSpawningAndLeaving) {
 	EXPECT_EQ(Rules().rankedCount, 0);
 }
 
+// A client's life on the server: its beginning resets its remap lists and
+// tells everyone of its player, entering the game only for the server's own
+// client; a connection into a slot a player was left in clears it; leaving
+// tells everyone, gives up the client's records and deletes its player.
+TEST_F(MultiplayerGameTest, AClientBeginsConnectsAgainAndLeaves) {
+	StartServer("braskDM");
+	gameLocal.localClientNum = 0;
+	net.sent.clear();
+	for (const int clientNum : {0, 2}) {
+		game->ServerClientConnect(clientNum, "guid");
+		game->ServerClientBegin(clientNum);
+		ASSERT_NE(Player(clientNum), nullptr);
+		const std::string slot = std::to_string(clientNum);
+		const std::string sent = Sent();
+		EXPECT_EQ(sent.find(std::to_string(GM_RESET_DECL_MAPS) + "@client " + slot + " "), 0u) << sent;
+		EXPECT_NE(sent.find(" " + std::to_string(GM_SPAWN_PLAYER) + "@all "), std::string::npos) << sent;
+		EXPECT_EQ(Rules().clients[clientNum].inGame, clientNum == 0) << clientNum;
+	}
+	TestCommon().printed.clear();
+	game->ServerClientConnect(2, "guid");
+	EXPECT_EQ(Player(2), nullptr);
+	EXPECT_NE(TestCommon().printed.find("client 2 connected.\n"), std::string::npos) << TestCommon().printed;
+
+	game->ServerClientBegin(2);
+	const int handle = (gameLocal.spawnIds[2] << GENTITYNUM_BITS) | 2;
+	unsigned char inView[MAX_CLIENTS / 8];
+	std::vector<unsigned char> bytes(16384);
+	axBitMsg snapshot;
+	snapshot.Init(bytes.data(), static_cast<int>(bytes.size()));
+	snapshot.BeginWriting();
+	game->ServerWriteSnapshot(2, 1, snapshot, inView, MAX_CLIENTS);
+	ASSERT_TRUE(gameLocal.ServerApplySnapshot(2, 1));
+	game->ServerWriteSnapshot(2, 2, snapshot, inView, MAX_CLIENTS);
+	net.sent.clear();
+	game->ServerClientDisconnect(2);
+	// First of what the leaving sends: the rules' news comes after.
+	ASSERT_FALSE(net.sent.empty());
+	EXPECT_EQ(net.sent[0].to, "all");
+	axBitMsg told;
+	told.Init(net.sent[0].bytes.data(), static_cast<int>(net.sent[0].bytes.size()));
+	told.SetSize(static_cast<int>(net.sent[0].bytes.size()));
+	EXPECT_EQ(told.ReadByte(), GM_DELETE_ENTITY);
+	EXPECT_EQ(told.ReadLong(), handle);
+	EXPECT_EQ(Player(2), nullptr);
+	EXPECT_EQ(gameLocal.clientSnapshots[2], nullptr);
+	EXPECT_EQ(gameLocal.clientEntityStates[2][ENTITYNUM_NONE], nullptr);
+	for (const unsigned int word : gameLocal.clientPVS[2]) {
+		EXPECT_EQ(word, 0u);
+	}
+}
+
 // A client's user info comes before its player, as the network brings
 // it: one that asked to watch is never brought in to play, not even for a
 // frame, and one that plays comes in as before.
