@@ -91,7 +91,7 @@ public:
 		int numClients) = 0;
 	// Frees the client's snapshots older than the sequence; true when it held
 	// that one and applied it.
-	virtual bool ApplySnapshot(int clientNum, int sequence) = 0;
+	virtual bool ServerApplySnapshot(int clientNum, int sequence) = 0;
 	virtual void ServerProcessReliableMessage(int clientNum, const axBitMsg &msg) = 0;
 
 	// The client's side.

@@ -220,7 +220,7 @@ public:
 	void ServerWriteInitialReliableMessages(int clientNum) override;
 	void ServerWriteSnapshot(int clientNum, int sequence, axBitMsg &msg, unsigned char *clientsInView,
 		int numClients) override;
-	bool ApplySnapshot(int clientNum, int sequence) override;
+	bool ServerApplySnapshot(int clientNum, int sequence) override;
 	void ServerProcessReliableMessage(int clientNum, const axBitMsg &msg) override;
 	void ClientReadSnapshot(int clientNum, int sequence, int gameFrame, int gameTime, int duplicatedUsercmds,
 		int aheadOfServer, const axBitMsg &msg) override;
@@ -316,8 +316,9 @@ public:
 	void BloodSplat(const axVec3 &origin, const axVec3 &dir, float size, const char *material);
 
 	// Snapshots (GameLocalSnapshot.cpp). Applying makes the stored snapshot
-	// of that sequence the client's base; false when none is stored.
-	void ServerApplySnapshot(int clientNum, int sequence) { ApplySnapshot(clientNum, sequence); }
+	// of that sequence the client's base; false when none is stored. The
+	// server's and the client's slots both come here.
+	bool ApplySnapshot(int clientNum, int sequence);
 	void FreeSnapshotsOlderThan(int clientNum, int sequence);
 	// Map load clears every network record; map shutdown gives the pools back.
 	void ResetNetworkState();

@@ -33,7 +33,7 @@ bool axGameLocal::DownloadRequest(const char *address, const char *, const char 
 	if (mode == 1) {
 		const char *url = cvarSystem->GetCVarString("si_serverURL");
 		if (!url[0]) {
-			axLib::common->Warning("si_serverURL not set");
+			Printf("si_serverURL not set\n");
 			return false;
 		}
 		axStr::snPrintf(urls, 1024, "1;%s", url);

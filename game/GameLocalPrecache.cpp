@@ -133,9 +133,10 @@ void axGameLocal::CacheDictionaryMedia(const axDict *dict) {
 	}
 	each("mtr", [](const axKeyValue *kv) { declManager->FindType(DECL_MATERIAL, kv->GetValue().Text()); });
 	each("inv_icon", [](const axKeyValue *kv) { declManager->FindType(DECL_MATERIAL, kv->GetValue().Text()); });
-	// Only the first teleporter key counts.
-	if (const axKeyValue *kv = dict->MatchPrefix("teleport")) {
-		const int n = atoi(kv->GetValue().Text());
+	// Only the first teleporter key counts, and an empty one names nothing.
+	const axKeyValue *teleport = dict->MatchPrefix("teleport");
+	if (teleport && teleport->GetValue().Length()) {
+		const int n = atoi(teleport->GetValue().Text());
 		declManager->FindType(DECL_FX, n ? axStr::FormatRotating("fx/teleporter%i.fx", n) : "fx/teleporter.fx");
 	}
 	each("fx", [](const axKeyValue *kv) {

@@ -131,6 +131,10 @@ bool axGameLocal::ApplySnapshot(int clientNum, int sequence) {
 	return false;
 }
 
+bool axGameLocal::ServerApplySnapshot(int clientNum, int sequence) {
+	return ApplySnapshot(clientNum, sequence);
+}
+
 bool axGameLocal::ClientApplySnapshot(int clientNum, int sequence) {
 	return ApplySnapshot(clientNum, sequence);
 }

@@ -417,7 +417,7 @@ void axAsyncServer::ProcessUnreliableClientMessage(int clientNum, const axBitMsg
 		game->ServerClientBegin(clientNum);
 		game->ServerWriteInitialReliableMessages(clientNum);
 	} else if (client.state == SCS_INGAME) {
-		if (game->ApplySnapshot(clientNum, client.ackSnapshotSequence)) {
+		if (game->ServerApplySnapshot(clientNum, client.ackSnapshotSequence)) {
 			SendApplySnapshotToClient(clientNum, client.ackSnapshotSequence);
 		}
 	}

@@ -35,7 +35,7 @@ TEST_F(GameLocalDownloadTest, TheAnswerFollowsTheDownloadSettings) {
 	const case_t cases[] = {
 		{0, "http://127.0.0.1/", "a.pk4", "http://127.0.0.1", ";a.pk4", false, "untouched", ""},
 		{1, "http://127.0.0.1:8080/all", "", "", ";a.pk4", true, "1;http://127.0.0.1:8080/all", ""},
-		{1, "", "", "", ";a.pk4", false, "untouched", ""},
+		{1, "", "", "", ";a.pk4", false, "untouched", "si_serverURL not set\n"},
 		{2, "", "a.pk4;b.pk4", "base", ";B.PK4;c.pk4", true, "2;;base/b.pk4;",
 			"no game pak request\ndownload for 127.0.0.1: base/b.pk4\n"
 			"download for 127.0.0.1: pak not matched: c.pk4\n"},

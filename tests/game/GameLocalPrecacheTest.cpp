@@ -76,7 +76,11 @@ TEST_F(GameLocalPrecacheTest, EachKeyLoadsItsKindAndOnlyTheFirstTeleporterCounts
 	for (const expected_t &e : table) {
 		EXPECT_EQ(Asked(e.type, e.name), e.asked) << e.name;
 	}
-	// A teleporter key that reads as 0 names the plain effect.
+	// An empty first teleporter key names nothing, not even through the
+	// keys after it; one that reads as 0 names the plain effect.
+	Cache({{"teleport", ""}, {"teleport_b", "5"}});
+	EXPECT_FALSE(Asked(DECL_FX, "fx/teleporter"));
+	EXPECT_FALSE(Asked(DECL_FX, "fx/teleporter5"));
 	Cache({{"teleport", "0"}});
 	EXPECT_TRUE(Asked(DECL_FX, "fx/teleporter"));
 }

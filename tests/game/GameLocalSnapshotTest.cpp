@@ -16,6 +16,15 @@ namespace {
 const char SNAPSHOT_DEFS_PATH[] = "def/snapshot_test.def";
 const char SNAPSHOT_DEFS[] = "entityDef item_test { \"spawnclass\" \"axItem\" \"size\" \"16 16 16\" }\n";
 
+// The room's world, keeping the labels the snapshot debug view draws.
+class axLabelRenderWorld : public axRecordingRenderWorld {
+public:
+	void DebugText(const char *text, const axVec3 &, float, const axVec4 &, const axMat3 &, int, int, bool) override {
+		labels.push_back(text);
+	}
+	std::vector<std::string> labels;
+};
+
 // One game as both ends of a connection: the server's snapshots for client
 // 0 read back by the same game acting as that client, over one table of
 // bases, so both sides code against the same base as they must.
@@ -40,6 +49,8 @@ protected:
 		gameLocal.isClient = false;
 		gameLocal.isServer = false;
 		net_clientLagOMeter.SetBool(true);
+		net_clientShowSnapshot.SetInteger(0);
+		net_clientShowSnapshotRadius.SetFloat(128.0f);
 		axPlayerLevelTest::TearDown();
 	}
 	static std::vector<unsigned char> Write(int sequence) {
@@ -88,7 +99,7 @@ protected:
 		return false;
 	}
 
-	axRecordingRenderWorld world;
+	axLabelRenderWorld world;
 	axEntity *item = nullptr;
 };
 
@@ -112,6 +123,39 @@ TEST_F(GameLocalSnapshotTest, AnUnchangedEntityCostsNoBitsAndComesBackFromItsBas
 	EXPECT_TRUE(Listed(item));
 	EXPECT_EQ(item->snapshotBitCount, 0);
 	EXPECT_EQ(item->snapshotSequence, 2);
+}
+
+// The debug view labels the item near the player by what the mode asks
+// for: 1 what came in the message, 2 what has a base, 3 everything; a
+// label tells the record's bytes and bits, then the base's.
+TEST_F(GameLocalSnapshotTest, TheDebugViewLabelsWhatItsModeAsksFor) {
+	net_clientShowSnapshotRadius.SetFloat(1024.0f);
+	const std::string prefix = axStr::FormatRotating("%d: ", item->entityNumber);
+	// The item's label when the snapshot of that sequence is read.
+	const auto label = [&](int mode, int sequence) {
+		const std::vector<unsigned char> bytes = Write(sequence);
+		net_clientShowSnapshot.SetInteger(mode);
+		world.labels.clear();
+		Read(sequence, bytes);
+		for (const std::string &text : world.labels) {
+			if (text.compare(0, prefix.size(), prefix) == 0) {
+				return text;
+			}
+		}
+		return std::string();
+	};
+	EXPECT_EQ(label(0, 1), "");
+	const std::string sent = label(1, 2);
+	EXPECT_NE(sent.find(" bytes of 0,0)"), std::string::npos) << sent;
+	EXPECT_EQ(sent.find("(0,0 bytes"), std::string::npos) << sent;
+	EXPECT_EQ(label(2, 3), "");
+
+	gameLocal.ServerApplySnapshot(0, 3);
+	EXPECT_EQ(label(1, 4), "");
+	const std::string based = label(2, 5);
+	EXPECT_NE(based.find("(0,0 bytes of "), std::string::npos) << based;
+	EXPECT_EQ(based.find("of 0,0)"), std::string::npos) << based;
+	EXPECT_EQ(label(3, 6), based);
 }
 
 TEST_F(GameLocalSnapshotTest, TheOwnPlayerIsWrittenOutsideThePVS) {

@@ -1,6 +1,9 @@
 // The multiplayer rules: game types, states, scores, spectators and messages.
 #include "tests/game/MultiplayerGameTest.h"
 
+#include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/CVarSystem.h"
@@ -603,6 +606,57 @@ TEST_F(MultiplayerGameTest, JoiningSpawningAndLeaving) {
 	EXPECT_EQ(Rules().rankedCount, 0);
 }
 
+// A client's life on the server: its beginning resets its remap lists and
+// tells everyone of its player, entering the game only for the server's own
+// client; a connection into a slot a player was left in clears it; leaving
+// tells everyone, gives up the client's records and deletes its player.
+TEST_F(MultiplayerGameTest, AClientBeginsConnectsAgainAndLeaves) {
+	StartServer("braskDM");
+	gameLocal.localClientNum = 0;
+	net.sent.clear();
+	for (const int clientNum : {0, 2}) {
+		game->ServerClientConnect(clientNum, "guid");
+		game->ServerClientBegin(clientNum);
+		ASSERT_NE(Player(clientNum), nullptr);
+		const std::string slot = std::to_string(clientNum);
+		const std::string sent = Sent();
+		EXPECT_EQ(sent.find(std::to_string(GM_RESET_DECL_MAPS) + "@client " + slot + " "), 0u) << sent;
+		EXPECT_NE(sent.find(" " + std::to_string(GM_SPAWN_PLAYER) + "@all "), std::string::npos) << sent;
+		EXPECT_EQ(Rules().clients[clientNum].inGame, clientNum == 0) << clientNum;
+	}
+	TestCommon().printed.clear();
+	game->ServerClientConnect(2, "guid");
+	EXPECT_EQ(Player(2), nullptr);
+	EXPECT_NE(TestCommon().printed.find("client 2 connected.\n"), std::string::npos) << TestCommon().printed;
+
+	game->ServerClientBegin(2);
+	const int handle = (gameLocal.spawnIds[2] << GENTITYNUM_BITS) | 2;
+	unsigned char inView[MAX_CLIENTS / 8];
+	std::vector<unsigned char> bytes(16384);
+	axBitMsg snapshot;
+	snapshot.Init(bytes.data(), static_cast<int>(bytes.size()));
+	snapshot.BeginWriting();
+	game->ServerWriteSnapshot(2, 1, snapshot, inView, MAX_CLIENTS);
+	ASSERT_TRUE(gameLocal.ServerApplySnapshot(2, 1));
+	game->ServerWriteSnapshot(2, 2, snapshot, inView, MAX_CLIENTS);
+	net.sent.clear();
+	game->ServerClientDisconnect(2);
+	// First of what the leaving sends: the rules' news comes after.
+	ASSERT_FALSE(net.sent.empty());
+	EXPECT_EQ(net.sent[0].to, "all");
+	axBitMsg told;
+	told.Init(net.sent[0].bytes.data(), static_cast<int>(net.sent[0].bytes.size()));
+	told.SetSize(static_cast<int>(net.sent[0].bytes.size()));
+	EXPECT_EQ(told.ReadByte(), GM_DELETE_ENTITY);
+	EXPECT_EQ(told.ReadLong(), handle);
+	EXPECT_EQ(Player(2), nullptr);
+	EXPECT_EQ(gameLocal.clientSnapshots[2], nullptr);
+	EXPECT_EQ(gameLocal.clientEntityStates[2][ENTITYNUM_NONE], nullptr);
+	for (const unsigned int word : gameLocal.clientPVS[2]) {
+		EXPECT_EQ(word, 0u);
+	}
+}
+
 // A client's user info comes before its player, as the network brings
 // it: one that asked to watch is never brought in to play, not even for a
 // frame, and one that plays comes in as before.
@@ -880,6 +934,83 @@ TEST_F(MultiplayerGameTest, AClientBegunAgainKeepsItsPlayer) {
 	EXPECT_EQ(Player(1), player);
 	EXPECT_NE(TestCommon().printed.find("ServerClientBegin: client 1 has begun already\n"), std::string::npos)
 		<< TestCommon().printed;
+}
+
+// What a client makes of the server's player, deletion, sound and chat
+// messages, and what each side does with a number that is not its own.
+TEST_F(MultiplayerGameTest, EachSideDoesWhatTheNumberSaysAndRefusesTheOthers) {
+	StartServer("braskDM");
+	// The number, then the bytes and longs in turn.
+	const auto message = [](int number, std::initializer_list<std::pair<bool, int>> fields) {
+		std::vector<unsigned char> buffer(64);
+		axBitMsg msg;
+		msg.Init(buffer.data(), static_cast<int>(buffer.size()));
+		msg.BeginWriting();
+		msg.WriteByte(number);
+		for (const auto &field : fields) {
+			field.first ? msg.WriteLong(field.second) : msg.WriteByte(field.second);
+		}
+		buffer.resize(static_cast<size_t>(msg.GetSize()));
+		return buffer;
+	};
+	const auto spawnPlayer = [&message](int client, int spawnId) {
+		return message(GM_SPAWN_PLAYER, {{false, client}, {true, spawnId}});
+	};
+	const auto deleteEntity = [&message](int handle) { return message(GM_DELETE_ENTITY, {{true, handle}}); };
+	const auto clientTakes = [](const std::vector<unsigned char> &bytes) {
+		axBitMsg msg;
+		msg.Init(bytes.data(), static_cast<int>(bytes.size()));
+		msg.SetSize(static_cast<int>(bytes.size()));
+		gameLocal.ClientProcessReliableMessage(0, msg);
+	};
+	clientTakes(spawnPlayer(1, 700));
+	axEntity *player = gameLocal.entities[1];
+	ASSERT_NE(player, nullptr);
+	EXPECT_EQ(gameLocal.spawnIds[1], 700);
+	// A slot that holds its player only takes the server's identifier.
+	clientTakes(spawnPlayer(1, 701));
+	EXPECT_EQ(gameLocal.entities[1], player);
+	EXPECT_EQ(gameLocal.spawnIds[1], 701);
+	// Handle 0 and an identifier the slot no longer holds delete nothing.
+	for (const int handle : {0, (700 << GENTITYNUM_BITS) | 1}) {
+		clientTakes(deleteEntity(handle));
+		EXPECT_EQ(gameLocal.entities[1], player) << handle;
+	}
+	// A sound index below zero plays nothing and stops nothing.
+	clientTakes(message(GM_SOUND_INDEX, {{true, -5}}));
+	clientTakes(deleteEntity((701 << GENTITYNUM_BITS) | 1));
+	EXPECT_EQ(gameLocal.entities[1], nullptr);
+
+	// A chat line to a remote client is not shown here; to everyone or to
+	// this machine's own client (0) it is.
+	gameLocal.isClient = false;
+	gameLocal.isServer = true;
+	gameLocal.localClientNum = 0;
+	struct chat_t {
+		int to;
+		bool shown;
+	};
+	for (const chat_t &c : {chat_t{3, false}, chat_t{-1, true}, chat_t{0, true}}) {
+		TestCommon().printed.clear();
+		gameLocal.SendChatMessage(c.to, "host", "hello");
+		EXPECT_EQ(TestCommon().printed, c.shown ? "host^0: hello\n" : "") << c.to;
+		EXPECT_EQ(net.sent.back().to, c.to == -1 ? "all" : "client " + std::to_string(c.to));
+	}
+
+	// A number of the other direction ends the client's game ...
+	EXPECT_THROW(clientTakes({GM_KILL}), axException);
+	EXPECT_NE(TestCommon().errors.back().find("Unknown server->client reliable message: 9"), std::string::npos);
+	// ... and is passed over aloud by the server.
+	gameLocal.isClient = false;
+	gameLocal.isServer = true;
+	TestCommon().printed.clear();
+	const std::vector<unsigned char> bytes = spawnPlayer(1, 702);
+	axBitMsg msg;
+	msg.Init(bytes.data(), static_cast<int>(bytes.size()));
+	msg.SetSize(static_cast<int>(bytes.size()));
+	gameLocal.ServerProcessReliableMessage(1, msg);
+	EXPECT_EQ(TestCommon().printed, "Unknown client->server reliable message: 2\n");
+	EXPECT_EQ(gameLocal.entities[1], nullptr);
 }
 
 } // namespace

@@ -60,7 +60,7 @@ public:
 			inView[i] = 0xff;
 		}
 	}
-	bool ApplySnapshot(int, int) override { return false; }
+	bool ServerApplySnapshot(int, int) override { return false; }
 	void ServerProcessReliableMessage(int clientNum, const axBitMsg &msg) override {
 		events.push_back("message " + Num(clientNum) + " " + Num(msg.GetRemainingReadBits() / 8));
 	}

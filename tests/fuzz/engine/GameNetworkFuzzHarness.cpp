@@ -122,7 +122,7 @@ std::string ServerSnapshot(int sequence) {
 	msg.BeginWriting();
 	unsigned char inView[MAX_CLIENTS / 8];
 	game->ServerWriteSnapshot(0, sequence, msg, inView, MAX_CLIENTS);
-	game->ApplySnapshot(0, sequence);
+	game->ServerApplySnapshot(0, sequence);
 	return std::string(reinterpret_cast<const char *>(buffer), static_cast<size_t>(msg.GetSize()));
 }
 
