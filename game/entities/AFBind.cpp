@@ -5,6 +5,7 @@
 #include "game/entities/AF.h"
 #include "game/entities/Entity.h"
 #include "game/physics/AFConstraint_BallAndSocketJoint.h"
+#include "game/physics/AFConstraint_Fixed.h"
 #include "game/physics/AFConstraint_UniversalJoint.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/Token.h"
@@ -57,8 +58,7 @@ void axAF::AddBindConstraints() {
 			continue;
 		}
 		if (axStr::CompareNoCase(type.Text(), "fixed") == 0) {
-			// The figure's physics builds no fixed constraints yet; the key
-			// is known and adds nothing.
+			physicsObj.AddConstraint(new axAFConstraint_Fixed(name, body, nullptr));
 		} else if (axStr::CompareNoCase(type.Text(), "ballAndSocket") == 0 || axStr::CompareNoCase(type.Text(), "universal") == 0) {
 			lexer.ReadToken(&jointName);
 			axVec3 anchor;

@@ -152,6 +152,10 @@ bool axAFEntity_Base::Collide(const axTraceResult &collision, const axVec3 &velo
 	return false;
 }
 
+void axAFEntity_Base::ShowEditingDialog() {
+	axLib::common->StartEditorTool(EDITOR_AF, &spawnArgs);
+}
+
 void SetRenderClipModel(axClipModel *&model, int renderModelHandle) {
 	if (model) {
 		model->Unlink();

@@ -40,6 +40,7 @@ public:
 	bool GetPhysicsToVisualTransform(axVec3 &origin, axMat3 &axis) override;
 	// Plays the bounce sound; never stops the move.
 	bool Collide(const axTraceResult &collision, const axVec3 &velocity) override;
+	void ShowEditingDialog() override;
 	axImpactInfo GetImpactInfo(axEntity *ent, int id, const axVec3 &point) override;
 	void ApplyImpulse(axEntity *ent, int id, const axVec3 &point, const axVec3 &impulse) override;
 	void AddForce(axEntity *ent, int id, const axVec3 &point, const axVec3 &force) override;

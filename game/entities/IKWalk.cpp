@@ -7,6 +7,7 @@
 #include "game/anim/Animator.h"
 #include "game/entities/Entity.h"
 #include "game/entities/IK.h"
+#include "game/entities/Plat.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/WorkMemory.h"
@@ -43,6 +44,19 @@ void FrameJoint(const axJointMat *joints, int numJoints, int joint, axVec3 &offs
 	}
 	offset = joints[joint].ToVec3();
 	axis = joints[joint].ToMat3();
+}
+
+// A figure riding a plat lets its ankles follow the floor at once: smoothing
+// them would leave the feet behind the moving floor.
+bool OnPlat(const axPhysics *phys) {
+	for (int i = 0; i < phys->GetNumContacts(); i++) {
+		const int num = phys->GetContact(i).entityNum;
+		const axEntity *ent = num >= 0 && num < MAX_GENTITIES ? gameLocal.entities[num] : nullptr;
+		if (ent && ent->IsType(axPlat::Type)) {
+			return true;
+		}
+	}
+	return false;
 }
 
 }  // namespace
@@ -202,6 +216,7 @@ void axIK_Walk::Evaluate() {
 	}
 
 	const bool onGround = phys->HasGroundContacts();
+	const bool onPlat = OnPlat(phys);
 	float smallestShift = 1e30f;
 	float largestAnkle = -1e30f;
 	axVec3 anklePos[IK_MAX_LEGS];
@@ -213,7 +228,7 @@ void axIK_Walk::Evaluate() {
 		FrameJoint(joints, numJoints, ankleJoints[i], o, ankleAxis[i]);
 		anklePos[i] = modelOrigin + o * modelAxis;
 		const float height = anklePos[i] * normal;
-		if (oldHeightsValid) {
+		if (oldHeightsValid && !onPlat) {
 			shift -= smoothing * (height + shift - oldAnkleHeights[i]);
 		}
 		oldAnkleHeights[i] = height + shift;

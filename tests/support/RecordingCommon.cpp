@@ -81,6 +81,8 @@ void axRecordingCommon::Clear() {
 	errors.clear();
 	fatalErrors.clear();
 	refreshOnPrint.clear();
+	editorToolFlags = 0;
+	editorToolArgs = nullptr;
 	if (languageDict) {
 		languageDict->Clear();
 	}

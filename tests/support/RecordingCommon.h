@@ -32,7 +32,11 @@ public:
 	void GUIFrame(bool, bool) override {}
 	void Async() override {}
 	void ApplyStartupVariable(const char *, bool) override {}
-	void StartEditorTool(int, const axDict *) override {}
+	// The last tool asked for, and the spawn arguments it was given.
+	void StartEditorTool(int flags, const axDict *args) override {
+		editorToolFlags = flags;
+		editorToolArgs = args;
+	}
 	void SetEditorToolActive(bool) override {}
 	void WriteConfigToFile(const char *) override {}
 	void WriteFlaggedCVarsToFile(const char *, int32_t, const char *) override {}
@@ -70,6 +74,8 @@ public:
 	std::vector<std::string> fatalErrors;
 	// Every SetRefreshOnPrint value, in order.
 	std::vector<bool> refreshOnPrint;
+	int editorToolFlags = 0;
+	const axDict *editorToolArgs = nullptr;
 	// The session an Error stops before it throws, as the engine's Error
 	// stops the running one: a test of code that runs in a level gives one
 	// whose stop shuts the map down, so a caught error meets what a

@@ -261,6 +261,13 @@ TEST_F(AFEntityTest, SaveStateCarriesThePoseAndTheBindKeys) {
 	EXPECT_TRUE(head->current->origin.Compare(axVec3(40, 50, 10), 1e-3f)) << head->current->origin.ToString();
 }
 
+TEST_F(AFEntityTest, TheEditingDialogOpensTheFigureEditorOnTheSpawnArguments) {
+	axAFEntity_Generic *ragdoll = SpawnRagdoll("ragdoll1", {});
+	ragdoll->ShowEditingDialog();
+	EXPECT_EQ(common->editorToolFlags, EDITOR_AF);
+	EXPECT_EQ(common->editorToolArgs, &ragdoll->spawnArgs);
+}
+
 TEST_F(AFEntityTest, ARestoredRagdollHasItsFigureBodiesAndFields) {
 	axAFEntity_Generic *ragdoll = SpawnRagdoll("ragdoll1");
 	ragdoll->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));

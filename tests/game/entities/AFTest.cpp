@@ -269,7 +269,12 @@ TEST_F(AFTest, BindConstraintsAreAddedByKindAndRemovedByName) {
 	EXPECT_EQ(phys->GetConstraint("lost1"), nullptr);
 	ASSERT_NE(phys->GetConstraint("ball1"), nullptr);
 	ASSERT_NE(phys->GetConstraint("uni1"), nullptr);
-	EXPECT_EQ(phys->GetNumConstraints(), count + 2);
+	const axAFConstraint *fixed = phys->GetConstraint("fix1");
+	ASSERT_NE(fixed, nullptr);
+	EXPECT_EQ(fixed->GetType(), CONSTRAINT_FIXED);
+	EXPECT_EQ(fixed->GetBody1(), phys->GetBody("pelvis"));
+	EXPECT_EQ(fixed->GetBody2(), nullptr);
+	EXPECT_EQ(phys->GetNumConstraints(), count + 3);
 	const axAFConstraint_Joint *ball = static_cast<const axAFConstraint_Joint *>(phys->GetConstraint("ball1"));
 	EXPECT_EQ(ball->GetBody2(), nullptr);
 	axVec3 hips;

@@ -234,6 +234,62 @@ TEST_F(IKWalkTest, EachFootStandsOnTheFloorUnderIt) {
 	delete figure;
 }
 
+// Ground that comes and goes, whose one contact may be with a plat.
+class axContactPhysics : public axPhysics_Static {
+public:
+	bool HasGroundContacts() const override { return grounded; }
+	int GetNumContacts() const override { return grounded && contact.entityNum >= 0 ? 1 : 0; }
+	const axContactInfo &GetContact(int) const override { return contact; }
+	bool grounded = false;
+	axContactInfo contact = {};
+};
+
+TEST_F(IKWalkTest, AnklesOnAPlatFollowTheFloorAtOnceAndElsewhereAreSmoothed) {
+	// The left foot is lifted 8 the frame the floor appears under it: a
+	// quarter of the way at the shipped smoothing, all of it on a plat.
+	const struct {
+		const char *spawnclass;
+		float fraction;
+	} cases[] = {{"axTestEntity", 0.25f}, {"axPlat", 1.0f}};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.spawnclass);
+		axAnimatedEntity *figure = Figure({});
+		Legs(figure);
+		axEntity *under = SpawnArgs({{"classname", "test_entity"}, {"spawnclass", c.spawnclass}, {"name", "under"},
+			{"size", "16 16 16"}, {"origin", "0 0 -400"}});
+		ASSERT_NE(under, nullptr);
+		auto physics = std::make_unique<axContactPhysics>();
+		physics->SetSelf(figure);
+		physics->SetOrigin(axVec3(0, 0, 0));
+		physics->contact.entityNum = under->entityNumber;
+		figure->SetPhysics(physics.get());
+		std::unique_ptr<axClipModel> step(
+			LinkedBox(SpawnTest("step"), axBounds(axVec3(-8, 1, 0), axVec3(8, 10, 8)), axVec3(0, 0, 0)));
+		axIK_Walk ik;
+		ASSERT_TRUE(ik.Init(figure, "ik_pose", axVec3(0, 0, 0)));
+		axAnimator *animator = figure->GetAnimator();
+		const int left = animator->GetJointHandle("foot_left");
+		axVec3 before, after;
+		axMat3 axis;
+		animator->GetJointTransform(left, gameLocal.time, before, axis);
+		ik.Evaluate();
+		physics->grounded = true;
+		ik.Evaluate();
+		ASSERT_TRUE(ik.IsActive());
+		ASSERT_TRUE(animator->CreateFrame(gameLocal.time, true));
+		animator->GetJointTransform(left, gameLocal.time, after, axis);
+		// The traces find the floor a hair above the step.
+		EXPECT_NEAR(after.z - before.z, 8.0f * c.fraction, 0.3f);
+		ik.ClearJointMods();
+		figure->SetPhysics(nullptr);
+		physics.reset();
+		step.reset();
+		delete gameLocal.FindEntity("step");
+		delete under;
+		delete figure;
+	}
+}
+
 }  // namespace
 
 namespace {
