@@ -122,8 +122,13 @@ void BM_FindPortalPath(benchmark::State &state) {
 		LocateEmitterPath(origin, listener, location);
 		benchmark::DoNotOptimize(location.distance);
 	}
-	// In game units, as the alternative measures.
-	axBenchRecordNumbers("BM_FindPortalPath", {location.distance / SOUND_METRES_PER_UNIT});
+	// One more search for the record, on a location of its own, in game
+	// units as the alternative measures.
+	soundLocation_t recorded = {};
+	recorded.maxDistance = 100.0f;
+	recorded.lastArea = -1;
+	LocateEmitterPath(origin, listener, recorded);
+	axBenchRecordNumbers("BM_FindPortalPath", {recorded.distance / SOUND_METRES_PER_UNIT});
 }
 BENCHMARK(BM_FindPortalPath);
 
