@@ -348,6 +348,42 @@ TEST_F(PlayerFrameTest, KillOfASpectatorAndWithoutDamage) {
 	gameLocal.isMultiplayer = false;
 }
 
+// A new life keeps nothing of the last one: its health pool, gib request,
+// focus, notices and aim name all start afresh.
+TEST_F(PlayerFrameTest, ARespawnClearsTheStateOfTheLastLife) {
+	StartRoom();
+	Frames(2);
+	player->healthReserve = 40.0f;
+	player->nextReservePulseTime = gameLocal.time + 500;
+	player->healthPulse = true;
+	player->gibDeath = player->gibsLaunched = true;
+	player->gibsDirection.Set(1.0f, 0.0f, 0.0f);
+	player->weaponChoiceTime = gameLocal.time + 150;
+	player->talkCursor = 1;
+	player->focusTime = gameLocal.time + 1000;
+	player->tipUp = player->objectiveUp = true;
+	player->scoreboardForced = player->isLeader = true;
+	player->aimClient = player->lastAimClient = 3;
+	player->aimFadeTime = player->aimChangeTime = gameLocal.time;
+	player->aimHighlight = true;
+	player->RestartAtSpawnPoint();
+	EXPECT_EQ(player->healthReserve, 0.0f);
+	EXPECT_EQ(player->nextReservePulseTime, 0);
+	EXPECT_FALSE(player->healthPulse);
+	EXPECT_FALSE(player->gibDeath || player->gibsLaunched);
+	EXPECT_TRUE(player->gibsDirection.Compare(axVec3(0.0f, 0.0f, 0.0f)));
+	EXPECT_EQ(player->weaponChoiceTime, 0);
+	EXPECT_EQ(player->talkCursor, 0);
+	EXPECT_EQ(player->focusTime, 0);
+	EXPECT_FALSE(player->tipUp || player->objectiveUp);
+	EXPECT_FALSE(player->scoreboardForced || player->isLeader);
+	EXPECT_EQ(player->aimClient, -1);
+	EXPECT_EQ(player->lastAimClient, -1);
+	EXPECT_EQ(player->aimFadeTime, 0);
+	EXPECT_EQ(player->aimChangeTime, 0);
+	EXPECT_FALSE(player->aimHighlight);
+}
+
 } // namespace
 
 namespace {
