@@ -108,10 +108,17 @@ TEST_F(PlayerDamageTest, GivenStatsKeepTheirLimits) {
 	EXPECT_TRUE(player->GiveStat("AIR", "100"));
 	EXPECT_EQ(player->airLeft, 1800);
 	EXPECT_FALSE(player->GiveStat("air", "10"));
+	// Health that comes pulses on the HUD; none that comes does not.
+	axStateGui hud("guis/hud.gui");
+	player->hud = &hud;
 	player->health = 50;
+	EXPECT_TRUE(player->GiveStat("health", "0"));
+	EXPECT_TRUE(hud.events.empty());
 	EXPECT_TRUE(player->GiveStat("health", "80"));
 	EXPECT_EQ(player->health, 100);
+	EXPECT_EQ(hud.events, std::vector<std::string>{"healthPulse"});
 	EXPECT_FALSE(player->GiveStat("health", "1"));
+	player->hud = nullptr;
 	EXPECT_TRUE(player->GiveStat("heartRate", "500"));
 	EXPECT_EQ(player->heartRate, 130);
 	// Names the player does not know go to the inventory, which takes nothing yet.
