@@ -67,6 +67,23 @@ TEST_F(PlayerFrameTest, RunningAtTheDefaultStaminaStartsAtAFractionOfRunSpeed) {
 	Frames(40);
 	EXPECT_NEAR(player->GetPhysics()->GetLinearVelocity().x, 220.0f, 1.0f);
 	EXPECT_TRUE(player->Condition(axPlayer::AI_RUN));
+
+	// Auto-run turns the run key round: held it walks, let go it runs.
+	gameLocal.userInfo[0].Set("ui_autoRun", "1");
+	Frames(40);
+	EXPECT_NEAR(player->GetPhysics()->GetLinearVelocity().x, 140.0f, 1.0f);
+	EXPECT_FALSE(player->Condition(axPlayer::AI_RUN));
+	cmd.buttons = 0;
+	Frames(40);
+	EXPECT_NEAR(player->GetPhysics()->GetLinearVelocity().x, 220.0f, 1.0f);
+	gameLocal.userInfo[0].Delete("ui_autoRun");
+	// Berserk runs faster by its factor.
+	cmd.buttons = BUTTON_RUN;
+	player->GivePowerUp(0, 60000);
+	const float berserk = player->PowerUpModifier(0);
+	ASSERT_GT(berserk, 1.0f);
+	Frames(40);
+	EXPECT_NEAR(player->GetPhysics()->GetLinearVelocity().x, 220.0f * berserk, 2.0f);
 }
 
 TEST_F(PlayerFrameTest, StandingLegsKeepTheirPlaceUnderSmallTurnsAndTurnOnLargeOnes) {
