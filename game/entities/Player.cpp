@@ -181,6 +181,7 @@ void axPlayer::ResetState() {
 	noclip = godmode = false;
 	weaponEnabled = true;
 	previousButtons = previousCommandFlags = 0;
+	weaponChoiceTime = 0;
 	currentWeapon = idealWeapon = previousWeapon = -1;
 	spiritOrbSlot = pdaSlot = fistsSlot = -1;
 	for (int slot = 15; slot >= 0; slot--) {
@@ -205,13 +206,16 @@ void axPlayer::ResetState() {
 	influenceMaterial = nullptr;
 	influenceSkin = nullptr;
 	accelLogCount = 0;
+	ClearFocus();
+	focusTime = 0;
 	playerView.ResetEffects();
 	flags.takedamage = true;
 	ClearPain();
 	RestorePersistentInfo();
-	stamina = 0.0f;
-	nextHealthTakeTime = 0;
-	healthTake = false;
+	// A health pool left from the last life heals no one.
+	stamina = healthReserve = 0.0f;
+	nextHealthTakeTime = nextReservePulseTime = 0;
+	healthPulse = healthTake = false;
 	SetupWeaponEntity();
 	currentWeapon = previousWeapon = -1;
 	heartRate = 70;
@@ -229,6 +233,8 @@ void axPlayer::ResetState() {
 	}
 	stamina = pm_stamina.GetFloat();
 	inVacuum = false;
+	gibsDirection.Zero();
+	gibDeath = gibsLaunched = false;
 	airLeft = pm_air.GetInteger();
 	physicsObject.SetGravity(gameLocal.GetGravity());
 	SetEyeHeight(pm_normalviewheight.GetFloat());
@@ -238,6 +244,12 @@ void axPlayer::ResetState() {
 	bobOffset.Zero();
 	if (spawnArgs.GetString("model")[0]) {
 		SetModel(spawnArgs.GetString("model"));
+	}
+	if (cursorGui) {
+		cursorGui->SetStateInt("talkcursor", 0);
+		cursorGui->SetStateString("combatcursor", "1");
+		cursorGui->SetStateString("itemcursor", "0");
+		cursorGui->SetStateString("guicursor", "0");
 	}
 	// Joints are looked up only on a body with a skeleton.
 	if (animator.ModelHandle()) {
@@ -259,12 +271,24 @@ void axPlayer::ResetState() {
 		ConstructScriptObject();
 		UpdateScript();
 	}
+	// The ready state the rules forced stands across the respawns they make.
+	scoreboardForced = false;
 	privateCamera = nullptr;
+	nextSpectateChange = 0;
 	weaponHidden = false;
+	tipUp = objectiveUp = false;
 	teleportEntity = nullptr;
+	isLeader = false;
 	telefragKiller = -1;
 	if (!spectating) {
 		Show();
+	}
+	lastSnapshotSequence = 0;
+	aimChangeTime = aimFadeTime = 0;
+	aimHighlight = false;
+	aimClient = lastAimClient = -1;
+	if (hud) {
+		hud->HandleNamedEvent("aim_clear");
 	}
 	cvarSystem->SetCVarBool("ui_chat", false);
 	inventory.secretsFound = inventory.monstersKilled = inventory.itemsPickedUp = 0;

@@ -200,6 +200,8 @@ public:
 	void StopFiring();
 	void AddShotHits(int count) { shotsHit += count; }
 	void DropWeapon(bool died);
+	// Takes the weapon in the victim's hand with its ammunition (a stealing melee hit).
+	void StealWeapon(axPlayer *victim);
 	// Takes the weapon of that class from the inventory; nothing for an empty name.
 	void RemoveWeapon(const char *weaponName);
 	void CacheWeapons();

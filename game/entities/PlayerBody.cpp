@@ -107,6 +107,9 @@ void axPlayer::UpdateAir() {
 	if (newInVacuum && !inVacuum) {
 		StartSound("snd_decompress", SCHANNEL_ANY, SOUND_FLAG_GLOBAL, false, nullptr);
 		StartSound("snd_noAir", SND_CHANNEL_BODY2, 0, false, nullptr);
+		if (hud) {
+			hud->HandleNamedEvent("noAir");
+		}
 	}
 	if (newInVacuum) {
 		airLeft--;
@@ -123,6 +126,9 @@ void axPlayer::UpdateAir() {
 		if (inVacuum) {
 			StartSound("snd_recompress", SCHANNEL_ANY, SOUND_FLAG_GLOBAL, false, nullptr);
 			StopSound(SND_CHANNEL_BODY2, false);
+			if (hud) {
+				hud->HandleNamedEvent("Air");
+			}
 		}
 		airLeft += 2;
 		if (airLeft > pm_air.GetInteger()) {
@@ -130,6 +136,9 @@ void axPlayer::UpdateAir() {
 		}
 	}
 	inVacuum = newInVacuum;
+	if (hud && pm_air.GetInteger() > 0) {
+		hud->SetStateInt("player_air", static_cast<int>(100LL * airLeft / pm_air.GetInteger()));
+	}
 }
 
 int axPlayer::BaseHeartRate() const {

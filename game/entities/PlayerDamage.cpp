@@ -329,6 +329,9 @@ bool axPlayer::GiveStat(const char *statname, const char *value) {
 		if (amount) {
 			const int64_t sum = static_cast<int64_t>(health) + amount;
 			health = sum > inventory.maxHealth ? inventory.maxHealth : ClampToInt(sum);
+			if (hud) {
+				hud->HandleNamedEvent("healthPulse");
+			}
 		}
 	} else if (!axStr::CompareNoCase(statname, "stamina")) {
 		if (stamina >= 100.0f) {

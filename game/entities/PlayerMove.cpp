@@ -26,6 +26,10 @@ float DirectionYaw(float x, float y) {
 } // namespace
 
 void axPlayer::AdjustSpeed() {
+	// Auto-run: the run key walks for this frame, no key runs.
+	if (gameLocal.userInfo[entityNumber].GetInt("ui_autoRun")) {
+		userCommand.buttons ^= BUTTON_RUN;
+	}
 	const int forward = userCommand.forwardMove;
 	const int right = userCommand.rightMove;
 	const int up = userCommand.upMove;
@@ -67,6 +71,7 @@ void axPlayer::AdjustSpeed() {
 		speed = pm_walkspeed.GetFloat();
 		runFraction = 0.0f;
 	}
+	speed *= PowerUpModifier(0);
 	if (influenceLevel == 3) {
 		speed *= 0.33f;
 	}

@@ -439,6 +439,41 @@ void axPlayer::DropWeapon(bool died) {
 	}
 }
 
+void axPlayer::StealWeapon(axPlayer *victim) {
+	axWeapon *held = victim->GetWeapon();
+	if (!held || !held->CanDrop() || weaponDropped) {
+		return;
+	}
+	const int slot = victim->currentWeapon;
+	if (slot < 0 || slot >= NUM_SLOTS || !victim->Owns(slot)) {
+		return;
+	}
+	const axStr className = WeaponClassOfSlot(spawnArgs, slot);
+	int available = held->AmmoAvailable();
+	int inClip = held->AmmoInClip();
+	if (available != -1 && available < inClip) {
+		gameLocal.DPrintf("axPlayer::StealWeapon: bad ammo setup\n");
+		inClip = -1;
+		const axDict *decl = gameLocal.FindEntityDefDict(className.Text(), false);
+		const axKeyValue *kv = decl ? decl->MatchPrefix("inv_ammo_") : nullptr;
+		available = kv ? atoi(kv->GetValue().Text()) : 0;
+	}
+	held->WeaponStolen();
+	victim->inventory.Drop(victim->spawnArgs, nullptr, slot);
+	victim->SelectWeapon(victim->fistsSlot, false);
+	// A continuous-fire weapon stops at once.
+	victim->weaponDropped = true;
+
+	GiveStat("weapon", className.Text());
+	const int type = axInventory::AmmoTypeOfWeapon(className.Text(), nullptr);
+	idealWeapon = slot;
+	// An unlimited supply (-1) adds nothing to a counted one.
+	if (type > 0 && type < axInventory::MAX_AMMO && available > 0) {
+		inventory.ammo[type] = ClampToInt(static_cast<int64_t>(inventory.ammo[type]) + available);
+	}
+	inventory.clipAmmo[slot] = inClip;
+}
+
 void axPlayer::CacheWeapons() {
 	if (!inventory.weaponBits) {
 		return;

@@ -200,6 +200,13 @@ int axWeapon::Melee() {
 			return 0;
 		}
 		ent->ApplyImpulse(this, tr.c.clipIdentifier, tr.c.point, impulse);
+		if (gameLocal.isMultiplayer && weaponDef->dict.GetInt("stealing") && ent->IsType(axPlayer::Type) &&
+			!owner->PowerUpActive(0)) {
+			axPlayer *victim = static_cast<axPlayer *>(ent);
+			if (gameLocal.gameType != GAMETYPE_TEAM_DM || si_teamDamage.GetBool() || victim->team != owner->team) {
+				owner->StealWeapon(victim);
+			}
+		}
 		if (ent->flags.takedamage) {
 			const axVec3 kickDir = melee.GetVector("kickDir", "0 0 0") * muzzleAxis;
 			const int id = tr.c.clipIdentifier;

@@ -1,10 +1,13 @@
 // The player taking damage: skill, armour, knock-back, falls and the heart.
+#include <algorithm>
 #include <cmath>
 
 #include "framework/decl/DeclEntityDef.h"
 #include "game/GameLocal.h"
 #include "game/entities/PlayerStart.h"
+#include "tests/game/entities/EntityTest.h"
 #include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/support/NullRenderWorld.h"
 
 namespace {
 
@@ -105,10 +108,17 @@ TEST_F(PlayerDamageTest, GivenStatsKeepTheirLimits) {
 	EXPECT_TRUE(player->GiveStat("AIR", "100"));
 	EXPECT_EQ(player->airLeft, 1800);
 	EXPECT_FALSE(player->GiveStat("air", "10"));
+	// Health that comes pulses on the HUD; none that comes does not.
+	axStateGui hud("guis/hud.gui");
+	player->hud = &hud;
 	player->health = 50;
+	EXPECT_TRUE(player->GiveStat("health", "0"));
+	EXPECT_TRUE(hud.events.empty());
 	EXPECT_TRUE(player->GiveStat("health", "80"));
 	EXPECT_EQ(player->health, 100);
+	EXPECT_EQ(hud.events, std::vector<std::string>{"healthPulse"});
 	EXPECT_FALSE(player->GiveStat("health", "1"));
+	player->hud = nullptr;
 	EXPECT_TRUE(player->GiveStat("heartRate", "500"));
 	EXPECT_EQ(player->heartRate, 130);
 	// Names the player does not know go to the inventory, which takes nothing yet.
@@ -399,6 +409,49 @@ TEST_F(PlayerDamageTest, AModelWithoutACameraJointIsSeenFromTheEyes) {
 	player->health = 100;
 	player->ComputeFirstPersonView();
 	EXPECT_EQ(player->firstPersonOrigin, eyes);
+}
+
+// One area, joined to the vacuum while the test says the air is out.
+class axAirlessRenderWorld : public axOneAreaRenderWorld {
+public:
+	bool AreasAreConnected(int, int, portalConnection_t) override { return airless; }
+	bool airless = false;
+};
+
+class PlayerAirTest : public axPlayerLevelTest {
+protected:
+	void SetUp() override {
+		axPlayerLevelTest::SetUp();
+		roomRenderWorld = &world;
+	}
+	void TearDown() override {
+		if (player) {
+			player->hud = nullptr;
+		}
+		axPlayerLevelTest::TearDown();
+	}
+	axAirlessRenderWorld world;
+	axStateGui hud{"guis/hud.gui"};
+};
+
+// The HUD hears the air go and come back, and shows what is left of it.
+TEST_F(PlayerAirTest, TheHudHearsTheAirGoAndComeBackAndShowsWhatIsLeft) {
+	StartRoom();
+	player->hud = &hud;
+	gameLocal.vacuumAreaNum = 0;
+	world.airless = true;
+	Frames(1);
+	ASSERT_TRUE(player->inVacuum);
+	EXPECT_EQ(std::count(hud.events.begin(), hud.events.end(), "noAir"), 1);
+	EXPECT_EQ(hud.GetStateInt("player_air", "0"), 100 * player->airLeft / pm_air.GetInteger());
+	EXPECT_LT(hud.GetStateInt("player_air", "0"), 100);
+	Frames(1);
+	EXPECT_EQ(std::count(hud.events.begin(), hud.events.end(), "noAir"), 1);
+	world.airless = false;
+	Frames(1);
+	EXPECT_FALSE(player->inVacuum);
+	EXPECT_EQ(std::count(hud.events.begin(), hud.events.end(), "Air"), 1);
+	EXPECT_EQ(hud.GetStateInt("player_air", "0"), 100 * player->airLeft / pm_air.GetInteger());
 }
 
 } // namespace

@@ -67,6 +67,23 @@ TEST_F(PlayerFrameTest, RunningAtTheDefaultStaminaStartsAtAFractionOfRunSpeed) {
 	Frames(40);
 	EXPECT_NEAR(player->GetPhysics()->GetLinearVelocity().x, 220.0f, 1.0f);
 	EXPECT_TRUE(player->Condition(axPlayer::AI_RUN));
+
+	// Auto-run turns the run key round: held it walks, let go it runs.
+	gameLocal.userInfo[0].Set("ui_autoRun", "1");
+	Frames(40);
+	EXPECT_NEAR(player->GetPhysics()->GetLinearVelocity().x, 140.0f, 1.0f);
+	EXPECT_FALSE(player->Condition(axPlayer::AI_RUN));
+	cmd.buttons = 0;
+	Frames(40);
+	EXPECT_NEAR(player->GetPhysics()->GetLinearVelocity().x, 220.0f, 1.0f);
+	gameLocal.userInfo[0].Delete("ui_autoRun");
+	// Berserk runs faster by its factor.
+	cmd.buttons = BUTTON_RUN;
+	player->GivePowerUp(0, 60000);
+	const float berserk = player->PowerUpModifier(0);
+	ASSERT_GT(berserk, 1.0f);
+	Frames(40);
+	EXPECT_NEAR(player->GetPhysics()->GetLinearVelocity().x, 220.0f * berserk, 2.0f);
 }
 
 TEST_F(PlayerFrameTest, StandingLegsKeepTheirPlaceUnderSmallTurnsAndTurnOnLargeOnes) {
@@ -346,6 +363,42 @@ TEST_F(PlayerFrameTest, KillOfASpectatorAndWithoutDamage) {
 	EXPECT_TRUE(Origin().Compare(spot + axVec3(0.0f, 0.0f, pm_normalviewheight.GetFloat() + 25.0f), 0.01f));
 	EXPECT_EQ(player->nextSpectateChange, gameLocal.time + 500);
 	gameLocal.isMultiplayer = false;
+}
+
+// A new life keeps nothing of the last one: its health pool, gib request,
+// focus, notices and aim name all start afresh.
+TEST_F(PlayerFrameTest, ARespawnClearsTheStateOfTheLastLife) {
+	StartRoom();
+	Frames(2);
+	player->healthReserve = 40.0f;
+	player->nextReservePulseTime = gameLocal.time + 500;
+	player->healthPulse = true;
+	player->gibDeath = player->gibsLaunched = true;
+	player->gibsDirection.Set(1.0f, 0.0f, 0.0f);
+	player->weaponChoiceTime = gameLocal.time + 150;
+	player->talkCursor = 1;
+	player->focusTime = gameLocal.time + 1000;
+	player->tipUp = player->objectiveUp = true;
+	player->scoreboardForced = player->isLeader = true;
+	player->aimClient = player->lastAimClient = 3;
+	player->aimFadeTime = player->aimChangeTime = gameLocal.time;
+	player->aimHighlight = true;
+	player->RestartAtSpawnPoint();
+	EXPECT_EQ(player->healthReserve, 0.0f);
+	EXPECT_EQ(player->nextReservePulseTime, 0);
+	EXPECT_FALSE(player->healthPulse);
+	EXPECT_FALSE(player->gibDeath || player->gibsLaunched);
+	EXPECT_TRUE(player->gibsDirection.Compare(axVec3(0.0f, 0.0f, 0.0f)));
+	EXPECT_EQ(player->weaponChoiceTime, 0);
+	EXPECT_EQ(player->talkCursor, 0);
+	EXPECT_EQ(player->focusTime, 0);
+	EXPECT_FALSE(player->tipUp || player->objectiveUp);
+	EXPECT_FALSE(player->scoreboardForced || player->isLeader);
+	EXPECT_EQ(player->aimClient, -1);
+	EXPECT_EQ(player->lastAimClient, -1);
+	EXPECT_EQ(player->aimFadeTime, 0);
+	EXPECT_EQ(player->aimChangeTime, 0);
+	EXPECT_FALSE(player->aimHighlight);
 }
 
 } // namespace

@@ -42,6 +42,7 @@ const char WEAPON_DEFS[] =
 	"entityDef weapon_rifle_barrel { \"inherit\" \"weapon_rifle\" \"def_projectile\" \"projectile_barrel\" }\n"
 	"entityDef melee_test { \"push\" \"100\" \"snd_miss\" \"tone\" }\n"
 	"entityDef weapon_melee { \"inherit\" \"weapon_test\" \"def_melee\" \"melee_test\" \"melee_distance\" \"64\" }\n"
+	"entityDef weapon_steal { \"inherit\" \"weapon_test\" \"def_dropItem\" \"item_test\" \"inv_ammo_test\" \"7\" }\n"
 	"entityDef weapon_nomelee { \"inherit\" \"weapon_test\" \"def_melee\" \"melee_gone\" }\n"
 	"entityDef projectile_instanthit { \"inherit\" \"projectile_weapontest\" \"net_instanthit\" \"1\" "
 	"\"snd_impact\" \"tone\" \"mtr_detonate\" \"textures/decals/pulse_burn\" }\n"
@@ -451,6 +452,53 @@ TEST_F(WeaponTest, TheCrosshairShowsOnlyWhileTheWeaponIsInHand) {
 		weapon->ProcessEvent(c.event);
 		EXPECT_EQ(weapon->ShowCrosshair(), c.crosshair) << c.event->GetName();
 	}
+}
+
+// A stealing hit takes the weapon in the victim's hand with the ammunition
+// it carried, and the victim falls back to its fists; counts that cannot be
+// (fewer rounds carried than in the clip) give the definition's own.
+TEST_F(WeaponTest, AStolenWeaponGoesToTheThiefWithItsAmmunition) {
+	const struct {
+		int carried, clip;
+		int thiefAmmo, thiefClip;
+	} cases[] = {{20, 5, 20, 5}, {2, 5, 7, -1}};
+	axPlayer *victim = player;
+	axPlayer *thief = Owner(2);
+	victim->weapon = weapon;
+	for (axPlayer *p : {victim, thief}) {
+		p->spawnArgs.Set("def_weapon0", "weapon_unlimited");
+		p->spawnArgs.Set("def_weapon1", "weapon_steal");
+	}
+	victim->fistsSlot = 0;
+	for (const auto &c : cases) {
+		victim->inventory.weaponBits = (1 << 0) | (1 << 1);
+		victim->inventory.ammo[1] = c.carried;
+		victim->weaponDropped = false;
+		weapon->GetWeaponDef("weapon_steal", c.clip);
+		victim->currentWeapon = victim->idealWeapon = 1;
+		thief->inventory.weaponBits = 1 << 0;
+		thief->inventory.ammo[1] = 0;
+		thief->inventory.clipAmmo[1] = 0;
+		const int available = weapon->AmmoAvailable(), inClip = weapon->AmmoInClip();
+		thief->StealWeapon(victim);
+		EXPECT_EQ(victim->inventory.weaponBits, 1 << 0) << available << " " << inClip;
+		EXPECT_EQ(victim->inventory.ammo[1], 0);
+		EXPECT_EQ(victim->idealWeapon, 0);
+		EXPECT_TRUE(victim->weaponDropped);
+		EXPECT_TRUE(thief->inventory.weaponBits & (1 << 1));
+		EXPECT_EQ(thief->idealWeapon, 1);
+		EXPECT_EQ(thief->inventory.ammo[1], c.thiefAmmo) << available << " " << inClip;
+		EXPECT_EQ(thief->inventory.clipAmmo[1], c.thiefClip) << available << " " << inClip;
+	}
+	// A thief whose own weapon was just taken steals nothing this frame.
+	victim->inventory.weaponBits = (1 << 0) | (1 << 1);
+	weapon->GetWeaponDef("weapon_steal", 5);
+	victim->currentWeapon = 1;
+	thief->weaponDropped = true;
+	thief->StealWeapon(victim);
+	EXPECT_EQ(victim->inventory.weaponBits, (1 << 0) | (1 << 1));
+	EXPECT_TRUE(common->errors.empty());
+	delete thief;
 }
 
 TEST_F(WeaponTest, HalfTheKickTimeLeftGivesHalfTheOffsetAndAngles) {
