@@ -19,8 +19,10 @@ protected:
 	void SetUp() override {
 		axFrameworkTest::SetUp();
 		cvarSystem->Register(&decl_show);
-		// Read by the game's script compile and its report when the game starts.
+		// Read by the game's script compile and its report when the game starts,
+		// and by its start for the configuration's default bindings.
 		cvarSystem->Register(&g_disasm);
+		cvarSystem->Register(&g_lms_bind_run_once);
 		cvarSystem->Register(&developer);
 	}
 	void TearDown() override {
