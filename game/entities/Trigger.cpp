@@ -72,8 +72,7 @@ void axTrigger::ShowTriggers() {
 	if (!player || !gameLocal.gameRenderWorld) {
 		return;
 	}
-	const renderView_t *view = player->GetRenderView();
-	const axMat3 axis = view ? view->viewAxis : axMat3::identity;
+	const axMat3 axis = player->GetViewAngles().ToMat3();
 	const axVec3 up = axis[2] * 5.0f;
 	const axVec3 &origin = player->GetPhysics()->GetOrigin();
 	const axBounds nearBox(origin - axVec3(128.0f, 128.0f, 128.0f), origin + axVec3(128.0f, 128.0f, 128.0f));

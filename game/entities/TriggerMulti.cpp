@@ -115,9 +115,8 @@ bool axTrigger_Multi::FacingAllowed(const axEntity *activator) const {
 	if (!spawnArgs.GetBool("facing") || !activator || !activator->IsType(axPlayer::Type)) {
 		return true;
 	}
-	axPlayer *player = const_cast<axPlayer *>(static_cast<const axPlayer *>(activator));
-	const renderView_t *view = player->GetRenderView();
-	const axVec3 viewDir = view ? view->viewAxis[0] : axVec3(1.0f, 0.0f, 0.0f);
+	// The view angles, not the last drawn view: they hold the turn of this frame.
+	const axVec3 viewDir = static_cast<const axPlayer *>(activator)->GetViewAngles().ToForward();
 	const float dot = viewDir * GetPhysics()->GetAxis()[0];
 	float angle;
 	if (dot <= -1.0f) {
@@ -161,7 +160,7 @@ void axTrigger_Multi::Event_Touch(axEntity *other, axTraceResult *) {
 		return;
 	}
 	if (other->IsType(axPlayer::Type)) {
-		if (!touchPlayers) {
+		if (!touchPlayers || static_cast<const axPlayer *>(other)->spectating) {
 			return;
 		}
 	} else if (!touchNonPlayers) {

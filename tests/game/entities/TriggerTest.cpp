@@ -356,11 +356,13 @@ public:
 	void DebugArrow(const axVec4 &color, const axVec3 &, const axVec3 &end, int size, int) override {
 		drawn.push_back("arrow " + Color(color) + " " + end.ToString(0) + " " + std::to_string(size));
 	}
-	void DebugText(const char *text, const axVec3 &, float, const axVec4 &, const axMat3 &, int, int, bool) override {
+	void DebugText(const char *text, const axVec3 &, float, const axVec4 &, const axMat3 &axis, int, int, bool) override {
 		drawn.push_back(std::string("text ") + text);
+		textAxis = axis;
 	}
 	static std::string Color(const axVec4 &c) { return c.ToString(1); }
 	std::vector<std::string> drawn;
+	axMat3 textAxis = axMat3::identity;
 };
 
 TEST_F(TriggerTest, ShowTriggersDrawsTheVolumesNearThePlayerAndTheirTargets) {
@@ -380,6 +382,12 @@ TEST_F(TriggerTest, ShowTriggersDrawsTheVolumesNearThePlayerAndTheirTargets) {
 	g_showTriggers.SetBool(true);
 	game->RunFrame(nullptr);
 	g_showTriggers.SetBool(false);
+	const std::vector<std::string> drawn = world.drawn;
+	// The texts face the way the player looks now, though no frame has
+	// drawn that view yet.
+	gameLocal.GetLocalPlayer()->SetViewAngles(axAngles(0.0f, 90.0f, 0.0f));
+	axTrigger::ShowTriggers();
+	EXPECT_TRUE(world.textAxis[0].Compare(axVec3(0.0f, 1.0f, 0.0f), 1e-4f)) << world.textAxis[0].ToString();
 	gameLocal.gameRenderWorld = nullptr;
 	// Near: its box, name, class and script, and the arrow to the logger
 	// (far below, so without its name). Distant: drawn for its target
@@ -388,12 +396,28 @@ TEST_F(TriggerTest, ShowTriggersDrawsTheVolumesNearThePlayerAndTheirTargets) {
 	const std::vector<std::string> expected = {"bounds 1 0.5 0 1 31 -33 -1", "text near", "text trigger_multiple",
 		"text call script 'touched'", "arrow 1 1 0 1 0 0 -500 10", "bounds 0 1 0 1 -4 -4 -504",
 		"bounds 1 0.5 0 1 1991 -9 -1", "arrow 1 1 0 1 300 0 0 10", "bounds 0 1 0 1 296 -4 -4"};
-	EXPECT_EQ(world.drawn, expected);
+	EXPECT_EQ(drawn, expected);
 }
 
 }  // namespace
 
 namespace {
+
+TEST_F(TriggerTest, APlayerTouchesAMultiTriggerUnlessSpectating) {
+	StartLevel(MapEntity("\"classname\" \"info_player_start\" \"origin\" \"0 200 0\"") +
+			   TriggerAt("trigger_multiple", "walk", "\"origin\" \"0 0 0\""));
+	game->SpawnPlayer(0);
+	auto *player = static_cast<axPlayer *>(gameLocal.GetClientByNum(0));
+	ASSERT_NE(player, nullptr);
+	for (const bool spectating : {true, false}) {
+		Log().clear();
+		RunUntil(gameLocal.time + 600);
+		player->spectating = spectating;
+		TouchAt(player, axVec3(0.0f, 0.0f, 0.0f));
+		EXPECT_EQ(Log().size(), spectating ? 0u : 1u) << "spectating " << spectating;
+		TouchAt(player, axVec3(0.0f, 200.0f, 0.0f));
+	}
+}
 
 TEST_F(TriggerTest, FacingAndRequirementsOfAPlayerActivator) {
 	// The player stands clear of the triggers: it touches what it stands in.
@@ -425,6 +449,19 @@ TEST_F(TriggerTest, FacingAndRequirementsOfAPlayerActivator) {
 		RunUntil(gameLocal.time + 600);
 		Activate(Find(c.trigger), Find(c.activator));
 		EXPECT_EQ(Log().size(), c.fires ? 1u : 0u) << c.trigger << " by " << c.activator;
+	}
+	// The test looks along the view angles the player has now, before any
+	// frame has drawn them.
+	const struct {
+		const char *trigger;
+		bool fires;
+	} turned[] = {{"aside", true}, {"ahead", false}};
+	for (const auto &c : turned) {
+		Log().clear();
+		RunUntil(gameLocal.time + 600);
+		static_cast<axPlayer *>(player)->SetViewAngles(axAngles(0.0f, 90.0f, 0.0f));
+		Activate(Find(c.trigger), player);
+		EXPECT_EQ(Log().size(), c.fires ? 1u : 0u) << c.trigger << " after the turn";
 	}
 	// Carrying the item he passes; the trigger that takes it leaves him without.
 	axDict *key = new axDict;
