@@ -3,12 +3,20 @@
 
 #include <algorithm>
 
+#include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
 #include "game/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/entities/Trigger.h"
 #include "game/framework/SaveGame.h"
 #include "sound/SoundSystem.h"
+
+namespace {
+
+// The framework's flag for the sound editor tool.
+constexpr int EDITOR_SOUND = 0x40;
+
+}  // namespace
 
 const axEventDef EV_Speaker_On("On", nullptr);
 const axEventDef EV_Speaker_Off("Off", nullptr);
@@ -85,6 +93,10 @@ void axSound::Think() {
 	RunPhysics();
 	// A speaker has nothing to present.
 	BecomeInactive(THINK_VISUALS);
+}
+
+void axSound::ShowEditingDialog() {
+	axLib::common->StartEditorTool(EDITOR_SOUND, &spawnArgs);
 }
 
 void axSound::DoSound(bool play) {

@@ -19,6 +19,8 @@ public:
 
 	void UpdateChangeableSpawnArgs(const axDict *source) override;
 	void Think() override;
+	// Opens the sound editor on the speaker's keys.
+	void ShowEditingDialog() override;
 	// Replaces the sound; the channel is not used.
 	void SetSound(const char *sound, int channel = 0);
 	void DoSound(bool play);
