@@ -29,6 +29,19 @@ TEST_F(TriggerTest, AMissingCallIsReportedAtSpawnAndTheTriggerStillFires) {
 	EXPECT_EQ(Log(), std::vector<std::string>{"activated by box"});
 }
 
+TEST_F(TriggerTest, ACallThatIsGoneWhenTheGameIsLoadedIsReported) {
+	StartLevel(TriggerAt("trigger_multiple", "trig", "\"call\" \"touched\" \"origin\" \"10 20 30\" \"anyTouch\" \"1\"") +
+			MOVER,
+		"void touched() {}\n");
+	const std::string save = Save();
+	fs.AddFile("maps/test.script", "void other() {}\n");
+	common->Clear();
+	ASSERT_TRUE(Load(save));
+	EXPECT_EQ(Warnings(), std::vector<std::string>{"axTrigger_Multi 'trig' at (10 20 30) calls unknown function 'touched'"});
+	TouchAt(Find("box"), axVec3(10.0f, 20.0f, 30.0f));
+	EXPECT_EQ(Log(), std::vector<std::string>{"activated by box"});
+}
+
 TEST_F(TriggerTest, EnableAfterDisableGivesTheTriggerContentsEvenToAFlashlightTrigger) {
 	StartLevel(TriggerAt("trigger_multiple", "flash", "\"flashlight_trigger\" \"1\""));
 	axEntity *flash = Find("flash");
