@@ -20,6 +20,7 @@ CLASS_DECLARATION(axMover_Binary, axDoor)
 	EVENT(EV_TeamBlocked, axDoor::Event_TeamBlocked)
 	EVENT(EV_PartBlocked, axDoor::Event_PartBlocked)
 	EVENT(EV_Touch, axDoor::Event_Touch)
+	EVENT(EV_SpectatorTouch, axDoor::Event_SpectatorTouch)
 	EVENT(EV_Activate, axDoor::Event_Activate)
 	EVENT(EV_Door_StartOpen, axDoor::Event_StartOpen)
 	EVENT(EV_Door_SpawnDoorTrigger, axDoor::Event_SpawnDoorTrigger)
@@ -39,6 +40,8 @@ namespace {
 const int DOOR_TRIGGER_ID = 255;
 const int DOOR_SOUND_TRIGGER_ID = 254;
 const int LOCKED_SOUND_DELAY = 10000;
+// A spectator is put through a door at most once in this time.
+const int SPECTATOR_PASS_DELAY = 1000;
 
 axDoor *AsDoor(axMover_Binary *mover) {
 	return mover && mover->IsType(axDoor::Type) ? static_cast<axDoor *>(mover) : nullptr;
@@ -400,6 +403,25 @@ void axDoor::Event_Touch(axEntity *other, axTraceResult *trace) {
 			nextSndTriggerTime = gameLocal.time + LOCKED_SOUND_DELAY;
 		}
 	}
+}
+
+void axDoor::Event_SpectatorTouch(axEntity *other, axTraceResult *trace) {
+	if (!other || !other->IsType(axPlayer::Type) || !trace) {
+		return;
+	}
+	axPlayer *player = static_cast<axPlayer *>(other);
+	if (player->spectateTeleportTime > gameLocal.time - SPECTATOR_PASS_DELAY || !trigger ||
+		moverState != BINARY_POS1) {
+		return;
+	}
+	// Halfway from the volume's middle to its side away from where he came.
+	const axBounds &bounds = trigger->GetAbsBounds();
+	axVec3 centre = bounds.GetCenter();
+	const int axis = normalAxisIndex;
+	const float farSide = trace->endpos[axis] > centre[axis] ? bounds[0][axis] : bounds[1][axis];
+	centre[axis] += (farSide - centre[axis]) * 0.5f;
+	player->SetOrigin(centre);
+	player->spectateTeleportTime = gameLocal.time;
 }
 
 void axDoor::Event_Activate(axEntity *activator) {

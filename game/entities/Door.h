@@ -55,6 +55,8 @@ private:
 	void Event_IsLocked();
 	void Event_Activate(axEntity *activator);
 	void Event_Touch(axEntity *other, axTraceResult *trace);
+	// A spectator passes a shut door: he is put on its far side.
+	void Event_SpectatorTouch(axEntity *other, axTraceResult *trace);
 	void Event_StartOpen();
 	void Event_SpawnDoorTrigger();
 	void Event_SpawnSoundTrigger();

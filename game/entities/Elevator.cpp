@@ -15,7 +15,6 @@ static const axEventDef EV_PostArrival("postArrival", nullptr);
 CLASS_DECLARATION(axMover, axElevator)
 	EVENT(EV_Activate, axElevator::Event_Activate)
 	EVENT(EV_TeamBlocked, axElevator::Event_TeamBlocked)
-	EVENT(EV_PartBlocked, axElevator::Event_PartBlocked)
 	EVENT(EV_PostArrival, axElevator::Event_PostFloorArrival)
 	EVENT(EV_GotoFloor, axElevator::Event_GotoFloor)
 	EVENT(EV_Touch, axElevator::Event_Touch)
@@ -168,7 +167,7 @@ bool axElevator::HandleSingleGuiCommand(axEntity *, axLexer *src) {
 		return false;
 	}
 	axToken token;
-	if (!src->ReadToken(&token)) {
+	if (!src->ReadToken(&token) || token == ";") {
 		return false;
 	}
 	if (token.CompareNoCase("changefloor") == 0) {
@@ -329,8 +328,4 @@ void axElevator::Event_TeamBlocked(axEntity *blockedEntity, axEntity *) {
 		OpenInnerDoor();
 		OpenFloorDoor(currentFloor);
 	}
-}
-
-void axElevator::Event_PartBlocked(axEntity *blockingEntity) {
-	MoverCrushDamage(this, blockingEntity, damage);
 }

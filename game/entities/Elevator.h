@@ -60,7 +60,6 @@ private:
 	void Event_Activate(axEntity *activator);
 	void Event_Touch(axEntity *other, axTraceResult *trace);
 	void Event_TeamBlocked(axEntity *blockedEntity, axEntity *blockingEntity);
-	void Event_PartBlocked(axEntity *blockingEntity);
 
 	int state = ELEVATOR_STARTING;
 	axList<axFloorInfo> floorInfo;

@@ -180,6 +180,41 @@ TEST_F(DoorTest, BlockedDoorsReverseAndTellTheCompanionButCrushersGoOn) {
 	delete crusher;
 }
 
+// A spectator who runs into a shut door is put halfway between the middle
+// of its volume and the side he did not come from, once a second at most.
+TEST_F(DoorTest, ASpectatorPassesAShutDoorToTheFarSideOfItsVolume) {
+	axDoor *door = Door("door", {{"size", "64 16 128"}});
+	axDoor *noVolume = Door("plain", {{"size", "64 16 128"}, {"no_touch", "1"}, {"origin", "0 400 0"}});
+	ASSERT_NE(door->GetTrigger(), nullptr);
+	axPlayer *player = PlayerBody(1);
+	// The volume reaches out along y, the door's thinnest axis.
+	const axBounds volume = door->GetTrigger()->GetAbsBounds();
+	const axVec3 middle = volume.GetCenter();
+	const axVec3 beyond(middle.x, (middle.y + volume[1].y) * 0.5f, middle.z);
+	const axVec3 before(middle.x, (middle.y + volume[0].y) * 0.5f, middle.z);
+	const auto pass = [&](axDoor *target, int time, float fromY) {
+		gameLocal.time = time;
+		axTraceResult trace = {};
+		trace.endpos = axVec3(0, fromY, 0);
+		target->ProcessEvent(&EV_SpectatorTouch, static_cast<axEntity *>(player), &trace);
+		return player->GetPhysics()->GetOrigin();
+	};
+	const axVec3 away(0, 300, 0);
+	player->SetOrigin(away);
+	EXPECT_TRUE(pass(door, 5000, -50).Compare(beyond, 0.01f));
+	// Too soon after the last pass, or a door without a volume: he stays.
+	player->SetOrigin(away);
+	EXPECT_TRUE(pass(door, 5999, 50).Compare(away, 0.01f));
+	EXPECT_TRUE(pass(noVolume, 7000, 50).Compare(away, 0.01f));
+	EXPECT_TRUE(pass(door, 7000, 50).Compare(before, 0.01f));
+	// An open door lets him through on his own.
+	door->ProcessEvent(&EV_Door_Open);
+	player->SetOrigin(away);
+	EXPECT_TRUE(pass(door, 9000, 50).Compare(away, 0.01f));
+	delete door;
+	delete noVolume;
+}
+
 TEST_F(DoorTest, AnOpenSyncLockDoorKeepsUsesFromOpeningThisOne) {
 	axDoor *other = Door("other", {{"size", "64 16 128"}, {"origin", "0 150 0"}});
 	axDoor *door = Door("door", {{"size", "64 16 128"}, {"syncLock", "other"}});

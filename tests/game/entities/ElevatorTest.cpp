@@ -1,11 +1,13 @@
 // The elevator: trips between floors, its doors and panels, blocking.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/GameLocal.h"
 #include "game/entities/Door.h"
 #include "game/entities/Elevator.h"
 #include "game/entities/Player.h"
+#include "game/framework/GameCVars.h"
 #include "lib/text/Lexer.h"
 #include "tests/game/entities/MoverTest.h"
 #include "tests/game/script/ScriptValues.h"
@@ -127,6 +129,16 @@ TEST_F(ElevatorTest, APanelForTheCurrentFloorReopensItsDoorsAndTouchesComeEveryT
 	};
 	EXPECT_FALSE(command("changefloor"));
 	EXPECT_FALSE(command("other 1"));
+	// A ";" ends the command: the car takes it and does nothing.
+	{
+		const char text[] = "; changefloor 2";
+		axLexer src;
+		src.LoadMemory(text, static_cast<int>(sizeof(text) - 1), "gui");
+		EXPECT_FALSE(car->HandleSingleGuiCommand(panel, &src));
+		axToken next;
+		ASSERT_TRUE(src.ReadToken(&next));
+		EXPECT_STREQ(next.Text(), "changefloor");
+	}
 	EXPECT_TRUE(command("ChangeFloor 1"));
 	EXPECT_EQ(floor1->GetMoverState(), BINARY_1TO2);
 	EXPECT_EQ(inner->GetMoverState(), BINARY_1TO2);
@@ -148,10 +160,16 @@ TEST_F(ElevatorTest, APanelForTheCurrentFloorReopensItsDoorsAndTouchesComeEveryT
 }
 
 TEST_F(ElevatorTest, ABlockedCarGoesBackToTheFloorItCameFrom) {
-	Arrive();
+	Arrive({{"damage", "3"}});
 	car->ProcessEvent(&EV_GotoFloor, 2);
 	ASSERT_TRUE(RunUntilTrue([&] { return Z(car) > 40.0f; }, 12000));
 	axTestEntity *blocker = SpawnTest("blocker");
+	// What it runs into is crushed, and the mover debugging names it.
+	g_debugMover.SetBool(true);
+	car->ProcessEvent(&EV_PartBlocked, static_cast<axEntity *>(blocker));
+	g_debugMover.SetBool(false);
+	EXPECT_EQ(blocker->damageScales, (std::vector<float>{3.0f}));
+	EXPECT_NE(common->printed.find("'car' blocked by 'blocker'\n"), std::string::npos) << common->printed;
 	car->ProcessEvent(&EV_TeamBlocked, static_cast<axEntity *>(car), static_cast<axEntity *>(blocker));
 	EXPECT_EQ(car->GetPendingFloor(), 1);
 	ASSERT_TRUE(RunUntilTrue([&] { return Z(car) == 0.0f && car->GetCurrentFloor() == 1; }, 16000));
