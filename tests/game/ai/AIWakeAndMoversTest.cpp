@@ -1,5 +1,5 @@
-// A monster woken by activation and flashlights, and a flyer meeting a wall
-// or a crate in its way.
+// A monster woken by activation and flashlights; a flyer meeting a crate in
+// its way and a walker that may not move.
 #include <memory>
 
 #include "game/GameLocal.h"
@@ -51,8 +51,8 @@ TEST_F(AIWakeTest, ABeamWakesOnlyAMonsterThatAskedAndTheDeadWakeForNothing) {
 
 const axBounds crate(axVec3(-16, -16, -16), axVec3(16, 16, 16));
 
-// A flyer set on its way along +x toward the room's wall at 256.
-class AIFlightTest : public AIEntityTest {
+// A flyer set on its way along +x, and a crate to put in its way.
+class AIMoverTest : public AIEntityTest {
 protected:
 	void TearDown() override {
 		// The body goes before its entity, which keeps its own physics.
@@ -93,7 +93,7 @@ protected:
 
 // A pushable crate in the flyer's way is kicked on, and the move is not
 // marked blocked.
-TEST_F(AIFlightTest, ACrateInAFlyersWayIsKickedNotBlockedOn) {
+TEST_F(AIMoverTest, ACrateInAFlyersWayIsKickedNotBlockedOn) {
 	Crate(axVec3(200, 0, 96));
 	axForgedAI *ai = Flyer();
 	ASSERT_NE(ai, nullptr);
@@ -105,6 +105,26 @@ TEST_F(AIFlightTest, ACrateInAFlyersWayIsKickedNotBlockedOn) {
 	EXPECT_TRUE(kicked);
 	EXPECT_EQ(ScriptBool(ai, "AI_BLOCKED"), 0);
 	EXPECT_LT(ai->GetPhysics()->GetOrigin().x, 200.0f);
+}
+
+// Sent on its way, a walker goes where its walk animation carries it; not
+// allowed to move, it walks on the spot.
+TEST_F(AIMoverTest, AWalkerNotAllowedToMoveStaysWhereItIs) {
+	for (const bool allow : {true, false}) {
+		axForgedAI *ai = SpawnAI(allow ? "walker" : "stander", {{"origin", allow ? "0 -100 1" : "0 100 1"}});
+		ASSERT_NE(ai, nullptr);
+		ai->flags.neverDormant = true;
+		RunUntil(gameLocal.time + 64);
+		ai->AllowMove(allow);
+		const axVec3 start = ai->GetPhysics()->GetOrigin();
+		ASSERT_TRUE(ai->MoveToPosition(start + axVec3(150, 0, 0)));
+		RunUntil(gameLocal.time + 1600);
+		const axVec3 moved = ai->GetPhysics()->GetOrigin() - start;
+		EXPECT_EQ(moved.ToVec2().Length() > 8.0f, allow) << moved.ToString();
+		EXPECT_EQ(ai->GetMove().moveCommand, MOVE_TO_POSITION) << allow;
+		ai->PostEventMS(&EV_Remove, 0);
+		RunUntil(gameLocal.time + 16);
+	}
 }
 
 }  // namespace
