@@ -5,6 +5,7 @@
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"
 #include "game/entities/Target.h"
+#include "renderer/Material.h"
 #include "tests/game/ai/AIEntityTest.h"
 
 namespace {
@@ -149,6 +150,26 @@ TEST_F(AIDamageTest, DeathRunsOnceEvenWhenItsTargetsDamageTheCorpse) {
 	}
 	// The ragdoll's start cries out; nothing after.
 	EXPECT_EQ(deathCries, 1);
+}
+
+// A death model after the ragdoll's start: the death cry starts again with
+// it, and the body stops where it fell.
+TEST_F(AIDamageTest, ADeathModelCriesOutAgainAndPutsTheBodyToRest) {
+	axForgedAI *ai = SpawnAI("remodelled", {{"snd_death", "vorn_death"}, {"model_death", "monster_vorn"}});
+	ASSERT_NE(ai, nullptr);
+	Frames(ai, 2);
+	ai->Damage(nullptr, nullptr, axVec3(1, 0, 0), "damage_ai_kill", 1.0f, Chest(ai));
+	EXPECT_TRUE(ai->IsDead());
+	int deathCries = 0;
+	for (const auto &emitter : soundWorld.emitters) {
+		for (const std::string &call : emitter->calls) {
+			deathCries += call == "start vorn_death 1 0";
+		}
+	}
+	EXPECT_EQ(deathCries, 2);
+	EXPECT_EQ(ai->MonsterPhysics().GetLinearVelocity(), axVec3(0, 0, 0));
+	EXPECT_TRUE(ai->MonsterPhysics().IsAtRest());
+	EXPECT_EQ(ai->GetRenderEntity()->shaderParms[SHADERPARM_TIMEOFFSET], -static_cast<float>(gameLocal.time) * 0.001f);
 }
 
 TEST_F(AIDamageTest, ACorpseRestoresDeadAsARagdoll) {
