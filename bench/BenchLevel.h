@@ -13,7 +13,7 @@
 #include "game/script/Script_Thread.h"
 #include "lib/text/MapFile.h"
 #include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/support/CollisionMaps.h"
 #include "tests/support/MemoryFileSystem.h"

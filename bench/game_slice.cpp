@@ -23,7 +23,7 @@
 #include "renderer/ImageCVars.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "renderer/world/RenderWorldLocal.h"
 #include "tests/support/MemoryFileSystem.h"

@@ -29,7 +29,7 @@
 #include "lib/geometry/DrawVert.h"
 #include "lib/text/Lexer.h"
 #include "renderer/Material.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "tests/support/GlyphFileWriter.h"
 #include "tests/support/MemoryFileSystem.h"
 

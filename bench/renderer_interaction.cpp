@@ -15,7 +15,7 @@
 #include "lib/core/Lib.h"
 #include "renderer/GLConfig.h"
 #include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/frontend/RenderSystemLocal.h"

@@ -20,7 +20,7 @@
 #include "renderer/ImageCVars.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/VertexCache.h"
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/BackEndSelect.h"

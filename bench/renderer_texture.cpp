@@ -16,7 +16,7 @@
 #include "platform/GLimp.h"
 #include "platform/Threads.h"
 #include "renderer/ImageManager.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/TextureUpload.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The editing interface's hooks for a tool that edits articulated-figure
 // declarations while the game runs.
 
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 
 #include <cstdio>
 #include <cstring>

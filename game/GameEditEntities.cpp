@@ -1,6 +1,6 @@
 // The editing interface's selection, entity access and local player.
 
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 
 #include <cstdio>
 

@@ -9,7 +9,7 @@
 #include "game/framework/Event.h"
 #include "game/framework/GameCVars.h"
 #include "platform/Sys.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 #include "game/entities/AFEntity.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Player.h"

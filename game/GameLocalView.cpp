@@ -8,7 +8,7 @@
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"
 #include "game/framework/GameCVars.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/BitMsg.h"
 #include "lib/text/CmdArgs.h"
 #include "lib/text/LangDict.h"
 #include "network/NetworkSystem.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"
-#include "gui/ListGui.h"
-#include "gui/UserInterface.h"
+#include "framework/services/ListGui.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/BitMsg.h"
 #include "network/NetworkSystem.h"
 

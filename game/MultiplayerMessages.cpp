@@ -15,7 +15,7 @@
 #include "lib/text/LangDict.h"
 #include "network/NetworkSystem.h"
 #include "sound/SoundShader.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "lib/core/SafePath.h"
 #include "lib/text/LangDict.h"
 #include "network/NetworkSystem.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

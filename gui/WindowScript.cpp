@@ -17,7 +17,7 @@
 #include "lib/text/LangDict.h"
 #include "lib/text/Parser.h"
 #include "renderer/Material.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

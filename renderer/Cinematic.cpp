@@ -3,7 +3,7 @@
 
 #include "lib/core/Str.h"
 #include "renderer/CinematicLocal.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 axCinematic *axCinematic::Create() {
 	return new axCinematicLocal;

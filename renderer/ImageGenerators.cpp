@@ -12,7 +12,7 @@
 #include "renderer/ImageCVars.h"
 #include "renderer/ImageManager.h"
 #include "renderer/RenderCVars.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/TextureUpload.h"
 
 // The built-in images: pictures no file provides, computed when the image is

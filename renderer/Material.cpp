@@ -4,7 +4,7 @@
 
 #include "framework/Common.h"
 #include "framework/decl/DeclAllocators.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/text/Lexer.h"
 #include "renderer/Cinematic.h"
 #include "renderer/Image.h"

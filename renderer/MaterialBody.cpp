@@ -6,7 +6,7 @@
 
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/text/Lexer.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"

@@ -14,7 +14,7 @@
 #include "lib/text/ParseDepth.h"
 #include "renderer/GLConfig.h"
 #include "renderer/RenderWorld.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 axExpressionCompiler::axExpressionCompiler(const char *materialName) : materialName(materialName) {
 	for (int i = 0; i < EXP_REG_NUM_PREDEFINED; i++) {

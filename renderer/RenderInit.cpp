@@ -24,7 +24,7 @@
 #include "renderer/backend/GammaRamp.h"
 #include "renderer/backend/VidModes.h"
 #include "renderer/frontend/BackEndSelect.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 
 static axCVar r_fullscreen("r_fullscreen", "0", CVAR_RENDERER | CVAR_ARCHIVE | CVAR_BOOL | CVAR_STATIC,

@@ -1,6 +1,6 @@
 // The render system's start, GL start-up, shutdown, level loads and the
 // settings it hands out.
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
@@ -18,7 +18,7 @@
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
 #include "renderer/MegaTexture.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderInit.h"
 #include "renderer/VertexCache.h"

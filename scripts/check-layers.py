@@ -33,14 +33,12 @@ import sys
 
 LOW = 'lib platform framework'
 
-# The faces a service shows its siblings: header-only interfaces and the
-# records they pass.
-RENDERER_FACE = ('renderer/RenderSystem.h renderer/RenderWorld.h renderer/RenderParms.h '
-                 'renderer/Material.h renderer/ModelManager.h renderer/models/Model.h renderer/trisurf/TriSurf.h '
-                 'renderer/Cinematic.h renderer/GLConfig.h')
-SOUND_FACE = 'sound/SoundSystem.h sound/SoundShader.h'
-GUI_FACE = 'gui/UserInterface.h gui/ListGui.h'
-GAME_FACE = 'game/Game.h game/GameEdit.h'
+# The services' interfaces the framework drives them through stand in
+# framework/services/, below every service. Besides them a service shows its
+# siblings these headers: the worlds, records and declarations they share.
+RENDERER_FACE = ('renderer/RenderWorld.h renderer/RenderParms.h renderer/Material.h renderer/models/Model.h '
+                 'renderer/trisurf/TriSurf.h renderer/Cinematic.h renderer/GLConfig.h')
+SOUND_FACE = 'sound/SoundShader.h'
 COLLISION_FACE = 'collision/CollisionModel.h collision/CollisionModelManager.h'
 
 # area: (what it may include, why)
@@ -56,31 +54,28 @@ ALLOWED = {
     'port': ('port platform/CPUReport.h platform/CPUInfo.h platform/GLLayerOptions.h platform/Paths.h',
              'the port\'s wrapper library stands beside the engine over the platform\'s processor '
              'report, GL layer options and paths'),
-    'framework': (LOW + ' renderer/RenderSystem.h renderer/RenderWorld.h renderer/Material.h '
-                  'renderer/ModelManager.h sound/SoundSystem.h gui/UserInterface.h gui/ListGui.h game/Game.h',
-                  'the common object starts, runs and stops every service and the game through the '
-                  'pointers they install; the session draws, plays and runs the menus through them'),
-    'renderer': (LOW + ' renderer renderer/backend/BackEnd.h renderer/backend/BackEndCVars.h '
-                 'sound/SoundSystem.h gui/UserInterface.h game/Game.h',
-                 'the front end hands its commands to the back end through its face; the render '
-                 'world runs entities, GUIs and sounds through their interfaces'),
+    'framework': (LOW + ' renderer/RenderWorld.h renderer/Material.h',
+                  'particle stages place their quads for a render entity and view and the session plays '
+                  'render demos; materials are a declaration kind the renderer defines, which skins and '
+                  'particles name'),
+    'renderer': (LOW + ' renderer renderer/backend/BackEnd.h renderer/backend/BackEndCVars.h',
+                 'the front end hands its commands to the back end through its face'),
     'renderer/backend': (LOW + ' renderer renderer/backend',
                          'the back end executes what the front end built'),
     'sound': (LOW + ' sound renderer/RenderWorld.h renderer/Cinematic.h renderer/Material.h',
               'sounds travel through the render world\'s portals, cinematics carry sound, '
               'sound shaders are declarations beside materials'),
-    'gui': (LOW + ' gui ' + RENDERER_FACE + ' renderer/Font.h ' + SOUND_FACE + ' game/GameEdit.h',
-            'windows draw through the render system, play sounds and build a render window\'s '
-            'entity through the game-edit interface'),
+    'gui': (LOW + ' gui ' + RENDERER_FACE + ' renderer/Font.h',
+            'windows draw materials, fonts and a render window\'s world'),
     'collision': (LOW + ' collision renderer/Material.h renderer/ModelManager.h renderer/RenderWorld.h',
                   'collision models take their surfaces\' materials and draw their debug lines'),
-    'network': (LOW + ' network ' + GAME_FACE + ' ' + GUI_FACE + ' renderer/RenderSystem.h ' + SOUND_FACE,
-                'the asynchronous server and client run the game, the server browser and message boxes '
-                'through their interfaces'),
-    'game': (LOW + ' game ' + RENDERER_FACE + ' ' + SOUND_FACE + ' ' + GUI_FACE + ' ' + COLLISION_FACE +
+    'network': (LOW + ' network',
+                'the asynchronous server and client reach the game, the GUIs, the renderer and sound '
+                'through the framework\'s services'),
+    'game': (LOW + ' game ' + RENDERER_FACE + ' ' + SOUND_FACE + ' ' + COLLISION_FACE +
              ' network/NetworkSystem.h',
              'the game module reaches every service through its face'),
-    'tools': (LOW + ' tools renderer ' + COLLISION_FACE + ' ' + GAME_FACE + ' game/aas/AASFile.h',
+    'tools': (LOW + ' tools renderer ' + COLLISION_FACE + ' game/aas/AASFile.h',
               'the offline tools stand over the services: they build the renderer\'s surfaces, shadow '
               'volumes and images with its front end, and load levels through the engine\'s faces'),
     'engine': ('lib platform framework renderer sound gui collision network game tools',
@@ -88,8 +83,7 @@ ALLOWED = {
     'bench': ('lib platform framework renderer sound gui collision network game tools bench tests tests/support',
               'the benchmarks\' shared programs and peers set up any area through its headers, but no '
               'service\'s own implementation'),
-    'tests/support': (LOW + ' tests/support ' + RENDERER_FACE + ' ' + SOUND_FACE + ' ' + GUI_FACE +
-                      ' ' + GAME_FACE + ' network/NetworkSystem.h',
+    'tests/support': (LOW + ' tests/support ' + RENDERER_FACE + ' ' + SOUND_FACE + ' network/NetworkSystem.h',
                       'the tests\' doubles stand in for the services\' faces'),
 }
 
@@ -140,8 +134,6 @@ KEPT = [
     ('renderer', 'renderer/backend/VidRestart.h', 'the vid_restart command', ('renderer/RenderSystem.cpp',)),
     ('renderer', 'renderer/backend/ReadPixels.h', 'the frame\'s read-back for captures',
      ('renderer/frontend/RenderSystemFrame.cpp',)),
-    ('renderer/backend', 'sound/SoundSystem.h', 'a video restart and the test media stop and restart sound',
-     ('renderer/backend/TestMedia.cpp', 'renderer/backend/VidRestart.cpp')),
     # The tools past the back end's face and into the navigation file's internals.
     ('tools', 'renderer/backend/BakeProgress.h', 'the normal-map baker shows its progress', ('tools/renderbump/RenderBumpDisplay.cpp',)),
     ('tools', 'renderer/backend/FlatBakeDraw.h', 'the flat baker draws its views', ('tools/renderbump/RenderBumpFlat.cpp',)),

@@ -6,7 +6,7 @@
 #include "game/anim/MD5Anim.h"
 #include "game/entities/Entity.h"
 #include "lib/core/Heap.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 
 namespace {

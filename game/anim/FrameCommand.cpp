@@ -15,7 +15,7 @@
 #include "game/script/Script_Program.h"
 #include "lib/text/Lexer.h"
 #include "sound/SoundShader.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

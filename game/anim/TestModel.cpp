@@ -19,9 +19,9 @@
 #include "game/physics/ClipModel.h"
 #include "lib/core/Dict.h"
 #include "lib/text/CmdArgs.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 // The particles' stop time.
 static const int SHADERPARM_PARTICLE_STOPTIME = 8;

@@ -3,7 +3,7 @@
 #include "game/entities/AF.h"
 
 #include "framework/decl/DeclAF.h"
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/anim/Anim.h"
 #include "game/anim/Animator.h"

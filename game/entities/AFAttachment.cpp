@@ -3,7 +3,7 @@
 #include "game/GameLocal.h"
 #include "game/entities/AFEntity.h"
 #include "game/framework/SaveGame.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 CLASS_DECLARATION(axAnimatedEntity, axAFAttachment)
 END_CLASS

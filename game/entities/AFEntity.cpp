@@ -8,7 +8,7 @@
 #include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"
 #include "lib/math/Rotation.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 const axEventDef EV_SetConstraintPosition("SetConstraintPosition", "sv");
 

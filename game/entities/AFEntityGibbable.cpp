@@ -7,10 +7,10 @@
 #include "game/entities/Item.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 const axEventDef EV_Gib("gib", "s");
 const axEventDef EV_Gibbed("<gibbed>", nullptr);

@@ -10,7 +10,7 @@
 #include "game/physics/AFConstraint_UniversalJoint.h"
 #include "lib/geometry/TraceModel.h"
 #include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderWorld.h"
 
 CLASS_DECLARATION(axEntity, axMultiModelAF)

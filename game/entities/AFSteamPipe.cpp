@@ -6,7 +6,7 @@
 #include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/framework/SaveGame.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"
 

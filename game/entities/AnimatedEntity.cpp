@@ -2,7 +2,7 @@
 // transforms and the script events that read and set joints.
 #include "game/entities/AnimatedEntity.h"
 
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"

@@ -11,7 +11,7 @@
 #include "lib/geometry/TraceModel.h"
 #include "lib/math/Math.h"
 #include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"

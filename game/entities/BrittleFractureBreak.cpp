@@ -13,7 +13,7 @@
 #include "lib/core/BitMsg.h"
 #include "renderer/Material.h"
 #include "lib/math/Math.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

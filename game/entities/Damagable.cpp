@@ -3,9 +3,9 @@
 #include "game/entities/Damagable.h"
 #include "game/framework/SaveGame.h"
 #include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderParms.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 const axEventDef EV_RestoreDamagable("<RestoreDamagable>");

@@ -12,7 +12,7 @@
 #include "game/framework/SaveGame.h"
 #include "renderer/Material.h"
 #include "renderer/RenderParms.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 CLASS_DECLARATION(axEntity, axDebris)
 	EVENT(EV_Explode, axDebris::Event_Explode)

@@ -4,7 +4,7 @@
 
 #include "framework/Common.h"
 #include "framework/decl/DeclEntityDef.h"
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/physics/ClipModel.h"
 #include "game/physics/Physics_Actor.h"
@@ -20,7 +20,7 @@
 #include "lib/text/Lexer.h"
 #include "network/NetworkSystem.h"
 #include "renderer/RenderWorld.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

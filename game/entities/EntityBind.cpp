@@ -1,7 +1,7 @@
 // Binding to a master, the bind team's chain and its order, and the bind
 // that the spawn arguments ask for.
 #include "framework/Common.h"
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/anim/Anim.h"
 #include "game/anim/DeclModelDef.h"

@@ -14,7 +14,7 @@
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/BitMsgDelta.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 
 const axEventDef EV_Fx_KillFx("_killfx");

@@ -9,7 +9,7 @@
 #include "game/entities/Entity.h"
 #include "game/entities/Player.h"
 #include "game/script/Script_Thread.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/text/Lexer.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include "game/anim/Animator.h"
 #include "game/entities/Entity.h"
 #include "game/physics/Physics_AF.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/BitMsgDelta.h"
 #include "lib/core/Color.h"
 #include "network/NetworkSystem.h"
 #include "sound/SoundShader.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

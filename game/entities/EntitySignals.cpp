@@ -4,7 +4,7 @@
 #include "game/entities/Entity.h"
 #include "game/physics/Clip.h"
 #include "game/script/Script_Thread.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "renderer/Material.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "game/entities/Entity.h"
 #include "lib/core/BitMsg.h"
 #include "sound/SoundShader.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 bool axEntity::StartSoundShaderNoChecks(const axSoundShader *shader, int channel, int soundShaderFlags,
 	bool broadcast, int *length) {

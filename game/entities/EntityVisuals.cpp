@@ -5,7 +5,7 @@
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
 #include "game/entities/Entity.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"
 

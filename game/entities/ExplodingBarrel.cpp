@@ -13,9 +13,9 @@
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"
 #include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderWorld.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 const axEventDef EV_Respawn("<respawn>");

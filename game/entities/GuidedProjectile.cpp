@@ -12,7 +12,7 @@
 #include "game/framework/SaveGame.h"
 #include "game/physics/Physics_AF.h"
 #include "renderer/Material.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 CLASS_DECLARATION(axProjectile, axGuidedProjectile)
 END_CLASS

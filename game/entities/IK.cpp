@@ -2,7 +2,7 @@
 // solving and the limb measures walk and reach build on.
 #include "game/entities/IK.h"
 
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/anim/Anim.h"
 #include "game/anim/Animator.h"

@@ -8,7 +8,7 @@
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/Weapon.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/text/LangDict.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include "lib/core/BitMsgDelta.h"
 #include "lib/geometry/TraceModel.h"
 #include "lib/math/Math.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderParms.h"
 #include "renderer/Material.h"
 #include "renderer/models/Model.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 const axEventDef EV_BecomeNonSolid("becomeNonSolid");
 const axEventDef EV_IsAtRest("isAtRest", nullptr, 'd');

@@ -9,7 +9,7 @@
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/BitMsgDelta.h"
 #include "lib/geometry/TraceModel.h"
 #include "renderer/Material.h"

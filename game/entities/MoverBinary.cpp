@@ -6,7 +6,7 @@
 #include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/BitMsgDelta.h"
 
 const axEventDef EV_ReturnToPos1("<returntopos1>", nullptr);

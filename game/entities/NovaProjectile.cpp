@@ -11,7 +11,7 @@
 #include "game/physics/Clip.h"
 #include "lib/math/Angles.h"
 #include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"
 

@@ -14,7 +14,7 @@
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/math/Math.h"
 #include "lib/text/LangDict.h"
 

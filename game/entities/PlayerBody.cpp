@@ -4,10 +4,10 @@
 
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "renderer/Material.h"
 #include "renderer/RenderWorld.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

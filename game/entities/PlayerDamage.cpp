@@ -12,8 +12,8 @@
 #include "game/entities/EntityFx.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
-#include "gui/UserInterface.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/UserInterface.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/entities/AFVehicle.h"
 #include "game/entities/Portal.h"
 #include "game/framework/GameCVars.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/text/LangDict.h"
 #include "platform/Sys.h"
 #include "renderer/Material.h"

@@ -6,7 +6,7 @@
 #include "game/entities/AFEntity.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/Color.h"
 #include "renderer/RenderWorld.h"

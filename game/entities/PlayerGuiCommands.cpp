@@ -8,9 +8,9 @@
 #include "game/entities/LevelStatistics.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/text/Lexer.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/entities/LevelStatistics.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 
 void axPlayer::SetupGuis() {
 	hud = nullptr;

@@ -9,7 +9,7 @@
 #include "game/anim/Animator.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/Clip.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

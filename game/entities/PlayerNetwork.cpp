@@ -16,7 +16,7 @@
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"
 #include "network/NetworkSystem.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "game/entities/Player.h"
 
 #include "game/GameLocal.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 
 namespace {
 

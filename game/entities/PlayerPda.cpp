@@ -8,7 +8,7 @@
 #include "framework/decl/DeclPDA.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/Dict.h"
 #include "lib/text/LangDict.h"
 

@@ -9,12 +9,12 @@
 #include "game/entities/Item.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/BitMsg.h"
 #include "lib/text/LangDict.h"
 #include "renderer/RenderWorld.h"
 #include "sound/SoundShader.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/ClipModel.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/text/LangDict.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "game/entities/Player.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/BitMsg.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
-#include "gui/UserInterface.h"
-#include "renderer/RenderSystem.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/UserInterface.h"
+#include "framework/services/RenderSystem.h"
+#include "framework/services/SoundSystem.h"
 
 axPlayerView::axPlayerView() {
 	captureMaterial = declManager->FindMaterial("_scratch");

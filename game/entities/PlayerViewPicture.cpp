@@ -3,7 +3,7 @@
 #include "game/entities/PlayerView.h"
 
 #include "renderer/Material.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/RenderWorld.h"
 
 void PlayerView_DrawPicture(float x, float y, float w, float h, const axVec4 &texture, const axMaterial *material,

@@ -12,7 +12,7 @@
 #include "game/framework/GameCVars.h"
 #include "game/physics/Clip.h"
 #include "lib/geometry/TraceModel.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 
 axVec3 axPlayer::GetEyePosition() const {
 	return physicsObject.GetOrigin() - physicsObject.GetGravityNormal() * EyeHeight();

@@ -9,7 +9,7 @@
 #include "game/entities/EntitySelector.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "platform/Sys.h"
 
 namespace {

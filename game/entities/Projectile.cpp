@@ -19,7 +19,7 @@
 #include "game/script/Script_Thread.h"
 #include "renderer/Material.h"
 #include "renderer/RenderParms.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 const axEventDef EV_Explode("<explode>", nullptr);
 const axEventDef EV_Fizzle("<fizzle>", nullptr);

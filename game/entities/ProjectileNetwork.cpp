@@ -3,7 +3,7 @@
 // launch and explosion show on every screen; impacts are foreseen by the
 // client and announced by the server as event 2.
 #include "framework/decl/DeclManager.h"
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/entities/AFEntity.h"
 #include "game/entities/Actor.h"
@@ -13,7 +13,7 @@
 #include "lib/core/BitMsg.h"
 #include "network/NetworkSystem.h"
 #include "renderer/Material.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 using namespace axPhysicsSnapshot;
 

@@ -6,8 +6,8 @@
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/framework/SaveGame.h"
-#include "gui/UserInterface.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/UserInterface.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "game/physics/ClipModel.h"
 #include "renderer/Material.h"
 #include "renderer/RenderWorld.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 const axEventDef EV_SecurityCam_ReverseSweep("<reverseSweep>");

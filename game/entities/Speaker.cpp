@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/entities/Trigger.h"
 #include "game/framework/SaveGame.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 const axEventDef EV_Speaker_On("On", nullptr);
 const axEventDef EV_Speaker_Off("Off", nullptr);

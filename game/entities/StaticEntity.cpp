@@ -7,7 +7,7 @@
 #include "game/SmokeParticles.h"
 #include "game/entities/Player.h"
 #include "game/framework/SaveGame.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/BitMsgDelta.h"
 #include "renderer/Material.h"
 

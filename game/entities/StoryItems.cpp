@@ -7,7 +7,7 @@
 #include "game/entities/Player.h"
 #include "game/entities/PlayerView.h"
 #include "game/framework/SaveGame.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 
 const axEventDef EV_HideObjective("<hideobjective>", "e");
 const axEventDef EV_GetPlayerPos("<getplayerpos>");

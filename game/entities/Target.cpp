@@ -8,7 +8,7 @@
 #include "game/entities/Light.h"
 #include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 
 CLASS_DECLARATION(axEntity, axTarget)
 END_CLASS

@@ -6,7 +6,7 @@
 #include "game/entities/Target.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "lib/math/Math.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

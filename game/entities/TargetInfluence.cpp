@@ -8,9 +8,9 @@
 #include "game/entities/StaticEntity.h"
 #include "game/entities/Target.h"
 #include "game/framework/SaveGame.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/math/Math.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "framework/Common.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/text/LangDict.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "game/entities/Target.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/RenderWorld.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

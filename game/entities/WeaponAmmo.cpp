@@ -6,7 +6,7 @@
 #include "game/entities/Player.h"
 #include "game/entities/Weapon.h"
 #include "game/script/Script_Thread.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 void axWeapon::PresentWeapon(bool showViewModel) {
 	playerViewOrigin = owner->firstPersonOrigin;

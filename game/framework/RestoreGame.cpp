@@ -23,9 +23,9 @@
 #include "framework/decl/DeclSkin.h"
 #include "game/anim/DeclModelDef.h"
 #include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "sound/SoundShader.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 axRestoreGame::axRestoreGame(axFile *savefile) : file(savefile), objects(16) {}
 

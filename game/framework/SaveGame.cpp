@@ -22,7 +22,7 @@
 #include "renderer/Material.h"
 #include "renderer/models/Model.h"
 #include "sound/SoundShader.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 // Objects are 16-byte aligned, so the low bits of their addresses say nothing.
 static int ObjectKey(const axClass *obj) {

@@ -16,7 +16,7 @@
 #include "game/entities/Entity.h"
 #include "game/physics/Extrapolate.h"
 #include "game/physics/Interpolate.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/Dict.h"
 #include "lib/core/Lib.h"
 #include "lib/core/List.h"

@@ -8,7 +8,7 @@
 #include "lib/core/Lib.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/SafePath.h"
 #include "lib/math/Angles.h"
 #include "lib/text/CmdArgs.h"

@@ -19,7 +19,7 @@
 #include "lib/math/Angles.h"
 #include "lib/math/Math.h"
 #include "renderer/RenderWorld.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 #include "lib/text/CmdArgs.h"
 #include "lib/math/Vector.h"
 

@@ -10,7 +10,7 @@
 #include "renderer/Cinematic.h"
 #include "renderer/ImageManager.h"
 #include "renderer/frontend/RenderSystemLocal.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "renderer/VertexCache.h"
 #include "renderer/backend/GLProbe.h"
 #include "renderer/frontend/RenderSystemLocal.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 void R_RestartVideo(const axCmdArgs &args) {
 	if (!glConfig.isInitialized) {

@@ -8,7 +8,7 @@
 #include "lib/math/Plane.h"
 #include "renderer/GLConfig.h"
 #include "renderer/Material.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 
 namespace {

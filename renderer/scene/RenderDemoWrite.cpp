@@ -17,7 +17,7 @@
 #include "renderer/scene/RenderDemo.h"
 #include "renderer/world/RenderEntityLocal.h"
 #include "renderer/world/RenderWorldLocal.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

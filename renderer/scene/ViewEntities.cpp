@@ -4,7 +4,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "game/Game.h"
+#include "framework/services/Game.h"
 #include "lib/core/Lib.h"
 #include "lib/geometry/Box.h"
 #include "renderer/FrameCounters.h"

@@ -6,7 +6,7 @@
 #include "lib/text/Lexer.h"
 #include "lib/text/Token.h"
 #include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderMemory.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"

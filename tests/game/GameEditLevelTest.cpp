@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "lib/core/Dict.h"

@@ -8,7 +8,7 @@
 #include "framework/decl/DeclManager.h"
 #include "framework/session/Session.h"
 #include "game/anim/DeclModelDef.h"
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "gui/UserInterfaceLocal.h"
 #include "lib/math/JointTransform.h"
 #include "renderer/ImageManager.h"

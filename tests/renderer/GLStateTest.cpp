@@ -11,7 +11,7 @@
 #include "renderer/DrawStateBits.h"
 #include "renderer/GLConfig.h"
 #include "renderer/Material.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/backend/BackEnd.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/renderer/RendererWindow.h"

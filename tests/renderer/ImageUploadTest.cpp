@@ -11,7 +11,7 @@
 #include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/RenderThread.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/renderer/RendererWindow.h"

@@ -7,7 +7,7 @@
 #include "lib/core/Exception.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/GLConfig.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/backend/Benchmark.h"
 #include "renderer/backend/EnvShot.h"

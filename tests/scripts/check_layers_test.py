@@ -59,13 +59,13 @@ class CheckLayers(unittest.TestCase):
             'gui/EditWindow.cpp': '#include "renderer/backend/VidModes.h"\n',
         }, ['gui/EditWindow.cpp:1: gui/ may not include renderer/backend/VidModes.h']),
         ('a kept include no longer made', {
-            'gui/ChoiceWindow.cpp': '#include "renderer/RenderSystem.h"\n',
+            'gui/ChoiceWindow.cpp': '#include "framework/services/RenderSystem.h"\n',
         }, ['kept include gui/ChoiceWindow.cpp -> renderer/backend/VidModes.h is no longer made: remove it from the table']),
         ('benchmarks as the area they measure, and the tests\' support', {
             'bench/sound.cpp': '#include "bench/BenchRatios.h"\n#include "tests/support/NullSound.h"\n#include "sound/SoundSystemLocal.h"\n',
             'bench/collision.cpp': '#include "renderer/trisurf/TriSurf.h"\n',
             'bench/BenchMain.cpp': '#include "renderer/RenderSystemLocal.h"\n',
-            'tests/support/Doubles.h': '#include "game/Game.h"\n#include "game/Player.h"\n',
+            'tests/support/Doubles.h': '#include "framework/services/Game.h"\n#include "game/Player.h"\n',
         }, ['bench/collision.cpp:1: collision/ may not include renderer/trisurf/TriSurf.h',
             'bench/BenchMain.cpp:1: bench/ may not include renderer/RenderSystemLocal.h',
             'tests/support/Doubles.h:2: tests/support/ may not include game/Player.h']),

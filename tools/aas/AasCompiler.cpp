@@ -4,7 +4,7 @@
 
 #include "framework/Common.h"
 #include "framework/filesystem/FileSystem.h"
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "game/aas/AASFile.h"
 #include "lib/core/Dict.h"
 #include "tools/aas/AASBuild.h"

@@ -4,7 +4,7 @@
 
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Lib.h"
 #include "lib/geometry/Surface_Patch.h"

@@ -9,7 +9,7 @@
 #include "lib/math/Mat3.h"
 #include "lib/text/MapEntity.h"
 #include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tools/dmap/Dmap.h"

@@ -14,7 +14,7 @@
 #include "renderer/ImageFiles.h"
 #include "renderer/ImageProcess.h"
 #include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderMemory.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"

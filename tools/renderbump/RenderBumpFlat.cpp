@@ -12,7 +12,7 @@
 #include "renderer/GLConfig.h"
 #include "renderer/ImageFiles.h"
 #include "renderer/ImageProcess.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/backend/FlatBakeDraw.h"
 #include "renderer/backend/ReadPixels.h"
 #include "renderer/models/Model.h"

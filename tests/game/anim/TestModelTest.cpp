@@ -11,7 +11,7 @@
 #include "game/anim/TestModel.h"
 #include "game/entities/Player.h"
 #include "lib/core/Exception.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/game/LevelTest.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
 #include "game/SmokeParticles.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/entities/AFEntity.h"
 #include "game/entities/Cursor3D.h"

@@ -7,7 +7,7 @@
 #include "lib/core/BitMsg.h"
 #include "game/anim/DeclModelDef.h"
 #include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "lib/text/Lexer.h"
 #include "game/script/Script_Thread.h"

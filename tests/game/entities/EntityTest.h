@@ -12,7 +12,7 @@
 #include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "lib/geometry/Winding.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "network/NetworkSystem.h"
 #include "tests/game/physics/PhysicsTest.h"
 #include "tests/support/NullRenderWorld.h"

@@ -19,7 +19,7 @@
 #include "lib/geometry/TraceModel.h"
 #include "lib/geometry/Winding.h"
 #include "renderer/RenderWorld.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 #include "tests/game/GameTest.h"
 #include "tests/game/SaveStreams.h"
 #include "tests/support/MemoryFileSystem.h"

@@ -15,7 +15,7 @@
 #include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/VertexCache.h"
 #include "renderer/ViewDef.h"
 #include "renderer/backend/BackEnd.h"

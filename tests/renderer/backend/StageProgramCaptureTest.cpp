@@ -8,7 +8,7 @@
 #include "framework/decl/DeclManager.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/renderer/view/LevelCapture.h"

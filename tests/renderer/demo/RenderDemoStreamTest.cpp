@@ -13,7 +13,7 @@
 #include "framework/decl/DeclSkin.h"
 #include "lib/math/JointTransform.h"
 #include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/gui/GuiModel.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/CVarSystem.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/Material.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"

@@ -3,7 +3,7 @@
 
 #include "framework/CVarSystem.h"
 #include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/formats/GltfModel.h"
 #include "renderer/formats/IqmModel.h"
 #include "renderer/formats/Md5MeshFile.h"

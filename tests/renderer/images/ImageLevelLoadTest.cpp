@@ -10,7 +10,7 @@
 #include "renderer/GLDefs.h"
 #include "renderer/ImageBackgroundLoad.h"
 #include "renderer/ImageCVars.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/backend/BackEnd.h"
 #include "tests/renderer/images/ImageManagerTest.h"
 #include "tests/support/QuietSession.h"

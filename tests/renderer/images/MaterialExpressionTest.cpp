@@ -8,7 +8,7 @@
 #include "lib/text/Lexer.h"
 #include "renderer/MaterialExpression.h"
 #include "renderer/RenderWorld.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 #include "tests/renderer/images/ImageTest.h"
 #include "tests/support/NullSound.h"
 

@@ -9,7 +9,7 @@
 #include "renderer/Cinematic.h"
 #include "renderer/GLDefs.h"
 #include "renderer/ImageCVars.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/backend/EnvShot.h"
 #include "renderer/backend/MediaReports.h"
 #include "renderer/backend/TestMedia.h"

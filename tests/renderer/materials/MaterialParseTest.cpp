@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/DrawStateBits.h"
 #include "renderer/Image.h"

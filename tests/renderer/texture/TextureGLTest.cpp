@@ -23,7 +23,7 @@
 #include "renderer/ImageManager.h"
 #include "renderer/ImageProcess.h"
 #include "renderer/RenderMemory.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/support/ImageFileWriter.h"
 #include "tests/support/MemoryFileSystem.h"

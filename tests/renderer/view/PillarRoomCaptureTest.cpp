@@ -17,7 +17,7 @@
 #include "framework/CommonLocal.h"
 #include "renderer/backend/BackEnd.h"
 #include "renderer/GLConfig.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "renderer/ImageManager.h"

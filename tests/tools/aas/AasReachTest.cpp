@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "game/aas/AASFileLocal.h"
 #include "game/aas/AASLocal.h"
 #include "tests/support/RoomMaps.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "game/aas/AASFileLocal.h"
 #include "game/aas/AASFileManager.h"
 #include "lib/text/MapBrush.h"

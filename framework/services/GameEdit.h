@@ -1,6 +1,6 @@
 // axGameEdit: what editors and tools may ask of the game outside a match.
-#ifndef VORN3_GAME_GAMEEDIT_H
-#define VORN3_GAME_GAMEEDIT_H
+#ifndef VORN3_FRAMEWORK_SERVICES_GAMEEDIT_H
+#define VORN3_FRAMEWORK_SERVICES_GAMEEDIT_H
 
 class axAngles;
 class axDict;

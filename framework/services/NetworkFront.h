@@ -1,7 +1,7 @@
 // axNetworkFront, the asynchronous network as the common object, the
 // session and the console drive it.
-#ifndef VORN3_FRAMEWORK_NETWORKFRONT_H
-#define VORN3_FRAMEWORK_NETWORKFRONT_H
+#ifndef VORN3_FRAMEWORK_SERVICES_NETWORKFRONT_H
+#define VORN3_FRAMEWORK_SERVICES_NETWORKFRONT_H
 
 #include "lib/core/List.h"
 #include "lib/core/Str.h"

@@ -1,7 +1,7 @@
 // axGame, the interface the engine drives the game through, and the
 // per-frame result a session reads back from it.
-#ifndef VORN3_GAME_GAME_H
-#define VORN3_GAME_GAME_H
+#ifndef VORN3_FRAMEWORK_SERVICES_GAME_H
+#define VORN3_FRAMEWORK_SERVICES_GAME_H
 
 #include <cstdint>
 

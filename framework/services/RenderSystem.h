@@ -1,6 +1,6 @@
 // The render system interface.
-#ifndef VORN3_RENDERER_RENDERSYSTEM_H
-#define VORN3_RENDERER_RENDERSYSTEM_H
+#ifndef VORN3_FRAMEWORK_SERVICES_RENDERSYSTEM_H
+#define VORN3_FRAMEWORK_SERVICES_RENDERSYSTEM_H
 
 class axDrawVert;
 class axMaterial;

@@ -1,6 +1,6 @@
 // The render models by name, owned by the model manager.
-#ifndef VORN3_RENDERER_MODELMANAGER_H
-#define VORN3_RENDERER_MODELMANAGER_H
+#ifndef VORN3_FRAMEWORK_SERVICES_MODELMANAGER_H
+#define VORN3_FRAMEWORK_SERVICES_MODELMANAGER_H
 
 #include "framework/CmdSystem.h"
 

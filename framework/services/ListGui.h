@@ -1,6 +1,6 @@
 // A list shown by a GUI through its state keys.
-#ifndef VORN3_GUI_LISTGUI_H
-#define VORN3_GUI_LISTGUI_H
+#ifndef VORN3_FRAMEWORK_SERVICES_LISTGUI_H
+#define VORN3_FRAMEWORK_SERVICES_LISTGUI_H
 
 #include <cstdint>
 

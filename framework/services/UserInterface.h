@@ -1,6 +1,6 @@
 // The interfaces of a loaded GUI and of the manager that loads them.
-#ifndef VORN3_GUI_USERINTERFACE_H
-#define VORN3_GUI_USERINTERFACE_H
+#ifndef VORN3_FRAMEWORK_SERVICES_USERINTERFACE_H
+#define VORN3_FRAMEWORK_SERVICES_USERINTERFACE_H
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // axSoundSystem, axSoundWorld and axSoundEmitter, the sound interfaces,
 // with the shader parameters they play with.
-#ifndef VORN3_SOUND_SOUNDSYSTEM_H
-#define VORN3_SOUND_SOUNDSYSTEM_H
+#ifndef VORN3_FRAMEWORK_SERVICES_SOUNDSYSTEM_H
+#define VORN3_FRAMEWORK_SERVICES_SOUNDSYSTEM_H
 
 #include <cstdint>
 
