@@ -12,7 +12,7 @@
 #include "game/physics/ClipModel.h"
 #include "game/script/Script_Thread.h"
 #include "lib/text/MapFile.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "framework/services/ModelManager.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/support/CollisionMaps.h"

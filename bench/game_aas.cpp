@@ -28,7 +28,7 @@
 #include "game/entities/Moveable.h"
 #include "game/physics/Physics_Monster.h"
 #include "lib/text/MapFile.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tests/game/aas/GraphAAS.h"
 #include "lib/text/CmdArgs.h"
 #include "tests/support/MemoryFileSystem.h"

@@ -38,7 +38,7 @@
 #include "lib/math/MatX.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tests/support/CollisionMaps.h"
 #include "tests/support/MemoryFileSystem.h"
 

@@ -22,7 +22,7 @@
 #include "lib/geometry/Curve_CatmullRomSpline.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tests/support/CollisionMaps.h"
 #include "tests/support/MemoryFileSystem.h"
 

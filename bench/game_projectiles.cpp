@@ -19,7 +19,7 @@
 #include "game/GameLocal.h"
 #include "game/entities/Projectile.h"
 #include "lib/math/Random.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tests/support/CollisionMaps.h"
 #include "tests/support/LeastScripts.h"
 #include "tests/support/MemoryFileSystem.h"

@@ -14,7 +14,7 @@
 #include "framework/session/Session.h"
 #include "lib/core/Lib.h"
 #include "renderer/GLConfig.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "framework/services/ModelManager.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"

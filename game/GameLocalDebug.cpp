@@ -15,7 +15,7 @@
 #include "game/entities/Trigger.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SampleGraph.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderWorld.h"
 
 namespace {

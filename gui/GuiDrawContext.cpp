@@ -6,7 +6,7 @@
 
 #include "gui/WindowShared.h"
 #include "lib/geometry/DrawVert.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "framework/services/RenderSystem.h"
 
 axVec4 axGuiDrawContext::colorPurple;

@@ -18,7 +18,7 @@
 #include "lib/text/CmdArgs.h"
 #include "lib/text/Parser.h"
 #include "platform/Input.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "framework/services/RenderSystem.h"
 
 axUserInterfaceManagerLocal uiManagerLocal;

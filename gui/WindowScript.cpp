@@ -16,7 +16,7 @@
 #include "gui/WindowParseState.h"
 #include "lib/text/LangDict.h"
 #include "lib/text/Parser.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "framework/services/SoundSystem.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The self-contained build's sound system, which opens no device.
 #include "framework/Common.h"
-#include "renderer/Cinematic.h"
+#include "renderer/cinematic/Cinematic.h"
 #include "framework/services/SoundSystem.h"
 
 // The self-contained build has no OpenAL: its sound system opens no device,

@@ -12,7 +12,7 @@
 #include "game/script/Script_Thread.h"
 #include "lib/core/Color.h"
 #include "lib/math/Math.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 const axEventDef AI_MuzzleFlash("muzzleFlash", "s");
 const axEventDef AI_CreateMissile("createMissile", "s", 'e');

@@ -7,7 +7,7 @@
 #include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Color.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/physics/ClipModel.h"
 #include "lib/geometry/TraceModel.h"
 #include "lib/math/Math.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 namespace {
 

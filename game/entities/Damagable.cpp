@@ -2,7 +2,7 @@
 #include "game/GameLocal.h"
 #include "game/entities/Damagable.h"
 #include "game/framework/SaveGame.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "framework/services/ModelManager.h"
 #include "renderer/RenderParms.h"
 #include "framework/services/SoundSystem.h"

@@ -20,7 +20,7 @@
 #include "lib/core/Color.h"
 #include "lib/geometry/Box.h"
 #include "lib/text/CmdArgs.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderWorld.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/script/Script_Thread.h"
 #include "lib/core/BitMsgDelta.h"
 #include "lib/core/Color.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "framework/services/ModelManager.h"
 #include "sound/SoundShader.h"
 #include "framework/services/SoundSystem.h"

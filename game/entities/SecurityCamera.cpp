@@ -12,7 +12,7 @@
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/ClipModel.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderWorld.h"
 #include "framework/services/SoundSystem.h"
 

@@ -9,7 +9,7 @@
 #include "game/framework/SaveGame.h"
 #include "framework/services/UserInterface.h"
 #include "lib/core/BitMsgDelta.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 const axEventDef EV_Splat("<Splat>");
 

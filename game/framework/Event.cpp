@@ -8,7 +8,7 @@
 #include "game/framework/Class.h"
 #include "game/framework/EventData.h"
 #include "lib/core/BlockPool.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 static axEvent eventPool[MAX_EVENTS];
 static axLinkList<axEvent> freeEvents;

@@ -20,7 +20,7 @@
 #include "lib/text/CmdArgs.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderParms.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"

@@ -22,7 +22,7 @@
 #include "framework/decl/DeclParticle.h"
 #include "framework/decl/DeclSkin.h"
 #include "game/anim/DeclModelDef.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "framework/services/ModelManager.h"
 #include "sound/SoundShader.h"
 #include "framework/services/SoundSystem.h"

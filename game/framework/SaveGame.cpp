@@ -19,7 +19,7 @@
 #include "framework/decl/DeclParticle.h"
 #include "framework/decl/DeclSkin.h"
 #include "game/anim/DeclModelDef.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/models/Model.h"
 #include "sound/SoundShader.h"
 #include "framework/services/SoundSystem.h"

@@ -8,7 +8,7 @@
 #include "collision/CollisionModelManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Entity.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderWorld.h"
 
 namespace {

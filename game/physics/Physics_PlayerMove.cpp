@@ -12,7 +12,7 @@
 #include "game/physics/Clip.h"
 #include "game/physics/PhysicsPlanes.h"
 #include "game/physics/Push.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/physics/PhysicsSnapshot.h"
 #include "game/physics/Physics_Static.h"
 #include "lib/math/Quat.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 CLASS_DECLARATION(axPhysics_Base, axPhysics_RigidBody)
 END_CLASS

@@ -12,7 +12,7 @@
 #include "game/physics/Force.h"
 #include "game/physics/PhysicsSnapshot.h"
 #include "lib/math/Quat.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 CLASS_DECLARATION(axPhysics, axPhysics_Static)
 END_CLASS

@@ -9,7 +9,7 @@
 #include "framework/session/Session.h"
 #include "lib/core/Lib.h"
 #include "lib/math/JointTransform.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/ViewDef.h"

@@ -5,7 +5,7 @@
 #include "lib/geometry/Winding.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/Token.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "framework/services/ModelManager.h"
 #include "renderer/RenderMemory.h"
 #include "renderer/models/Model.h"

@@ -8,7 +8,7 @@
 #include "lib/text/Lexer.h"
 #include "lib/text/Token.h"
 #include "renderer/scene/ViewCollection.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "framework/services/ModelManager.h"
 #include "renderer/RenderMemory.h"
 #include "renderer/RenderLightLocal.h"

@@ -14,7 +14,7 @@
 #include "lib/core/Exception.h"
 #include "lib/math/Angles.h"
 #include "lib/text/Lexer.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"
 #include "framework/services/SoundSystem.h"

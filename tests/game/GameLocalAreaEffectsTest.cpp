@@ -8,7 +8,7 @@
 #include "game/physics/ClipModel.h"
 #include "game/physics/Physics_Actor.h"
 #include "lib/geometry/TraceModel.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tests/game/entities/EntityTest.h"
 #include "tests/game/script/ScriptValues.h"
 

@@ -10,7 +10,7 @@
 #include "platform/GLimp.h"
 #include "renderer/DrawStateBits.h"
 #include "renderer/GLConfig.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "framework/services/RenderSystem.h"
 #include "renderer/backend/BackEnd.h"
 #include "tests/framework/EngineTest.h"

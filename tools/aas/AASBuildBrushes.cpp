@@ -10,7 +10,7 @@
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
 #include "lib/text/MapPatch.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tools/aas/AASBuild.h"
 #include "tools/aas/Brush.h"
 

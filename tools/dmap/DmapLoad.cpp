@@ -12,7 +12,7 @@
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
 #include "lib/text/MapPatch.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tools/dmap/Dmap.h"
 
 bspBrush_t *buildBrush;

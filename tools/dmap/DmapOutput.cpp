@@ -9,7 +9,7 @@
 #include "lib/core/Heap.h"
 #include "lib/core/Lib.h"
 #include "lib/text/MapEntity.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tools/dmap/Dmap.h"
 

@@ -8,7 +8,7 @@
 #include "lib/math/Angles.h"
 #include "lib/math/Mat3.h"
 #include "lib/text/MapEntity.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"

@@ -7,7 +7,7 @@
 #include "tests/game/entities/SnapshotRecord.h"
 #include "game/entities/PathCorner.h"
 #include "game/entities/TextEntity.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tests/game/entities/MoverTest.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/decl/DeclManager.h"
-#include "renderer/ImageManager.h"
-#include "renderer/Material.h"
+#include "renderer/image/ImageManager.h"
+#include "renderer/material/Material.h"
 #include "framework/services/RenderSystem.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/trisurf/TriSurf.h"

@@ -15,7 +15,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "renderer/Cinematic.h"
+#include "renderer/cinematic/Cinematic.h"
 #include "renderer/backend/BackEnd.h"
 #include "framework/services/SoundSystem.h"
 #include "tests/support/MemoryFileSystem.h"

@@ -12,7 +12,7 @@
 #include "framework/decl/DeclManager.h"
 #include "framework/decl/DeclSkin.h"
 #include "lib/math/JointTransform.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "framework/services/ModelManager.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/frontend/RenderSystemLocal.h"

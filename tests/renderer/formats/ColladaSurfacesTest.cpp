@@ -1,7 +1,7 @@
 // Collada documents converted into static model surfaces.
 #include <string>
 
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"

@@ -4,7 +4,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/services/ModelManager.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/renderer/models/import/ImportTest.h"

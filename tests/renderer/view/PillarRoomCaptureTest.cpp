@@ -20,7 +20,7 @@
 #include "framework/services/ModelManager.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/trisurf/TriSurf.h"
-#include "renderer/ImageManager.h"
+#include "renderer/image/ImageManager.h"
 #include "renderer/RenderWorld.h"
 #include "tests/renderer/view/CompiledCapture.h"
 #include "tests/support/ShippedData.h"

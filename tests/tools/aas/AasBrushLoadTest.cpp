@@ -4,7 +4,7 @@
 #include "game/aas/AASFile.h"
 #include "lib/text/MapBrush.h"
 #include "lib/text/MapPatch.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tests/tools/aas/AasTest.h"
 #include "tools/aas/AASBuild.h"
 #include "tools/aas/Brush.h"

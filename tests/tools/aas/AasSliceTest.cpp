@@ -13,7 +13,7 @@
 #include "game/aas/AASFileLocal.h"
 #include "game/aas/AASFileManager.h"
 #include "lib/text/MapBrush.h"
-#include "renderer/ImageManager.h"
+#include "renderer/image/ImageManager.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/tools/aas/AasTest.h"
 #include "tools/dmap/Dmap.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "framework/CVarSystem.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"
