@@ -8,7 +8,7 @@
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/ClipModel.h"
 #include "game/script/Script_Thread.h"
 #include "lib/text/MapFile.h"

@@ -25,7 +25,7 @@
 #include "game/aas/AASFileLocal.h"
 #include "game/aas/AASLocal.h"
 #include "game/ai/AI.h"
-#include "game/entities/Moveable.h"
+#include "game/entities/moveable/Moveable.h"
 #include "game/physics/Physics_Monster.h"
 #include "lib/text/MapFile.h"
 #include "renderer/material/Material.h"

@@ -29,7 +29,7 @@
 #include "collision/CollisionModelManager.h"
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/AFConstraint_BallAndSocketJoint.h"
 #include "game/physics/AFConstraint_Hinge.h"
 #include "game/physics/AFConstraint_Suspension.h"

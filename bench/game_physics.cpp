@@ -17,7 +17,7 @@
 #include "collision/CollisionModelManager.h"
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/SplineArcLength.h"
 #include "lib/geometry/Curve_CatmullRomSpline.h"
 #include "lib/text/MapEntity.h"

@@ -17,7 +17,7 @@
 #include "bench/BulletLevel.h"
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/projectile/Projectile.h"
 #include "lib/math/Random.h"
 #include "renderer/material/Material.h"
 #include "tests/support/CollisionMaps.h"

@@ -17,7 +17,7 @@
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "platform/Sys.h"
 #include "renderer/cinematic/Cinematic.h"
 #include "renderer/image/ImageCVars.h"

@@ -15,7 +15,7 @@
 #include "collision/CollisionModelManager.h"
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
 #include "renderer/material/Material.h"

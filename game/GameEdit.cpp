@@ -9,7 +9,7 @@
 #include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/anim/MD5Anim.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/entities/SoundRef.h"
 #include "lib/core/Dict.h"
 #include "lib/core/WorkMemory.h"

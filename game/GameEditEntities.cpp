@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
-#include "game/entities/EntitySelector.h"
-#include "game/entities/Player.h"
+#include "game/entities/entity/Entity.h"
+#include "game/entities/entity/EntitySelector.h"
+#include "game/entities/player/Player.h"
 #include "lib/core/Dict.h"
 #include "lib/math/Angles.h"
 

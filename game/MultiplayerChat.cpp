@@ -7,7 +7,7 @@
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "framework/services/UserInterface.h"
 #include "lib/core/BitMsg.h"

@@ -6,7 +6,7 @@
 
 #include "framework/Common.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "framework/services/UserInterface.h"
 #include "lib/text/LangDict.h"
 

@@ -10,7 +10,7 @@
 #include "framework/filesystem/FileSystem.h"
 #include "game/GameLocal.h"
 #include "game/MultiplayerGame.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/ChatCommands.h"
 #include "game/framework/GameCVars.h"
 #include "framework/services/ListGui.h"

@@ -11,7 +11,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/filesystem/FileSystem.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/SafePath.h"

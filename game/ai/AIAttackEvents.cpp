@@ -5,9 +5,9 @@
 
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
-#include "game/entities/AFEntity.h"
-#include "game/entities/Moveable.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/af/AFEntity.h"
+#include "game/entities/moveable/Moveable.h"
+#include "game/entities/projectile/Projectile.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/Color.h"

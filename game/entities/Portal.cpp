@@ -4,7 +4,7 @@
 
 #include "game/GameLocal.h"
 #include "game/aas/AASFile.h"
-#include "game/entities/Mover.h"
+#include "game/entities/mover/Mover.h"
 #include "game/framework/SaveGame.h"
 
 CLASS_DECLARATION(axEntity, axFuncPortal)

@@ -4,7 +4,7 @@
 
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"
 #include "framework/services/UserInterface.h"
 #include "framework/services/SoundSystem.h"

@@ -6,8 +6,8 @@
 
 #include "collision/CollisionModelManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Actor.h"
-#include "game/entities/EntityFx.h"
+#include "game/entities/actor/Actor.h"
+#include "game/entities/entity/EntityFx.h"
 #include "game/entities/Light.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"

@@ -6,7 +6,7 @@
 #include "framework/decl/DeclManager.h"
 #include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
-#include "game/entities/Trigger.h"
+#include "game/entities/trigger/Trigger.h"
 #include "game/framework/SaveGame.h"
 #include "framework/services/SoundSystem.h"
 

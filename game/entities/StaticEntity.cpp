@@ -5,7 +5,7 @@
 #include "framework/decl/DeclParticle.h"
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"
 #include "framework/services/UserInterface.h"
 #include "lib/core/BitMsgDelta.h"

@@ -4,8 +4,8 @@
 
 #include "framework/CVarSystem.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
-#include "game/entities/PlayerView.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/player/PlayerView.h"
 #include "game/framework/SaveGame.h"
 #include "framework/services/UserInterface.h"
 

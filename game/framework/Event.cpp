@@ -3,7 +3,7 @@
 #include "game/framework/Event.h"
 
 #include "framework/decl/DeclManager.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/GameLocal.h"
 #include "game/framework/Class.h"
 #include "game/framework/EventData.h"

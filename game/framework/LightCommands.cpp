@@ -8,9 +8,9 @@
 
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
-#include "game/entities/EntityFx.h"
+#include "game/entities/entity/EntityFx.h"
 #include "game/entities/Light.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/physics/Physics.h"
 #include "lib/core/Dict.h"
 #include "lib/core/Str.h"

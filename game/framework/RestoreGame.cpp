@@ -6,7 +6,7 @@
 
 #include "framework/filesystem/File.h"
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/Class.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"

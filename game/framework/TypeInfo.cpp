@@ -13,7 +13,7 @@
 #include "framework/filesystem/FileSystem.h"
 #include "game/GameLocal.h"
 #include "game/anim/Anim.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Extrapolate.h"
 #include "game/physics/Interpolate.h"
 #include "framework/services/UserInterface.h"

@@ -7,7 +7,7 @@
 #include "framework/filesystem/FileSystem.h"
 #include "lib/core/Lib.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "framework/services/UserInterface.h"
 #include "lib/core/SafePath.h"
 #include "lib/math/Angles.h"

@@ -4,7 +4,7 @@
 
 #include "collision/CollisionModelManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
 #include "renderer/material/Material.h"

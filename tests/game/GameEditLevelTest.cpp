@@ -8,7 +8,7 @@
 
 #include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "lib/core/Dict.h"
 #include "lib/math/Angles.h"
 #include "lib/text/MapEntity.h"

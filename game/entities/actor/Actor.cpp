@@ -2,7 +2,7 @@
 // from physics to the visual model.
 #include <cstring>
 
-#include "game/entities/Actor.h"
+#include "game/entities/actor/Actor.h"
 
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"

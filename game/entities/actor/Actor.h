@@ -1,10 +1,10 @@
 // axActor, the base of players and monsters, with its per-group animation
 // state, copied head joints and attachment records.
-#ifndef VORN3_GAME_ENTITIES_ACTOR_H
-#define VORN3_GAME_ENTITIES_ACTOR_H
+#ifndef VORN3_GAME_ENTITIES_ACTOR_ACTOR_H
+#define VORN3_GAME_ENTITIES_ACTOR_ACTOR_H
 
-#include "game/entities/AFEntity.h"
-#include "game/entities/IK.h"
+#include "game/entities/af/AFEntity.h"
+#include "game/entities/actor/IK.h"
 #include "lib/core/LinkList.h"
 #include "lib/core/List.h"
 #include "lib/core/Str.h"

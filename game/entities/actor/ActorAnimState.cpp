@@ -1,7 +1,7 @@
 // axAnimState: one animation group's script thread and the play, cycle and
 // stop calls it makes on its channel.
 #include "game/GameLocal.h"
-#include "game/entities/Actor.h"
+#include "game/entities/actor/Actor.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"

@@ -2,7 +2,7 @@
 // showing them with the actor, and its combat model.
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Actor.h"
+#include "game/entities/actor/Actor.h"
 #include "game/entities/Light.h"
 #include "renderer/material/Material.h"
 #include "sound/SoundShader.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "game/GameLocal.h"
-#include "game/entities/Actor.h"
-#include "game/entities/GuidedProjectile.h"
+#include "game/entities/actor/Actor.h"
+#include "game/entities/projectile/GuidedProjectile.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
 #include "lib/math/Math.h"

@@ -1,5 +1,5 @@
 // The script events every actor answers, defined once for all actor files.
-#include "game/entities/Actor.h"
+#include "game/entities/actor/Actor.h"
 #include "game/script/Script_Thread.h"
 
 // In the order scripts and saves know them.

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "game/GameLocal.h"
-#include "game/entities/Actor.h"
+#include "game/entities/actor/Actor.h"
 #include "game/script/Script_Thread.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Running an actor's script object: state functions, waits and the state
 // switches one update may make.
 #include "game/GameLocal.h"
-#include "game/entities/Actor.h"
+#include "game/entities/actor/Actor.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
 

@@ -3,7 +3,7 @@
 #include "game/GameLocal.h"
 #include "game/aas/AAS.h"
 #include "game/aas/AASFile.h"
-#include "game/entities/Actor.h"
+#include "game/entities/actor/Actor.h"
 #include "game/script/Script_Thread.h"
 #include "lib/math/Math.h"
 

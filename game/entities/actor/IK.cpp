@@ -1,12 +1,12 @@
 // The IK base: binding to an entity's animator and pose anim, two-bone
 // solving and the limb measures walk and reach build on.
-#include "game/entities/IK.h"
+#include "game/entities/actor/IK.h"
 
 #include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/anim/Anim.h"
 #include "game/anim/Animator.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "renderer/RenderWorld.h"

@@ -1,7 +1,7 @@
 // axIK with its walk and reach solvers, which bend a skeleton after the
 // blend through the animator's joint overrides.
-#ifndef VORN3_GAME_ENTITIES_IK_H
-#define VORN3_GAME_ENTITIES_IK_H
+#ifndef VORN3_GAME_ENTITIES_ACTOR_IK_H
+#define VORN3_GAME_ENTITIES_ACTOR_IK_H
 
 #include <initializer_list>
 

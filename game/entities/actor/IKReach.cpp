@@ -4,8 +4,8 @@
 
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
-#include "game/entities/Entity.h"
-#include "game/entities/IK.h"
+#include "game/entities/entity/Entity.h"
+#include "game/entities/actor/IK.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/WorkMemory.h"
 #include "renderer/material/Material.h"

@@ -5,9 +5,9 @@
 
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
-#include "game/entities/Entity.h"
-#include "game/entities/IK.h"
-#include "game/entities/Plat.h"
+#include "game/entities/entity/Entity.h"
+#include "game/entities/actor/IK.h"
+#include "game/entities/mover/Plat.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/WorkMemory.h"

@@ -1,13 +1,13 @@
 // Building an articulated figure from its declaration: bodies, shapes,
 // constraints and the joint each body drives.
-#include "game/entities/AF.h"
+#include "game/entities/af/AF.h"
 
 #include "framework/decl/DeclAF.h"
 #include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/anim/Anim.h"
 #include "game/anim/Animator.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/AFConstraint_BallAndSocketJoint.h"
 #include "game/physics/AFConstraint_Fixed.h"
 #include "game/physics/AFConstraint_Hinge.h"

@@ -1,7 +1,7 @@
 // axAF, the articulated figure an entity owns: its bodies tied to joints,
 // its constraints, poses and the contacts it has with other entities.
-#ifndef VORN3_GAME_ENTITIES_AF_H
-#define VORN3_GAME_ENTITIES_AF_H
+#ifndef VORN3_GAME_ENTITIES_AF_AF_H
+#define VORN3_GAME_ENTITIES_AF_AF_H
 
 #include "game/physics/Physics_AF.h"
 #include "lib/core/Dict.h"

@@ -2,8 +2,8 @@
 // to the world or to other entities, and moving them later.
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
-#include "game/entities/AF.h"
-#include "game/entities/Entity.h"
+#include "game/entities/af/AF.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/AFConstraint_BallAndSocketJoint.h"
 #include "game/physics/AFConstraint_Fixed.h"
 #include "game/physics/AFConstraint_UniversalJoint.h"

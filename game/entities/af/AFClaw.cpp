@@ -1,6 +1,6 @@
 // The four-fingered claw: finds its finger hinges and turns them, a step at
 // a time, to the angle scripts ask for.
-#include "game/entities/AFClaw.h"
+#include "game/entities/af/AFClaw.h"
 
 #include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"

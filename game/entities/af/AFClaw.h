@@ -1,9 +1,9 @@
 // axAFEntity_ClawFourFingers, kept apart as the one figure entity whose
 // scripts drive its hinges directly.
-#ifndef VORN3_GAME_ENTITIES_AFCLAW_H
-#define VORN3_GAME_ENTITIES_AFCLAW_H
+#ifndef VORN3_GAME_ENTITIES_AF_AFCLAW_H
+#define VORN3_GAME_ENTITIES_AF_AFCLAW_H
 
-#include "game/entities/AFEntity.h"
+#include "game/entities/af/AFEntity.h"
 
 class axAFConstraint_Hinge;
 

@@ -1,6 +1,6 @@
 // axAFEntity_Base: loading its figure, ragdoll start-up, thinking and the
 // bounce sounds of its bodies' impacts.
-#include "game/entities/AFEntity.h"
+#include "game/entities/af/AFEntity.h"
 
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"

@@ -1,10 +1,10 @@
 // The figure entity family: the base, gibbable, generic and head-carrying
 // kinds, and the attachment that rides on a figure's body.
-#ifndef VORN3_GAME_ENTITIES_AFENTITY_H
-#define VORN3_GAME_ENTITIES_AFENTITY_H
+#ifndef VORN3_GAME_ENTITIES_AF_AFENTITY_H
+#define VORN3_GAME_ENTITIES_AF_AFENTITY_H
 
-#include "game/entities/AF.h"
-#include "game/entities/AnimatedEntity.h"
+#include "game/entities/af/AF.h"
+#include "game/entities/entity/AnimatedEntity.h"
 
 class axAFAttachment;
 class axRenderModel;

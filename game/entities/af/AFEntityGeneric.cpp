@@ -1,7 +1,7 @@
 // axAFEntity_Generic: a figure that stays still until activated, then
 // drops as a ragdoll.
 #include "game/GameLocal.h"
-#include "game/entities/AFEntity.h"
+#include "game/entities/af/AFEntity.h"
 #include "game/framework/SaveGame.h"
 
 CLASS_DECLARATION(axAFEntity_Gibbable, axAFEntity_Generic)

@@ -1,7 +1,7 @@
 // axAFEntity_WithAttachedHead: a figure whose separate head model is
 // spawned, bound and animated along with the body.
 #include "game/GameLocal.h"
-#include "game/entities/AFEntity.h"
+#include "game/entities/af/AFEntity.h"
 #include "game/framework/SaveGame.h"
 
 CLASS_DECLARATION(axAFEntity_Gibbable, axAFEntity_WithAttachedHead)

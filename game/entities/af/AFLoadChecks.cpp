@@ -5,8 +5,8 @@
 
 #include "framework/decl/DeclAF.h"
 #include "game/GameLocal.h"
-#include "game/entities/AF.h"
-#include "game/entities/Entity.h"
+#include "game/entities/af/AF.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/AFConstraint_Spring.h"
 #include "lib/geometry/TraceModel.h"
 

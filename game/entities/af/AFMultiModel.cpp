@@ -1,6 +1,6 @@
 // axMultiModelAF and axChain: bodies drawn each with its own render model,
 // and the hanging chain of identical links built from spawn keys.
-#include "game/entities/AFMultiModel.h"
+#include "game/entities/af/AFMultiModel.h"
 
 #include <cmath>
 

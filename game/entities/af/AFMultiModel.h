@@ -1,9 +1,9 @@
 // axMultiModelAF and the chain built on it, separate from axAF because they
 // have no animator and no figure declaration.
-#ifndef VORN3_GAME_ENTITIES_AFMULTIMODEL_H
-#define VORN3_GAME_ENTITIES_AFMULTIMODEL_H
+#ifndef VORN3_GAME_ENTITIES_AF_AFMULTIMODEL_H
+#define VORN3_GAME_ENTITIES_AF_AFMULTIMODEL_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Physics_AF.h"
 
 class axRenderModel;

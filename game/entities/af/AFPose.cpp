@@ -2,8 +2,8 @@
 // animator's joints before it goes limp.
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
-#include "game/entities/AF.h"
-#include "game/entities/Entity.h"
+#include "game/entities/af/AF.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/GameCVars.h"
 
 void axAF::Start() {

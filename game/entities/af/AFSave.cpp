@@ -4,9 +4,9 @@
 
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
-#include "game/entities/AF.h"
-#include "game/entities/AFEntity.h"
-#include "game/entities/Entity.h"
+#include "game/entities/af/AF.h"
+#include "game/entities/af/AFEntity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/SaveGame.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // axAFEntity_SteamPipe: the random jet that shakes the pipe's free end and
 // the steam model drawn at that body.
-#include "game/entities/AFSteamPipe.h"
+#include "game/entities/af/AFSteamPipe.h"
 
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"

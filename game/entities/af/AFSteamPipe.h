@@ -1,8 +1,8 @@
 // axAFEntity_SteamPipe, a hanging pipe shaken by its own jet of steam.
-#ifndef VORN3_GAME_ENTITIES_AFSTEAMPIPE_H
-#define VORN3_GAME_ENTITIES_AFSTEAMPIPE_H
+#ifndef VORN3_GAME_ENTITIES_AF_AFSTEAMPIPE_H
+#define VORN3_GAME_ENTITIES_AF_AFSTEAMPIPE_H
 
-#include "game/entities/AFEntity.h"
+#include "game/entities/af/AFEntity.h"
 #include "game/physics/Force_Constant.h"
 
 // A hanging pipe whose free end a random jet of steam shakes every think,

@@ -1,13 +1,13 @@
 // Vehicle use: taking a driver in and out, reading his user command and
 // turning it into steering and drive for the figure.
-#include "game/entities/AFVehicle.h"
+#include "game/entities/af/AFVehicle.h"
 
 #include <cmath>
 
 #include "framework/decl/DeclManager.h"
 #include "framework/decl/DeclParticle.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/AFBody.h"

@@ -1,9 +1,9 @@
 // axAFEntity_Vehicle and its simple, four- and six-wheeled kinds: figures a
 // player sits in and drives.
-#ifndef VORN3_GAME_ENTITIES_AFVEHICLE_H
-#define VORN3_GAME_ENTITIES_AFVEHICLE_H
+#ifndef VORN3_GAME_ENTITIES_AF_AFVEHICLE_H
+#define VORN3_GAME_ENTITIES_AF_AFVEHICLE_H
 
-#include "game/entities/AFEntity.h"
+#include "game/entities/af/AFEntity.h"
 
 class axAFBody;
 class axAFConstraint_Hinge;

@@ -5,7 +5,7 @@
 #include "framework/decl/DeclParticle.h"
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
-#include "game/entities/AFVehicle.h"
+#include "game/entities/af/AFVehicle.h"
 #include "game/physics/AFBody.h"
 #include "game/physics/AFConstraint_Contact.h"
 #include "game/physics/AFConstraint_Hinge.h"

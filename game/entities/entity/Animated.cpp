@@ -1,11 +1,11 @@
 // axAnimated's scripted scenes: its animation or numbered sequence, blends
 // and activations, the ragdoll it may turn into and its sound transform.
-#include "game/entities/Animated.h"
+#include "game/entities/entity/Animated.h"
 
 #include <algorithm>
 
 #include "game/GameLocal.h"
-#include "game/entities/Actor.h"
+#include "game/entities/actor/Actor.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "renderer/RenderParms.h"

@@ -1,9 +1,9 @@
 // axAnimated, a model placed for scripted scenes, with the volley of
 // missiles it may launch from its joints.
-#ifndef VORN3_GAME_ENTITIES_ANIMATED_H
-#define VORN3_GAME_ENTITIES_ANIMATED_H
+#ifndef VORN3_GAME_ENTITIES_ENTITY_ANIMATED_H
+#define VORN3_GAME_ENTITIES_ENTITY_ANIMATED_H
 
-#include "game/entities/AFEntity.h"
+#include "game/entities/af/AFEntity.h"
 
 extern const axEventDef EV_StartRagdoll;
 extern const axEventDef EV_LaunchMissiles;

@@ -1,6 +1,6 @@
 // axAnimatedEntity: the animator's update each think, model changes, joint
 // transforms and the script events that read and set joints.
-#include "game/entities/AnimatedEntity.h"
+#include "game/entities/entity/AnimatedEntity.h"
 
 #include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"

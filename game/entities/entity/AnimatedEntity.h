@@ -1,9 +1,9 @@
 // axAnimatedEntity, the base of every entity whose model an animator poses.
-#ifndef VORN3_GAME_ENTITIES_ANIMATEDENTITY_H
-#define VORN3_GAME_ENTITIES_ANIMATEDENTITY_H
+#ifndef VORN3_GAME_ENTITIES_ENTITY_ANIMATEDENTITY_H
+#define VORN3_GAME_ENTITIES_ENTITY_ANIMATEDENTITY_H
 
 #include "game/anim/Animator.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "renderer/material/Material.h"
 
 class axDeclEntityDef;

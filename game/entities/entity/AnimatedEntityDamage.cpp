@@ -6,8 +6,8 @@
 #include "framework/decl/DeclParticle.h"
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
-#include "game/entities/AnimatedEntity.h"
-#include "game/entities/Player.h"
+#include "game/entities/entity/AnimatedEntity.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/BitMsg.h"
 

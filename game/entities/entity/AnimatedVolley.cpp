@@ -1,8 +1,8 @@
 // The missile volley an animated scene launches from one joint towards
 // another, shot by shot on a frame delay.
 #include "game/GameLocal.h"
-#include "game/entities/Animated.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/entity/Animated.h"
+#include "game/entities/projectile/Projectile.h"
 
 const axEventDef EV_LaunchMissilesUpdate("<launchMissiles>", "dddd");
 

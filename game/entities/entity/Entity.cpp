@@ -1,6 +1,6 @@
 // An entity's life: construction, the spawn step from its spawn arguments,
 // naming, think flags and dormancy, its script object and its destruction.
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 
 #include "framework/Common.h"
 #include "framework/decl/DeclEntityDef.h"

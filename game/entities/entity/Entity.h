@@ -1,7 +1,7 @@
 // axEntity, the base of every game object: spawn keys, physics, render
 // entity, binding, signals, sounds, damage and networking.
-#ifndef VORN3_GAME_ENTITIES_ENTITY_H
-#define VORN3_GAME_ENTITIES_ENTITY_H
+#ifndef VORN3_GAME_ENTITIES_ENTITY_ENTITY_H
+#define VORN3_GAME_ENTITIES_ENTITY_ENTITY_H
 
 #include "game/EntityPtr.h"
 #include "game/entities/SoundRef.h"

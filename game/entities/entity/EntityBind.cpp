@@ -6,8 +6,8 @@
 #include "game/anim/Anim.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/anim/Animator.h"
-#include "game/entities/AFEntity.h"
-#include "game/entities/Entity.h"
+#include "game/entities/af/AFEntity.h"
+#include "game/entities/entity/Entity.h"
 
 bool axEntity::InitBind(axEntity *master) {
 	if (master == this) {

@@ -3,7 +3,7 @@
 // laid onto its model.
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/GameCVars.h"
 #include "renderer/material/Material.h"
 #include "renderer/RenderWorld.h"

@@ -1,7 +1,7 @@
 // The events scripts and game code call on every entity, and their handlers.
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/ClipModel.h"
 #include "game/physics/Physics_AF.h"
 #include "game/physics/Physics_Parametric.h"

@@ -1,6 +1,6 @@
 // The effect entity, which plays an FX declaration's timed actions, and the
 // teleporter built on it.
-#include "game/entities/EntityFx.h"
+#include "game/entities/entity/EntityFx.h"
 
 #include <cstring>
 
@@ -8,9 +8,9 @@
 #include "framework/decl/DeclFX.h"
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
-#include "game/entities/PlayerView.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/player/PlayerView.h"
+#include "game/entities/projectile/Projectile.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/BitMsgDelta.h"

@@ -1,9 +1,9 @@
 // axEntityFx, which plays an FX declaration's timed actions, and the
 // axTeleporter built on it.
-#ifndef VORN3_GAME_ENTITIES_ENTITYFX_H
-#define VORN3_GAME_ENTITIES_ENTITYFX_H
+#ifndef VORN3_GAME_ENTITIES_ENTITY_ENTITYFX_H
+#define VORN3_GAME_ENTITIES_ENTITY_ENTITYFX_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 
 class axDeclFX;
 struct axFXSingleAction;

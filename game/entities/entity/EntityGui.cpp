@@ -6,8 +6,8 @@
 
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
-#include "game/entities/Player.h"
+#include "game/entities/entity/Entity.h"
+#include "game/entities/player/Player.h"
 #include "game/script/Script_Thread.h"
 #include "framework/services/UserInterface.h"
 #include "lib/text/Lexer.h"

@@ -3,7 +3,7 @@
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Physics_AF.h"
 #include "framework/services/UserInterface.h"
 #include "lib/core/BitMsgDelta.h"

@@ -2,8 +2,8 @@
 // team's physics each frame, placement and positions relative to the master.
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
-#include "game/entities/Actor.h"
-#include "game/entities/Entity.h"
+#include "game/entities/actor/Actor.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Physics_Actor.h"
 
 const axEventDef EV_ReachedPos("<reachedpos>", nullptr);

@@ -1,6 +1,6 @@
 // An entity in a save game, with the checks that refuse a forged one.
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"
 #include "renderer/RenderWorld.h"

@@ -1,14 +1,14 @@
 // The entity selector's marking of selectable kinds near the player, its
 // picks by aim and fire, and the axes it draws on sounds and emitters.
-#include "game/entities/EntitySelector.h"
+#include "game/entities/entity/EntitySelector.h"
 
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
-#include "game/entities/AFEntity.h"
-#include "game/entities/Entity.h"
+#include "game/entities/af/AFEntity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/entities/Light.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/entities/Speaker.h"
 #include "game/entities/StaticEntity.h"
 #include "game/framework/GameCVars.h"

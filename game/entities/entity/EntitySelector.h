@@ -1,6 +1,6 @@
 // axEntitySelector, the in-game marker and picker of entities by edit mode.
-#ifndef VORN3_GAME_ENTITIES_ENTITYSELECTOR_H
-#define VORN3_GAME_ENTITIES_ENTITYSELECTOR_H
+#ifndef VORN3_GAME_ENTITIES_ENTITY_ENTITYSELECTOR_H
+#define VORN3_GAME_ENTITIES_ENTITY_ENTITYSELECTOR_H
 
 #include "lib/core/List.h"
 #include "lib/core/Str.h"

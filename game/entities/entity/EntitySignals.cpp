@@ -1,7 +1,7 @@
 // What scripts wait for on an entity (its signals), the entities it names
 // as targets, and the triggers it touches.
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Clip.h"
 #include "game/script/Script_Thread.h"
 #include "framework/services/UserInterface.h"

@@ -2,7 +2,7 @@
 // the entity is, starting and stopping shaders on channels.
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "lib/core/BitMsg.h"
 #include "sound/SoundShader.h"
 #include "framework/services/SoundSystem.h"

@@ -4,7 +4,7 @@
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "framework/services/ModelManager.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"

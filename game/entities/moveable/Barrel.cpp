@@ -1,5 +1,5 @@
 // Barrels: the roll the drawn model makes up for a sliding body.
-#include "game/entities/Barrel.h"
+#include "game/entities/moveable/Barrel.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // axBarrel, a lying cylinder prop whose drawn model rolls as it slides.
-#ifndef VORN3_GAME_ENTITIES_BARREL_H
-#define VORN3_GAME_ENTITIES_BARREL_H
+#ifndef VORN3_GAME_ENTITIES_MOVEABLE_BARREL_H
+#define VORN3_GAME_ENTITIES_MOVEABLE_BARREL_H
 
-#include "game/entities/Moveable.h"
+#include "game/entities/moveable/Moveable.h"
 
 // A prop shaped like a cylinder lying on its side. Its body mostly slides,
 // so the drawn model gets the extra turn about its own axis that rolling the

@@ -1,6 +1,6 @@
 // Breakable glass: the pane, the cut of its surface into shards, their
 // neighbours, the think that steps and removes fallen shards, and saves.
-#include "game/entities/BrittleFracture.h"
+#include "game/entities/moveable/BrittleFracture.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // axBrittleFracture, a glass pane that cracks into shards, with the shard
 // record each falling piece keeps.
-#ifndef VORN3_GAME_ENTITIES_BRITTLEFRACTURE_H
-#define VORN3_GAME_ENTITIES_BRITTLEFRACTURE_H
+#ifndef VORN3_GAME_ENTITIES_MOVEABLE_BRITTLEFRACTURE_H
+#define VORN3_GAME_ENTITIES_MOVEABLE_BRITTLEFRACTURE_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Physics_RigidBody.h"
 #include "game/physics/Physics_StaticMulti.h"
 #include "lib/geometry/Winding.h"

@@ -1,13 +1,13 @@
 // Breaking glass: what reaches a pane (damage, impulses, forces, touches),
 // the shatter that lets shards fall, the groups the frame no longer holds,
 // and the decals of hits; the server tells its clients of both.
-#include "game/entities/BrittleFracture.h"
+#include "game/entities/moveable/BrittleFracture.h"
 
 #include <cmath>
 
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/EntityFx.h"
+#include "game/entities/entity/EntityFx.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"
 #include "lib/core/BitMsg.h"

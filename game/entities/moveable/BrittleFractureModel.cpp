@@ -1,6 +1,6 @@
 // The drawn pane: every shard and every decal as two triangle surfaces of
 // one model in world coordinates, fallen shards fading out.
-#include "game/entities/BrittleFracture.h"
+#include "game/entities/moveable/BrittleFracture.h"
 
 #include "game/GameLocal.h"
 #include "game/physics/ClipModel.h"

@@ -1,13 +1,13 @@
 // Exploding barrels: burning, the explosion and its effects, debris and the
 // respawn at the spawn point.
-#include "game/entities/ExplodingBarrel.h"
+#include "game/entities/moveable/ExplodingBarrel.h"
 
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
-#include "game/entities/Debris.h"
-#include "game/entities/Player.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/projectile/Debris.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/projectile/Projectile.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/BitMsg.h"

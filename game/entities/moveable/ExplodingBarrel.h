@@ -1,8 +1,8 @@
 // axExplodingBarrel and its burn, explosion and respawn states.
-#ifndef VORN3_GAME_ENTITIES_EXPLODINGBARREL_H
-#define VORN3_GAME_ENTITIES_EXPLODINGBARREL_H
+#ifndef VORN3_GAME_ENTITIES_MOVEABLE_EXPLODINGBARREL_H
+#define VORN3_GAME_ENTITIES_MOVEABLE_EXPLODINGBARREL_H
 
-#include "game/entities/Barrel.h"
+#include "game/entities/moveable/Barrel.h"
 #include "renderer/RenderParms.h"
 
 enum axBarrelState {

@@ -1,14 +1,14 @@
 // axItem and its kinds: being picked up, giving to the player, respawn
 // delays, dropping to the floor and client prediction.
-#include "game/entities/Item.h"
+#include "game/entities/moveable/Item.h"
 
 #include <cstring>
 
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/AFEntity.h"
-#include "game/entities/EntityFx.h"
-#include "game/entities/Player.h"
+#include "game/entities/af/AFEntity.h"
+#include "game/entities/entity/EntityFx.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/BitMsgDelta.h"
 #include "renderer/material/Material.h"

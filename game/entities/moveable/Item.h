@@ -1,8 +1,8 @@
 // axItem, the power-up item and the moveable item that can be knocked about.
-#ifndef VORN3_GAME_ENTITIES_ITEM_H
-#define VORN3_GAME_ENTITIES_ITEM_H
+#ifndef VORN3_GAME_ENTITIES_MOVEABLE_ITEM_H
+#define VORN3_GAME_ENTITIES_MOVEABLE_ITEM_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Physics_RigidBody.h"
 
 class axDeclParticle;

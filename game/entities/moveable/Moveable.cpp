@@ -1,12 +1,12 @@
 // Loose props on rigid bodies: impacts, damage, breaking and the short
 // start-up path an activation may steer them along.
-#include "game/entities/Moveable.h"
+#include "game/entities/moveable/Moveable.h"
 
 #include <cmath>
 
 #include "collision/CollisionModelManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/EntityFx.h"
+#include "game/entities/entity/EntityFx.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/BitMsgDelta.h"

@@ -1,10 +1,10 @@
 // axMoveable, the loose prop on a rigid body.
-#ifndef VORN3_GAME_ENTITIES_MOVEABLE_H
-#define VORN3_GAME_ENTITIES_MOVEABLE_H
+#ifndef VORN3_GAME_ENTITIES_MOVEABLE_MOVEABLE_H
+#define VORN3_GAME_ENTITIES_MOVEABLE_MOVEABLE_H
 
 #include <memory>
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Physics_RigidBody.h"
 #include "lib/geometry/Curve_Spline.h"
 

@@ -1,9 +1,9 @@
 // Applying the shared thrown-body keys (mass, friction, bounce, gravity)
 // to a rigid body.
-#include "game/entities/ThrownBody.h"
+#include "game/entities/moveable/ThrownBody.h"
 
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Physics_RigidBody.h"
 
 axThrownBodyKeys::axThrownBodyKeys(const axEntity &ent)

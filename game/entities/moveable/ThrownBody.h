@@ -1,7 +1,7 @@
 // axThrownBodyKeys, the flight and fuse keys of projectiles and debris,
 // read in one place because both read them alike.
-#ifndef VORN3_GAME_ENTITIES_THROWNBODY_H
-#define VORN3_GAME_ENTITIES_THROWNBODY_H
+#ifndef VORN3_GAME_ENTITIES_MOVEABLE_THROWNBODY_H
+#define VORN3_GAME_ENTITIES_MOVEABLE_THROWNBODY_H
 
 #include "lib/math/Angles.h"
 #include "lib/math/Vector.h"

@@ -1,9 +1,9 @@
 // Doors: binary movers with touch volumes, locks and area portals.
-#include "game/entities/Door.h"
+#include "game/entities/mover/Door.h"
 
 #include "game/GameLocal.h"
 #include "game/aas/AASFile.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"
 

@@ -1,8 +1,8 @@
 // axDoor, the sliding binary mover with touch volume, locks and sync doors.
-#ifndef VORN3_GAME_ENTITIES_DOOR_H
-#define VORN3_GAME_ENTITIES_DOOR_H
+#ifndef VORN3_GAME_ENTITIES_MOVER_DOOR_H
+#define VORN3_GAME_ENTITIES_MOVER_DOOR_H
 
-#include "game/entities/MoverBinary.h"
+#include "game/entities/mover/MoverBinary.h"
 
 extern const axEventDef EV_Door_Open;
 extern const axEventDef EV_Door_Close;

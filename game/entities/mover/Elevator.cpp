@@ -1,11 +1,11 @@
 // Elevators: a car between floors that drives the doors of its floors.
-#include "game/entities/Elevator.h"
+#include "game/entities/mover/Elevator.h"
 
 #include <cstdlib>
 
 #include "game/GameLocal.h"
-#include "game/entities/Door.h"
-#include "game/entities/Player.h"
+#include "game/entities/mover/Door.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"
 #include "lib/text/Lexer.h"
 

@@ -1,8 +1,8 @@
 // axElevator, a scripted mover between numbered floors and their doors.
-#ifndef VORN3_GAME_ENTITIES_ELEVATOR_H
-#define VORN3_GAME_ENTITIES_ELEVATOR_H
+#ifndef VORN3_GAME_ENTITIES_MOVER_ELEVATOR_H
+#define VORN3_GAME_ENTITIES_MOVER_ELEVATOR_H
 
-#include "game/entities/Mover.h"
+#include "game/entities/mover/Mover.h"
 
 class axDoor;
 

@@ -1,6 +1,6 @@
 // Scripted movers: moves and rotations in acceleration, constant and
 // deceleration stages, and the helpers every mover kind shares.
-#include "game/entities/Mover.h"
+#include "game/entities/mover/Mover.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 // axMover, a brush moved and turned by scripts in acceleration, linear and
 // deceleration stages, or along a spline.
-#ifndef VORN3_GAME_ENTITIES_MOVER_H
-#define VORN3_GAME_ENTITIES_MOVER_H
+#ifndef VORN3_GAME_ENTITIES_MOVER_MOVER_H
+#define VORN3_GAME_ENTITIES_MOVER_MOVER_H
 
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Physics_Parametric.h"
 
 extern const axEventDef EV_FindGuiTargets;

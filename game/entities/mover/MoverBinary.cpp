@@ -1,6 +1,6 @@
 // Binary movers: two positions, a timed linear travel between them, and the
 // team of movers that go together.
-#include "game/entities/MoverBinary.h"
+#include "game/entities/mover/MoverBinary.h"
 
 #include "framework/Common.h"
 #include "game/GameLocal.h"

@@ -1,9 +1,9 @@
 // axMover_Binary, the two-position mover and its team, under doors and
 // plats.
-#ifndef VORN3_GAME_ENTITIES_MOVERBINARY_H
-#define VORN3_GAME_ENTITIES_MOVERBINARY_H
+#ifndef VORN3_GAME_ENTITIES_MOVER_MOVERBINARY_H
+#define VORN3_GAME_ENTITIES_MOVER_MOVERBINARY_H
 
-#include "game/entities/Mover.h"
+#include "game/entities/mover/Mover.h"
 
 extern const axEventDef EV_ReturnToPos1;
 extern const axEventDef EV_MatchTeam;

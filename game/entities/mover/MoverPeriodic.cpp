@@ -1,10 +1,10 @@
 // Rotaters, bobbers, pendulums and risers.
-#include "game/entities/MoverPeriodic.h"
+#include "game/entities/mover/MoverPeriodic.h"
 
 #include <cmath>
 
 #include "game/GameLocal.h"
-#include "game/entities/Mover.h"
+#include "game/entities/mover/Mover.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/BitMsgDelta.h"

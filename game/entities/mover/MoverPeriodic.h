@@ -1,8 +1,8 @@
 // The self-moving periodic movers: rotater, bobber, pendulum and riser.
-#ifndef VORN3_GAME_ENTITIES_MOVERPERIODIC_H
-#define VORN3_GAME_ENTITIES_MOVERPERIODIC_H
+#ifndef VORN3_GAME_ENTITIES_MOVER_MOVERPERIODIC_H
+#define VORN3_GAME_ENTITIES_MOVER_MOVERPERIODIC_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Physics_Parametric.h"
 
 // Decorations and obstacles that move on their own, their motion nothing

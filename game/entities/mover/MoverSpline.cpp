@@ -1,6 +1,6 @@
 // Movers on spline paths: a carrier's curve, or the mover's own, followed
 // over the move time with the mover's acceleration and deceleration.
-#include "game/entities/Mover.h"
+#include "game/entities/mover/Mover.h"
 
 #include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"

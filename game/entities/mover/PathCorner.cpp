@@ -1,5 +1,5 @@
 // Path corners' random choice of the next corner and their debug drawing.
-#include "game/entities/PathCorner.h"
+#include "game/entities/mover/PathCorner.h"
 
 #include "game/GameLocal.h"
 #include "game/script/Script_Thread.h"

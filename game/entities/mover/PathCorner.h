@@ -1,8 +1,8 @@
 // axPathCorner, one point of a path monsters walk.
-#ifndef VORN3_GAME_ENTITIES_PATHCORNER_H
-#define VORN3_GAME_ENTITIES_PATHCORNER_H
+#ifndef VORN3_GAME_ENTITIES_MOVER_PATHCORNER_H
+#define VORN3_GAME_ENTITIES_MOVER_PATHCORNER_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 
 extern const axEventDef EV_RandomPath;
 

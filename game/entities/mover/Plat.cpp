@@ -1,8 +1,8 @@
 // Platforms: lifts that rise while a player stands on them.
-#include "game/entities/Plat.h"
+#include "game/entities/mover/Plat.h"
 
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"
 
 CLASS_DECLARATION(axMover_Binary, axPlat)

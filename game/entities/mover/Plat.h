@@ -1,8 +1,8 @@
 // axPlat, the lift that rises when a player steps on it and comes down.
-#ifndef VORN3_GAME_ENTITIES_PLAT_H
-#define VORN3_GAME_ENTITIES_PLAT_H
+#ifndef VORN3_GAME_ENTITIES_MOVER_PLAT_H
+#define VORN3_GAME_ENTITIES_MOVER_PLAT_H
 
-#include "game/entities/MoverBinary.h"
+#include "game/entities/mover/MoverBinary.h"
 
 // A lift: it spawns lowered by its height, rises when a living player steps
 // onto the thin volume on its top, waits, and comes down again.

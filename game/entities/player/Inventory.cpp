@@ -1,13 +1,13 @@
 // The player's inventory: giving power-ups, ammunition and weapons, ammo
 // types and use, pick-up notices, drops and armour wearing off.
-#include "game/entities/Inventory.h"
+#include "game/entities/player/Inventory.h"
 
 #include <cstdlib>
 
 #include "framework/Common.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
-#include "game/entities/Weapon.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/weapon/Weapon.h"
 #include "framework/services/UserInterface.h"
 #include "lib/text/LangDict.h"
 

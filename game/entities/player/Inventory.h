@@ -1,7 +1,7 @@
 // axInventory and its records: level triggers, pick-up notices and
 // objectives, plus the power-up numbers.
-#ifndef VORN3_GAME_ENTITIES_INVENTORY_H
-#define VORN3_GAME_ENTITIES_INVENTORY_H
+#ifndef VORN3_GAME_ENTITIES_PLAYER_INVENTORY_H
+#define VORN3_GAME_ENTITIES_PLAYER_INVENTORY_H
 
 #include "lib/core/Dict.h"
 #include "lib/core/List.h"

@@ -1,9 +1,9 @@
 // The inventory across level changes (the persistent-info dictionary) and
 // in save games.
-#include "game/entities/Inventory.h"
+#include "game/entities/player/Inventory.h"
 
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 

@@ -1,6 +1,6 @@
 // The player's construction, spawn, the reset of every (re)spawn, the weapon
 // entity, spawning at a point and suicide.
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 
 #include <cstring>
 
@@ -10,8 +10,8 @@
 #include "framework/decl/DeclPDA.h"
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
-#include "game/entities/EntityFx.h"
-#include "game/entities/Weapon.h"
+#include "game/entities/entity/EntityFx.h"
+#include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "framework/services/UserInterface.h"

@@ -1,17 +1,17 @@
 // axPlayer, the actor a client controls: movement, weapons, inventory,
 // HUD, view, death and respawn, and the network state it predicts.
-#ifndef VORN3_GAME_ENTITIES_PLAYER_H
-#define VORN3_GAME_ENTITIES_PLAYER_H
+#ifndef VORN3_GAME_ENTITIES_PLAYER_PLAYER_H
+#define VORN3_GAME_ENTITIES_PLAYER_PLAYER_H
 
 #include <cstdint>
 
 #include "framework/UsercmdGen.h"
 #include "framework/decl/DeclManager.h"
-#include "game/entities/Actor.h"
+#include "game/entities/actor/Actor.h"
 #include "game/entities/DragTool.h"
-#include "game/entities/Inventory.h"
-#include "game/entities/PlayerIcon.h"
-#include "game/entities/PlayerView.h"
+#include "game/entities/player/Inventory.h"
+#include "game/entities/player/PlayerIcon.h"
+#include "game/entities/player/PlayerView.h"
 #include "game/physics/Physics_Player.h"
 #include "lib/core/List.h"
 #include "lib/core/Str.h"

@@ -1,6 +1,6 @@
 // The player's body: the landing after a fall, air in vacuum, the heart
 // rate with its heartbeat, and the movement conditions of the script.
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"

@@ -1,6 +1,6 @@
 // How the player is hurt and dies: difficulty and armour, knock-back, the
 // view's impulse, death with its respawn window, and direct gifts of stats.
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -9,8 +9,8 @@
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/anim/Animator.h"
-#include "game/entities/EntityFx.h"
-#include "game/entities/Weapon.h"
+#include "game/entities/entity/EntityFx.h"
+#include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "framework/services/UserInterface.h"
 #include "framework/services/SoundSystem.h"

@@ -1,8 +1,8 @@
 // What level scripts and the player's own script ask of the player.
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 
 #include "game/GameLocal.h"
-#include "game/entities/Weapon.h"
+#include "game/entities/weapon/Weapon.h"
 #include "game/script/Script_Thread.h"
 
 const axEventDef EV_Player_GetButtons("getButtons", nullptr, 'd');

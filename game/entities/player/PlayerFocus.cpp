@@ -2,13 +2,13 @@
 // focus is found each frame, kept for a moment, activates and fills the GUI
 // it finds and moves its cursor to the aimed point; and the location name
 // on the HUD.
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 
 #include "framework/Common.h"
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
-#include "game/entities/AFEntity.h"
-#include "game/entities/AFVehicle.h"
+#include "game/entities/af/AFEntity.h"
+#include "game/entities/af/AFVehicle.h"
 #include "game/entities/Portal.h"
 #include "game/framework/GameCVars.h"
 #include "framework/services/UserInterface.h"

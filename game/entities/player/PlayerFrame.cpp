@@ -1,10 +1,10 @@
 // The player's frame: the client's command latched, controls and impulses,
 // movement, the view, air and the presentation, always in this order.
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 
 #include "game/GameLocal.h"
-#include "game/entities/AFEntity.h"
-#include "game/entities/Weapon.h"
+#include "game/entities/af/AFEntity.h"
+#include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "framework/services/UserInterface.h"
 #include "lib/core/BitMsg.h"

@@ -1,12 +1,12 @@
 // The words the player's GUIs send it, the end-level statistics screen, the
 // player's side of cinematics and the level's counters kept on the player.
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 
 #include "framework/CVarSystem.h"
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/LevelStatistics.h"
-#include "game/entities/Weapon.h"
+#include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "framework/services/UserInterface.h"
 #include "lib/text/Lexer.h"

@@ -1,13 +1,13 @@
 // What the local player writes into its heads-up display and cross-hair:
 // health, armour, the weapon's ammunition, the level's statistics, pickup
 // notices, hit feedback, accuracy and tips.
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 
 #include "framework/CVarSystem.h"
 #include "framework/decl/DeclEntityDef.h"
 #include "game/GameLocal.h"
 #include "game/entities/LevelStatistics.h"
-#include "game/entities/Weapon.h"
+#include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "framework/services/UserInterface.h"
 

@@ -1,11 +1,11 @@
 // The lag and chat sprites above the heads of the other players.
-#include "game/entities/PlayerIcon.h"
+#include "game/entities/player/PlayerIcon.h"
 
 #include <cstring>
 
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "framework/services/ModelManager.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"

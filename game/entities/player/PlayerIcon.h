@@ -1,6 +1,6 @@
 // axPlayerIcon, the lag or chat sprite over a network player's head.
-#ifndef VORN3_GAME_ENTITIES_PLAYERICON_H
-#define VORN3_GAME_ENTITIES_PLAYERICON_H
+#ifndef VORN3_GAME_ENTITIES_PLAYER_PLAYERICON_H
+#define VORN3_GAME_ENTITIES_PLAYER_PLAYERICON_H
 
 #include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"

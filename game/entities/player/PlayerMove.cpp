@@ -1,7 +1,7 @@
 // The player's movement: running speed and stamina, the legs' yaw, the
 // physics step with its contents, eye height and conditions, and where the
 // navigation finds the player.
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 
 #include "game/GameLocal.h"
 #include "game/aas/AAS.h"

@@ -1,6 +1,6 @@
 // The player's mission objectives with their HUD notices, and the video
 // discs it collects for its PDA.
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 
 #include "game/GameLocal.h"
 #include "framework/services/UserInterface.h"

@@ -1,7 +1,7 @@
 // The player's PDA: the PDAs it collects, the screen that lists them with
 // their e-mails, audio logs and the player's video discs, and what is
 // recorded on it (e-mails and the security clearance).
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"

@@ -1,13 +1,13 @@
 // What the player receives: items' attributes, carried inventory items,
 // items spawned by name and power-ups; and the per-frame power-up upkeep
 // with the health pool and the hardest skill's health drain.
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Item.h"
-#include "game/entities/Weapon.h"
+#include "game/entities/moveable/Item.h"
+#include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "framework/services/UserInterface.h"
 #include "lib/core/BitMsg.h"

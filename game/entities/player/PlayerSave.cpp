@@ -6,7 +6,7 @@
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/entities/Camera.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/ClipModel.h"

@@ -1,7 +1,7 @@
 // The spectator's camera: just above the followed player's eyes, looking
 // where it looks, or flying free; jump leaves a player, attack follows the
 // next one.
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"

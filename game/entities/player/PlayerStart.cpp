@@ -1,10 +1,10 @@
 // axPlayerStart's teleport of a player to itself: at once, through a
 // camera's view, or in timed stages sent on to clients as events.
-#include "game/entities/PlayerStart.h"
+#include "game/entities/player/PlayerStart.h"
 
 #include "game/GameLocal.h"
 #include "game/entities/Camera.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/BitMsg.h"
 #include "framework/services/SoundSystem.h"

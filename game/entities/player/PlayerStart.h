@@ -1,8 +1,8 @@
 // axPlayerStart, where players enter a level and where they are teleported.
-#ifndef VORN3_GAME_ENTITIES_PLAYERSTART_H
-#define VORN3_GAME_ENTITIES_PLAYERSTART_H
+#ifndef VORN3_GAME_ENTITIES_PLAYER_PLAYERSTART_H
+#define VORN3_GAME_ENTITIES_PLAYER_PLAYERSTART_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 
 class axPlayer;
 

@@ -2,9 +2,9 @@
 // hidden with his weapon while he sits at the vehicle's eyes and shown
 // again whichever way he leaves.
 #include "game/GameLocal.h"
-#include "game/entities/AFVehicle.h"
-#include "game/entities/Player.h"
-#include "game/entities/Weapon.h"
+#include "game/entities/af/AFVehicle.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/weapon/Weapon.h"
 #include "game/physics/Clip.h"
 #include "renderer/material/Material.h"
 

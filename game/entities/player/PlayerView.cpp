@@ -1,12 +1,12 @@
 // The player's view: recoil and damage kicks, shakes, fades and flashes,
 // blood blobs, and the berserk, double and influence visions.
-#include "game/entities/PlayerView.h"
+#include "game/entities/player/PlayerView.h"
 
 #include <cmath>
 
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "framework/services/UserInterface.h"

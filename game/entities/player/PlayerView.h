@@ -1,7 +1,7 @@
 // axPlayerView and its screen blobs, with the picture calls it draws
 // through that differ between full and self-contained builds.
-#ifndef VORN3_GAME_ENTITIES_PLAYERVIEW_H
-#define VORN3_GAME_ENTITIES_PLAYERVIEW_H
+#ifndef VORN3_GAME_ENTITIES_PLAYER_PLAYERVIEW_H
+#define VORN3_GAME_ENTITIES_PLAYER_PLAYERVIEW_H
 
 #include "lib/math/Angles.h"
 #include "lib/math/Mat3.h"

@@ -1,6 +1,6 @@
 // Where the player looks: the user command's angles with the player's own
 // offset, frozen, dead or limited; and the bob of walking, steps and landings.
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"

@@ -1,6 +1,6 @@
 // The player view's pictures, crops, captures and shots through the render
 // system, in builds that have one.
-#include "game/entities/PlayerView.h"
+#include "game/entities/player/PlayerView.h"
 
 #include "renderer/material/Material.h"
 #include "framework/services/RenderSystem.h"

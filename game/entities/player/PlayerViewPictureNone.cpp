@@ -1,6 +1,6 @@
 // The same picture calls for the self-contained build: nothing is drawn and
 // no shot is taken.
-#include "game/entities/PlayerView.h"
+#include "game/entities/player/PlayerView.h"
 
 void PlayerView_DrawPicture(float, float, float, float, const axVec4 &, const axMaterial *, const axVec4 &) {}
 

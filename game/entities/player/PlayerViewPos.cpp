@@ -1,14 +1,14 @@
 // Where the player's eyes are and what the screen shows of them: the eye
 // pose, the render view from the eyes, a camera or a third-person place,
 // the field of view, the body's clip model and teleports.
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 
 #include <cmath>
 
 #include "framework/Common.h"
 #include "game/GameLocal.h"
 #include "game/entities/Camera.h"
-#include "game/entities/Weapon.h"
+#include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/Clip.h"
 #include "lib/geometry/TraceModel.h"

@@ -2,12 +2,12 @@
 // holds, choosing, cycling and toggling, the switch over lowering and
 // raising, firing, reloading and the weapon's place beside GUIs and talking
 // characters.
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
-#include "game/entities/EntitySelector.h"
-#include "game/entities/Weapon.h"
+#include "game/entities/entity/EntitySelector.h"
+#include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "framework/services/UserInterface.h"
 #include "platform/Sys.h"

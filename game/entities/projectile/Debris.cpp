@@ -1,14 +1,14 @@
 // axDebris: launching a piece, its bounce sound and smoke trail, and the
 // explosion or fizzle at the end of its fuse.
-#include "game/entities/Debris.h"
+#include "game/entities/projectile/Debris.h"
 
 #include "collision/CollisionModelManager.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/decl/DeclParticle.h"
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
-#include "game/entities/Projectile.h"
-#include "game/entities/ThrownBody.h"
+#include "game/entities/projectile/Projectile.h"
+#include "game/entities/moveable/ThrownBody.h"
 #include "game/framework/SaveGame.h"
 #include "renderer/material/Material.h"
 #include "renderer/RenderParms.h"

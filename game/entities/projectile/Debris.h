@@ -1,8 +1,8 @@
 // axDebris, the small thrown pieces of explosions, shrapnel and brass.
-#ifndef VORN3_GAME_ENTITIES_DEBRIS_H
-#define VORN3_GAME_ENTITIES_DEBRIS_H
+#ifndef VORN3_GAME_ENTITIES_PROJECTILE_DEBRIS_H
+#define VORN3_GAME_ENTITIES_PROJECTILE_DEBRIS_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Physics_RigidBody.h"
 
 class axDeclParticle;

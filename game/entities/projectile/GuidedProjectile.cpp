@@ -1,5 +1,5 @@
 // Homing missiles and the spirit orb.
-#include "game/entities/GuidedProjectile.h"
+#include "game/entities/projectile/GuidedProjectile.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
 #include "game/ai/AI.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Physics_AF.h"
 #include "renderer/material/Material.h"

@@ -1,9 +1,9 @@
 // axGuidedProjectile, the homing missile, and the spirit orb that flies
 // through everything to its enemy and back to its owner.
-#ifndef VORN3_GAME_ENTITIES_GUIDEDPROJECTILE_H
-#define VORN3_GAME_ENTITIES_GUIDEDPROJECTILE_H
+#ifndef VORN3_GAME_ENTITIES_PROJECTILE_GUIDEDPROJECTILE_H
+#define VORN3_GAME_ENTITIES_PROJECTILE_GUIDEDPROJECTILE_H
 
-#include "game/entities/Projectile.h"
+#include "game/entities/projectile/Projectile.h"
 
 class axDeclParticle;
 class axPlayer;

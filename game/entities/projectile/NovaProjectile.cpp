@@ -1,12 +1,12 @@
 // The Nova: beams to the actors about it at launch, their damage every
 // 333 ms in flight and once more at the explosion, and the second model
 // spinning with the ball.
-#include "game/entities/NovaProjectile.h"
+#include "game/entities/projectile/NovaProjectile.h"
 
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Actor.h"
-#include "game/entities/Player.h"
+#include "game/entities/actor/Actor.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
 #include "lib/math/Angles.h"

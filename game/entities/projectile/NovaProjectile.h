@@ -1,8 +1,8 @@
 // axNovaProjectile, the energy ball that lashes nearby actors with beams.
-#ifndef VORN3_GAME_ENTITIES_NOVAPROJECTILE_H
-#define VORN3_GAME_ENTITIES_NOVAPROJECTILE_H
+#ifndef VORN3_GAME_ENTITIES_PROJECTILE_NOVAPROJECTILE_H
+#define VORN3_GAME_ENTITIES_PROJECTILE_NOVAPROJECTILE_H
 
-#include "game/entities/Projectile.h"
+#include "game/entities/projectile/Projectile.h"
 
 // One beam of a Nova to the actor it lashes.
 struct beamTarget_t {

@@ -1,6 +1,6 @@
 // axProjectile: launching, flight, collision, explosion, fizzle, debris and
 // the lights and radius damage of its detonation.
-#include "game/entities/Projectile.h"
+#include "game/entities/projectile/Projectile.h"
 
 #include <algorithm>
 
@@ -8,12 +8,12 @@
 #include "framework/decl/DeclParticle.h"
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
-#include "game/entities/AFEntity.h"
-#include "game/entities/Actor.h"
-#include "game/entities/Debris.h"
-#include "game/entities/Door.h"
-#include "game/entities/Player.h"
-#include "game/entities/ThrownBody.h"
+#include "game/entities/af/AFEntity.h"
+#include "game/entities/actor/Actor.h"
+#include "game/entities/projectile/Debris.h"
+#include "game/entities/mover/Door.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/moveable/ThrownBody.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"

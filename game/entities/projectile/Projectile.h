@@ -1,8 +1,8 @@
 // axProjectile and its states, what weapons, monsters and scripts fire.
-#ifndef VORN3_GAME_ENTITIES_PROJECTILE_H
-#define VORN3_GAME_ENTITIES_PROJECTILE_H
+#ifndef VORN3_GAME_ENTITIES_PROJECTILE_PROJECTILE_H
+#define VORN3_GAME_ENTITIES_PROJECTILE_PROJECTILE_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Force_Constant.h"
 #include "game/physics/Physics_RigidBody.h"
 #include "renderer/RenderWorld.h"

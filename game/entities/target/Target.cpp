@@ -1,12 +1,12 @@
 // The target entities that act in a few plain steps.
-#include "game/entities/Target.h"
+#include "game/entities/target/Target.h"
 
 #include "collision/CollisionModelManager.h"
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Door.h"
+#include "game/entities/mover/Door.h"
 #include "game/entities/Light.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "framework/services/ModelManager.h"
 

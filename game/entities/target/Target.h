@@ -1,9 +1,9 @@
 // axTarget and its kinds: the invisible map-logic entities that each do
 // one thing to their targets, the game or the players when activated.
-#ifndef VORN3_GAME_ENTITIES_TARGET_H
-#define VORN3_GAME_ENTITIES_TARGET_H
+#ifndef VORN3_GAME_ENTITIES_TARGET_TARGET_H
+#define VORN3_GAME_ENTITIES_TARGET_TARGET_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Interpolate.h"
 #include "lib/math/Math.h"
 

@@ -1,9 +1,9 @@
 // The targets that edit other entities: their keys and GUI state, their
 // shader parms, a call of their script, and items handed to the player.
 #include "game/GameLocal.h"
-#include "game/entities/Item.h"
-#include "game/entities/Player.h"
-#include "game/entities/Target.h"
+#include "game/entities/moveable/Item.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/target/Target.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
 #include "framework/services/UserInterface.h"

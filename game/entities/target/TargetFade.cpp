@@ -2,8 +2,8 @@
 // sounds and the player's field of view.
 #include "game/GameLocal.h"
 #include "game/entities/Light.h"
-#include "game/entities/Player.h"
-#include "game/entities/Target.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/target/Target.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "lib/math/Math.h"

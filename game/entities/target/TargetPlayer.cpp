@@ -1,9 +1,9 @@
 // The targets that act on the players' inventories and weapons.
-#include "game/entities/Target.h"
+#include "game/entities/target/Target.h"
 
 #include "framework/Common.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "framework/services/UserInterface.h"
 #include "lib/text/LangDict.h"
 

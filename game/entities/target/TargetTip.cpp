@@ -1,8 +1,8 @@
 // The targets that talk to the player: a tip until the player walks away,
 // a wait for a fresh press of attack, and the end of the level.
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
-#include "game/entities/Target.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/target/Target.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "framework/services/RenderSystem.h"

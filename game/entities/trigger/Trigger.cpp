@@ -1,8 +1,8 @@
 // The trigger base: contents, the "call" function and the debug drawing.
-#include "game/entities/Trigger.h"
+#include "game/entities/trigger/Trigger.h"
 
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"

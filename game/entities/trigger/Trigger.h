@@ -1,10 +1,10 @@
 // axTrigger and its kinds: multiple, entity name, timer, counter, hurt,
 // fade and touch triggers, and the timing they share.
-#ifndef VORN3_GAME_ENTITIES_TRIGGER_H
-#define VORN3_GAME_ENTITIES_TRIGGER_H
+#ifndef VORN3_GAME_ENTITIES_TRIGGER_TRIGGER_H
+#define VORN3_GAME_ENTITIES_TRIGGER_TRIGGER_H
 
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 
 class axClipModel;
 class axScriptFunction;

@@ -1,7 +1,7 @@
 // The multi trigger and the entity-name trigger.
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
-#include "game/entities/Trigger.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/trigger/Trigger.h"
 #include "game/framework/SaveGame.h"
 #include "renderer/material/Material.h"
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "game/GameLocal.h"
-#include "game/entities/Trigger.h"
+#include "game/entities/trigger/Trigger.h"
 #include "game/framework/SaveGame.h"
 
 CLASS_DECLARATION(axTrigger, axTrigger_Timer)

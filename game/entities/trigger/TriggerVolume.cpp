@@ -1,7 +1,7 @@
 // The hurt trigger and the touch-scan trigger.
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
-#include "game/entities/Trigger.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/trigger/Trigger.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/ClipModel.h"
 #include "game/script/Script_Thread.h"

@@ -1,10 +1,10 @@
 // axWeapon, the held weapon and view model, run by its weapon script.
-#ifndef VORN3_GAME_ENTITIES_WEAPON_H
-#define VORN3_GAME_ENTITIES_WEAPON_H
+#ifndef VORN3_GAME_ENTITIES_WEAPON_WEAPON_H
+#define VORN3_GAME_ENTITIES_WEAPON_WEAPON_H
 
 #include <cstdint>
 
-#include "game/entities/AnimatedEntity.h"
+#include "game/entities/entity/AnimatedEntity.h"
 #include "renderer/RenderParms.h"
 
 class axPlayer;

@@ -3,8 +3,8 @@
 
 #include "framework/decl/DeclEntityDef.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
-#include "game/entities/Weapon.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/weapon/Weapon.h"
 #include "game/script/Script_Thread.h"
 #include "framework/services/UserInterface.h"
 

@@ -3,8 +3,8 @@
 #include "framework/decl/DeclManager.h"
 #include "framework/decl/DeclSkin.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
-#include "game/entities/Weapon.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/weapon/Weapon.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/BitMsg.h"
 

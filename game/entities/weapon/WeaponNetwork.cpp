@@ -3,9 +3,9 @@
 // weapon's side of dropping it and of having it stolen.
 #include "framework/decl/DeclEntityDef.h"
 #include "game/GameLocal.h"
-#include "game/entities/Item.h"
-#include "game/entities/Player.h"
-#include "game/entities/Weapon.h"
+#include "game/entities/moveable/Item.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/weapon/Weapon.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/BitMsgDelta.h"
 

@@ -2,8 +2,8 @@
 // raised, kicked by shots; the joints every effect starts from; cinematics.
 
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
-#include "game/entities/Weapon.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
 #include "framework/services/SoundSystem.h"

@@ -9,7 +9,7 @@
 #include "game/anim/AnimBlend.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/anim/TestModel.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "lib/core/Exception.h"
 #include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"

@@ -11,7 +11,7 @@
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
 #include "lib/core/Dict.h"

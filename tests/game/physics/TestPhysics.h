@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Clip.h"
 #include "game/physics/Physics_Base.h"
 #include "renderer/material/Material.h"

@@ -6,7 +6,7 @@
 
 #include "game/GameLocal.h"
 #include "game/entities/Light.h"
-#include "tests/game/entities/ActorTest.h"
+#include "tests/game/entities/actor/ActorTest.h"
 
 namespace {
 

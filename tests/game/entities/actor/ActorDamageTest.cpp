@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/entities/GuidedProjectile.h"
-#include "tests/game/entities/ActorTest.h"
+#include "game/entities/projectile/GuidedProjectile.h"
+#include "tests/game/entities/actor/ActorTest.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "tests/game/entities/ActorTest.h"
+#include "tests/game/entities/actor/ActorTest.h"
 
 namespace {
 

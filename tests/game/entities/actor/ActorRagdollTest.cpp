@@ -4,7 +4,7 @@
 
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
-#include "tests/game/entities/ActorTest.h"
+#include "tests/game/entities/actor/ActorTest.h"
 
 namespace {
 

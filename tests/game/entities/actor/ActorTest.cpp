@@ -1,5 +1,5 @@
 // Actors: spawn keys, animation channels, script states and saves.
-#include "tests/game/entities/ActorTest.h"
+#include "tests/game/entities/actor/ActorTest.h"
 
 #include <cstring>
 #include <functional>

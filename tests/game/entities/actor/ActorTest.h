@@ -1,15 +1,15 @@
 // The actor tests' fixture: the shipped vorn character in the entity room.
-#ifndef VORN3_TESTS_GAME_ENTITIES_ACTORTEST_H
-#define VORN3_TESTS_GAME_ENTITIES_ACTORTEST_H
+#ifndef VORN3_TESTS_GAME_ENTITIES_ACTOR_ACTORTEST_H
+#define VORN3_TESTS_GAME_ENTITIES_ACTOR_ACTORTEST_H
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/entities/Actor.h"
+#include "game/entities/actor/Actor.h"
 #include "game/script/Script_Thread.h"
-#include "tests/game/entities/AFEntityTest.h"
+#include "tests/game/entities/af/AFEntityTest.h"
 
 // The shipped vorn character in the entity room, with its script object,
 // its sounds and the test's own script text; "vorn_actor" is the vorn as a

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "game/GameLocal.h"
-#include "game/entities/IK.h"
+#include "game/entities/actor/IK.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Exception.h"
 #include "game/framework/SaveGame.h"
-#include "tests/game/entities/AFEntityTest.h"
+#include "tests/game/entities/af/AFEntityTest.h"
 #include "tests/support/MemoryFileSystem.h"
 
 namespace {

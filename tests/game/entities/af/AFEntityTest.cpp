@@ -1,12 +1,12 @@
 // Ragdolls and figures with heads: falling, gibs, sounds, saves and damage.
-#include "tests/game/entities/AFEntityTest.h"
+#include "tests/game/entities/af/AFEntityTest.h"
 
 #include <string>
 #include <vector>
 
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/GameCommands.h"
 #include "lib/core/Exception.h"

@@ -1,6 +1,6 @@
 // The figure entity tests' fixture: the vorn's model, figure and ragdoll.
-#ifndef VORN3_TESTS_GAME_ENTITIES_AFENTITYTEST_H
-#define VORN3_TESTS_GAME_ENTITIES_AFENTITYTEST_H
+#ifndef VORN3_TESTS_GAME_ENTITIES_AF_AFENTITYTEST_H
+#define VORN3_TESTS_GAME_ENTITIES_AF_AFENTITYTEST_H
 
 #include <string>
 #include <utility>
@@ -8,9 +8,9 @@
 
 #include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
-#include "game/entities/AFEntity.h"
+#include "game/entities/af/AFEntity.h"
 #include "tests/game/SaveStreams.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 #include "tests/support/ShippedData.h"
 #include "tests/support/VornFigure.h"
 

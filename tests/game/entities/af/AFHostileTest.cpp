@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/entities/AF.h"
-#include "tests/game/entities/AFEntityTest.h"
+#include "game/entities/af/AF.h"
+#include "tests/game/entities/af/AFEntityTest.h"
 #include "tests/game/physics/AFTest.h"
 
 namespace {

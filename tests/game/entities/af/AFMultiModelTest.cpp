@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/entities/AFMultiModel.h"
+#include "game/entities/af/AFMultiModel.h"
 #include "game/physics/AFConstraint_BallAndSocketJoint.h"
 #include "game/physics/AFConstraint_UniversalJoint.h"
-#include "tests/game/entities/AFEntityTest.h"
+#include "tests/game/entities/af/AFEntityTest.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "game/GameLocal.h"
-#include "game/entities/AFClaw.h"
-#include "game/entities/AFSteamPipe.h"
-#include "tests/game/entities/AFEntityTest.h"
+#include "game/entities/af/AFClaw.h"
+#include "game/entities/af/AFSteamPipe.h"
+#include "tests/game/entities/af/AFEntityTest.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/entities/AF.h"
+#include "game/entities/af/AF.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/AFConstraint_Fixed.h"
 #include "game/physics/AFConstraint_Joint.h"
 #include "game/physics/AFConstraint_Slider.h"
 #include "game/physics/AFConstraint_Spring.h"
 #include "lib/core/Exception.h"
-#include "tests/game/entities/AFEntityTest.h"
+#include "tests/game/entities/af/AFEntityTest.h"
 
 namespace {
 

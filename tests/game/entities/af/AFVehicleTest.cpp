@@ -5,14 +5,14 @@
 
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
-#include "game/entities/AFVehicle.h"
-#include "game/entities/Player.h"
+#include "game/entities/af/AFVehicle.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/AFBody.h"
 #include "game/physics/AFConstraint_Hinge.h"
 #include "game/physics/AFConstraint_Suspension.h"
 #include "game/physics/Physics_AF.h"
-#include "tests/game/entities/AFEntityTest.h"
+#include "tests/game/entities/af/AFEntityTest.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "game/anim/Animator.h"
 #include "game/SmokeParticles.h"
 #include "game/anim/MD5Anim.h"
-#include "game/entities/AnimatedEntity.h"
+#include "game/entities/entity/AnimatedEntity.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/BitMsg.h"
 #include "renderer/models/Model.h"
 #include "tests/game/anim/AnimTest.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/entities/Actor.h"
-#include "game/entities/Animated.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/actor/Actor.h"
+#include "game/entities/entity/Animated.h"
+#include "game/entities/projectile/Projectile.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Exception.h"
-#include "tests/game/entities/AFEntityTest.h"
+#include "tests/game/entities/af/AFEntityTest.h"
 
 namespace {
 

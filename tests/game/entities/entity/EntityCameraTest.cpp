@@ -4,10 +4,10 @@
 
 #include "game/GameLocal.h"
 #include "game/entities/Camera.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "tests/game/SaveStreams.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 #include "tests/game/script/ScriptValues.h"
 #include "tests/support/Md5CameraWriter.h"
 

@@ -7,7 +7,7 @@
 #include "game/physics/ClipModel.h"
 #include "lib/core/Exception.h"
 #include "renderer/material/Material.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "lib/geometry/Curve_CatmullRomSpline.h"
 #include "lib/geometry/Curve_NURBS.h"
 #include "lib/geometry/Curve_NonUniformBSpline.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 #include "tests/game/script/ScriptValues.h"
 
 namespace {

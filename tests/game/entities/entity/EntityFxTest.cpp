@@ -5,9 +5,9 @@
 
 #include "framework/decl/DeclFX.h"
 #include "game/GameLocal.h"
-#include "game/entities/EntityFx.h"
-#include "game/entities/Player.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/entity/EntityFx.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/projectile/Projectile.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/Exception.h"

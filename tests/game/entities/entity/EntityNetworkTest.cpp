@@ -8,7 +8,7 @@
 #include "game/framework/GameCVars.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/script/Script_Thread.h"
 #include "sound/SoundShader.h"
 #include "tests/game/SaveStreams.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 #include "tests/game/script/ScriptValues.h"
 
 namespace {

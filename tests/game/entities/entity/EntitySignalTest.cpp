@@ -8,7 +8,7 @@
 #include "game/physics/ClipModel.h"
 #include "game/script/Script_Thread.h"
 #include "lib/geometry/TraceModel.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 #include "tests/game/script/ScriptValues.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include "framework/decl/DeclEntityDef.h"
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/entities/Worldspawn.h"
 #include "game/physics/ClipModel.h"
 #include "lib/geometry/TraceModel.h"
 #include "lib/text/LangDict.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 
 namespace {
 

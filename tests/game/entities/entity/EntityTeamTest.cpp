@@ -8,7 +8,7 @@
 #include "game/entities/Worldspawn.h"
 #include "game/physics/Physics_AF.h"
 #include "game/physics/Physics_Parametric.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 #include "tests/game/physics/TestPhysics.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The entity tests' fixture: recording worlds, test entities and the room.
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 
 #include "framework/decl/DeclManager.h"
 #include "framework/filesystem/File.h"

@@ -1,6 +1,6 @@
 // The entity tests' fixture: the game over a box room with recording worlds.
-#ifndef VORN3_TESTS_GAME_ENTITIES_ENTITYTEST_H
-#define VORN3_TESTS_GAME_ENTITIES_ENTITYTEST_H
+#ifndef VORN3_TESTS_GAME_ENTITIES_ENTITY_ENTITYTEST_H
+#define VORN3_TESTS_GAME_ENTITIES_ENTITY_ENTITYTEST_H
 
 #include <initializer_list>
 #include <map>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "lib/geometry/Winding.h"
 #include "framework/services/UserInterface.h"
 #include "network/NetworkSystem.h"

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "game/GameLocal.h"
-#include "game/entities/Barrel.h"
-#include "tests/game/entities/MoveableTest.h"
+#include "game/entities/moveable/Barrel.h"
+#include "tests/game/entities/moveable/MoveableTest.h"
 
 namespace {
 

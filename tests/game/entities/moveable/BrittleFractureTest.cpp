@@ -1,5 +1,5 @@
 // Breakable panes: their keys, shards, marks, shattering and saves.
-#include "game/entities/BrittleFracture.h"
+#include "game/entities/moveable/BrittleFracture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "renderer/material/Material.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"
-#include "tests/game/entities/MoverTest.h"
+#include "tests/game/entities/mover/MoverTest.h"
 #include "tests/support/MeshFileWriters.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include <cmath>
 
 #include "game/GameLocal.h"
-#include "game/entities/ExplodingBarrel.h"
+#include "game/entities/moveable/ExplodingBarrel.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"
-#include "tests/game/entities/MoveableTest.h"
+#include "tests/game/entities/moveable/MoveableTest.h"
 #include "tests/support/MsgBuffer.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/entities/Item.h"
-#include "game/entities/Player.h"
+#include "game/entities/moveable/Item.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/Event.h"
 #include "lib/core/Exception.h"
 #include "renderer/material/Material.h"

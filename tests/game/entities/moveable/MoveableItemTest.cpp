@@ -1,10 +1,10 @@
 // Moveable items: falling bodies, pickups, drops and saves.
 #include "framework/decl/DeclSkin.h"
 #include "game/GameLocal.h"
-#include "game/entities/Item.h"
+#include "game/entities/moveable/Item.h"
 #include "game/entities/StoryItems.h"
 #include "game/framework/GameCVars.h"
-#include "tests/game/entities/MoveableTest.h"
+#include "tests/game/entities/moveable/MoveableTest.h"
 
 namespace {
 

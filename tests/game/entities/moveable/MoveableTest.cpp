@@ -1,5 +1,5 @@
 // Props: bounces, impacts, damage, explosions, curves and spawning.
-#include "tests/game/entities/MoveableTest.h"
+#include "tests/game/entities/moveable/MoveableTest.h"
 
 #include "game/GameLocal.h"
 #include "renderer/models/Model.h"

@@ -1,13 +1,13 @@
 // The props tests' fixture: the mover room with props of a box model.
-#ifndef VORN3_TESTS_GAME_ENTITIES_MOVEABLETEST_H
-#define VORN3_TESTS_GAME_ENTITIES_MOVEABLETEST_H
+#ifndef VORN3_TESTS_GAME_ENTITIES_MOVEABLE_MOVEABLETEST_H
+#define VORN3_TESTS_GAME_ENTITIES_MOVEABLE_MOVEABLETEST_H
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "game/entities/Moveable.h"
-#include "tests/game/entities/MoverTest.h"
+#include "game/entities/moveable/Moveable.h"
+#include "tests/game/entities/mover/MoverTest.h"
 #include "tests/support/MeshFileWriters.h"
 
 // The mover room with props of a 32-unit box model; their bounce sound is

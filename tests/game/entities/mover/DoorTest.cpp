@@ -5,13 +5,13 @@
 #include "game/GameLocal.h"
 #include "game/aas/AASFile.h"
 #include "game/aas/AASLocal.h"
-#include "game/entities/Door.h"
-#include "game/entities/Player.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/mover/Door.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/projectile/Projectile.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"
 #include "tests/game/aas/TwoRoomAAS.h"
-#include "tests/game/entities/MoverTest.h"
+#include "tests/game/entities/mover/MoverTest.h"
 #include "tests/support/MsgBuffer.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "game/GameLocal.h"
-#include "game/entities/Door.h"
-#include "game/entities/Elevator.h"
-#include "game/entities/Player.h"
+#include "game/entities/mover/Door.h"
+#include "game/entities/mover/Elevator.h"
+#include "game/entities/player/Player.h"
 #include "lib/text/Lexer.h"
-#include "tests/game/entities/MoverTest.h"
+#include "tests/game/entities/mover/MoverTest.h"
 #include "tests/game/script/ScriptValues.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/entities/Door.h"
-#include "tests/game/entities/MoverTest.h"
+#include "game/entities/mover/Door.h"
+#include "tests/game/entities/mover/MoverTest.h"
 
 namespace {
 

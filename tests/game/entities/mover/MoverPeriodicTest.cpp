@@ -3,10 +3,10 @@
 #include <string>
 
 #include "game/GameLocal.h"
-#include "game/entities/MoverPeriodic.h"
+#include "game/entities/mover/MoverPeriodic.h"
 #include "game/framework/GameCVars.h"
 #include "tests/game/SaveStreams.h"
-#include "tests/game/entities/MoverTest.h"
+#include "tests/game/entities/mover/MoverTest.h"
 #include "tests/game/entities/SnapshotRecord.h"
 
 namespace {

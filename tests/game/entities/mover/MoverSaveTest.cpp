@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/entities/Door.h"
-#include "game/entities/Elevator.h"
+#include "game/entities/mover/Door.h"
+#include "game/entities/mover/Elevator.h"
 #include "game/entities/Portal.h"
 #include "tests/game/LevelTest.h"
 #include "tests/game/SaveStreams.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 #include "tests/support/ShippedData.h"
 
 namespace {

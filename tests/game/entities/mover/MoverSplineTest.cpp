@@ -3,10 +3,10 @@
 #include <string>
 
 #include "game/GameLocal.h"
-#include "game/entities/Mover.h"
-#include "game/entities/SplinePath.h"
+#include "game/entities/mover/Mover.h"
+#include "game/entities/mover/SplinePath.h"
 #include "tests/game/SaveStreams.h"
-#include "tests/game/entities/MoverTest.h"
+#include "tests/game/entities/mover/MoverTest.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "game/GameLocal.h"
-#include "game/entities/Mover.h"
+#include "game/entities/mover/Mover.h"
 #include "game/physics/Extrapolate.h"
-#include "tests/game/entities/MoverTest.h"
+#include "tests/game/entities/mover/MoverTest.h"
 
 namespace {
 

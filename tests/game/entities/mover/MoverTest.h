@@ -1,18 +1,18 @@
 // The mover tests' fixture: the room with movers of the world's classes.
-#ifndef VORN3_TESTS_GAME_ENTITIES_MOVERTEST_H
-#define VORN3_TESTS_GAME_ENTITIES_MOVERTEST_H
+#ifndef VORN3_TESTS_GAME_ENTITIES_MOVER_MOVERTEST_H
+#define VORN3_TESTS_GAME_ENTITIES_MOVER_MOVERTEST_H
 
 #include <initializer_list>
 #include <string>
 #include <utility>
 
 #include "game/GameLocal.h"
-#include "game/entities/MoverBinary.h"
-#include "game/entities/Player.h"
+#include "game/entities/mover/MoverBinary.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/Event.h"
 #include "lib/core/Exception.h"
 #include "tests/game/SaveStreams.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 #include "tests/support/ShippedData.h"
 
 // The game's room with the world's entity classes, a binary mover class of

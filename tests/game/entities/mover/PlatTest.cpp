@@ -1,8 +1,8 @@
 // Platforms: their lowered spawn and who starts them.
 #include "game/GameLocal.h"
-#include "game/entities/Plat.h"
-#include "game/entities/Player.h"
-#include "tests/game/entities/MoverTest.h"
+#include "game/entities/mover/Plat.h"
+#include "game/entities/player/Player.h"
+#include "tests/game/entities/mover/MoverTest.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include "framework/decl/DeclPDA.h"
 #include "game/GameLocal.h"
-#include "game/entities/Inventory.h"
+#include "game/entities/player/Inventory.h"
 #include "lib/core/Exception.h"
 #include "lib/text/LangDict.h"
 #include "game/framework/SaveGame.h"
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 #include "tests/support/MemoryFileSystem.h"
 
 namespace {

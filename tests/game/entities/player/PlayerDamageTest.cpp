@@ -4,9 +4,9 @@
 
 #include "framework/decl/DeclEntityDef.h"
 #include "game/GameLocal.h"
-#include "game/entities/PlayerStart.h"
-#include "tests/game/entities/EntityTest.h"
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "game/entities/player/PlayerStart.h"
+#include "tests/game/entities/entity/EntityTest.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 #include "tests/support/NullRenderWorld.h"
 
 namespace {

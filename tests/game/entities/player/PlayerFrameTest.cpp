@@ -1,11 +1,11 @@
 // The player's frame: spawning, running, legs, crouching and the view.
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
 #include "game/aas/AASLocal.h"
-#include "game/entities/EntityFx.h"
-#include "game/entities/Weapon.h"
+#include "game/entities/entity/EntityFx.h"
+#include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Color.h"
 #include "lib/core/Exception.h"

@@ -1,11 +1,11 @@
 // The player's GUI commands: statistics, health stations and audio logs.
-#include "tests/game/entities/PlayerStoryTest.h"
+#include "tests/game/entities/player/PlayerStoryTest.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "game/GameLocal.h"
-#include "game/entities/Weapon.h"
+#include "game/entities/weapon/Weapon.h"
 #include "lib/text/Lexer.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The player's HUD: statistics, panels, pickups and the cross hair.
 #include "game/GameLocal.h"
-#include "tests/game/entities/EntityTest.h"
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "game/entities/Weapon.h"
+#include "game/entities/weapon/Weapon.h"
 #include "lib/text/LangDict.h"
 #include "tests/support/NullRenderWorld.h"
 

@@ -1,6 +1,6 @@
 // The player tests' fixture: client 0's player in the movement room.
-#ifndef VORN3_TESTS_GAME_ENTITIES_PLAYERLEVELTEST_H
-#define VORN3_TESTS_GAME_ENTITIES_PLAYERLEVELTEST_H
+#ifndef VORN3_TESTS_GAME_ENTITIES_PLAYER_PLAYERLEVELTEST_H
+#define VORN3_TESTS_GAME_ENTITIES_PLAYER_PLAYERLEVELTEST_H
 
 #include <cmath>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
 #include "tests/game/LevelTest.h"

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/Event.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"
 #include "renderer/RenderWorld.h"
-#include "tests/game/entities/EntityTest.h"
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 #include "tests/game/entities/SnapshotRecord.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The player's PDAs: lists, selections, emails, videos and objectives.
-#include "tests/game/entities/PlayerStoryTest.h"
+#include "tests/game/entities/player/PlayerStoryTest.h"
 
 #include "framework/decl/DeclPDA.h"
 #include "game/GameLocal.h"

@@ -4,9 +4,9 @@
 #include "framework/decl/DeclPDA.h"
 #include "framework/decl/DeclSkin.h"
 #include "game/GameLocal.h"
-#include "game/entities/Item.h"
-#include "tests/game/entities/EntityTest.h"
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "game/entities/moveable/Item.h"
+#include "tests/game/entities/entity/EntityTest.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 
 namespace {
 

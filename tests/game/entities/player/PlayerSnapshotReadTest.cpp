@@ -5,7 +5,7 @@
 #include "game/GameLocal.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 
 namespace {
 

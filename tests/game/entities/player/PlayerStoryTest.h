@@ -1,14 +1,14 @@
 // The story tests' fixture: PDAs, emails, videos and the player's screens.
-#ifndef VORN3_TESTS_GAME_ENTITIES_PLAYERSTORYTEST_H
-#define VORN3_TESTS_GAME_ENTITIES_PLAYERSTORYTEST_H
+#ifndef VORN3_TESTS_GAME_ENTITIES_PLAYER_PLAYERSTORYTEST_H
+#define VORN3_TESTS_GAME_ENTITIES_PLAYER_PLAYERSTORYTEST_H
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "tests/game/entities/EntityTest.h"
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 
 // The PDAs, e-mails, videos and audio logs of the story tests.
 inline constexpr const char STORY_PDAS_PATH[] = "newpdas/story.pda";

@@ -1,7 +1,7 @@
 // The player's screen effects as the render system is asked to draw them:
 // host build only, where the view draws through the render system.
 #include "game/GameLocal.h"
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 #include "tests/support/NullRenderWorld.h"
 #include "tests/support/RecordingRenderSystem.h"
 

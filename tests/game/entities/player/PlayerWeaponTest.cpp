@@ -1,11 +1,11 @@
 // The player's choice of weapon: slots, ammunition, toggles and cycling.
 #include "game/GameLocal.h"
-#include "tests/game/entities/EntityTest.h"
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 
 #include <algorithm>
 
-#include "game/entities/Weapon.h"
+#include "game/entities/weapon/Weapon.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "game/GameLocal.h"
-#include "game/entities/GuidedProjectile.h"
-#include "game/entities/Player.h"
+#include "game/entities/projectile/GuidedProjectile.h"
+#include "game/entities/player/Player.h"
 #include "tests/game/SaveStreams.h"
-#include "tests/game/entities/ActorTest.h"
+#include "tests/game/entities/actor/ActorTest.h"
 
 namespace {
 

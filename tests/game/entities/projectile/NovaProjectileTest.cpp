@@ -2,11 +2,11 @@
 #include <string>
 
 #include "game/GameLocal.h"
-#include "game/entities/NovaProjectile.h"
-#include "game/entities/Player.h"
+#include "game/entities/projectile/NovaProjectile.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/Event.h"
 #include "tests/game/SaveStreams.h"
-#include "tests/game/entities/ActorTest.h"
+#include "tests/game/entities/actor/ActorTest.h"
 #include "tests/game/entities/SnapshotRecord.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "game/GameLocal.h"
-#include "game/entities/Item.h"
-#include "tests/game/entities/TargetStoryTest.h"
+#include "game/entities/moveable/Item.h"
+#include "tests/game/entities/target/TargetStoryTest.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/GameLocal.h"
 #include "game/framework/Event.h"
 #include "game/physics/Interpolate.h"
-#include "tests/game/entities/TargetStoryTest.h"
+#include "tests/game/entities/target/TargetStoryTest.h"
 #include "tests/support/NullRenderWorld.h"
 
 namespace {

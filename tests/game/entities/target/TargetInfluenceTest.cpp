@@ -2,7 +2,7 @@
 #include "game/GameLocal.h"
 #include "game/entities/Light.h"
 #include "game/entities/StaticEntity.h"
-#include "tests/game/entities/TargetStoryTest.h"
+#include "tests/game/entities/target/TargetStoryTest.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The story targets' fixture: the room, its targets and the local player.
-#ifndef VORN3_TESTS_GAME_ENTITIES_TARGETSTORYTEST_H
-#define VORN3_TESTS_GAME_ENTITIES_TARGETSTORYTEST_H
+#ifndef VORN3_TESTS_GAME_ENTITIES_TARGET_TARGETSTORYTEST_H
+#define VORN3_TESTS_GAME_ENTITIES_TARGET_TARGETSTORYTEST_H
 
 #include <string>
 
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
-#include "game/entities/Target.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/target/Target.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
-#include "tests/game/entities/MoverTest.h"
+#include "tests/game/entities/mover/MoverTest.h"
 
 // The room with the story's targets and placed entities, and the local
 // player of slot 0 with a HUD of state keys that records its named events.

@@ -1,13 +1,13 @@
 // Targets: shader time, removal, damage, doors, level triggers and weapons.
 #include "framework/decl/DeclPDA.h"
 #include "game/GameLocal.h"
-#include "game/entities/Door.h"
-#include "game/entities/Player.h"
-#include "game/entities/Target.h"
+#include "game/entities/mover/Door.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/target/Target.h"
 #include "game/framework/Event.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Exception.h"
-#include "tests/game/entities/TriggerTest.h"
+#include "tests/game/entities/trigger/TriggerTest.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Tip targets, waits for a button and the end of a level.
 #include "game/GameLocal.h"
-#include "tests/game/entities/TargetStoryTest.h"
+#include "tests/game/entities/target/TargetStoryTest.h"
 
 namespace {
 

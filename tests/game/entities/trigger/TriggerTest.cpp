@@ -1,9 +1,9 @@
 // Triggers: multiple, timer, counting, name, hurt, fade and touch triggers.
-#include "tests/game/entities/TriggerTest.h"
+#include "tests/game/entities/trigger/TriggerTest.h"
 
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
-#include "game/entities/Trigger.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/trigger/Trigger.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
 #include "renderer/material/Material.h"

@@ -1,6 +1,6 @@
 // The trigger tests' fixture: levels of triggers, targets and logging entities.
-#ifndef VORN3_TESTS_GAME_ENTITIES_TRIGGERTEST_H
-#define VORN3_TESTS_GAME_ENTITIES_TRIGGERTEST_H
+#ifndef VORN3_TESTS_GAME_ENTITIES_TRIGGER_TRIGGERTEST_H
+#define VORN3_TESTS_GAME_ENTITIES_TRIGGER_TRIGGERTEST_H
 
 #include <string>
 #include <vector>
@@ -8,7 +8,7 @@
 #include "game/GameLocal.h"
 #include "game/framework/Event.h"
 #include "tests/game/LevelTest.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 #include "tests/support/ShippedData.h"
 
 // An emitter that counts as playing from a start until a stop, and a sound
