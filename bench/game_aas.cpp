@@ -22,7 +22,7 @@
 #include "bench/RoutePairs.h"
 #include "collision/CollisionModelManager.h"
 #include "game/GameLocal.h"
-#include "game/aas/AASFileLocal.h"
+#include "framework/aas/AASFileLocal.h"
 #include "game/aas/AASLocal.h"
 #include "game/ai/AI.h"
 #include "game/entities/moveable/Moveable.h"

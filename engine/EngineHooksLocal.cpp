@@ -12,7 +12,7 @@
 #include "framework/filesystem/FileSystem.h"
 #include "framework/services/Game.h"
 #include "game/GameAPI.h"
-#include "game/aas/AASFileManager.h"
+#include "framework/aas/AASFileManager.h"
 #include "framework/services/UserInterface.h"
 #include "lib/text/CmdArgs.h"
 #include "network/NetworkSystem.h"

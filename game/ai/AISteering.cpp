@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "game/GameLocal.h"
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "game/ai/AI.h"
 #include "game/entities/moveable/Moveable.h"
 #include "game/entities/player/Player.h"

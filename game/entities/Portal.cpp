@@ -3,7 +3,7 @@
 #include "game/entities/Portal.h"
 
 #include "game/GameLocal.h"
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "game/entities/mover/Mover.h"
 #include "game/framework/SaveGame.h"
 

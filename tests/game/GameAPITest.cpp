@@ -8,7 +8,7 @@
 #include "game/GameAPI.h"
 #include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
-#include "game/aas/AASFileManager.h"
+#include "framework/aas/AASFileManager.h"
 #include "framework/services/UserInterface.h"
 #include "lib/core/Lib.h"
 #include "network/NetworkSystem.h"

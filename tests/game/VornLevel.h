@@ -9,7 +9,7 @@
 
 #include "game/GameLocal.h"
 #include "game/aas/AAS.h"
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "game/ai/AI.h"
 #include "game/entities/mover/Door.h"
 #include "game/entities/player/Player.h"

@@ -5,7 +5,7 @@
 
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "lib/text/MapBrush.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"

@@ -5,7 +5,7 @@
 #include "framework/Common.h"
 #include "framework/filesystem/FileSystem.h"
 #include "framework/services/GameEdit.h"
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "lib/core/Dict.h"
 #include "tools/aas/AASBuild.h"
 

@@ -2,7 +2,7 @@
 // line-of-sight tests against other entities.
 #include "game/GameLocal.h"
 #include "game/aas/AAS.h"
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "game/entities/actor/Actor.h"
 #include "game/script/Script_Thread.h"
 #include "lib/math/Math.h"

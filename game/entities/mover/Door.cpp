@@ -2,7 +2,7 @@
 #include "game/entities/mover/Door.h"
 
 #include "game/GameLocal.h"
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"

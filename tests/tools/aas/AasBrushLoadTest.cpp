@@ -1,7 +1,7 @@
 // Loading a map's brushes and patches into the navigation compiler, with their contents.
 #include <string>
 
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "lib/text/MapBrush.h"
 #include "lib/text/MapPatch.h"
 #include "renderer/material/Material.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/services/GameEdit.h"
-#include "game/aas/AASFileLocal.h"
+#include "framework/aas/AASFileLocal.h"
 #include "game/aas/AASLocal.h"
 #include "tests/support/RoomMaps.h"
 #include "tests/tools/aas/AasTest.h"

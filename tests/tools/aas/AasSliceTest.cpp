@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "framework/services/GameEdit.h"
-#include "game/aas/AASFileLocal.h"
-#include "game/aas/AASFileManager.h"
+#include "framework/aas/AASFileLocal.h"
+#include "framework/aas/AASFileManager.h"
 #include "lib/text/MapBrush.h"
 #include "renderer/image/ImageManager.h"
 #include "renderer/trisurf/TriSurf.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "framework/decl/DeclManager.h"
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "lib/core/Exception.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"

@@ -3,7 +3,7 @@
 // count it, so two neighbouring areas can each send the walk to the other.
 
 #include "framework/services/GameEdit.h"
-#include "game/aas/AASFileLocal.h"
+#include "framework/aas/AASFileLocal.h"
 #include "game/aas/AASLocal.h"
 #include "tests/tools/aas/AasTest.h"
 

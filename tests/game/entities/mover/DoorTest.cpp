@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "game/aas/AASLocal.h"
 #include "game/entities/mover/Door.h"
 #include "game/entities/player/Player.h"

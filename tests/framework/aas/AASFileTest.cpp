@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/aas/AASFileManager.h"
+#include "framework/aas/AASFileManager.h"
 #include "lib/core/Exception.h"
 #include "tests/game/aas/TwoRoomAAS.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/decl/DeclManager.h"
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "lib/core/Exception.h"
 #include "lib/text/Lexer.h"
 #include "tests/support/MemoryFileSystem.h"

@@ -9,7 +9,7 @@
 #include "framework/decl/DeclEntityDef.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/filesystem/File.h"
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "lib/text/Lexer.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "framework/Common.h"
-#include "game/aas/AASFileLocal.h"
+#include "framework/aas/AASFileLocal.h"
 
 void axAASFileLocal::FinishAreas() {
 	for (int i = 0; i < areas.Num(); i++) {

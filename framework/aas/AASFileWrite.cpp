@@ -2,7 +2,7 @@
 #include "framework/Common.h"
 #include "framework/filesystem/File.h"
 #include "framework/filesystem/FileSystem.h"
-#include "game/aas/AASFileLocal.h"
+#include "framework/aas/AASFileLocal.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The navigation file's implementation: its text form, queries and upkeep.
-#ifndef VORN3_GAME_AAS_AASFILELOCAL_H
-#define VORN3_GAME_AAS_AASFILELOCAL_H
+#ifndef VORN3_FRAMEWORK_AAS_AASFILELOCAL_H
+#define VORN3_FRAMEWORK_AAS_AASFILELOCAL_H
 
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 
 class axAASFileLocal : public axAASFile {
 public:

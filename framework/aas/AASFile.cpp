@@ -1,6 +1,6 @@
 // Reachabilities made and freed by travel type; a file's lists made and
 // emptied.
-#include "game/aas/AASFileLocal.h"
+#include "framework/aas/AASFileLocal.h"
 
 void axReachability::CopyBase(const axReachability &other) {
 	travelType = other.travelType;

@@ -1,6 +1,6 @@
 // The interface that hands out navigation files by name.
-#ifndef VORN3_GAME_AAS_AASFILEMANAGER_H
-#define VORN3_GAME_AAS_AASFILEMANAGER_H
+#ifndef VORN3_FRAMEWORK_AAS_AASFILEMANAGER_H
+#define VORN3_FRAMEWORK_AAS_AASFILEMANAGER_H
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The file manager's one implementation: a loaded file per request.
-#include "game/aas/AASFileManager.h"
+#include "framework/aas/AASFileManager.h"
 
-#include "game/aas/AASFileLocal.h"
+#include "framework/aas/AASFileLocal.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The navigation file: areas, faces, edges, the plane tree, clusters and
 // portals, the links between areas and the settings it was built with.
-#ifndef VORN3_GAME_AAS_AASFILE_H
-#define VORN3_GAME_AAS_AASFILE_H
+#ifndef VORN3_FRAMEWORK_AAS_AASFILE_H
+#define VORN3_FRAMEWORK_AAS_AASFILE_H
 
 #include <cstdint>
 
