@@ -9,7 +9,6 @@
 #include "renderer/image/Image.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/backend/BackEnd.h"
-#include "renderer/backend/RendererCommands.h"
 
 axFramebufferCalls *framebufferCalls = nullptr;
 axList<Framebuffer *> framebuffers(16);

@@ -12,7 +12,6 @@
 #include "renderer/VertexCache.h"
 #include "renderer/backend/BackEnd.h"
 #include "renderer/backend/BackEndCVars.h"
-#include "renderer/backend/glsl/GLSLPrograms.h"
 #include "renderer/frontend/RenderCommands.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "renderer/backend/BackEndCVars.h"
 #include "renderer/backend/passes/ClearColor.h"
 #include "renderer/backend/passes/DrawView.h"
-#include "renderer/backend/gl/ReadPixels.h"
 #include "renderer/backend/passes/Set2DDrawing.h"
 #include "renderer/frontend/RenderCommands.h"
 

@@ -1,5 +1,5 @@
 // Drawing the normal-map baker's map over the window through the GL.
-#include "renderer/backend/bake/BakeProgress.h"
+#include "renderer/backend/BackEnd.h"
 
 #include <GL/gl.h>
 

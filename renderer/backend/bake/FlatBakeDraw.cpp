@@ -1,6 +1,6 @@
 // Drawing a model flat along its y axis through the GL, for the flat
 // normal-map baker to read back.
-#include "renderer/backend/bake/FlatBakeDraw.h"
+#include "renderer/backend/BackEnd.h"
 
 #include <GL/gl.h>
 

@@ -2,6 +2,8 @@
 #ifndef VORN3_RENDERER_BACKEND_DEBUG_DEBUGTABLES_H
 #define VORN3_RENDERER_BACKEND_DEBUG_DEBUGTABLES_H
 
+#include "renderer/backend/BackEnd.h"
+
 #include <cstdint>
 
 #include "lib/core/Str.h"
@@ -47,15 +49,6 @@ struct rbDebugText_t {
 	bool depthTest;
 };
 
-void RB_AddDebugLine(const axVec4 &color, const axVec3 &start, const axVec3 &end, int lifeTime, bool depthTest);
-void RB_AddDebugPolygon(const axVec4 &color, const axWinding &winding, int lifeTime, bool depthTest);
-void RB_AddDebugText(const char *text, const axVec3 &origin, float scale, const axVec4 &color, const axMat3 &viewAxis,
-	int align, int lifeTime, bool depthTest);
-void RB_ClearDebugLines(int time);
-void RB_ClearDebugPolygons(int time);
-void RB_ClearDebugText(int time);
-// The texts' strings and the polygons' points, at renderer shutdown.
-void RB_FreeDebugTables();
 
 // What the tables hold, for the debug pass.
 int RB_NumDebugLines();

@@ -1,5 +1,5 @@
 // Reading tightly packed RGBA and RGB pixels back from the GL.
-#include "renderer/backend/gl/ReadPixels.h"
+#include "renderer/backend/BackEnd.h"
 
 #include <GL/gl.h>
 

@@ -2,6 +2,8 @@
 #ifndef VORN3_RENDERER_BACKEND_GL_VIDMODES_H
 #define VORN3_RENDERER_BACKEND_GL_VIDMODES_H
 
+#include "renderer/backend/BackEnd.h"
+
 class axCmdArgs;
 
 // One row of the video-mode table, which r_mode indexes.
@@ -26,11 +28,6 @@ int R_SortModeBySize(const void *a, const void *b);
 // The table in size order, built on first use and never rebuilt.
 const vidModeOrder_t *R_ModeOrder();
 
-// The GUI's video-mode choice: the custom size first, then every mode above
-// row 2 in size order, as ";"-separated labels and the r_mode values they
-// store.
-const char *R_ModeChoiceLabels();
-const char *R_ModeChoiceValues();
 
 // listModes.
 void R_ListModes_f(const axCmdArgs &args);

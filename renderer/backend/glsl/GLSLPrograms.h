@@ -2,6 +2,8 @@
 #ifndef VORN3_RENDERER_BACKEND_GLSL_GLSLPROGRAMS_H
 #define VORN3_RENDERER_BACKEND_GLSL_GLSLPROGRAMS_H
 
+#include "renderer/backend/BackEnd.h"
+
 // The GLSL ES programs of the GLSL back end: a table of 21 programs, each
 // built from two shader files under "glslprogs/" or, when they are missing
 // or fail, from the sources built into the program; the light models of the
@@ -193,8 +195,6 @@ void R_ReloadGLSLPrograms();
 // Clears every record without a GL call: the context that held the objects
 // is gone.
 void R_GLSL_ForgetPrograms();
-// Brings the light-model state in step with the settings that changed.
-void R_SyncLightModelCVars();
 // The shader text with the macros defined after its "#version" line.
 axStr R_GLSLSourceWithMacros(const char *source, const char *macros);
 
