@@ -6,7 +6,7 @@
 
 #include "lib/geometry/DrawVert.h"
 #include "renderer/Font.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "tests/support/RecordingRenderSystem.h"
 
 // Counts the quads and nothing else, so the drawing cost is the GUI's own.

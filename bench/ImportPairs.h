@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench/BenchRatios.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "game/aas/AASFileLocal.h"
+#include "framework/aas/AASFileLocal.h"
 #include "game/aas/AASLocal.h"
 
 // A start area, a point in it and a goal area a route joins to it.

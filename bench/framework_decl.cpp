@@ -8,7 +8,7 @@
 #include "bench/BenchRatios.h"
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
-#include "game/Game.h"
+#include "framework/services/Game.h"
 #include "lib/core/Lib.h"
 #include "tests/support/LeastScripts.h"
 #include "tests/support/MemoryFileSystem.h"

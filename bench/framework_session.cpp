@@ -14,7 +14,7 @@
 #include "framework/decl/DeclManager.h"
 #include "framework/session/SessionLocal.h"
 #include "game/GameLocal.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/Lib.h"
 #include "lib/text/MapFile.h"
 #include "platform/Sys.h"

@@ -14,7 +14,7 @@
 #include "framework/Common.h"
 #include "game/GameLocal.h"
 #include "platform/Sys.h"
-#include "game/entities/Actor.h"
+#include "game/entities/actor/Actor.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"
 

@@ -29,7 +29,7 @@
 #include "collision/CollisionModelManager.h"
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/AFConstraint_BallAndSocketJoint.h"
 #include "game/physics/AFConstraint_Hinge.h"
 #include "game/physics/AFConstraint_Suspension.h"
@@ -38,7 +38,7 @@
 #include "lib/math/MatX.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tests/support/CollisionMaps.h"
 #include "tests/support/MemoryFileSystem.h"
 

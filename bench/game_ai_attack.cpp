@@ -18,7 +18,7 @@
 #include "game/GameLocal.h"
 #include "platform/Sys.h"
 #include "game/ai/AI.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/projectile/Projectile.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"
 

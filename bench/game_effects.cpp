@@ -17,7 +17,7 @@
 #include "game/anim/Anim.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/DeclModelDef.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/Class.h"
 #include "renderer/models/Model.h"
 #include "tests/support/Md5AnimWriter.h"

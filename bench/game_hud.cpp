@@ -11,7 +11,7 @@
 #include "bench/CountingRenderSystem.h"
 #include "bench/GuiBenchServices.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "gui/UserInterfaceLocal.h"
 #include "tests/support/ShippedData.h"
 

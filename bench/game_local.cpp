@@ -13,7 +13,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "lib/geometry/Winding.h"
 #include "tests/support/CollisionMaps.h"
 #include "tests/support/CorridorWorld.h"

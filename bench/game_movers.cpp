@@ -10,7 +10,7 @@
 #include "bench/BenchLevel.h"
 #include "bench/BenchRatios.h"
 #include "game/GameLocal.h"
-#include "game/entities/Door.h"
+#include "game/entities/mover/Door.h"
 #include "game/framework/Event.h"
 
 namespace {

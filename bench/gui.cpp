@@ -28,8 +28,8 @@
 #include "lib/core/Lib.h"
 #include "lib/geometry/DrawVert.h"
 #include "lib/text/Lexer.h"
-#include "renderer/Material.h"
-#include "renderer/RenderSystem.h"
+#include "renderer/material/Material.h"
+#include "framework/services/RenderSystem.h"
 #include "tests/support/GlyphFileWriter.h"
 #include "tests/support/MemoryFileSystem.h"
 

@@ -19,7 +19,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "renderer/models/import/ColladaParser.h"
 #include "renderer/models/import/VectorWeldGrid.h"

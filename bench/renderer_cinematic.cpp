@@ -18,7 +18,7 @@ extern "C" {
 #include "bench/BenchRatios.h"
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "renderer/Cinematic.h"
+#include "renderer/cinematic/Cinematic.h"
 #include "tests/support/MemoryFileSystem.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <stb/stb_image.h>
 
 #include "bench/BenchRatios.h"
-#include "renderer/ImageFiles.h"
-#include "renderer/ImageProcess.h"
+#include "renderer/image/ImageFiles.h"
+#include "renderer/image/ImageProcess.h"
 #include "renderer/RenderMemory.h"
 #include "tests/support/ImageFileWriter.h"
 #include "tests/support/MemoryFileSystem.h"

@@ -16,7 +16,7 @@
 #include "lib/core/Heap.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/Token.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/models/ModelMD5.h"
 #include "renderer/trisurf/TriSurf.h"

@@ -14,7 +14,7 @@
 #include "framework/decl/DeclManager.h"
 #include "lib/geometry/Winding.h"
 #include "lib/math/Random.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderParms.h"
 #include "renderer/ViewDef.h"
 #include "renderer/models/ModelDecal.h"

@@ -15,9 +15,9 @@
 #include "framework/Common.h"
 #include "platform/GLimp.h"
 #include "platform/Threads.h"
-#include "renderer/ImageManager.h"
-#include "renderer/RenderSystem.h"
-#include "renderer/TextureUpload.h"
+#include "renderer/image/ImageManager.h"
+#include "framework/services/RenderSystem.h"
+#include "renderer/image/TextureUpload.h"
 
 namespace {
 

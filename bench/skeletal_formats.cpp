@@ -18,7 +18,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/formats/GltfExtract.h"
 #include "renderer/formats/GltfModel.h"
 #include "renderer/models/Model.h"

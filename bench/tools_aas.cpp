@@ -26,7 +26,7 @@
 #include "bench/BenchRatios.h"
 #include "bench/CompilerBench.h"
 #include "framework/Common.h"
-#include "game/aas/AASFileLocal.h"
+#include "framework/aas/AASFileLocal.h"
 #include "lib/core/Lib.h"
 #include "lib/text/CmdArgs.h"
 #include "lib/text/MapFile.h"

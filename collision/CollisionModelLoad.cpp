@@ -5,6 +5,7 @@
 
 #include "collision/CollisionModelManagerLocal.h"
 #include "framework/Common.h"
+#include "framework/ProcFile.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/MapFile.h"
 #include "platform/Sys.h"
@@ -126,17 +127,17 @@ void axCollisionModelManagerLocal::LoadProcBSP(const char *name) {
 		return;
 	}
 	axToken token;
-	if (!src.ReadToken(&token) || token.CompareNoCase("mapProcFile003") != 0) {
+	if (!src.ReadToken(&token) || token.CompareNoCase(PROC_FILE_ID) != 0) {
 		axLib::common->Warning("axCollisionModelManagerLocal::LoadProcBSP: bad id '%s' instead of '%s'", token.Text(),
-						"mapProcFile003");
+						PROC_FILE_ID);
 		return;
 	}
 	while (src.ReadToken(&token)) {
-		if (token == "model" || token == "shadowModel" || token == "interAreaPortals") {
+		if (token == PROC_MODEL || token == PROC_SHADOW_MODEL || token == PROC_INTER_AREA_PORTALS) {
 			src.SkipBracedSection();
 			continue;
 		}
-		if (token == "nodes") {
+		if (token == PROC_NODES) {
 			procNodes = CM_ParseProcNodes(src, numProcNodes);
 			break;
 		}

@@ -1,7 +1,7 @@
 // The material queries the collision code makes, kept here so that the
 // rest of it needs no renderer header.
 #include "collision/CollisionModelManagerLocal.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 int CM_MaterialContents(const axMaterial *material) {
 	return material->GetContentFlags();

@@ -5,7 +5,7 @@
 
 #include "collision/CollisionModelManagerLocal.h"
 #include "framework/Common.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"
 

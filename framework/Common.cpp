@@ -11,14 +11,14 @@
 #include "framework/EngineHooks.h"
 #include "framework/EventLoop.h"
 #include "framework/KeyInput.h"
-#include "framework/NetworkFront.h"
+#include "framework/services/NetworkFront.h"
 #include "framework/UsercmdGen.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/filesystem/File.h"
 #include "framework/filesystem/FileSystem.h"
 #include "framework/session/Session.h"
-#include "game/Game.h"
-#include "gui/UserInterface.h"
+#include "framework/services/Game.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/Exception.h"
 #include "lib/simd/Simd.h"
 #include "platform/GLimp.h"
@@ -29,8 +29,8 @@
 #include "platform/Terminal.h"
 #include "platform/Threads.h"
 #include "platform/Timer.h"
-#include "renderer/RenderSystem.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/RenderSystem.h"
+#include "framework/services/SoundSystem.h"
 
 axList<axCmdArgs> com_commandLines;
 

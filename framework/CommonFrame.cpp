@@ -4,13 +4,13 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/EventLoop.h"
-#include "framework/NetworkFront.h"
+#include "framework/services/NetworkFront.h"
 #include "framework/UsercmdGen.h"
 #include "framework/session/Session.h"
 #include "lib/core/Exception.h"
 #include "platform/Input.h"
 #include "platform/Threads.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 volatile int32_t com_ticNumber = 0;
 int32_t com_frameTime = 0;

@@ -15,7 +15,7 @@
 #include "platform/Process.h"
 #include "platform/Terminal.h"
 #include "platform/Threads.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 
 int32_t com_lastErrorMsec = 0;
 int32_t com_errorBurst = 0;

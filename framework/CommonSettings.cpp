@@ -19,11 +19,11 @@
 #include "lib/core/Str.h"
 #include "lib/simd/Simd.h"
 #include "platform/Input.h"
-#include "game/Game.h"
+#include "framework/services/Game.h"
 #include "platform/Memory.h"
-#include "renderer/ModelManager.h"
-#include "renderer/RenderSystem.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/ModelManager.h"
+#include "framework/services/RenderSystem.h"
+#include "framework/services/SoundSystem.h"
 
 
 namespace {

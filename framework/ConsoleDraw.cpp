@@ -9,14 +9,14 @@
 #include "framework/Common.h"
 #include "framework/EventLoop.h"
 #include "framework/KeyInput.h"
-#include "framework/NetworkFront.h"
+#include "framework/services/NetworkFront.h"
 #include "framework/Version.h"
 #include "lib/core/Color.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Str.h"
 #include "platform/Threads.h"
-#include "renderer/RenderSystem.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/RenderSystem.h"
+#include "framework/services/SoundSystem.h"
 
 static axCVar con_speed("con_speed", "3", CVAR_SYSTEM | CVAR_STATIC, "speed at which the console moves up and down");
 static axCVar con_notifyTime("con_notifyTime", "3", CVAR_SYSTEM | CVAR_STATIC,

@@ -13,7 +13,7 @@
 #include "lib/core/Str.h"
 #include "lib/text/CmdArgs.h"
 #include "platform/Clipboard.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/NetworkFront.h"
+#include "framework/services/NetworkFront.h"
 #include "framework/session/Session.h"
 #include "lib/core/Heap.h"
 #include "lib/math/Math.h"

@@ -1,6 +1,6 @@
 // The network front's pointer, at the front without a network until the
 // network installs its own.
-#include "framework/NetworkFront.h"
+#include "framework/services/NetworkFront.h"
 
 namespace {
 

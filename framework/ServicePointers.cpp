@@ -1,11 +1,11 @@
 // The pointers of the services above the framework that it drives: null
 // until a service linked in installs its own, so the framework and its
 // tests link without them.
-#include "game/Game.h"
-#include "gui/UserInterface.h"
-#include "renderer/ModelManager.h"
-#include "renderer/RenderSystem.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/Game.h"
+#include "framework/services/UserInterface.h"
+#include "framework/services/ModelManager.h"
+#include "framework/services/RenderSystem.h"
+#include "framework/services/SoundSystem.h"
 
 axRenderSystem *renderSystem = nullptr;
 axRenderModelManager *renderModelManager = nullptr;

@@ -9,7 +9,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "framework/KeyInput.h"
-#include "framework/NetworkFront.h"
+#include "framework/services/NetworkFront.h"
 #include "lib/core/Swap.h"
 #include "platform/Input.h"
 #include "platform/Terminal.h"

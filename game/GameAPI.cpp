@@ -8,16 +8,16 @@
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/filesystem/FileSystem.h"
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
-#include "game/aas/AASFileManager.h"
-#include "gui/UserInterface.h"
+#include "framework/aas/AASFileManager.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/Lib.h"
 #include "network/NetworkSystem.h"
 #include "platform/Sys.h"
-#include "renderer/ModelManager.h"
-#include "renderer/RenderSystem.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/ModelManager.h"
+#include "framework/services/RenderSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

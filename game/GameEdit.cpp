@@ -1,6 +1,6 @@
 // Editor helpers that turn a map entity's keys into a render light, a
 // render entity or a sound reference, checking every value they read.
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 
 #include <cmath>
 
@@ -9,13 +9,13 @@
 #include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/anim/MD5Anim.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/entities/SoundRef.h"
 #include "lib/core/Dict.h"
 #include "lib/core/WorkMemory.h"
 #include "lib/math/Angles.h"
 #include "lib/simd/Simd.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"
 

@@ -1,7 +1,7 @@
 // The editing interface's hooks for a tool that edits articulated-figure
 // declarations while the game runs.
 
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,8 +12,8 @@
 #include "game/GameLocal.h"
 #include "game/anim/Anim.h"
 #include "game/anim/DeclModelDef.h"
-#include "game/entities/AFEntity.h"
-#include "game/entities/Player.h"
+#include "game/entities/af/AFEntity.h"
+#include "game/entities/player/Player.h"
 #include "lib/core/Dict.h"
 #include "lib/core/Heap.h"
 #include "lib/geometry/TraceModel.h"

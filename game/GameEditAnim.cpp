@@ -1,7 +1,7 @@
 // The editing interface's lookups of entity-class models and animations and
 // the posing of a model from one animation, with no entity or animator.
 
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 
 #include <cstring>
 #include <memory>
@@ -16,7 +16,7 @@
 #include "lib/core/Heap.h"
 #include "lib/core/WorkMemory.h"
 #include "lib/simd/Simd.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderParms.h"
 #include "renderer/models/Model.h"
 

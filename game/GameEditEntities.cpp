@@ -1,13 +1,13 @@
 // The editing interface's selection, entity access and local player.
 
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 
 #include <cstdio>
 
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
-#include "game/entities/EntitySelector.h"
-#include "game/entities/Player.h"
+#include "game/entities/entity/Entity.h"
+#include "game/entities/entity/EntitySelector.h"
+#include "game/entities/player/Player.h"
 #include "lib/core/Dict.h"
 #include "lib/math/Angles.h"
 

@@ -1,7 +1,7 @@
 // The editing interface's work on the running level's source: its map
 // entities found, re-keyed, added, removed and moved, and the file written.
 
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 
 #include "game/GameLocal.h"
 #include "lib/core/Dict.h"

@@ -17,7 +17,7 @@
 #include "game/anim/AnimManager.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/entities/Camera.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/Class.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/Force.h"

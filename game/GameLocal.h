@@ -10,7 +10,7 @@
 #include "framework/decl/DeclManager.h"
 #include "framework/UsercmdGen.h"
 #include "game/EntityPtr.h"
-#include "game/Game.h"
+#include "framework/services/Game.h"
 #include "game/MultiplayerGame.h"
 #include "game/Pvs.h"
 #include "game/script/Script_Program.h"

@@ -5,9 +5,9 @@
 // chain of explodables). So the victims are gathered as handles, and each is
 // looked up again before it is hurt.
 #include "game/GameLocal.h"
-#include "game/entities/AFEntity.h"
-#include "game/entities/Player.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/af/AFEntity.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/projectile/Projectile.h"
 #include "game/physics/ClipModel.h"
 #include "renderer/RenderWorld.h"
 

@@ -5,7 +5,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/Str.h"

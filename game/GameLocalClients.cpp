@@ -2,7 +2,7 @@
 // commands and the rules find a client's player.
 #include "framework/Common.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "lib/text/CmdArgs.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include "game/aas/AAS.h"
 #include "game/ai/AI.h"
 #include "game/ai/CombatNode.h"
-#include "game/entities/EntitySelector.h"
-#include "game/entities/PathCorner.h"
-#include "game/entities/Player.h"
-#include "game/entities/Trigger.h"
+#include "game/entities/entity/EntitySelector.h"
+#include "game/entities/mover/PathCorner.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/trigger/Trigger.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SampleGraph.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderWorld.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "lib/geometry/TraceModel.h"
 #include "lib/geometry/Winding.h"
 

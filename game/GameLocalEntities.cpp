@@ -7,10 +7,10 @@
 #include "game/GameLocal.h"
 #include "game/anim/TestModel.h"
 #include "game/entities/Camera.h"
-#include "game/entities/Entity.h"
-#include "game/entities/EntitySelector.h"
+#include "game/entities/entity/Entity.h"
+#include "game/entities/entity/EntitySelector.h"
 #include "game/entities/Portal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/Exception.h"
 

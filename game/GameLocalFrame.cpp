@@ -9,10 +9,10 @@
 #include "game/framework/Event.h"
 #include "game/framework/GameCVars.h"
 #include "platform/Sys.h"
-#include "sound/SoundSystem.h"
-#include "game/entities/AFEntity.h"
+#include "framework/services/SoundSystem.h"
+#include "game/entities/af/AFEntity.h"
 #include "game/entities/Camera.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/physics/Physics_Actor.h"
 #include "game/physics/Physics_Parametric.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "lib/math/Angles.h"
 #include "lib/geometry/Bounds.h"

@@ -5,7 +5,7 @@
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "lib/core/BitMsg.h"
 #include "network/NetworkSystem.h"
 #include "renderer/RenderWorld.h"

@@ -6,7 +6,7 @@
 
 #include "framework/Common.h"
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/Str.h"
 

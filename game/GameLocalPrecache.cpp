@@ -12,8 +12,8 @@
 #include "framework/filesystem/File.h"
 #include "framework/filesystem/FileSystem.h"
 #include "game/GameLocal.h"
-#include "gui/UserInterface.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/UserInterface.h"
+#include "framework/services/ModelManager.h"
 #include "sound/SoundShader.h"
 
 namespace {

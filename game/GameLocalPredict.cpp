@@ -6,7 +6,7 @@
 #include "framework/CVarSystem.h"
 #include "game/GameLocal.h"
 #include "game/framework/DebugLines.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/Event.h"
 #include "lib/core/Str.h"
 #include "network/NetworkSystem.h"

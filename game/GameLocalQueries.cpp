@@ -1,7 +1,7 @@
 // Questions entities, scripts and the AI ask about the entity population:
 // which entity a line passes nearest its start, which lie near a point.
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Physics.h"
 
 axEntity *axGameLocal::FindTraceEntity(const axVec3 &start, const axVec3 &end, const axTypeInfo &c,

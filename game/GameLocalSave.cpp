@@ -8,7 +8,7 @@
 #include "game/MultiplayerGame.h"
 #include "game/anim/AnimManager.h"
 #include "game/entities/Camera.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/Event.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"

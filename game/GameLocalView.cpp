@@ -5,10 +5,10 @@
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/entities/Camera.h"
-#include "game/entities/Player.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/projectile/Projectile.h"
 #include "game/framework/GameCVars.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/BitMsg.h"
 #include "lib/text/CmdArgs.h"
 #include "lib/text/LangDict.h"
 #include "network/NetworkSystem.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "framework/decl/DeclManager.h"
 #include "framework/filesystem/FileSystem.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
-#include "gui/ListGui.h"
-#include "gui/UserInterface.h"
+#include "framework/services/ListGui.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/BitMsg.h"
 #include "network/NetworkSystem.h"
 

@@ -6,8 +6,8 @@
 
 #include "framework/Common.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
-#include "gui/UserInterface.h"
+#include "game/entities/player/Player.h"
+#include "framework/services/UserInterface.h"
 #include "lib/text/LangDict.h"
 
 namespace {

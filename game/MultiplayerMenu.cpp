@@ -10,14 +10,14 @@
 #include "framework/filesystem/FileSystem.h"
 #include "game/GameLocal.h"
 #include "game/MultiplayerGame.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/ChatCommands.h"
 #include "game/framework/GameCVars.h"
-#include "gui/ListGui.h"
-#include "gui/UserInterface.h"
+#include "framework/services/ListGui.h"
+#include "framework/services/UserInterface.h"
 #include "lib/text/CmdArgs.h"
 #include "lib/text/LangDict.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "lib/text/CmdArgs.h"
 #include "framework/Common.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "lib/core/BitMsg.h"
 #include "lib/text/LangDict.h"
 #include "network/NetworkSystem.h"

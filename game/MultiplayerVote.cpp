@@ -11,13 +11,13 @@
 #include "framework/CmdSystem.h"
 #include "framework/filesystem/FileSystem.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/SafePath.h"
 #include "lib/text/LangDict.h"
 #include "network/NetworkSystem.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "framework/decl/DeclParticle.h"
 #include "game/GameLocal.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"
 

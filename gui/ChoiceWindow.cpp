@@ -17,7 +17,7 @@
 #include "lib/text/Lexer.h"
 #include "lib/text/Parser.h"
 #include "platform/Input.h"
-#include "renderer/backend/VidModes.h"
+#include "renderer/backend/BackEnd.h"
 
 namespace {
 

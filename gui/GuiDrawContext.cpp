@@ -6,8 +6,8 @@
 
 #include "gui/WindowShared.h"
 #include "lib/geometry/DrawVert.h"
-#include "renderer/Material.h"
-#include "renderer/RenderSystem.h"
+#include "renderer/material/Material.h"
+#include "framework/services/RenderSystem.h"
 
 axVec4 axGuiDrawContext::colorPurple;
 axVec4 axGuiDrawContext::colorYellow;

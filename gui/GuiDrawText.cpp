@@ -7,7 +7,7 @@
 #include "framework/Common.h"
 #include "gui/GuiDrawContext.h"
 #include "lib/math/Math.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 
 axCVar gui_smallFontLimit("gui_smallFontLimit", "0.30", CVAR_GUI | CVAR_ARCHIVE, "");
 axCVar gui_mediumFontLimit("gui_mediumFontLimit", "0.60", CVAR_GUI | CVAR_ARCHIVE, "");

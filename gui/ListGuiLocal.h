@@ -2,7 +2,7 @@
 #ifndef VORN3_GUI_LISTGUILOCAL_H
 #define VORN3_GUI_LISTGUILOCAL_H
 
-#include "gui/ListGui.h"
+#include "framework/services/ListGui.h"
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
 

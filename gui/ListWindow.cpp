@@ -17,7 +17,7 @@
 #include "lib/text/Parser.h"
 #include "platform/Input.h"
 #include "platform/Sys.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 namespace {
 

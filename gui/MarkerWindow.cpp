@@ -15,8 +15,8 @@
 #include "lib/math/Math.h"
 #include "lib/text/Parser.h"
 #include "platform/Input.h"
-#include "renderer/Image.h"
-#include "renderer/Material.h"
+#include "renderer/image/Image.h"
+#include "renderer/material/Material.h"
 
 namespace {
 

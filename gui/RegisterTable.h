@@ -8,7 +8,7 @@
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
 // The same register and op limits as the materials' expressions.
-#include "renderer/MaterialExpression.h"
+#include "renderer/material/MaterialExpression.h"
 
 class axFile;
 class axParser;

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "framework/Common.h"
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "gui/GuiDrawContext.h"
 #include "gui/UserInterfaceLocal.h"
 #include "lib/core/Dict.h"
@@ -14,7 +14,7 @@
 #include "lib/math/JointTransform.h"
 #include "lib/math/Math.h"
 #include "lib/text/Parser.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"
 

@@ -9,7 +9,7 @@
 #include "gui/WindowShared.h"
 #include "lib/core/Dict.h"
 #include "lib/math/Mat3.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 namespace {
 

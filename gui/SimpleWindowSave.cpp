@@ -5,7 +5,7 @@
 #include "gui/GuiSaveStream.h"
 #include "gui/SimpleWindow.h"
 #include "gui/Window.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 namespace {
 

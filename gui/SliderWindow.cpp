@@ -12,7 +12,7 @@
 #include "gui/WindowShared.h"
 #include "lib/text/Parser.h"
 #include "platform/Input.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 axSliderWindow::axSliderWindow(axUserInterfaceLocal *ui) : axWindow(ui) { ResetState(); }
 

@@ -1,6 +1,6 @@
 // Loaded GUIs and their manager: the window tree and state of each, its
 // events, drawing and activation, and the cache the manager keeps.
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 
 #include <cstdlib>
 
@@ -18,8 +18,8 @@
 #include "lib/text/CmdArgs.h"
 #include "lib/text/Parser.h"
 #include "platform/Input.h"
-#include "renderer/Material.h"
-#include "renderer/RenderSystem.h"
+#include "renderer/material/Material.h"
+#include "framework/services/RenderSystem.h"
 
 axUserInterfaceManagerLocal uiManagerLocal;
 // Linked in, the GUI library is the user interface manager.

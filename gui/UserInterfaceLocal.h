@@ -3,7 +3,7 @@
 #define VORN3_GUI_USERINTERFACELOCAL_H
 
 #include "gui/GuiDrawContext.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/Dict.h"
 #include "lib/core/List.h"
 #include "lib/core/Str.h"

@@ -1,5 +1,5 @@
 // The GUI manager of the self-contained build, which loads no GUI.
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 
 // The self-contained build has no render system to draw GUIs with: its
 // manager loads none, as if every GUI file were missing.

@@ -11,7 +11,7 @@
 #include "gui/UserInterfaceLocal.h"
 #include "gui/WindowNames.h"
 #include "gui/WindowShared.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 axCVar gui_debug("gui_debug", "0", CVAR_GUI | CVAR_BOOL, "");
 axCVar gui_edit("gui_edit", "0", CVAR_GUI | CVAR_BOOL, "");

@@ -7,7 +7,7 @@
 #include "gui/Window.h"
 #include "gui/WindowShared.h"
 #include "lib/math/Math.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 void axWindow::DrawOverlayText(const char *overlay, float scale, const axRectangle &r) {
 	dc->DrawTextInRect(overlay, scale, 0, axGuiDrawContext::colorWhite, r, false, -1);

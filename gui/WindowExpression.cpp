@@ -13,7 +13,7 @@
 #include "gui/WindowParseState.h"
 #include "lib/math/Math.h"
 #include "lib/text/Parser.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 unsigned char temporaryRegisterMarks[MAX_EXPRESSION_REGISTERS];
 float sharedRegisters[MAX_EXPRESSION_REGISTERS];

@@ -16,8 +16,8 @@
 #include "gui/WindowParseState.h"
 #include "lib/text/LangDict.h"
 #include "lib/text/Parser.h"
-#include "renderer/Material.h"
-#include "sound/SoundSystem.h"
+#include "renderer/material/Material.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "gui/SliderWindow.h"
 #include "gui/Window.h"
 #include "gui/WindowShared.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 float GUI_SetupScrollBar(axWindow *owner, axSliderWindow *scroller, bool horizontal) {
 	const axMaterial *bar = GUI_FindMaterial(horizontal ? "guis/assets/scrollbarh.tga" : "guis/assets/scrollbarv.tga");

@@ -7,7 +7,7 @@
 #include "gui/Window.h"
 #include "lib/math/Mat3.h"
 #include "lib/math/Rotation.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 bool GUI_WindowTransform(float rotate, const axVec2 &shear, axMat3 &out) {
 	out.Identity();

@@ -8,7 +8,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "framework/session/Session.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/Lib.h"
 #include "lib/core/Str.h"
 #include "network/AsyncNetwork.h"

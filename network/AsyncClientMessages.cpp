@@ -4,8 +4,8 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "framework/session/Session.h"
-#include "game/Game.h"
-#include "gui/UserInterface.h"
+#include "framework/services/Game.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/Dict.h"
 #include "lib/core/Lib.h"
 #include "lib/core/Str.h"
@@ -15,7 +15,7 @@
 #include "network/LimitedLines.h"
 #include "network/NetworkText.h"
 #include "platform/NetPort.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

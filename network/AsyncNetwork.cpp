@@ -7,12 +7,12 @@
 #include "framework/Console.h"
 #include "framework/UsercmdGen.h"
 #include "framework/session/Session.h"
-#include "game/Game.h"
+#include "framework/services/Game.h"
 #include "lib/core/Lib.h"
 #include "lib/core/Str.h"
 #include "lib/text/CmdArgs.h"
-#include "renderer/RenderSystem.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/RenderSystem.h"
+#include "framework/services/SoundSystem.h"
 
 // The server and the client are constructed before the settings.
 axAsyncServer axAsyncNetwork::server;

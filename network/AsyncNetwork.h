@@ -3,7 +3,7 @@
 #define VORN3_NETWORK_ASYNCNETWORK_H
 
 #include "framework/CVarSystem.h"
-#include "framework/NetworkFront.h"
+#include "framework/services/NetworkFront.h"
 #include "network/AsyncClient.h"
 #include "network/AsyncServer.h"
 

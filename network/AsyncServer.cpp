@@ -10,7 +10,7 @@
 #include "framework/decl/DeclManager.h"
 #include "framework/filesystem/FileSystem.h"
 #include "framework/session/Session.h"
-#include "game/Game.h"
+#include "framework/services/Game.h"
 #include "lib/core/Lib.h"
 #include "lib/text/LangDict.h"
 #include "network/AsyncNetwork.h"

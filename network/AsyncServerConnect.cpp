@@ -7,7 +7,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "framework/session/Session.h"
-#include "game/Game.h"
+#include "framework/services/Game.h"
 #include "lib/core/Dict.h"
 #include "lib/core/Lib.h"
 #include "lib/core/Str.h"

@@ -6,7 +6,7 @@
 
 #include "framework/Common.h"
 #include "framework/filesystem/FileSystem.h"
-#include "game/Game.h"
+#include "framework/services/Game.h"
 #include "lib/core/Lib.h"
 #include "lib/core/List.h"
 #include "lib/core/Str.h"

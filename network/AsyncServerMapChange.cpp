@@ -9,7 +9,7 @@
 #include "framework/Common.h"
 #include "framework/filesystem/FileSystem.h"
 #include "framework/session/Session.h"
-#include "game/Game.h"
+#include "framework/services/Game.h"
 #include "lib/core/Lib.h"
 #include "lib/core/Str.h"
 #include "network/AsyncNetwork.h"

@@ -2,7 +2,7 @@
 #ifndef VORN3_NETWORK_NETWORKFRONTLOCAL_H
 #define VORN3_NETWORK_NETWORKFRONTLOCAL_H
 
-#include "framework/NetworkFront.h"
+#include "framework/services/NetworkFront.h"
 
 class axNetworkFrontLocal : public axNetworkFront {
 public:

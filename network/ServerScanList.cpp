@@ -2,8 +2,8 @@
 // servers, the six sort fields, the rows and the selected server's details.
 #include "framework/CVarSystem.h"
 #include "framework/filesystem/FileSystem.h"
-#include "gui/ListGui.h"
-#include "gui/UserInterface.h"
+#include "framework/services/ListGui.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/Lib.h"
 #include "lib/core/Str.h"
 #include "network/ServerScan.h"

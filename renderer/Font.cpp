@@ -10,7 +10,7 @@
 #include "lib/core/Lib.h"
 #include "lib/core/Str.h"
 #include "lib/core/Swap.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 namespace {
 

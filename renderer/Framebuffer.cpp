@@ -6,10 +6,9 @@
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
 #include "renderer/GLConfig.h"
-#include "renderer/Image.h"
+#include "renderer/image/Image.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/backend/BackEnd.h"
-#include "renderer/backend/RendererCommands.h"
 
 axFramebufferCalls *framebufferCalls = nullptr;
 axList<Framebuffer *> framebuffers(16);

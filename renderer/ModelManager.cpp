@@ -1,6 +1,6 @@
 // The model manager: models by name and extension, level load purges and
 // reloads, and the model commands.
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"

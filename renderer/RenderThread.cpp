@@ -6,13 +6,12 @@
 #include "platform/GLimp.h"
 #include "platform/RenderThread.h"
 #include "renderer/FrameData.h"
-#include "renderer/ImageBackgroundLoad.h"
-#include "renderer/ImageManager.h"
+#include "renderer/image/ImageBackgroundLoad.h"
+#include "renderer/image/ImageManager.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/VertexCache.h"
 #include "renderer/backend/BackEnd.h"
 #include "renderer/backend/BackEndCVars.h"
-#include "renderer/backend/GLSLPrograms.h"
 #include "renderer/frontend/RenderCommands.h"
 
 namespace {

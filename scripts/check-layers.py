@@ -1,117 +1,280 @@
 #!/usr/bin/env python3
-"""Checks that includes point down the layers.
+"""Checks the program's dependencies against one table, for includes and links.
 
-Each area has a rank; a source may include headers of its own area and of
-areas ranked lower. The services sit side by side and reach each other
-through their interface headers. An include of a higher area is refused
-unless the list below keeps it, with the reason why the call runs upward.
-A kept include that no source makes any more is refused too, so the list
-stays the truth.
+ALLOWED says, for each area, what its sources may include: a word naming an
+area admits every header of it, a word naming a header admits that header
+alone, so a sibling service is reached only through the faces spelt out.
+An area is a folder; the longest folder that holds a source is its area
+(renderer/backend/ is an area inside renderer/). A benchmark is checked as
+the area it measures (bench/<area>_<name>.cpp, with bench/ and the tests'
+support beside it); the tests' support is an area of its own.
+
+An include the table does not admit is refused unless KEPT holds it: a row
+names the area, the header, why, and every file that makes the include, so
+a new file needs a new row. A row that no longer matches the tree (a file
+gone or no longer including it) is refused too, so the table stays the truth.
+A service's ...Local.h is never admitted by ALLOWED outside its own area.
+
+The libraries' target_link_libraries lines make a graph; a link cycle is
+refused unless KEPT_LINKS holds it with its reason.
 
 The GL is called only by the renderer's back end and by the platform and
-the port that make its context: a GL call or GL header anywhere else is
-refused, so the rest of the engine draws through the back end.
+the port that make its context: a GL call or header anywhere else is
+refused unless KEPT_GL names the file and why.
 
 Usage: check-layers.py [source root]
+It prints the table and every kept include, link cycle and GL file with its
+reason and files, then what it refuses.
 """
 
 import os
 import re
 import sys
 
-RANKS = {
-    'lib': 1,
-    'platform': 2,
-    # The port's wrapper library stands beside the engine, over the platform.
-    'port': 2.5,
-    'framework': 3,
-    'renderer': 4,
-    'sound': 4,
-    'gui': 4,
-    'collision': 4,
-    'network': 4,
-    'game': 5,
-    'tools': 6,
-    # The program's start-up, over every service and tool.
-    'engine': 7,
+LOW = 'lib platform framework'
+
+# The services' interfaces the framework drives them through stand in
+# framework/services/, below every service. Besides them a service shows its
+# siblings these headers: the worlds, records and declarations they share.
+RENDERER_FACE = ('renderer/RenderWorld.h renderer/RenderParms.h renderer/material/Material.h renderer/models/Model.h '
+                 'renderer/trisurf/TriSurf.h renderer/cinematic/Cinematic.h renderer/GLConfig.h')
+SOUND_FACE = 'sound/SoundShader.h'
+COLLISION_FACE = 'collision/CollisionModel.h collision/CollisionModelManager.h'
+
+# area: (what it may include, why)
+ALLOWED = {
+    'lib': ('lib framework/Common.h framework/CVarSystem.h framework/filesystem/FileSystem.h '
+            'framework/filesystem/File.h platform/Sys.h',
+            'the base library reports, reads settings and files and asks the system through its own '
+            'pointers (axLib::common, ...) to interfaces declared header-only; it never links them'),
+    'platform': ('lib platform framework/Common.h framework/CVarSystem.h framework/CmdSystem.h '
+                 'framework/filesystem/FileSystem.h framework/EditField.h',
+                 'the platform reports, declares its settings, queues commands, reads its language '
+                 'tables and edits the terminal\'s line through the framework\'s interfaces'),
+    'port': ('port platform/CPUReport.h platform/CPUInfo.h platform/GLLayerOptions.h platform/Paths.h',
+             'the port\'s wrapper library stands beside the engine over the platform\'s processor '
+             'report, GL layer options and paths'),
+    'framework': (LOW + ' renderer/RenderWorld.h renderer/material/Material.h',
+                  'particle stages place their quads for a render entity and view and the session plays '
+                  'render demos; materials are a declaration kind the renderer defines, which skins and '
+                  'particles name'),
+    'renderer': (LOW + ' renderer renderer/backend/BackEnd.h renderer/backend/BackEndCVars.h',
+                 'the front end hands its commands to the back end through its face'),
+    'renderer/backend': (LOW + ' renderer renderer/backend',
+                         'the back end executes what the front end built'),
+    'sound': (LOW + ' sound renderer/RenderWorld.h renderer/cinematic/Cinematic.h renderer/material/Material.h',
+              'sounds travel through the render world\'s portals, cinematics carry sound, '
+              'sound shaders are declarations beside materials'),
+    'gui': (LOW + ' gui ' + RENDERER_FACE + ' renderer/Font.h renderer/backend/BackEnd.h',
+            'windows draw materials, fonts and a render window\'s world; the choice window lists the '
+            'video modes the back end offers'),
+    'collision': (LOW + ' collision renderer/material/Material.h renderer/ModelManager.h renderer/RenderWorld.h',
+                  'collision models take their surfaces\' materials and draw their debug lines'),
+    'network': (LOW + ' network',
+                'the asynchronous server and client reach the game, the GUIs, the renderer and sound '
+                'through the framework\'s services'),
+    'game': (LOW + ' game ' + RENDERER_FACE + ' ' + SOUND_FACE + ' ' + COLLISION_FACE +
+             ' network/NetworkSystem.h',
+             'the game module reaches every service through its face'),
+    'tools': (LOW + ' tools renderer renderer/backend/BackEnd.h ' + COLLISION_FACE,
+              'the offline tools stand over the services: they build the renderer\'s surfaces, shadow '
+              'volumes and images with its front end, and load levels through the engine\'s faces'),
+    'engine': ('lib platform framework renderer sound gui collision network game tools',
+               'the program\'s start-up over every service and tool'),
+    'bench': ('lib platform framework renderer sound gui collision network game tools bench tests tests/support',
+              'the benchmarks\' shared programs and peers set up any area through its headers, but no '
+              'service\'s own implementation'),
+    'tests/support': (LOW + ' tests/support ' + RENDERER_FACE + ' ' + SOUND_FACE + ' network/NetworkSystem.h',
+                      'the tests\' doubles stand in for the services\' faces'),
 }
 
-# (area, included header): why the lower area reaches up.
-KEPT = {
-    # The base library reaches the four services through header-only
-    # interfaces and its own pointers (axLib::common, ...); it never links them.
-    ('lib', 'framework/Common.h'): 'the base library reports through axLib::common, declared header-only',
-    ('lib', 'framework/CVarSystem.h'): 'the base library reads settings through axLib::cvarSystem, declared header-only',
-    ('lib', 'framework/filesystem/FileSystem.h'): 'the base library reads files through axLib::fileSystem, declared header-only',
-    ('lib', 'framework/filesystem/File.h'): 'the files axLib::fileSystem opens, declared header-only',
-    ('lib', 'platform/Sys.h'): 'the SIMD selection and assertions ask the system object through axLib::sys, declared header-only',
+# (area, header, why, files that make the include)
+KEPT = [
+    # Past the renderer's faces.
+    ('collision', 'renderer/models/Model.h', 'a collision model is built from a render model\'s surfaces',
+     ('collision/CollisionModelRenderModel.cpp',)),
+    ('collision', 'renderer/trisurf/TriSurf.h', 'the render model\'s triangles it is built from',
+     ('collision/CollisionModelRenderModel.cpp',)),
+    ('gui', 'renderer/image/Image.h', 'the marker window reads its background image\'s size',
+     ('gui/MarkerWindow.cpp',)),
+    ('gui', 'renderer/image/ImageReaders.h', 'the arcade board reads its level picture\'s pixels',
+     ('gui/arcade/GameBustOutBoard.cpp',)),
+    ('gui', 'renderer/RenderMemory.h', 'the pixels the image reader hands over are freed by the renderer\'s allocator',
+     ('gui/arcade/GameBustOutBoard.cpp',)),
+    ('gui', 'renderer/material/MaterialExpression.h', 'window registers are material expressions\' registers',
+     ('gui/RegisterTable.h',)),
+    ('renderer', 'framework/CommonLocal.h', 'reloadImages calls the hook the common object holds',
+     ('renderer/image/ImageCommands.cpp',)),
+    # The renderer's start-up, the one place that composes the back end from its GL parts.
+    ('renderer', 'renderer/backend/arb/ARBProgramDriverGL.h', 'the renderer\'s start-up composes the back end: the ARB program driver',
+     ('renderer/RenderInit.cpp',)),
+    ('renderer', 'renderer/backend/gl/FramebufferCallsGL.h', 'the renderer\'s start-up composes the back end: the framebuffer calls',
+     ('renderer/RenderInit.cpp',)),
+    ('renderer', 'renderer/backend/glsl/GLSLCallsGL.h', 'the renderer\'s start-up composes the back end: the GLSL calls',
+     ('renderer/RenderInit.cpp',)),
+    ('renderer', 'renderer/backend/gl/TextureUploadGL.h', 'the renderer\'s start-up composes the back end: the texture upload',
+     ('renderer/RenderInit.cpp',)),
+    ('renderer', 'renderer/backend/gl/VertexBufferGL.h', 'the renderer\'s start-up composes the back end: the vertex buffers',
+     ('renderer/RenderInit.cpp',)),
+    ('renderer', 'renderer/backend/gl/VidModes.h', 'the renderer\'s start-up composes the back end: the video mode it opens',
+     ('renderer/RenderInit.cpp',)),
+    ('renderer', 'renderer/backend/gl/GLProbe.h', 'the renderer\'s start-up composes the back end: the probe of what the GL offers',
+     ('renderer/RenderInit.cpp',)),
+    ('renderer', 'renderer/backend/glsl/GLSLPrograms.h', 'the renderer\'s start-up composes the back end: the GLSL programs it builds and forgets',
+     ('renderer/RenderInit.cpp',)),
+    ('renderer', 'renderer/backend/gl/GammaRamp.h', 'the renderer\'s start-up composes the back end: the gamma settings it starts',
+     ('renderer/RenderInit.cpp',)),
+    # The tools into the renderer's and the navigation file's records.
+    ('tools', 'renderer/RenderLightLocal.h', 'the map compiler builds the lights\' shadow volumes from the renderer\'s light record',
+     ('tools/dmap/Dmap.h',)),
+    ('tools', 'framework/aas/AASFileLocal.h', 'the navigation compiler fills the navigation file\'s record',
+     ('bench/tools_aas.cpp', 'tools/aas/AASBuild.cpp', 'tools/aas/AASBuildStore.cpp', 'tools/aas/AASCluster.cpp',
+      'tools/aas/AASReach.cpp')),
+    # Benchmarks setting up what they measure.
+    ('framework', 'game/GameLocal.h', 'the session benchmark runs the game object\'s frame', ('bench/framework_session.cpp',)),
+    ('game', 'collision/CollisionModelManagerLocal.h', 'the movement benchmark loads its level into the collision manager',
+     ('bench/game_movement.cpp',)),
+    ('game', 'gui/UserInterfaceLocal.h', 'the HUD benchmark runs the GUI manager', ('bench/game_hud.cpp',)),
+    ('game', 'renderer/image/ImageCVars.h', 'the slice benchmark sets the images\' settings', ('bench/game_slice.cpp',)),
+    ('game', 'renderer/image/ImageManager.h', 'the slice benchmark starts the image manager', ('bench/game_slice.cpp',)),
+    ('game', 'renderer/world/RenderWorldLocal.h', 'the slice benchmark reads the render world\'s areas', ('bench/game_slice.cpp',)),
+    ('game', 'framework/aas/AASFileLocal.h', 'the navigation benchmark builds its file\'s record by hand', ('bench/game_aas.cpp',)),
+    ('game', 'tools/aas/AasCompiler.h', 'the navigation benchmark compiles the level it routes over', ('bench/game_aas.cpp',)),
+    ('bench', 'game/GameLocal.h', 'the benchmark levels are loaded by the game object',
+     ('bench/BenchLevel.h', 'bench/VornBenchLevel.h')),
+    ('bench', 'collision/CollisionModelManagerLocal.h', 'the trace benchmarks\' level is loaded into the collision manager',
+     ('bench/BulletLevel.h',)),
+    ('bench', 'framework/aas/AASFileLocal.h', 'the route pairs build their navigation file by hand', ('bench/RoutePairs.h',)),
+    ('bench', 'game/aas/AASLocal.h', 'the route pairs route over the navigation world', ('bench/RoutePairs.h',)),
+    ('bench', 'framework/filesystem/FileSystemLocal.h', 'the file system benchmark mounts its packs', ('bench/filesystem.cpp',)),
+    ('bench', 'framework/decl/DeclManagerLocal.h', 'the skeletal commands\' benchmark starts the declaration manager',
+     ('bench/skeletal_commands.cpp',)),
+    # The tests' doubles and checks shared by the tests of one area.
+    ('tests/support', 'gui/arcade/SSDPools.h', 'the arcade game\'s slots shared by its tests', ('tests/support/SSDSlots.h',)),
+    ('tests/support', 'network/AsyncNetwork.h', 'the scripted peers connect the real client and server',
+     ('tests/support/ConnectingClient.h', 'tests/support/ScriptedPeer.h')),
+    ('tests/support', 'renderer/Font.h', 'the GUI tests\' render system registers fonts', ('tests/support/GuiRenderSystem.h',)),
+    ('tests/support', 'renderer/image/ImageCVars.h', 'the material tests\' settings', ('tests/support/MaterialCVars.h',)),
+    ('tests/support', 'renderer/backend/BackEndCVars.h', 'the material tests\' settings', ('tests/support/MaterialCVars.h',)),
+    ('tests/support', 'renderer/RenderCVars.h', 'the shadow tests\' checks', ('tests/support/ShadowVolumeChecks.h',)),
+    ('tests/support', 'renderer/RenderLightLocal.h', 'the shadow tests\' checks', ('tests/support/ShadowVolumeChecks.h',)),
+    ('tests/support', 'renderer/shadow/InteractionCull.h', 'the shadow tests\' checks', ('tests/support/ShadowVolumeChecks.h',)),
+    ('tests/support', 'renderer/shadow/ShadowVolume.h', 'the shadow tests\' checks', ('tests/support/ShadowVolumeChecks.h',)),
+    ('tests/support', 'renderer/VertexCache.h', 'the renderer tests\' cache without buffers', ('tests/support/NoVertexBuffers.h',)),
+    ('tests/support', 'renderer/formats/GltfModel.h', 'the model conversions shared by the renderer\'s and tools\' tests', ('tests/support/SkeletalConversions.cpp',)),
+    ('tests/support', 'renderer/formats/GltfToMd5.h', 'the model conversions shared by the renderer\'s and tools\' tests', ('tests/support/SkeletalConversions.cpp',)),
+    ('tests/support', 'renderer/formats/IqmModel.h', 'the model conversions shared by the renderer\'s and tools\' tests', ('tests/support/SkeletalConversions.cpp',)),
+    ('tests/support', 'renderer/formats/IqmToMd5.h', 'the model conversions shared by the renderer\'s and tools\' tests', ('tests/support/SkeletalConversions.cpp',)),
+    ('tests/support', 'renderer/formats/PskModel.h', 'the model conversions shared by the renderer\'s and tools\' tests', ('tests/support/SkeletalConversions.cpp',)),
+    ('tests/support', 'renderer/formats/PskToMd5.h', 'the model conversions shared by the renderer\'s and tools\' tests', ('tests/support/SkeletalConversions.cpp',)),
+    ('tests/support', 'renderer/formats/SmdModel.h', 'the model conversions shared by the renderer\'s and tools\' tests', ('tests/support/SkeletalConversions.cpp',)),
+    ('tests/support', 'renderer/formats/SmdToMd5.h', 'the model conversions shared by the renderer\'s and tools\' tests', ('tests/support/SkeletalConversions.cpp',)),
+    ('tests/support', 'renderer/formats/Md5AnimFile.h', 'the model conversions shared by the renderer\'s and tools\' tests', ('tests/support/SkeletalConversions.h',)),
+    ('tests/support', 'renderer/formats/Md5MeshFile.h', 'the model conversions shared by the renderer\'s and tools\' tests', ('tests/support/SkeletalConversions.h',)),
+]
 
-    # The platform reports, reads settings and queues commands through the
-    # framework's interfaces.
-    ('platform', 'framework/Common.h'): 'the platform reports through the common object',
-    ('platform', 'framework/CVarSystem.h'): 'the platform declares its sys_, in_ and net_ settings and reads the renderer\'s',
-    ('platform', 'framework/CmdSystem.h'): 'a process started at exit queues "quit"; settings offer their completions',
-    ('platform', 'framework/filesystem/FileSystem.h'): 'the system object reads its language tables through the file system',
-    ('platform', 'framework/EditField.h'): 'the terminal console edits its line with the console\'s edit field',
+# (the libraries of a cycle, why, the CMake files that make it)
+KEPT_LINKS = [
+    (('vorn3_framework', 'vorn3_platform', 'vorn3_archive', 'vorn3_http'),
+     'the platform reports through the framework, which runs on the platform\'s system object; the pak '
+     'reader and the downloader read the framework\'s settings and the file system opens through them',
+     ('framework/CMakeLists.txt', 'platform/CMakeLists.txt')),
+    (('vorn3_game', 'vorn3_network', 'vorn3_gui'),
+     'the network runs the game and the server browser\'s GUIs, the GUIs build render windows through the '
+     'game-edit interface, and the game sends its snapshots through the network',
+     ('game/CMakeLists.txt', 'gui/CMakeLists.txt', 'network/CMakeLists.txt')),
+]
 
-    # The common object starts, runs and stops every service and the game
-    # through the pointers they install (framework/ServicePointers.cpp); the
-    # session draws through the render system and runs the game's tics.
-    ('framework', 'renderer/RenderSystem.h'): 'the common object starts the renderer; the console and the session draw through it',
-    ('framework', 'renderer/RenderWorld.h'): 'particle stages place their quads for a render entity and view; the session plays render demos',
-    ('framework', 'renderer/Material.h'): 'materials are a declaration kind the renderer defines and installs; skins and particles name them',
-    ('framework', 'renderer/ModelManager.h'): 'effects load their models; the session precaches and frees models between levels',
-    ('framework', 'sound/SoundSystem.h'): 'the common object starts and updates sound; the session plays and captures through it',
-    ('framework', 'gui/UserInterface.h'): 'the session runs the main menu and message boxes as user interfaces',
-    ('framework', 'gui/ListGui.h'): 'the session fills the menu lists of saves, mods and notes',
-    ('framework', 'game/Game.h'): 'the common object and the session enter the game module through the game interface',
-
-    # The engine enters the game module only through its interfaces.
-    ('renderer', 'game/Game.h'): 'the render world runs entities and GUIs on the game\'s time groups',
-    ('gui', 'game/GameEdit.h'): 'the render window builds its entity and light from spawn arguments through the game-edit interface',
-    ('network', 'game/Game.h'): 'the asynchronous server and client run the game through the game interface',
-}
+# (file, why): sources outside GL_FOLDERS that may call the GL.
+KEPT_GL = [
+    ('bench/renderer_texture.cpp', 'the texture benchmark\'s peer uploads through the GL, and both uploads are read back to compare them'),
+]
 
 # The folders whose sources may call the GL.
 GL_FOLDERS = ('renderer/backend/', 'platform/', 'port/')
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/([^"]+)"')
+TREE = ('lib', 'platform', 'port', 'framework', 'renderer', 'sound', 'gui', 'collision', 'network',
+        'game', 'tools', 'engine', 'bench', 'tests/support')
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 GL_HEADER = re.compile(r'^\s*#\s*include\s*<(GL/[^>]+)>')
 # glTF names a model format, not the GL.
 GL_CALL = re.compile(r'\b(gl(?!TF)[A-Z][A-Za-z0-9]*)\s*\(')
 SOURCES = ('.c', '.cpp', '.h', '.inl')
+LINK = re.compile(r'target_link_libraries\s*\(([^)]*)\)', re.S)
+
+
+def area_of(path):
+    """The area a source belongs to: the longest area folder holding it; a
+    benchmark belongs to the area it measures."""
+    path = path.replace(os.sep, '/')
+    if path.startswith('bench/'):
+        name = path[len('bench/'):].split('/')[0]
+        measured = re.split(r'[_.]', name)[0]
+        return measured if measured in ALLOWED else 'bench'
+    best = None
+    for area in ALLOWED:
+        if path.startswith(area + '/') and (best is None or len(area) > len(best)):
+            best = area
+    return best
+
+
+def owner_of(header):
+    """The area a header belongs to, or its top folder."""
+    if header.startswith(('bench/', 'tests/')) and not header.startswith('tests/support/'):
+        return header.split('/')[0]
+    best = header.split('/')[0]
+    for area in ALLOWED:
+        if header.startswith(area + '/') and len(area) > len(best):
+            best = area
+    return best
+
+
+def admitted(area, header, path):
+    """Whether the table admits including `header` from `path` in `area`."""
+    words = ALLOWED[area][0].split()
+    if path.startswith('bench/'):
+        words = words + ['lib', 'bench', 'tests', 'tests/support', area]
+    if header.split('/')[0] not in TREE + ('tests',):
+        return True  # a header beside the source or of a dependency
+    owner = owner_of(header)
+    if header in words:
+        return True
+    if os.path.basename(header).endswith('Local.h') and owner.split('/')[0] != area.split('/')[0]:
+        return False
+    # An area word admits its headers, but not those of an area inside it
+    # that the table names on its own (renderer admits no renderer/backend/ header).
+    return owner in words
 
 
 def source_lines(root):
-    """Yields (area, file, line number, text) for every line of every source."""
-    for area in sorted(RANKS):
-        top = os.path.join(root, area)
-        for directory, _, names in sorted(os.walk(top)):
+    """Yields (file, line number, text) for every line of every source."""
+    for top in TREE:
+        for directory, subdirs, names in sorted(os.walk(os.path.join(root, top))):
+            subdirs.sort()
             for name in sorted(names):
                 if not name.endswith(SOURCES):
                     continue
                 path = os.path.join(directory, name)
                 with open(path, encoding='utf-8', errors='replace') as source:
                     for number, text in enumerate(source, 1):
-                        yield area, os.path.relpath(path, root), number, text
+                        yield os.path.relpath(path, root).replace(os.sep, '/'), number, text
 
 
-def upward_includes(root):
-    """Yields (area, header, file, line) for every include of a higher area."""
-    for area, path, number, text in source_lines(root):
+def includes(root):
+    """Yields (area, header, file, line) for every include the table does not admit."""
+    for path, number, text in source_lines(root):
         match = INCLUDE.match(text)
-        if not match:
-            continue
-        target = match.group(1)
-        if target in RANKS and RANKS[target] > RANKS[area]:
-            yield area, match.group(1) + '/' + match.group(2), path, number
+        area = area_of(path)
+        if match and area and not admitted(area, match.group(1), path):
+            yield area, match.group(1), path, number
 
 
 def gl_uses(root):
     """Yields (file, line, what) for every GL header and GL call outside the
     folders that may call the GL; comments after // do not count."""
-    for _, path, number, text in source_lines(root):
-        if path.replace(os.sep, '/').startswith(GL_FOLDERS):
+    for path, number, text in source_lines(root):
+        measured = area_of(path) if path.startswith('bench/') else None
+        if path.startswith(GL_FOLDERS) or (measured and (measured + '/').startswith(GL_FOLDERS)):
             continue
         header = GL_HEADER.match(text)
         if header:
@@ -120,33 +283,124 @@ def gl_uses(root):
             yield path, number, 'the GL call ' + call.group(1)
 
 
-def refusals(root, kept):
-    """The lines that refuse the tree: upward includes not kept, and kept
-    ones no source makes."""
+def link_graph(root):
+    """{library: {libraries it links}, ...} and {library: CMake files that link it} from
+    the target_link_libraries lines outside the tests and benchmarks."""
+    graph = {}
+    where = {}
+    for directory, subdirs, names in sorted(os.walk(root)):
+        relative = os.path.relpath(directory, root).replace(os.sep, '/')
+        if relative.split('/')[0] in ('tests', 'bench', 'build', '.git', 'data'):
+            subdirs[:] = []
+            continue
+        if 'CMakeLists.txt' not in names:
+            continue
+        path = os.path.join(directory, 'CMakeLists.txt')
+        with open(path, encoding='utf-8') as lists:
+            text = re.sub(r'#[^\n]*', '', lists.read())
+        for match in LINK.finditer(text):
+            words = match.group(1).split()
+            target, linked = words[0], [w for w in words[1:] if w.startswith('vorn3_')]
+            graph.setdefault(target, set()).update(linked)
+            where.setdefault(target, set()).add(os.path.relpath(path, root).replace(os.sep, '/'))
+    return graph, where
+
+
+def link_cycles(graph):
+    """The strongly connected sets of more than one library (Tarjan's)."""
+    index, low, stack, on, cycles = {}, {}, [], set(), []
+
+    def visit(node):
+        index[node] = low[node] = len(index)
+        stack.append(node)
+        on.add(node)
+        for other in sorted(graph.get(node, ())):
+            if other not in index:
+                visit(other)
+                low[node] = min(low[node], low[other])
+            elif other in on:
+                low[node] = min(low[node], index[other])
+        if low[node] == index[node]:
+            members = set()
+            while True:
+                other = stack.pop()
+                on.discard(other)
+                members.add(other)
+                if other == node:
+                    break
+            if len(members) > 1:
+                cycles.append(frozenset(members))
+
+    for node in sorted(graph):
+        if node not in index:
+            visit(node)
+    return cycles
+
+
+def refusals(root, kept=None, kept_links=None, kept_gl=None):
+    """The lines that refuse the tree."""
+    kept = KEPT if kept is None else kept
+    kept_links = KEPT_LINKS if kept_links is None else kept_links
+    kept_gl = KEPT_GL if kept_gl is None else kept_gl
     refused = []
-    used = set()
-    for area, header, path, number in upward_includes(root):
-        if (area, header) in kept:
-            used.add((area, header))
+    rows = {(area, header): set(files) for area, header, _, files in kept}
+    made = set()
+    for area, header, path, number in includes(root):
+        if path in rows.get((area, header), ()):
+            made.add((area, header, path))
         else:
-            refused.append('%s:%d: %s/ includes %s from a higher layer' % (path, number, area, header))
-    for area, header in sorted(set(kept) - used):
-        refused.append('kept include %s/ -> %s is no longer made: remove it from the list' % (area, header))
+            refused.append('%s:%d: %s/ may not include %s' % (path, number, area, header))
+    for (area, header), files in sorted(rows.items()):
+        for path in sorted(files):
+            if (area, header, path) not in made:
+                refused.append('kept include %s -> %s is no longer made: remove it from the table' % (path, header))
+    graph, where = link_graph(root)
+    kept_cycles = {frozenset(members): why for members, why, _ in kept_links}
+    found = link_cycles(graph)
+    for cycle in found:
+        if cycle not in kept_cycles:
+            files = sorted(set().union(*(where.get(member, set()) for member in cycle)))
+            refused.append('link cycle %s (%s) is not kept' % (' <-> '.join(sorted(cycle)), ', '.join(files)))
+    for cycle in sorted(set(kept_cycles) - set(found), key=sorted):
+        refused.append('kept link cycle %s is no longer made: remove it from the table' % ' <-> '.join(sorted(cycle)))
+    gl_files = {path for path, _ in kept_gl}
+    seen_gl = set()
     for path, number, what in gl_uses(root):
-        refused.append('%s:%d: %s outside the renderer\'s back end' % (path, number, what))
+        if path in gl_files:
+            seen_gl.add(path)
+        else:
+            refused.append('%s:%d: %s outside the renderer\'s back end' % (path, number, what))
+    for path in sorted(gl_files - seen_gl):
+        refused.append('kept GL file %s calls the GL no more: remove it from the table' % path)
     return refused
+
+
+def listing():
+    """The table: what each area may include, and every exception with its
+    reason and files."""
+    lines = ['%s may include: %s (%s)' % (area, words, why) for area, (words, why) in ALLOWED.items()]
+    for area, header, why, files in KEPT:
+        lines.append('kept include %s/ -> %s: %s (%s)' % (area, header, why, ', '.join(files)))
+    for members, why, files in KEPT_LINKS:
+        lines.append('kept link cycle %s: %s (%s)' % (' <-> '.join(sorted(members)), why, ', '.join(files)))
+    for path, why in KEPT_GL:
+        lines.append('kept GL file %s: %s' % (path, why))
+    return lines
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..')
-    refused = refusals(root, KEPT)
+    for line in listing():
+        print(line)
+    refused = refusals(root)
     for line in refused:
         print(line)
     if refused:
-        print('check-layers: %d refused; include through an interface the lower layer owns, '
-              'or keep it in scripts/check-layers.py with its reason; draw through renderer/backend/' % len(refused))
+        print('check-layers: %d refused; include through the faces scripts/check-layers.py allows, '
+              'or keep it there with its reason and files; draw through renderer/backend/' % len(refused))
         return 1
-    print('check-layers: %d kept upward includes, none new' % len(KEPT))
+    print('check-layers: %d kept includes (%d files), %d kept link cycles, %d kept GL files, none new'
+          % (len(KEPT), sum(len(files) for _, _, _, files in KEPT), len(KEPT_LINKS), len(KEPT_GL)))
     return 0
 
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is needed, checks that includes point down the layers and
+# Installs what is needed, checks includes and links against the table of allowed dependencies and
 # that only the renderer's back end, the platform and the port call the GL
 # (scripts/check-layers.py), then builds and runs every test:
 #   1. the host build of all tests with AddressSanitizer and UndefinedBehaviorSanitizer;
@@ -14,7 +14,7 @@ jobs=$(nproc)
 
 "$root/scripts/install-deps.sh" test
 
-echo "== includes point down the layers"
+echo "== the dependencies against their table"
 python3 "$root/scripts/check-layers.py" "$root"
 
 echo "== host build with sanitizers"

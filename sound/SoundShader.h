@@ -4,7 +4,7 @@
 
 #include "framework/decl/DeclManager.h"
 #include "lib/core/Str.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 class axSoundSample;
 

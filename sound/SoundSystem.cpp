@@ -1,6 +1,6 @@
 // axSoundSystemLocal: start-up, the device, voices, the reverb file, level
 // loads, the sound clock and the asynchronous mix.
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 #include <cmath>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include <AL/alc.h>
 #include <AL/efx.h>
 
-#include "renderer/Cinematic.h"
+#include "renderer/cinematic/Cinematic.h"
 #include "sound/EFXFile.h"
 #include "sound/SoundCVars.h"
 #include "sound/SoundCache.h"

@@ -1,7 +1,7 @@
 // The self-contained build's sound system, which opens no device.
 #include "framework/Common.h"
-#include "renderer/Cinematic.h"
-#include "sound/SoundSystem.h"
+#include "renderer/cinematic/Cinematic.h"
+#include "framework/services/SoundSystem.h"
 
 // The self-contained build has no OpenAL: its sound system opens no device,
 // makes no worlds and mixes nothing, as after an Init that found no device.

@@ -8,7 +8,7 @@
 #include "framework/DemoFile.h"
 #include "lib/core/List.h"
 #include "sound/SoundFX.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 #include "sound/SoundTravel.h"
 
 class axDemoFile;

@@ -8,7 +8,7 @@
 #include "framework/decl/DeclManagerLocal.h"
 #include "framework/filesystem/File.h"
 #include "lib/text/CmdArgs.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

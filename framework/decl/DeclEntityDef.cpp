@@ -3,7 +3,7 @@
 
 #include "framework/Common.h"
 #include "framework/decl/DeclManagerLocal.h"
-#include "game/Game.h"
+#include "framework/services/Game.h"
 #include "lib/core/List.h"
 
 size_t axDeclEntityDef::Size() const {

@@ -3,7 +3,7 @@
 
 #include "framework/Common.h"
 #include "lib/math/Angles.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 
 const char *axDeclFX::DefaultDefinition() const {
 	return "{\n\t{\n\t\tduration\t5\n\t\tmodel\t\t_default\n\t}\n}";

@@ -8,7 +8,7 @@
 #include "framework/decl/DeclTable.h"
 #include "framework/decl/DeclTextFile.h"
 #include "lib/math/Math.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderWorld.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "framework/session/SessionLocal.h"
 #include "lib/text/CmdArgs.h"
 #include "platform/Files.h"
-#include "renderer/RenderSystem.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/RenderSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "framework/Common.h"
 #include "framework/filesystem/FileSystem.h"
 #include "framework/session/SessionLocal.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/Heap.h"
 #include "lib/text/CmdArgs.h"
 #include "platform/Threads.h"

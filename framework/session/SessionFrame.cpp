@@ -4,14 +4,14 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "framework/CommonLocal.h"
-#include "framework/NetworkFront.h"
+#include "framework/services/NetworkFront.h"
 #include "framework/filesystem/FileSystem.h"
 #include "framework/session/SessionCVars.h"
 #include "framework/session/SessionLocal.h"
-#include "game/Game.h"
+#include "framework/services/Game.h"
 #include "lib/text/CmdArgs.h"
 #include "platform/Threads.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 void axSessionLocal::Frame() {
 	if (com_asyncSound.GetInteger() == 0) {

@@ -7,15 +7,15 @@
 #include "framework/CmdSystem.h"
 #include "framework/CommonLocal.h"
 #include "framework/KeyInput.h"
-#include "framework/NetworkFront.h"
+#include "framework/services/NetworkFront.h"
 #include "framework/filesystem/FileSystem.h"
 #include "framework/session/SessionLocal.h"
-#include "game/Game.h"
-#include "gui/ListGui.h"
-#include "gui/UserInterface.h"
+#include "framework/services/Game.h"
+#include "framework/services/ListGui.h"
+#include "framework/services/UserInterface.h"
 #include "lib/text/CmdArgs.h"
 #include "lib/text/LangDict.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 axCVar gui_configServerRate("gui_configServerRate", "0", CVAR_GUI | CVAR_ARCHIVE | CVAR_ROM | CVAR_INTEGER, "");
 

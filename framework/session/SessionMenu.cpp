@@ -7,12 +7,12 @@
 #include "framework/KeyInput.h"
 #include "framework/filesystem/FileSystem.h"
 #include "framework/session/SessionLocal.h"
-#include "game/Game.h"
-#include "gui/UserInterface.h"
+#include "framework/services/Game.h"
+#include "framework/services/UserInterface.h"
 #include "lib/text/CmdArgs.h"
 #include "lib/text/LangDict.h"
 #include "platform/Input.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

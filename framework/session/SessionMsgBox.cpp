@@ -4,10 +4,10 @@
 #include "framework/CommonLocal.h"
 #include "framework/filesystem/DownloadJob.h"
 #include "framework/session/SessionLocal.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/text/LangDict.h"
 #include "platform/Threads.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "framework/decl/DeclManager.h"
 #include "framework/filesystem/FileSystem.h"
 #include "framework/session/SessionLocal.h"
-#include "gui/ListGui.h"
-#include "gui/UserInterface.h"
+#include "framework/services/ListGui.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/SafePath.h"
 #include "lib/text/CmdArgs.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "framework/DemoFile.h"
 #include "framework/session/SessionCVars.h"
 #include "framework/session/SessionLocal.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/Exception.h"
 #include "lib/text/CmdArgs.h"
 #include "lib/text/LangDict.h"
 #include "platform/Threads.h"
 #include "renderer/RenderWorld.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

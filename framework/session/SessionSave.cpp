@@ -11,13 +11,13 @@
 #include "framework/filesystem/File.h"
 #include "framework/filesystem/FileSystem.h"
 #include "framework/session/SessionLocal.h"
-#include "game/Game.h"
+#include "framework/services/Game.h"
 #include "lib/core/Swap.h"
 #include "lib/text/CmdArgs.h"
 #include "lib/text/LangDict.h"
 #include "platform/Files.h"
-#include "renderer/RenderSystem.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/RenderSystem.h"
+#include "framework/services/SoundSystem.h"
 
 const char *const SESSION_GAME_VERSION = "Vorn3 1.5.6 Vitreo AmigaOS4";
 

@@ -10,12 +10,12 @@
 #include "framework/filesystem/File.h"
 #include "framework/filesystem/FileSystem.h"
 #include "framework/session/SessionLocal.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/SafePath.h"
 #include "lib/text/CmdArgs.h"
 #include "lib/text/Lexer.h"
 #include "platform/Sys.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include "framework/CVarSystem.h"
 #include "framework/CommonLocal.h"
 #include "framework/Console.h"
-#include "framework/NetworkFront.h"
+#include "framework/services/NetworkFront.h"
 #include "framework/session/SessionCVars.h"
 #include "framework/session/SessionLocal.h"
-#include "game/Game.h"
-#include "gui/UserInterface.h"
+#include "framework/services/Game.h"
+#include "framework/services/UserInterface.h"
 #include "platform/Input.h"
 #include "platform/Threads.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 
 void axSessionLocal::UpdateScreen(bool outOfSequence) {
 	DrawFrameNow(nullptr, outOfSequence);

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "game/aas/AASFileManager.h"
+#include "framework/aas/AASFileManager.h"
 #include "game/aas/AASLocal.h"
 
 axAAS *axAAS::Alloc() {

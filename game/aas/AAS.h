@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "lib/core/Str.h"
 #include "lib/geometry/Bounds.h"
 #include "lib/math/Plane.h"

@@ -3,7 +3,7 @@
 
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 namespace {
 

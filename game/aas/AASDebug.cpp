@@ -9,7 +9,7 @@
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/aas/AASLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Color.h"
 #include "renderer/RenderWorld.h"

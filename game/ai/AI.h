@@ -9,7 +9,7 @@
 #include "game/ai/GazeAngles.h"
 #include "game/ai/HeadMotion.h"
 #include "game/anim/JointRotation.h"
-#include "game/entities/Actor.h"
+#include "game/entities/actor/Actor.h"
 #include "game/physics/Physics_Monster.h"
 #include "renderer/RenderWorld.h"
 #include "lib/geometry/Winding2D.h"

@@ -5,14 +5,14 @@
 
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
-#include "game/entities/AFEntity.h"
-#include "game/entities/Moveable.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/af/AFEntity.h"
+#include "game/entities/moveable/Moveable.h"
+#include "game/entities/projectile/Projectile.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/Color.h"
 #include "lib/math/Math.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 const axEventDef AI_MuzzleFlash("muzzleFlash", "s");
 const axEventDef AI_CreateMissile("createMissile", "s", 'e');

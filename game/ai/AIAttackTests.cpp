@@ -8,7 +8,7 @@
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/Color.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 const axEventDef AI_CanHitEnemy("canHitEnemy", nullptr, 'd');
 const axEventDef AI_CanHitEnemyFromAnim("canHitEnemyFromAnim", "s", 'd');

@@ -8,8 +8,8 @@
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
 #include "game/ai/AI.h"
-#include "game/entities/AFEntity.h"
-#include "game/entities/Player.h"
+#include "game/entities/af/AFEntity.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 
 void axAI::SpawnParticles(const char *keyPrefix) {

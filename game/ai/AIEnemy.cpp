@@ -2,10 +2,10 @@
 // entities, talking, sight checks and setting or clearing the enemy.
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Color.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 namespace {
 

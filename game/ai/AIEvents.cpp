@@ -8,12 +8,12 @@
 #include "game/ai/AIMoveEvents.h"
 #include "game/ai/AIAttackEvents.h"
 #include "game/ai/AISearchEvents.h"
-#include "game/entities/PathCorner.h"
+#include "game/entities/mover/PathCorner.h"
 #include "game/ai/AIBodyEvents.h"
-#include "game/entities/Moveable.h"
+#include "game/entities/moveable/Moveable.h"
 
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/script/Script_Thread.h"
 
 // Enemies and perception.

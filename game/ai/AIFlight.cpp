@@ -9,7 +9,7 @@
 #include "game/framework/GameCVars.h"
 #include "lib/core/Color.h"
 #include "lib/math/Math.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Color.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 namespace {
 

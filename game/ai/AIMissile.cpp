@@ -5,12 +5,12 @@
 
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/projectile/Projectile.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"
 #include "lib/geometry/TraceModel.h"
 #include "lib/math/Math.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 namespace {
 

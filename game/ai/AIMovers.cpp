@@ -2,7 +2,7 @@
 // flight and static monsters, with contact and attack-window handling.
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
-#include "game/entities/Moveable.h"
+#include "game/entities/moveable/Moveable.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Color.h"
 

@@ -10,8 +10,8 @@
 
 #include "game/GameLocal.h"
 #include "game/aas/AAS.h"
-#include "game/entities/Actor.h"
-#include "game/entities/Moveable.h"
+#include "game/entities/actor/Actor.h"
+#include "game/entities/moveable/Moveable.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"
 #include "game/physics/Physics.h"

@@ -9,7 +9,7 @@
 #include "game/physics/ClipModel.h"
 #include "game/physics/Physics.h"
 #include "lib/core/Color.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderWorld.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/projectile/Projectile.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/framework/SaveGame.h"
 

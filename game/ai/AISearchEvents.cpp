@@ -4,7 +4,7 @@
 
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
-#include "game/entities/PathCorner.h"
+#include "game/entities/mover/PathCorner.h"
 #include "game/script/Script_Thread.h"
 
 const axEventDef AI_ClosestReachableEnemyOfEntity("closestReachableEnemyOfEntity", "E", 'e');

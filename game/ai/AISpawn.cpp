@@ -9,7 +9,7 @@
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"
 #include "lib/math/Math.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 void axAI::Spawn() {
 	if (!g_monsters.GetBool()) {

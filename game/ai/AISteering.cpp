@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "game/GameLocal.h"
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "game/ai/AI.h"
-#include "game/entities/Moveable.h"
-#include "game/entities/Player.h"
+#include "game/entities/moveable/Moveable.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/Clip.h"
 #include "lib/core/Color.h"

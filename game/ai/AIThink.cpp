@@ -5,7 +5,7 @@
 
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/projectile/Projectile.h"
 #include "lib/core/WorkMemory.h"
 
 void axAI::UpdateAIScript() {

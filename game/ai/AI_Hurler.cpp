@@ -3,7 +3,7 @@
 #include "game/ai/AI_Hurler.h"
 
 #include "game/GameLocal.h"
-#include "game/entities/Moveable.h"
+#include "game/entities/moveable/Moveable.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
 

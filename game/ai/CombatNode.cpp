@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "game/GameLocal.h"
-#include "game/entities/Actor.h"
-#include "game/entities/Player.h"
+#include "game/entities/actor/Actor.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/Color.h"
 #include "renderer/RenderWorld.h"

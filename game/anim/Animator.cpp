@@ -4,9 +4,9 @@
 
 #include "game/GameLocal.h"
 #include "game/anim/MD5Anim.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "lib/core/Heap.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 
 namespace {

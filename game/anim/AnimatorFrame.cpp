@@ -7,7 +7,7 @@
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
 #include "game/anim/MD5Anim.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/WorkMemory.h"
 #include "lib/simd/Simd.h"

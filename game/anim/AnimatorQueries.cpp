@@ -2,7 +2,7 @@
 // and parent space, bounds, movement and rotation deltas and root origin.
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/GameCVars.h"
 #include "renderer/models/Model.h"
 

@@ -1,7 +1,7 @@
 // Saving and restoring an animator's blends, modifiers and figure pose,
 // with the joint lists checked against the skeleton on the way in.
 #include "game/anim/Animator.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/Heap.h"
 

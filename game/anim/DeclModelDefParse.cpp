@@ -8,7 +8,7 @@
 #include "game/anim/DeclModelDef.h"
 #include "game/anim/MD5Anim.h"
 #include "lib/text/Lexer.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 
 namespace {

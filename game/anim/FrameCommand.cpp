@@ -10,12 +10,12 @@
 #include "game/anim/Anim.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/anim/MD5Anim.h"
-#include "game/entities/Entity.h"
-#include "game/entities/EntityFx.h"
+#include "game/entities/entity/Entity.h"
+#include "game/entities/entity/EntityFx.h"
 #include "game/script/Script_Program.h"
 #include "lib/text/Lexer.h"
 #include "sound/SoundShader.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include "game/anim/AnimBlend.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/anim/ModelExport.h"
-#include "game/entities/Actor.h"
-#include "game/entities/Player.h"
+#include "game/entities/actor/Actor.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/ClipModel.h"
 #include "lib/core/Dict.h"
 #include "lib/text/CmdArgs.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 // The particles' stop time.
 static const int SHADERPARM_PARTICLE_STOPTIME = 8;

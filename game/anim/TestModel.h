@@ -3,7 +3,7 @@
 #define VORN3_GAME_ANIM_TESTMODEL_H
 
 #include "game/EntityPtr.h"
-#include "game/entities/AnimatedEntity.h"
+#include "game/entities/entity/AnimatedEntity.h"
 #include "game/physics/Physics_Parametric.h"
 #include "lib/core/List.h"
 #include "lib/core/Str.h"

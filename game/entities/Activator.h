@@ -2,7 +2,7 @@
 #ifndef VORN3_GAME_ENTITIES_ACTIVATOR_H
 #define VORN3_GAME_ENTITIES_ACTIVATOR_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 
 // An invisible 8-unit probe that touches the triggers it overlaps while it
 // thinks; without "stay_on" it stops once it has touched one.

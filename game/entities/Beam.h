@@ -2,7 +2,7 @@
 #ifndef VORN3_GAME_ENTITIES_BEAM_H
 #define VORN3_GAME_ENTITIES_BEAM_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 
 // One end of a beam pair: it draws the beam model from its origin to the
 // beam it targets, which drags the end along when it moves.

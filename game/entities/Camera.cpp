@@ -5,7 +5,7 @@
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/script/Script_Thread.h"
 #include "lib/text/Lexer.h"
 

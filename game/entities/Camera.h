@@ -3,7 +3,7 @@
 #ifndef VORN3_GAME_ENTITIES_CAMERA_H
 #define VORN3_GAME_ENTITIES_CAMERA_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "lib/math/Quat.h"
 
 // An entity whose view a cinematic shows while the game's camera is set to it.

@@ -2,7 +2,7 @@
 #ifndef VORN3_GAME_ENTITIES_CURSOR3D_H
 #define VORN3_GAME_ENTITIES_CURSOR3D_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Force_Drag.h"
 
 // The drag tool's invisible hand: it carries the force that pulls the

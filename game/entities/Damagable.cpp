@@ -2,10 +2,10 @@
 #include "game/GameLocal.h"
 #include "game/entities/Damagable.h"
 #include "game/framework/SaveGame.h"
-#include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "renderer/material/Material.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderParms.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 const axEventDef EV_RestoreDamagable("<RestoreDamagable>");

@@ -3,7 +3,7 @@
 #ifndef VORN3_GAME_ENTITIES_DAMAGABLE_H
 #define VORN3_GAME_ENTITIES_DAMAGABLE_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 
 // A solid object that breaks when killed or activated: it takes its broken
 // model, steps or picks a visual state (shader parameter 7), triggers its

@@ -6,10 +6,10 @@
 
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
-#include "game/entities/AFEntity.h"
+#include "game/entities/af/AFEntity.h"
 #include "game/entities/Cursor3D.h"
-#include "game/entities/Entity.h"
-#include "game/entities/Player.h"
+#include "game/entities/entity/Entity.h"
+#include "game/entities/player/Player.h"
 #include "game/entities/Worldspawn.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/AFBody.h"
@@ -20,7 +20,7 @@
 #include "lib/core/Color.h"
 #include "lib/geometry/Box.h"
 #include "lib/text/CmdArgs.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderWorld.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 CLASS_DECLARATION(axEntity, axEarthQuake)
 	EVENT(EV_Activate, axEarthQuake::Event_Activate)

@@ -2,7 +2,7 @@
 #ifndef VORN3_GAME_ENTITIES_EARTHQUAKE_H
 #define VORN3_GAME_ENTITIES_EARTHQUAKE_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 
 // Plays a quake sound whose shake rocks the view and pushes what is near
 // for "shakeTime": on its own every "wait" ± "random" seconds (another

@@ -2,7 +2,7 @@
 #ifndef VORN3_GAME_ENTITIES_FORCEFIELD_H
 #define VORN3_GAME_ENTITIES_FORCEFIELD_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Force_Field.h"
 
 // Pushes whatever is inside its volume while it is on: along one direction,

@@ -2,7 +2,7 @@
 #ifndef VORN3_GAME_ENTITIES_LIGHT_H
 #define VORN3_GAME_ENTITIES_LIGHT_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 
 extern const axEventDef EV_Light_SetLightParm;
 extern const axEventDef EV_Light_FadeOut;

@@ -2,7 +2,7 @@
 #ifndef VORN3_GAME_ENTITIES_LIQUID_H
 #define VORN3_GAME_ENTITIES_LIQUID_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 
 // A body of liquid a level places; touching it does nothing yet.
 class axLiquid : public axEntity {

@@ -4,8 +4,8 @@
 
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
-#include "game/entities/Moveable.h"
-#include "game/entities/Player.h"
+#include "game/entities/moveable/Moveable.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "lib/math/Math.h"

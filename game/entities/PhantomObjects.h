@@ -2,7 +2,7 @@
 #ifndef VORN3_GAME_ENTITIES_PHANTOMOBJECTS_H
 #define VORN3_GAME_ENTITIES_PHANTOMOBJECTS_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 
 class axActor;
 

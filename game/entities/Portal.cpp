@@ -3,8 +3,8 @@
 #include "game/entities/Portal.h"
 
 #include "game/GameLocal.h"
-#include "game/aas/AASFile.h"
-#include "game/entities/Mover.h"
+#include "framework/aas/AASFile.h"
+#include "game/entities/mover/Mover.h"
 #include "game/framework/SaveGame.h"
 
 CLASS_DECLARATION(axEntity, axFuncPortal)

@@ -3,7 +3,7 @@
 #ifndef VORN3_GAME_ENTITIES_PORTAL_H
 #define VORN3_GAME_ENTITIES_PORTAL_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 
 // Opens and closes the area portal it touches.
 class axFuncPortal : public axEntity {

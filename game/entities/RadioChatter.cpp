@@ -4,10 +4,10 @@
 
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"
-#include "gui/UserInterface.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/UserInterface.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #ifndef VORN3_GAME_ENTITIES_RADIOCHATTER_H
 #define VORN3_GAME_ENTITIES_RADIOCHATTER_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 
 // A radio message to the player: the HUD's radio indicator goes up, the
 // message plays, and when it has ended the indicator goes down and the

@@ -2,7 +2,7 @@
 #include "game/entities/Secret.h"
 
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"
 
 CLASS_DECLARATION(axEntity, axSecret)

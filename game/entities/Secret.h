@@ -2,7 +2,7 @@
 #ifndef VORN3_GAME_ENTITIES_SECRET_H
 #define VORN3_GAME_ENTITIES_SECRET_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 
 // A secret area of the level, known by its number ("SecretNum").
 class axSecret : public axEntity {

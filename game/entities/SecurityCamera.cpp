@@ -6,15 +6,15 @@
 
 #include "collision/CollisionModelManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Actor.h"
-#include "game/entities/EntityFx.h"
+#include "game/entities/actor/Actor.h"
+#include "game/entities/entity/EntityFx.h"
 #include "game/entities/Light.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/ClipModel.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderWorld.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 const axEventDef EV_SecurityCam_ReverseSweep("<reverseSweep>");

@@ -3,7 +3,7 @@
 #ifndef VORN3_GAME_ENTITIES_SECURITYCAMERA_H
 #define VORN3_GAME_ENTITIES_SECURITYCAMERA_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Physics_RigidBody.h"
 #include "lib/geometry/TraceModel.h"
 

@@ -5,7 +5,7 @@
 #include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/ClipModel.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 CLASS_DECLARATION(axEntity, axShaking)
 	EVENT(EV_Activate, axShaking::Event_Activate)

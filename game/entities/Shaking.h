@@ -2,7 +2,7 @@
 #ifndef VORN3_GAME_ENTITIES_SHAKING_H
 #define VORN3_GAME_ENTITIES_SHAKING_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Physics_Parametric.h"
 
 // Rocks its model back and forth about its orientation; activation stops

@@ -3,7 +3,7 @@
 #define VORN3_GAME_ENTITIES_SOUNDREF_H
 
 #include "lib/math/Vector.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 class axSoundEmitter;
 class axSoundShader;

@@ -5,11 +5,11 @@
 
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
-#include "game/entities/Trigger.h"
+#include "game/entities/trigger/Trigger.h"
 #include "game/framework/SaveGame.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

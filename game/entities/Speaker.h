@@ -2,7 +2,7 @@
 #ifndef VORN3_GAME_ENTITIES_SPEAKER_H
 #define VORN3_GAME_ENTITIES_SPEAKER_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 
 extern const axEventDef EV_Speaker_On;
 extern const axEventDef EV_Speaker_Off;

@@ -2,7 +2,7 @@
 #ifndef VORN3_GAME_ENTITIES_SPRING_H
 #define VORN3_GAME_ENTITIES_SPRING_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Force_Spring.h"
 
 // Joins points of two entities' bodies with a spring ("ent1", "ent2"; the

@@ -5,11 +5,11 @@
 #include "framework/decl/DeclParticle.h"
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/BitMsgDelta.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 const axEventDef EV_Splat("<Splat>");
 

@@ -3,7 +3,7 @@
 #ifndef VORN3_GAME_ENTITIES_STATICENTITY_H
 #define VORN3_GAME_ENTITIES_STATICENTITY_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 
 class axDeclParticle;
 

@@ -4,10 +4,10 @@
 
 #include "framework/CVarSystem.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
-#include "game/entities/PlayerView.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/player/PlayerView.h"
 #include "game/framework/SaveGame.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 
 const axEventDef EV_HideObjective("<hideobjective>", "e");
 const axEventDef EV_GetPlayerPos("<getplayerpos>");

@@ -3,7 +3,7 @@
 #ifndef VORN3_GAME_ENTITIES_STORYITEMS_H
 #define VORN3_GAME_ENTITIES_STORYITEMS_H
 
-#include "game/entities/Item.h"
+#include "game/entities/moveable/Item.h"
 
 // Takes the inventory item its "remove" names from the player who triggers it.
 class axItemRemover : public axEntity {

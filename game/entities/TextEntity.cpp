@@ -2,7 +2,7 @@
 #include "game/entities/TextEntity.h"
 
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "renderer/RenderWorld.h"

@@ -2,7 +2,7 @@
 #ifndef VORN3_GAME_ENTITIES_TEXTENTITY_H
 #define VORN3_GAME_ENTITIES_TEXTENTITY_H
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 
 // Its text drawn in the world with arrows to its targets: an aid to level
 // editing, shown in developer mode or with "force".

@@ -7,7 +7,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "lib/core/BitMsg.h"
 #include "lib/text/CmdArgs.h"
 #include "network/NetworkSystem.h"

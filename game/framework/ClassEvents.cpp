@@ -1,6 +1,6 @@
 // Posting and processing events on a game object, and the dispatch of an
 // argument block to a handler by its call shape.
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/GameLocal.h"
 #include "game/framework/Class.h"
 #include "game/framework/GameCVars.h"

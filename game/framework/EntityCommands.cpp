@@ -4,11 +4,11 @@
 
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
-#include "game/entities/AFEntity.h"
-#include "game/entities/Entity.h"
-#include "game/entities/Moveable.h"
-#include "game/entities/Player.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/af/AFEntity.h"
+#include "game/entities/entity/Entity.h"
+#include "game/entities/moveable/Moveable.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/projectile/Projectile.h"
 #include "lib/text/CmdArgs.h"
 
 namespace {

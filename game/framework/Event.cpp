@@ -3,12 +3,12 @@
 #include "game/framework/Event.h"
 
 #include "framework/decl/DeclManager.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/GameLocal.h"
 #include "game/framework/Class.h"
 #include "game/framework/EventData.h"
 #include "lib/core/BlockPool.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 static axEvent eventPool[MAX_EVENTS];
 static axLinkList<axEvent> freeEvents;

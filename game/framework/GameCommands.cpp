@@ -16,7 +16,7 @@
 #include "game/anim/ModelExport.h"
 #include "game/anim/TestModel.h"
 #include "game/entities/DragTool.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/ChatCommands.h"
 #include "game/framework/DebugLines.h"
 #include "game/framework/DiagnosticCommands.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
-#include "game/entities/Weapon.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "lib/text/CmdArgs.h"
 

@@ -6,7 +6,7 @@
 
 #include "framework/filesystem/File.h"
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/Class.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
@@ -22,10 +22,10 @@
 #include "framework/decl/DeclParticle.h"
 #include "framework/decl/DeclSkin.h"
 #include "game/anim/DeclModelDef.h"
-#include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "renderer/material/Material.h"
+#include "framework/services/ModelManager.h"
 #include "sound/SoundShader.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 axRestoreGame::axRestoreGame(axFile *savefile) : file(savefile), objects(16) {}
 

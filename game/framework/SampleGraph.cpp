@@ -2,7 +2,7 @@
 #include "game/framework/SampleGraph.h"
 
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/physics/Physics.h"
 #include "renderer/RenderWorld.h"
 

@@ -19,10 +19,10 @@
 #include "framework/decl/DeclParticle.h"
 #include "framework/decl/DeclSkin.h"
 #include "game/anim/DeclModelDef.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/models/Model.h"
 #include "sound/SoundShader.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 // Objects are 16-byte aligned, so the low bits of their addresses say nothing.
 static int ObjectKey(const axClass *obj) {

@@ -2,7 +2,7 @@
 #include "framework/filesystem/File.h"
 #include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 
 void axSaveGame::WriteUserInterface(const axUserInterface *ui, bool unique) {
 	if (!ui) {

@@ -7,9 +7,9 @@
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
 #include "lib/geometry/TraceModel.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "renderer/RenderWorld.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 // The records of engine types that game classes keep as members, field by
 // field. Fields that are not written are rebuilt or left by the reader.

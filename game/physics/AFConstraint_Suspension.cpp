@@ -10,7 +10,7 @@
 #include "game/physics/AFMath.h"
 #include "game/physics/Clip.h"
 #include "game/physics/Physics_AF.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderWorld.h"
 
 axAFConstraint_Suspension::axAFConstraint_Suspension()

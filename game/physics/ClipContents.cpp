@@ -3,7 +3,7 @@
 
 #include "collision/CollisionModelManager.h"
 #include "game/EntityPtr.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 
 int axClip::Contacts(axContactInfo *contacts, int maxContacts, const axVec3 &start, const axVec6 &dir, float depth,
 	const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity,

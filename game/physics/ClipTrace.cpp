@@ -7,8 +7,8 @@
 
 #include "collision/CollisionModelManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
-#include "renderer/Material.h"
+#include "game/entities/entity/Entity.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderWorld.h"
 
 namespace {

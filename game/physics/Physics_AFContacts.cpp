@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/AFConstraint_Contact.h"
 #include "game/physics/Clip.h"

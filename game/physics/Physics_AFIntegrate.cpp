@@ -3,7 +3,7 @@
 #include "game/physics/Physics_AF.h"
 
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/AFConstraint_Contact.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Clip.h"
 #include "game/physics/ClipModel.h"
 

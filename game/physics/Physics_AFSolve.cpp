@@ -7,7 +7,7 @@
 
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/AFConstraint_Contact.h"
 #include "game/physics/AFTree.h"
 #include "lib/core/WorkMemory.h"

@@ -3,7 +3,7 @@
 #include "game/physics/Physics_Actor.h"
 
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
 #include "game/physics/Physics_Static.h"

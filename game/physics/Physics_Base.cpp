@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
 #include "game/physics/Force.h"

@@ -3,7 +3,7 @@
 #include "game/physics/Physics_Monster.h"
 
 #include "game/GameLocal.h"
-#include "game/entities/Actor.h"
+#include "game/entities/actor/Actor.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
 #include "game/physics/PhysicsPlanes.h"

@@ -3,7 +3,7 @@
 #include "game/physics/Physics_Parametric.h"
 
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
 #include "game/physics/PhysicsSnapshot.h"

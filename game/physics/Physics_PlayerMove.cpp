@@ -7,12 +7,12 @@
 #include <cstring>
 
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/Clip.h"
 #include "game/physics/PhysicsPlanes.h"
 #include "game/physics/Push.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <cstddef>
 
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
 #include "game/physics/PhysicsSnapshot.h"
 #include "game/physics/Physics_Static.h"
 #include "lib/math/Quat.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 CLASS_DECLARATION(axPhysics_Base, axPhysics_RigidBody)
 END_CLASS

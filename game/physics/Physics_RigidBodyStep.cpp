@@ -5,8 +5,8 @@
 
 #include "collision/CollisionModelManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
-#include "game/entities/Player.h"
+#include "game/entities/entity/Entity.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/Clip.h"
 #include "game/physics/Physics_Static.h"

@@ -5,14 +5,14 @@
 #include <cstring>
 
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
 #include "game/physics/Force.h"
 #include "game/physics/PhysicsSnapshot.h"
 #include "lib/math/Quat.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 CLASS_DECLARATION(axPhysics, axPhysics_Static)
 END_CLASS

@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "game/GameLocal.h"
-#include "game/entities/AFEntity.h"
-#include "game/entities/Actor.h"
-#include "game/entities/Item.h"
-#include "game/entities/Moveable.h"
-#include "game/entities/Player.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/af/AFEntity.h"
+#include "game/entities/actor/Actor.h"
+#include "game/entities/moveable/Item.h"
+#include "game/entities/moveable/Moveable.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/projectile/Projectile.h"
 #include "game/physics/Clip.h"
 #include "game/physics/Physics_Actor.h"
 

@@ -9,7 +9,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/GameLocal.h"
 #include "game/script/Script_Interpreter.h"
 #include "game/script/Script_Opcodes.h"

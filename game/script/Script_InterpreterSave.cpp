@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Interpreter.h"

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"

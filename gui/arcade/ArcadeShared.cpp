@@ -4,7 +4,7 @@
 #include "framework/decl/DeclManager.h"
 #include "framework/session/Session.h"
 #include "gui/WinVar.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 void GUI_PlayArcadeSound(const char *shader, int channel) {
 	axSoundWorld *world = session ? session->PrimarySoundWorld() : nullptr;

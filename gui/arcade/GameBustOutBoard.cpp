@@ -5,7 +5,7 @@
 #include "gui/arcade/BOBrick.h"
 #include "gui/arcade/BOEntity.h"
 #include "gui/arcade/GameBustOutWindow.h"
-#include "renderer/ImageReaders.h"
+#include "renderer/image/ImageReaders.h"
 #include "renderer/RenderMemory.h"
 
 namespace {

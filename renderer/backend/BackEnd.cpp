@@ -4,8 +4,8 @@
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
 #include "platform/GLimp.h"
-#include "renderer/ImageManager.h"
-#include "renderer/TextureUpload.h"
+#include "renderer/image/ImageManager.h"
+#include "renderer/image/TextureUpload.h"
 
 backEndState_t backEnd;
 

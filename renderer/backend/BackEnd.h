@@ -154,4 +154,87 @@ void GL_VertexAttribPointer(int slot, int size, uint32_t type, bool normalized, 
 // hack, as the draw code loads them: column by column.
 void RB_DepthHackedMVP(const visibleEntity_t *space, float out[16]);
 
+// What the renderer's front end, the GUIs and the tools ask of the back end;
+// nothing else of it is seen outside renderer/backend/ but its settings
+// (BackEndCVars.h) and what the renderer's start-up composes it from.
+class axBounds;
+class axCmdArgs;
+class axMat3;
+class axRenderModel;
+class axVec3;
+class axVec4;
+class axWinding;
+
+// The debug tables the world's debug drawing fills and the debug pass
+// draws; lines, polygons and texts live until their time.
+void RB_AddDebugLine(const axVec4 &color, const axVec3 &start, const axVec3 &end, int lifeTime, bool depthTest);
+void RB_AddDebugPolygon(const axVec4 &color, const axWinding &winding, int lifeTime, bool depthTest);
+void RB_AddDebugText(const char *text, const axVec3 &origin, float scale, const axVec4 &color, const axMat3 &viewAxis,
+	int align, int lifeTime, bool depthTest);
+void RB_ClearDebugLines(int time);
+void RB_ClearDebugPolygons(int time);
+void RB_ClearDebugText(int time);
+// The texts' strings and the polygons' points, at renderer shutdown.
+void RB_FreeDebugTables();
+
+// One poll of the GL error state, printed when set (after start-ups).
+void R_ReportGLError();
+// The stencil operations of shadow drawing: the wrapping ones when the
+// driver has them.
+extern int stencilIncrOp;
+extern int stencilDecrOp;
+
+// Unless the shaders apply gamma, the hardware does.
+void R_ApplyHardwareGamma();
+// The end of every frame: changed texture settings and gamma settings
+// take effect.
+void R_CheckGammaSettings();
+// Brings the light-model state in step with the settings that changed.
+void R_SyncLightModelCVars();
+
+// The renderer's console commands, registered by Init in their table order
+// and removed by Shutdown.
+void R_InitCommands();
+void R_ShutdownCommands();
+// Framebuffers are not made on this GL: says so.
+void R_ListFramebuffers_f(const axCmdArgs &args);
+
+// The GUI's video-mode choice: the custom size first, then every mode above
+// row 2 in size order, as ";"-separated labels and the r_mode values they
+// store.
+const char *R_ModeChoiceLabels();
+const char *R_ModeChoiceValues();
+
+// Reads a rectangle (x, y, width, height, window pixels) of the back
+// buffer, tightly packed rows, 4 bytes (RGBA) or 3 bytes (RGB) a pixel.
+void RB_ReadPixelsRGBA(const int *rect, unsigned char *buffer);
+void RB_ReadPixelsRGB(const int *rect, unsigned char *buffer);
+
+// The normal-map baker's progress display in the game window. Begin sets
+// the 2-D drawing state, white, an orthographic projection over (0, 1) x
+// (1, 0) with depth -1 ... 1 and an identity model-view, and clears the
+// window to red; Show zooms the RGBA map over the whole window on red,
+// flushes and swaps.
+void RB_BakeProgressBegin();
+void RB_BakeProgressShow(const uint8_t *rgba, int width, int height);
+
+// The flat normal-map baker's drawing: a model seen along its y axis.
+// What a pass colours each vertex with.
+enum flatBakeColors_t {
+	// ((nx + 1) / 2, (1 - nz) / 2, (1 - ny) / 2) from its normal; every
+	// vertex of a "nullNormal" surface grey, that is no normal.
+	FLAT_NORMALS,
+	// Its vertex colour's red, green and blue bytes.
+	FLAT_VERTEX_COLORS
+};
+// The state of the passes: width x height pixels of the window showing the
+// bounds orthographically along y (x across, z up, the smallest y kept),
+// front faces culled, depth tested and written, no stencil, scissor,
+// alpha test, blending or texturing.
+void RB_FlatBakeState(const axBounds &bounds, int width, int height);
+// One pass: colour (0.5, 0.5, 0.5, 0) and depth cleared, every triangle of
+// every surface in index order with (x, y, z) sent as
+// (x + offsetX, z + offsetZ, y), then flushed.
+void RB_FlatBakePass(const axRenderModel *model, float offsetX, float offsetZ, flatBakeColors_t colors);
+
 #endif

@@ -9,7 +9,7 @@
 #include "lib/core/Lib.h"
 #include "lib/geometry/DrawVert.h"
 #include "renderer/FrameData.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/VertexCache.h"
 #include "renderer/deform/ParticleDeform.h"

@@ -7,7 +7,7 @@
 #include "lib/geometry/Winding.h"
 #include "lib/math/Random.h"
 #include "renderer/FrameData.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/VertexCache.h"
 #include "renderer/ViewDef.h"

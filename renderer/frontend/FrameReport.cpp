@@ -8,7 +8,7 @@
 #include "framework/Common.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/FrameData.h"
-#include "renderer/ImageManager.h"
+#include "renderer/image/ImageManager.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/backend/BackEnd.h"
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 
 axScreenRect R_ViewportForRect(const renderCrop_t &crop, int x, int y, int width, int height) {
 	const float wRatio = static_cast<float>(crop.width) / SCREEN_WIDTH;

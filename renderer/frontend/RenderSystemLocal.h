@@ -6,7 +6,7 @@
 
 #include "lib/core/List.h"
 #include "renderer/Font.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderCrop.h"

@@ -7,8 +7,8 @@
 #include "lib/geometry/Winding.h"
 #include "lib/math/Plane.h"
 #include "renderer/GLConfig.h"
-#include "renderer/Material.h"
-#include "renderer/RenderSystem.h"
+#include "renderer/material/Material.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "framework/Common.h"
 #include "framework/DemoFile.h"
 #include "framework/decl/DeclManager.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/gui/GuiModel.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Building an interaction's surfaces: which model surfaces the light reaches
 // and which cast shadows, with or without caps.
 #include "renderer/FrameCounters.h"
-#include "renderer/Material.h"
-#include "renderer/RemapMaterial.h"
+#include "renderer/material/Material.h"
+#include "renderer/material/RemapMaterial.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/RenderMemory.h"

@@ -7,7 +7,7 @@
 #include "platform/Threads.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/GLConfig.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/RenderMemory.h"

@@ -1,7 +1,7 @@
 // An interaction's share of a view: its lit and shadow surfaces added to
 // the light, with the vertex caches they draw from.
-#include "renderer/Material.h"
-#include "renderer/RemapMaterial.h"
+#include "renderer/material/Material.h"
+#include "renderer/material/RemapMaterial.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/VertexCache.h"

@@ -10,7 +10,7 @@
 #include "lib/simd/Simd.h"
 #include "renderer/Alloca16.h"
 #include "renderer/FrameData.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/VertexCache.h"
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderSystemLocal.h"

@@ -8,7 +8,7 @@
 #include "framework/Common.h"
 #include "framework/DemoFile.h"
 #include "framework/decl/DeclManager.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/models/import/AseModel.h"
 #include "renderer/models/import/LwoObject.h"

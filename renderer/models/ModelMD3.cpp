@@ -11,7 +11,7 @@
 #include "framework/filesystem/FileSystem.h"
 #include "lib/core/Lib.h"
 #include "lib/core/Swap.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderParms.h"
 #include "renderer/trisurf/TriSurf.h"
 

@@ -11,7 +11,7 @@
 #include "lib/core/Heap.h"
 #include "lib/text/Token.h"
 #include "renderer/Alloca16.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/models/MD5Parse.h"
 #include "renderer/trisurf/TriSurf.h"
 

@@ -7,7 +7,7 @@
 #include "framework/Common.h"
 #include "lib/core/Heap.h"
 #include "renderer/Alloca16.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/trisurf/TriSurf.h"
 

@@ -8,7 +8,7 @@
 #include "framework/decl/DeclManager.h"
 #include "lib/geometry/Winding.h"
 #include "lib/math/Math.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/VertexCache.h"
 #include "renderer/trisurf/TriSurf.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "framework/CVarSystem.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/ViewDef.h"

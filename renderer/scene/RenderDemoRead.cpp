@@ -8,11 +8,11 @@
 #include "framework/DemoFile.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/session/Session.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Lib.h"
 #include "lib/math/JointTransform.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/gui/GuiModel.h"
@@ -21,7 +21,7 @@
 #include "renderer/world/EntityDerived.h"
 #include "renderer/world/RenderEntityLocal.h"
 #include "renderer/world/RenderWorldLocal.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

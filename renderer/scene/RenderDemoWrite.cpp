@@ -9,7 +9,7 @@
 #include "framework/session/Session.h"
 #include "lib/core/Lib.h"
 #include "lib/math/JointTransform.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/ViewDef.h"
@@ -17,7 +17,7 @@
 #include "renderer/scene/RenderDemo.h"
 #include "renderer/world/RenderEntityLocal.h"
 #include "renderer/world/RenderWorldLocal.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "lib/core/WorkMemory.h"
 #include "lib/math/Math.h"
 #include "lib/simd/Simd.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/VertexCache.h"

@@ -12,7 +12,7 @@
 #include "renderer/FrameCounters.h"
 #include "renderer/FrameData.h"
 #include "renderer/Framebuffer.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/VertexCache.h"

@@ -1,7 +1,7 @@
 // The triangles of a surface a light falls on, clipped to its planes.
 #include "lib/simd/Simd.h"
 #include "renderer/FrameCounters.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/RenderParms.h"

@@ -5,8 +5,8 @@
 
 #include "platform/GLimp.h"
 #include "renderer/FrameData.h"
-#include "renderer/Material.h"
-#include "renderer/MaterialExpression.h"
+#include "renderer/material/Material.h"
+#include "renderer/material/MaterialExpression.h"
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/scene/ViewCollection.h"

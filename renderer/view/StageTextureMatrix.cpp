@@ -1,7 +1,7 @@
 // A stage's texture matrix for GL, and one interaction stage filled in.
 #include <cmath>
 
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/view/StageTexture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/interaction/Interaction.h"

@@ -9,7 +9,7 @@
 #include "lib/core/Lib.h"
 #include "lib/geometry/Winding.h"
 #include "renderer/BackEndChoice.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/interaction/Interaction.h"
 #include "renderer/frontend/RenderSystemLocal.h"

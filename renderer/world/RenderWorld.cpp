@@ -8,7 +8,7 @@
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/RenderMemory.h"
-#include "renderer/backend/DebugTables.h"
+#include "renderer/backend/BackEnd.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/scene/ViewCollection.h"
 #include "renderer/world/EntityDerived.h"

@@ -9,7 +9,7 @@
 #include "lib/geometry/Winding.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/ViewDef.h"
-#include "renderer/backend/DebugTables.h"
+#include "renderer/backend/BackEnd.h"
 #include "renderer/world/RenderWorldLocal.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
 #include "lib/geometry/Winding.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/models/Model.h"
 #include "renderer/models/ModelDecal.h"
 #include "renderer/models/ModelOverlay.h"

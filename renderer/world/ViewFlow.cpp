@@ -7,7 +7,7 @@
 #include "renderer/BackEndChoice.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/FrameData.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/backend/BackEndCVars.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"

@@ -7,7 +7,7 @@
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
 #include "lib/text/CmdArgs.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/RenderMemory.h"
 #include "renderer/RenderWorldDerived.h"

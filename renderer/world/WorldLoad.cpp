@@ -1,14 +1,15 @@
 // Loading a world from its "proc" file, checking its area tree, and
 // freeing it again.
 #include "framework/Common.h"
+#include "framework/ProcFile.h"
 #include "framework/filesystem/FileSystem.h"
 #include "lib/core/Lib.h"
 #include "lib/geometry/Winding.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/Token.h"
 #include "renderer/scene/ViewCollection.h"
-#include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "renderer/material/Material.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderMemory.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/models/Model.h"
@@ -17,8 +18,6 @@
 #include "renderer/world/RenderWorldLocal.h"
 
 namespace {
-
-const char *const PROC_FILE_ID = "mapProcFile003";
 
 void ClearRefList(areaRef_t &head) {
 	head.areaNext = head.areaPrev = &head;
@@ -93,14 +92,14 @@ bool axRenderWorldLocal::LoadProcFile(const char *name, const axStr &fileName, i
 	}
 
 	while (src.ReadToken(&token)) {
-		if (token == "model" || token == "shadowModel") {
-			axRenderModel *model = token == "model" ? R_ParseModel(this, &src, fileLength)
+		if (token == PROC_MODEL || token == PROC_SHADOW_MODEL) {
+			axRenderModel *model = token == PROC_MODEL ? R_ParseModel(this, &src, fileLength)
 													: R_ParseShadowModel(this, &src, fileLength);
 			renderModelManager->AddModel(model);
 			worldModels.Append(model);
-		} else if (token == "interAreaPortals") {
+		} else if (token == PROC_INTER_AREA_PORTALS) {
 			R_ParseInterAreaPortals(this, &src, fileLength);
-		} else if (token == "nodes") {
+		} else if (token == PROC_NODES) {
 			R_ParseNodes(this, &src, fileLength);
 		} else {
 			src.Error("axRenderWorldLocal::InitFromMap: bad token \"%s\"", token.Text());

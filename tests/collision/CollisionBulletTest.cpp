@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/collision/CollisionTest.h"

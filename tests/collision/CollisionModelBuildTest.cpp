@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lib/text/MapEntity.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tests/collision/CollisionTest.h"
 
 namespace {

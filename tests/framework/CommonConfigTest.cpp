@@ -4,7 +4,7 @@
 
 #include "framework/KeyInput.h"
 #include "framework/filesystem/FileSystem.h"
-#include "renderer/ImageManager.h"
+#include "renderer/image/ImageManager.h"
 #include "tests/framework/OneDirectoryTest.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/session/Session.h"
 #include "lib/core/Exception.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/support/QuietSession.h"
 #include "tests/support/RecordingRenderSystem.h"

@@ -4,7 +4,7 @@
 
 #include "framework/decl/DeclManager.h"
 #include "framework/filesystem/FileSystem.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "tests/framework/InputTest.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingRenderSystem.h"

@@ -9,7 +9,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "framework/NetworkFront.h"
+#include "framework/services/NetworkFront.h"
 #include "framework/session/Session.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/QuietSession.h"

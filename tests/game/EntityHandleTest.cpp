@@ -7,7 +7,7 @@
 #include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"
 #include "tests/game/SaveStreams.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 
 namespace {
 

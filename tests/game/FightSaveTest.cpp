@@ -11,7 +11,7 @@
 
 #include "framework/Version.h"
 #include "game/GameLocal.h"
-#include "game/entities/AFEntity.h"
+#include "game/entities/af/AFEntity.h"
 #include "game/script/Script_Thread.h"
 #include "tests/game/SaveStreams.h"
 

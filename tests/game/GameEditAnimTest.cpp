@@ -8,7 +8,7 @@
 
 #include "framework/decl/DeclAF.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "game/anim/Anim.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/DeclModelDef.h"
@@ -16,7 +16,7 @@
 #include "lib/core/Dict.h"
 #include "lib/math/Angles.h"
 #include "lib/math/JointTransform.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderParms.h"
 #include "renderer/models/Model.h"
 #include "tests/game/anim/AnimTest.h"

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "lib/core/Dict.h"
 #include "lib/math/Angles.h"
 #include "lib/text/MapEntity.h"

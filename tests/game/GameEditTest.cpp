@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/Animator.h"
@@ -14,10 +14,10 @@
 #include "lib/core/Exception.h"
 #include "lib/math/Angles.h"
 #include "lib/text/Lexer.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 #include "tests/game/anim/AnimTest.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"

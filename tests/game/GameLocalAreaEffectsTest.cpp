@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/entities/AFEntity.h"
+#include "game/entities/af/AFEntity.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"
 #include "game/physics/Physics_Actor.h"
 #include "lib/geometry/TraceModel.h"
-#include "renderer/Material.h"
-#include "tests/game/entities/EntityTest.h"
+#include "renderer/material/Material.h"
+#include "tests/game/entities/entity/EntityTest.h"
 #include "tests/game/script/ScriptValues.h"
 
 namespace {

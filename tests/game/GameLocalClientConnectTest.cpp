@@ -6,7 +6,7 @@
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/BitMsg.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 
 namespace {
 

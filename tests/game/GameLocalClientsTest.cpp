@@ -2,7 +2,7 @@
 #include "tests/game/LevelTest.h"
 
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "lib/text/CmdArgs.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 
 namespace {
 

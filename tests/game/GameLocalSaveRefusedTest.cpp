@@ -1,5 +1,5 @@
 // Hostile saves of a level refused, leaving no entity or thread behind.
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 
 #include <cstdint>
 #include <cstring>

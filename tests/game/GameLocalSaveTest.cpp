@@ -1,5 +1,5 @@
 // The game's saves: the header, the layout, versions and what comes back.
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,8 +9,8 @@
 
 #include "framework/Version.h"
 #include "game/GameLocal.h"
-#include "game/entities/EntityFx.h"
-#include "game/entities/Player.h"
+#include "game/entities/entity/EntityFx.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Swap.h"
 

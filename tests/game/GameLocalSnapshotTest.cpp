@@ -8,8 +8,8 @@
 #include "game/framework/GameCVars.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/Str.h"
-#include "tests/game/entities/EntityTest.h"
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "collision/CollisionModel.h"
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
-#include "game/entities/Player.h"
+#include "game/entities/entity/Entity.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/Event.h"
 #include "lib/core/Exception.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/projectile/Projectile.h"
 #include "lib/core/BitMsg.h"
 #include "tests/game/entities/FxTest.h"
 #include "tests/support/HexBytes.h"

@@ -12,7 +12,7 @@
 #include "game/GameLocal.h"
 #include "game/anim/AnimManager.h"
 #include "game/framework/Class.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tests/game/LevelSession.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"

@@ -7,7 +7,7 @@
 #include "game/GameLocal.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Light.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/entities/StaticEntity.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "game/Game.h"
+#include "framework/services/Game.h"
 #include "tests/support/QuietSession.h"
 
 // The part of the engine's session an error reaches: its stop unloads the

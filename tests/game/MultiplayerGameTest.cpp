@@ -9,7 +9,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
-#include "game/entities/Item.h"
+#include "game/entities/moveable/Item.h"
 #include "tests/support/HexBytes.h"
 #include "tests/support/ShippedData.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "lib/core/BitMsg.h"
 #include "lib/text/LangDict.h"
 #include "tests/game/LevelTest.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 #include "tests/support/ShippedData.h"
 
 // A network server's level of one room with four deathmatch spots, players

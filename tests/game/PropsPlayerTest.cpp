@@ -10,7 +10,7 @@
 #include "game/GameLocal.h"
 #include "game/ai/AI_Hurler.h"
 #include "game/entities/Camera.h"
-#include "game/entities/Moveable.h"
+#include "game/entities/moveable/Moveable.h"
 #include "game/framework/GameCVars.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/entities/BrittleFracture.h"
+#include "game/entities/moveable/BrittleFracture.h"
 #include "game/entities/EarthQuake.h"
-#include "game/entities/ExplodingBarrel.h"
-#include "game/entities/GuidedProjectile.h"
-#include "game/entities/Mover.h"
-#include "game/entities/NovaProjectile.h"
+#include "game/entities/moveable/ExplodingBarrel.h"
+#include "game/entities/projectile/GuidedProjectile.h"
+#include "game/entities/mover/Mover.h"
+#include "game/entities/projectile/NovaProjectile.h"
 #include "game/entities/SecurityCamera.h"
 #include "tests/game/SaveStreams.h"
 

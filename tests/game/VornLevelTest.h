@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/game/LevelTest.h"
 #include "tests/game/VornLevel.h"

@@ -7,7 +7,7 @@
 #include "framework/KeyInput.h"
 #include "gui/ChoiceWindow.h"
 #include "lib/text/LangDict.h"
-#include "renderer/backend/VidModes.h"
+#include "renderer/backend/gl/VidModes.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/support/RecordingCommon.h"
 

@@ -6,8 +6,8 @@
 
 #include "framework/KeyInput.h"
 #include "gui/SliderWindow.h"
-#include "renderer/Material.h"
-#include "renderer/Image.h"
+#include "renderer/material/Material.h"
+#include "renderer/image/Image.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/support/RecordingCommon.h"
 

@@ -3,7 +3,7 @@
 
 #include "gui/GuiDrawContext.h"
 #include "platform/Input.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 
 void GuiTest::SetUp() {
 	MaterialTest::SetUp();

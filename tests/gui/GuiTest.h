@@ -8,7 +8,7 @@
 #include "framework/CVarSystem.h"
 #include "gui/UserInterfaceLocal.h"
 #include "gui/Window.h"
-#include "tests/renderer/materials/MaterialTest.h"
+#include "tests/renderer/material/MaterialTest.h"
 #include "tests/support/GlyphFileWriter.h"
 #include "platform/Input.h"
 #include "tests/support/GuiRenderSystem.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tests/support/GlyphFileWriter.h"
 
 namespace {

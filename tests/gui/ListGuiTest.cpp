@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "gui/ListGui.h"
+#include "framework/services/ListGui.h"
 #include "tests/gui/GuiTest.h"
 
 class ListGuiTest : public GuiTest {

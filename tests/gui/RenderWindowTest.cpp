@@ -7,9 +7,9 @@
 
 #include "framework/KeyInput.h"
 #include "game/anim/DeclModelDef.h"
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "gui/RenderWindow.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/gui/KindTest.h"

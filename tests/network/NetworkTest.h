@@ -10,7 +10,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/decl/DeclManager.h"
-#include "game/Game.h"
+#include "framework/services/Game.h"
 #include "network/AsyncNetwork.h"
 #include "network/LimitedLines.h"
 #include "tests/support/DeclaredVariables.h"

@@ -13,7 +13,7 @@
 #include "framework/CmdSystem.h"
 #include "renderer/ARBPrograms.h"
 #include "renderer/GLConfig.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/renderer/RendererWindow.h"
 #include "tests/support/MemoryFileSystem.h"

@@ -10,7 +10,7 @@
 #include "framework/CVarSystem.h"
 #include "platform/GLimp.h"
 #include "renderer/GLConfig.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/RenderThread.h"
 #include "renderer/backend/BackEnd.h"
 #include "renderer/frontend/RenderSystemLocal.h"

@@ -13,7 +13,7 @@
 #include "platform/Input.h"
 #include "platform/RenderThread.h"
 #include "renderer/GLConfig.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/RenderThread.h"
 #include "renderer/backend/BackEnd.h"
 #include "tests/framework/EngineTest.h"

@@ -14,7 +14,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "platform/GLimp.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/gui/GuiModel.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/support/MemoryFileSystem.h"

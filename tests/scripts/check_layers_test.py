@@ -10,11 +10,20 @@ spec = importlib.util.spec_from_file_location('check_layers', os.path.join(HERE,
 check_layers = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(check_layers)
 
-KEPT = {('framework', 'renderer/RenderSystem.h'): 'the session draws through the render system'}
+KEPT = [('gui', 'renderer/backend/VidModes.h', 'the choice window lists the video modes', ('gui/ChoiceWindow.cpp',))]
+KEPT_LINKS = [(('vorn3_framework', 'vorn3_platform'), 'the platform reports through the framework', ('platform/CMakeLists.txt',))]
+KEPT_GL = [('bench/renderer_texture.cpp', 'the peer uploads through the GL')]
+# What every tree holds so that its kept rows are made.
+BASE = {
+    'gui/ChoiceWindow.cpp': '#include "renderer/backend/VidModes.h"\n',
+    'platform/CMakeLists.txt': 'target_link_libraries(vorn3_platform PUBLIC vorn3_framework)\n'
+                               'target_link_libraries(vorn3_framework PUBLIC vorn3_platform)\n',
+    'bench/renderer_texture.cpp': 'glFinish();\n',
+}
 
 
 def tree(root, files):
-    for path, text in files.items():
+    for path, text in dict(BASE, **files).items():
         full = os.path.join(root, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, 'w') as out:
@@ -24,48 +33,79 @@ def tree(root, files):
 class CheckLayers(unittest.TestCase):
     CASES = [
         # (what, files, refusals expected)
-        ('down and within an area', {
+        ('down, within an area and through the faces', {
             'game/Player.cpp': '#include "game/Player.h"\n#include "renderer/RenderWorld.h"\n#include "lib/core/Str.h"\n',
-            'framework/Session.cpp': '#include "renderer/RenderSystem.h"\n',
+            'sound/SoundWorld.cpp': '#include "renderer/Cinematic.h"\n#include <vector>\n#include "Beside.h"\n',
+            'renderer/scene/View.cpp': '#include "renderer/backend/BackEnd.h"\n#include "renderer/Image.h"\n',
+            'renderer/backend/Draw.cpp': '#include "renderer/frontend/RenderSystemLocal.h"\n',
+            'engine/Start.cpp': '#include "tools/dmap/DmapCommand.h"\n',
         }, []),
-        ('services side by side', {
-            'gui/Window.cpp': '#include "renderer/Material.h"\n#include "sound/SoundSystem.h"\n',
-            'framework/Session.cpp': '#include "renderer/RenderSystem.h"\n',
-        }, []),
-        ('a new upward include', {
+        ('past a sibling\'s face, and upward', {
+            'sound/SoundWorld.cpp': '#include "renderer/Image.h"\n',
             'platform/Input.cpp': '#include <SDL.h>\n\n  #  include "framework/Console.h"\n',
-            'framework/Session.cpp': '#include "renderer/RenderSystem.h"\n',
-        }, ['platform/Input.cpp:3: platform/ includes framework/Console.h from a higher layer']),
-        ('a kept header from another area', {
-            'renderer/View.cpp': '#include "game/Game.h"\n',
             'lib/core/Heap.h': '#include "renderer/RenderSystem.h"\n',
-            'framework/Session.cpp': '#include "renderer/RenderSystem.h"\n',
-        }, ['lib/core/Heap.h:1: lib/ includes renderer/RenderSystem.h from a higher layer',
-            'renderer/View.cpp:1: renderer/ includes game/Game.h from a higher layer']),
+        }, ['sound/SoundWorld.cpp:1: sound/ may not include renderer/Image.h',
+            'platform/Input.cpp:3: platform/ may not include framework/Console.h',
+            'lib/core/Heap.h:1: lib/ may not include renderer/RenderSystem.h']),
+        ('an area inside an area is reached through its face alone', {
+            'renderer/RenderInit.cpp': '#include "renderer/backend/GLProbe.h"\n',
+        }, ['renderer/RenderInit.cpp:1: renderer/ may not include renderer/backend/GLProbe.h']),
+        ('a service\'s own implementation outside it, even for an area admitted whole', {
+            'engine/Start.cpp': '#include "game/GameLocal.h"\n#include "renderer/RenderWorld.h"\n',
+            'bench/game_hud.cpp': '#include "gui/UserInterfaceLocal.h"\n#include "game/GameLocal.h"\n',
+        }, ['engine/Start.cpp:1: engine/ may not include game/GameLocal.h',
+            'bench/game_hud.cpp:1: game/ may not include gui/UserInterfaceLocal.h']),
+        ('a kept include made by a new file', {
+            'gui/EditWindow.cpp': '#include "renderer/backend/VidModes.h"\n',
+        }, ['gui/EditWindow.cpp:1: gui/ may not include renderer/backend/VidModes.h']),
         ('a kept include no longer made', {
-            'framework/Session.cpp': '#include "framework/Session.h"\n',
-        }, ['kept include framework/ -> renderer/RenderSystem.h is no longer made: remove it from the list']),
-        ('the GL in the back end, the platform and the port', {
+            'gui/ChoiceWindow.cpp': '#include "framework/services/RenderSystem.h"\n',
+        }, ['kept include gui/ChoiceWindow.cpp -> renderer/backend/VidModes.h is no longer made: remove it from the table']),
+        ('benchmarks as the area they measure, and the tests\' support', {
+            'bench/sound.cpp': '#include "bench/BenchRatios.h"\n#include "tests/support/NullSound.h"\n#include "sound/SoundSystemLocal.h"\n',
+            'bench/collision.cpp': '#include "renderer/trisurf/TriSurf.h"\n',
+            'bench/BenchMain.cpp': '#include "renderer/RenderSystemLocal.h"\n',
+            'tests/support/Doubles.h': '#include "framework/services/Game.h"\n#include "game/Player.h"\n',
+        }, ['bench/collision.cpp:1: collision/ may not include renderer/trisurf/TriSurf.h',
+            'bench/BenchMain.cpp:1: bench/ may not include renderer/RenderSystemLocal.h',
+            'tests/support/Doubles.h:2: tests/support/ may not include game/Player.h']),
+        ('link cycles: kept, new, and one no longer made', {
+            'network/CMakeLists.txt': 'target_link_libraries(vorn3_network PUBLIC vorn3_lib\n  vorn3_gui)  # a comment (vorn3_x)\n',
+            'gui/CMakeLists.txt': 'target_link_libraries(vorn3_gui PUBLIC vorn3_network)\n',
+        }, ['link cycle vorn3_gui <-> vorn3_network (gui/CMakeLists.txt, network/CMakeLists.txt) is not kept']),
+        ('a kept link cycle no longer made', {
+            'platform/CMakeLists.txt': 'target_link_libraries(vorn3_platform PUBLIC vorn3_framework)\n',
+        }, ['kept link cycle vorn3_framework <-> vorn3_platform is no longer made: remove it from the table']),
+        ('the GL in the back end, the platform, the port and their benchmarks', {
             'renderer/backend/DrawView.cpp': '#include <GL/gl.h>\n\tglEnable(GL_BLEND);\n',
             'platform/GLimp.cpp': '#include <GL/glx.h>\nglXSwapBuffers(display, window);\n',
             'port/gles/Calls.cpp': 'IOGLES2->glClear(mask);\n',
-            'framework/Session.cpp': '#include "renderer/RenderSystem.h"\n',
+            'bench/port_window.cpp': 'glClear(mask);\n',
         }, []),
         ('the GL elsewhere', {
             'tools/bake/Draw.cpp': '#include <GL/gl.h>\n\tglBegin(GL_TRIANGLES); glVertex3f(x, y, z);\n',
             'renderer/view/View.cpp': 'int w = glConfig.vidWidth; // glFlush() once done\nglState.faceCulling = 0;\n',
             'game/Hud.cpp': 'GL_State(GLS_DEPTHFUNC_ALWAYS);\nRB_Set2DDrawing();\nLoadglTF(name);\nglTFRead(file);\n',
-            'framework/Session.cpp': '#include "renderer/RenderSystem.h"\n',
+            'bench/renderer_images.cpp': 'glFinish();\n',
+            'bench/renderer_texture.cpp': 'int x;\n',
         }, ['tools/bake/Draw.cpp:1: the GL header GL/gl.h outside the renderer\'s back end',
             'tools/bake/Draw.cpp:2: the GL call glBegin outside the renderer\'s back end',
-            'tools/bake/Draw.cpp:2: the GL call glVertex3f outside the renderer\'s back end']),
+            'tools/bake/Draw.cpp:2: the GL call glVertex3f outside the renderer\'s back end',
+            'bench/renderer_images.cpp:1: the GL call glFinish outside the renderer\'s back end',
+            'kept GL file bench/renderer_texture.cpp calls the GL no more: remove it from the table']),
     ]
 
     def test_cases(self):
         for what, files, expected in self.CASES:
             with self.subTest(what), tempfile.TemporaryDirectory() as root:
                 tree(root, files)
-                self.assertEqual(sorted(check_layers.refusals(root, KEPT)), sorted(expected))
+                self.assertEqual(sorted(check_layers.refusals(root, KEPT, KEPT_LINKS, KEPT_GL)), sorted(expected))
+
+    def test_the_listing_names_every_row_with_its_reason_and_files(self):
+        lines = check_layers.listing()
+        for area, header, why, files in check_layers.KEPT:
+            self.assertIn('kept include %s/ -> %s: %s (%s)' % (area, header, why, ', '.join(files)), lines)
+        self.assertTrue(any(line.startswith('sound may include: ') for line in lines))
 
 
 if __name__ == '__main__':

@@ -3,7 +3,7 @@
 #define VORN3_TESTS_SUPPORT_MATERIALCVARS_H
 
 #include "framework/CVarSystem.h"
-#include "renderer/ImageCVars.h"
+#include "renderer/image/ImageCVars.h"
 #include "renderer/backend/BackEndCVars.h"
 
 // The settings a material's parse reads, down to its images' loads.

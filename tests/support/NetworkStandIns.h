@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/UsercmdGen.h"
-#include "game/Game.h"
+#include "framework/services/Game.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/Dict.h"
 #include "lib/core/Str.h"

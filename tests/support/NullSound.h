@@ -2,8 +2,8 @@
 #ifndef VORN3_TESTS_SUPPORT_NULLSOUND_H
 #define VORN3_TESTS_SUPPORT_NULLSOUND_H
 
-#include "renderer/Cinematic.h"
-#include "sound/SoundSystem.h"
+#include "renderer/cinematic/Cinematic.h"
+#include "framework/services/SoundSystem.h"
 
 // An emitter and a world that do nothing; tests derive from them to answer
 // the one operation they look at.

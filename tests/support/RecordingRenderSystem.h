@@ -7,7 +7,7 @@
 
 #include "lib/core/Str.h"
 #include "lib/math/Vector.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/RenderWorld.h"
 
 // A renderer that keeps every 2-D drawing call as a line of text:

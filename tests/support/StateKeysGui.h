@@ -2,7 +2,7 @@
 #ifndef VORN3_TESTS_SUPPORT_STATEKEYSGUI_H
 #define VORN3_TESTS_SUPPORT_STATEKEYSGUI_H
 
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/Dict.h"
 
 // A GUI without windows that only keeps its state keys; every other word

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "framework/Common.h"
-#include "game/aas/AASFileLocal.h"
+#include "framework/aas/AASFileLocal.h"
 #include "lib/text/MapFile.h"
 #include "platform/Sys.h"
 #include "tools/aas/AASCluster.h"

@@ -5,12 +5,12 @@
 
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "lib/text/MapBrush.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
 #include "lib/text/MapPatch.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tools/aas/AASBuild.h"
 #include "tools/aas/Brush.h"
 

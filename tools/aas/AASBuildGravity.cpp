@@ -4,7 +4,7 @@
 // floor and gaps lie in different leaves.
 
 #include "framework/Common.h"
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "tools/aas/AASBuild.h"
 #include "tools/aas/BrushBSP.h"
 #include "tools/aas/BrushMap.h"

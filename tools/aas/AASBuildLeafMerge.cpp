@@ -2,7 +2,7 @@
 // floor, gap and ledge marks become one where their union stays convex.
 
 #include "framework/Common.h"
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "tools/aas/AASBuild.h"
 #include "tools/aas/BrushBSP.h"
 #include "tools/aas/BrushMap.h"

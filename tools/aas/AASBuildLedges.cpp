@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/Common.h"
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "tools/aas/AASBuild.h"
 #include "tools/aas/Brush.h"
 #include "tools/aas/BrushBSP.h"

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "framework/Common.h"
+#include "framework/ProcFile.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/Token.h"
 #include "tools/aas/AASBuild.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr const char *PROC_FILE_ID = "mapProcFile003";
 constexpr int PROC_LEXER_FLAGS = LEXER_NO_STRING_JOIN | LEXER_NO_DOLLAR_DIRECTIVES;
 // The shortest text of a node, "(0 0 0 0)0 0".
 constexpr int64_t MIN_NODE_TEXT = 12;
@@ -55,9 +55,9 @@ bool axAASBuild::LoadProcBSP(const char *fileName, int32_t sourceFileTime) {
 		return false;
 	}
 	while (src.ReadToken(&token)) {
-		if (token == "model" || token == "shadowModel" || token == "interAreaPortals") {
+		if (token == PROC_MODEL || token == PROC_SHADOW_MODEL || token == PROC_INTER_AREA_PORTALS) {
 			src.SkipBracedSection();
-		} else if (token == "nodes") {
+		} else if (token == PROC_NODES) {
 			if (!ParseProcNodes(src)) {
 				FreeProcNodes();
 				return false;

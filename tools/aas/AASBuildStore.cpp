@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "framework/Common.h"
-#include "game/aas/AASFileLocal.h"
+#include "framework/aas/AASFileLocal.h"
 #include "tools/aas/AASBuild.h"
 #include "tools/aas/BrushBSP.h"
 #include "tools/aas/BrushMap.h"

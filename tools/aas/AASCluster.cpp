@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "framework/Common.h"
-#include "game/aas/AASFileLocal.h"
+#include "framework/aas/AASFileLocal.h"
 
 namespace {
 

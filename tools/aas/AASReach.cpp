@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/Common.h"
-#include "game/aas/AASFileLocal.h"
+#include "framework/aas/AASFileLocal.h"
 #include "tools/aas/BoundsIndex.h"
 
 namespace {

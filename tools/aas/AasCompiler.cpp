@@ -4,8 +4,8 @@
 
 #include "framework/Common.h"
 #include "framework/filesystem/FileSystem.h"
-#include "game/GameEdit.h"
-#include "game/aas/AASFile.h"
+#include "framework/services/GameEdit.h"
+#include "framework/aas/AASFile.h"
 #include "lib/core/Dict.h"
 #include "tools/aas/AASBuild.h"
 

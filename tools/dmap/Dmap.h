@@ -258,7 +258,6 @@ void ProcessEntityLights(dmapEntity_t *e);
 void SplitTriByLightVolume(const dmapLight_t *light, const dmapTri_t *tri, dmapTri_t **inside, dmapTri_t **outside);
 
 // The "proc" file.
-constexpr const char *PROC_FILE_ID = "mapProcFile003";
 void WriteProcNumber(axFile *f, float v);
 void WriteProcVector(axFile *f, int count, const float *values);
 int CountAreaSurfaces(const dmapArea_t *area);

@@ -4,7 +4,7 @@
 #include "framework/decl/DeclManager.h"
 #include "lib/core/Lib.h"
 #include "lib/text/MapEntity.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tools/dmap/Dmap.h"
 
 int numInterAreaPortals;

@@ -7,7 +7,7 @@
 #include "lib/core/Heap.h"
 #include "lib/core/Lib.h"
 #include "platform/Sys.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tools/dmap/Dmap.h"
 

@@ -4,7 +4,7 @@
 
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Lib.h"
 #include "lib/geometry/Surface_Patch.h"
@@ -12,7 +12,7 @@
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
 #include "lib/text/MapPatch.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tools/dmap/Dmap.h"
 
 bspBrush_t *buildBrush;

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "framework/Common.h"
+#include "framework/ProcFile.h"
 #include "framework/filesystem/File.h"
 #include "framework/filesystem/FileSystem.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Lib.h"
 #include "lib/text/MapEntity.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tools/dmap/Dmap.h"
 
@@ -57,13 +58,13 @@ void WriteOutputSurfaces(int entityNum, int areaNum) {
 	const int numSurfaces = CountAreaSurfaces(&area);
 
 	if (entityNum == 0) {
-		f->WriteFloatString("model { /* name = */ \"_area%i\" /* numSurfaces = */ %i\n\n", areaNum, numSurfaces);
+		f->WriteFloatString("%s { /* name = */ \"_area%i\" /* numSurfaces = */ %i\n\n", PROC_MODEL, areaNum, numSurfaces);
 	} else {
 		const char *name = e.mapEntity->epairs.GetString("name");
 		if (name[0] == '\0') {
 			axLib::common->Error("Entity %i has surfaces, but no name key", entityNum);
 		}
-		f->WriteFloatString("model { /* name = */ \"%s\" /* numSurfaces = */ %i\n\n", name, numSurfaces);
+		f->WriteFloatString("%s { /* name = */ \"%s\" /* numSurfaces = */ %i\n\n", PROC_MODEL, name, numSurfaces);
 	}
 
 	int surfaceNum = 0;
@@ -118,7 +119,7 @@ void WriteOutputSurfaces(int entityNum, int areaNum) {
 
 void WriteInterAreaPortals() {
 	axFile *f = procFile;
-	f->WriteFloatString("interAreaPortals { /* numAreas = */ %i /* numIAP = */ %i\n\n",
+	f->WriteFloatString("%s { /* numAreas = */ %i /* numIAP = */ %i\n\n", PROC_INTER_AREA_PORTALS,
 						dmapState.entities[0].numAreas, numInterAreaPortals);
 	f->WriteFloatString("/* interAreaPortal format is: numPoints positiveSideArea negativeSideArea ( point) ... */\n");
 	for (int i = 0; i < numInterAreaPortals; i++) {
@@ -185,7 +186,7 @@ void WriteNodes(bspNode_t *headNode) {
 	MergeSameAreaNodes_r(headNode);
 	const int numNodes = AssignNodeNumbers_r(headNode, 0);
 	axFile *f = procFile;
-	f->WriteFloatString("nodes { /* numNodes = */ %i\n\n", numNodes);
+	f->WriteFloatString("%s { /* numNodes = */ %i\n\n", PROC_NODES, numNodes);
 	f->WriteFloatString("/* node format is: ( planeVector ) positiveChild negativeChild */\n");
 	f->WriteFloatString("/* a child number of 0 is an opaque, solid area */\n");
 	f->WriteFloatString("/* negative child numbers are areas: (-1-child) */\n");
@@ -205,7 +206,7 @@ void WriteShadowModels() {
 		if (tri == nullptr) {
 			continue;
 		}
-		f->WriteFloatString("shadowModel { /* name = */ \"_prelight_%s\"\n\n", light->name);
+		f->WriteFloatString("%s { /* name = */ \"_prelight_%s\"\n\n", PROC_SHADOW_MODEL, light->name);
 		f->WriteFloatString(
 			"/* numVerts = */ %i /* noCaps = */ %i /* noFrontCaps = */ %i /* numIndexes = */ %i /* planeBits = */ %i\n",
 			tri->numVerts, tri->numShadowIndexesNoCaps, tri->numShadowIndexesNoFrontCaps, tri->numIndexes,

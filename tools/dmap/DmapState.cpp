@@ -1,5 +1,5 @@
 // The compilation's state, its reset, and the material tests the stages use.
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tools/dmap/Dmap.h"
 
 static_assert(CONTENTS_AREAPORTAL_FLAG == CONTENTS_AREAPORTAL, "the compiler reads the materials' area-portal bit");

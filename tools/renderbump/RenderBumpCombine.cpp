@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "framework/decl/DeclManager.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tools/renderbump/RenderBump.h"

@@ -2,7 +2,7 @@
 // drawn over the whole window after every triangle.
 #include "platform/GLimp.h"
 #include "renderer/GLConfig.h"
-#include "renderer/backend/BakeProgress.h"
+#include "renderer/backend/BackEnd.h"
 #include "tools/renderbump/RenderBump.h"
 
 bool RenderBump_HasWindow() {

@@ -6,7 +6,7 @@
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
 #include "lib/core/SafePath.h"
-#include "renderer/ImageReaders.h"
+#include "renderer/image/ImageReaders.h"
 #include "renderer/RenderMemory.h"
 
 axRoqImage &axRoqImage::operator=(const axRoqImage &other) {

@@ -9,7 +9,7 @@
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
 #include "lib/simd/Simd.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/trisurf/TriSurf.h"
 

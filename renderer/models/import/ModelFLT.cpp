@@ -9,7 +9,7 @@
 #include "framework/filesystem/FileSystem.h"
 #include "lib/core/Swap.h"
 #include "lib/math/Math.h"
-#include "renderer/ImageFiles.h"
+#include "renderer/image/ImageFiles.h"
 #include "renderer/RenderMemory.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/models/import/ImportFile.h"

@@ -9,7 +9,7 @@
 #include "framework/decl/DeclEntityDef.h"
 #include "framework/decl/DeclManagerLocal.h"
 #include "framework/filesystem/FileSystem.h"
-#include "game/Game.h"
+#include "framework/services/Game.h"
 #include "lib/core/Dict.h"
 #include "lib/text/CmdArgs.h"
 #include "tests/framework/EngineTest.h"

@@ -7,7 +7,7 @@
 
 #include "framework/decl/DeclParticle.h"
 #include "framework/decl/DeclTable.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tests/framework/decl/DeclTest.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/decl/DeclSkin.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tests/framework/decl/DeclTest.h"
 
 namespace {

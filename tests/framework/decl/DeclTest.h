@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/decl/DeclManagerLocal.h"
-#include "game/Game.h"
+#include "framework/services/Game.h"
 #include "game/framework/GameCVars.h"
 #include "tests/framework/FrameworkTest.h"
 #include "tests/support/LeastScripts.h"

@@ -3,7 +3,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/KeyInput.h"
-#include "framework/NetworkFront.h"
+#include "framework/services/NetworkFront.h"
 #include "game/GameLocal.h"
 #include "platform/Sys.h"
 #include "tests/support/ShippedData.h"

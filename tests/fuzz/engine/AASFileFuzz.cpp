@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/aas/AASFileLocal.h"
-#include "game/aas/AASFileManager.h"
+#include "framework/aas/AASFileLocal.h"
+#include "framework/aas/AASFileManager.h"
 #include "tests/fuzz/engine/FuzzedEngine.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"

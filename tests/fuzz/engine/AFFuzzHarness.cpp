@@ -6,7 +6,7 @@
 #include "framework/decl/DeclAF.h"
 #include "framework/filesystem/FileSystem.h"
 #include "game/GameLocal.h"
-#include "game/entities/AF.h"
+#include "game/entities/af/AF.h"
 #include "lib/core/Exception.h"
 #include "tests/support/MemoryFileSystem.h"
 

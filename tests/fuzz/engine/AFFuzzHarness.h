@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/game/entities/AFEntityTest.h"
+#include "tests/game/entities/af/AFEntityTest.h"
 
 // The vorn's animated model in the entity room as the figure tests set it
 // up, with a declaration file of articulated figures that each input

@@ -16,7 +16,7 @@
 #include "lib/core/BitMsg.h"
 #include "lib/core/Exception.h"
 #include "network/NetworkSystem.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/game/LevelSession.h"
 #include "tests/game/LevelTest.h"

@@ -9,7 +9,7 @@
 #include "framework/decl/DeclManager.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/TypeInfo.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/game/LevelSession.h"
 #include "tests/game/LevelTest.h"

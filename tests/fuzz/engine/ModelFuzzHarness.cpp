@@ -2,7 +2,7 @@
 #include "tests/fuzz/engine/ModelFuzzHarness.h"
 
 #include "lib/core/Exception.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/formats/GltfModel.h"
 #include "renderer/formats/GltfToMd5.h"
 #include "renderer/formats/IqmModel.h"

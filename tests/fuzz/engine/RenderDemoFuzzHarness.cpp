@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "lib/math/JointTransform.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/gui/GuiModel.h"
 #include "renderer/models/ModelStatic.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/aas/AASFileLocal.h"
+#include "framework/aas/AASFileLocal.h"
 #include "game/aas/AASLocal.h"
 #include "lib/math/Random.h"
 #include "tests/game/aas/GraphAAS.h"

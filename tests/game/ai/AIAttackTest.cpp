@@ -7,8 +7,8 @@
 
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/projectile/Projectile.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/Physics_RigidBody.h"
 #include "tests/game/ai/AIRoutedTest.h"

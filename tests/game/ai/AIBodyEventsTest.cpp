@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "game/GameLocal.h"
-#include "game/entities/Moveable.h"
+#include "game/entities/moveable/Moveable.h"
 #include "tests/game/ai/AIEntityTest.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include <climits>
 
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
-#include "game/entities/Projectile.h"
-#include "game/entities/Target.h"
-#include "renderer/Material.h"
+#include "game/entities/player/Player.h"
+#include "game/entities/projectile/Projectile.h"
+#include "game/entities/target/Target.h"
+#include "renderer/material/Material.h"
 #include "tests/game/ai/AIEntityTest.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "game/framework/GameCVars.h"
 #include "lib/core/Exception.h"
 #include "tests/game/SaveStreams.h"
-#include "tests/game/entities/ActorTest.h"
+#include "tests/game/entities/actor/ActorTest.h"
 
 // A monster whose saved fields a test sets out of range.
 class axForgedAI : public axAI {

@@ -10,7 +10,7 @@
 
 #include "game/ai/AI.h"
 #include "game/ai/AI_Hurler.h"
-#include "game/entities/Moveable.h"
+#include "game/entities/moveable/Moveable.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "game/GameLocal.h"
 #include "game/ai/AI_Hurler.h"
-#include "game/entities/AFEntity.h"
-#include "game/entities/Moveable.h"
+#include "game/entities/af/AFEntity.h"
+#include "game/entities/moveable/Moveable.h"
 #include "game/physics/Physics_RigidBody.h"
 #include "tests/game/ai/AIEntityTest.h"
 

@@ -1,6 +1,6 @@
 // Monsters' search events: alerts, attackers, hidden targets, paths and jumps.
 #include "game/GameLocal.h"
-#include "game/entities/PathCorner.h"
+#include "game/entities/mover/PathCorner.h"
 #include "tests/game/ai/AIRoutedTest.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
-#include "game/entities/Moveable.h"
+#include "game/entities/moveable/Moveable.h"
 #include "game/physics/Physics_RigidBody.h"
 #include "tests/game/ai/AIEntityTest.h"
 

@@ -6,7 +6,7 @@
 #include "game/GameLocal.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/MD5Anim.h"
-#include "game/entities/AnimatedEntity.h"
+#include "game/entities/entity/AnimatedEntity.h"
 #include "game/framework/GameCommands.h"
 #include "lib/core/Exception.h"
 #include "tests/game/anim/AnimTest.h"

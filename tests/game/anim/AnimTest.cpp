@@ -8,7 +8,7 @@
 #include "game/anim/AnimManager.h"
 #include "game/framework/Class.h"
 #include "game/framework/Event.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/trisurf/TriSurf.h"
 
 void axAnimTest::SetUp() {

@@ -7,9 +7,9 @@
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "lib/math/Angles.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "tests/game/anim/AnimTest.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/anim/Animator.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "lib/core/Exception.h"
 #include "renderer/models/Model.h"
 #include "tests/game/anim/AnimTest.h"

@@ -7,7 +7,7 @@
 #include "game/anim/Anim.h"
 #include "game/anim/Animator.h"
 #include "game/anim/MD5Anim.h"
-#include "game/entities/AnimatedEntity.h"
+#include "game/entities/entity/AnimatedEntity.h"
 #include "lib/text/CmdArgs.h"
 #include "sound/SoundShader.h"
 #include "tests/game/anim/AnimTest.h"

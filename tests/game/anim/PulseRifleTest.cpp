@@ -4,7 +4,7 @@
 
 #include "framework/decl/DeclEntityDef.h"
 #include "game/anim/Anim.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "tests/game/anim/AnimTest.h"
 #include "tests/support/PulseRifle.h"

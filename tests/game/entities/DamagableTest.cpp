@@ -8,7 +8,7 @@
 #include "lib/core/Exception.h"
 #include "renderer/RenderParms.h"
 #include "tests/game/LevelTest.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/ShippedData.h"
 

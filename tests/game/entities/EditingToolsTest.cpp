@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "game/GameEdit.h"
+#include "framework/services/GameEdit.h"
 #include "game/GameLocal.h"
-#include "game/entities/AFEntity.h"
+#include "game/entities/af/AFEntity.h"
 #include "game/entities/Cursor3D.h"
 #include "game/entities/DragTool.h"
-#include "game/entities/EntitySelector.h"
+#include "game/entities/entity/EntitySelector.h"
 #include "game/entities/Light.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/MapWriteBack.h"
 #include "lib/core/Color.h"

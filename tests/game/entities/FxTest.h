@@ -7,7 +7,7 @@
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 
 // The game's room with the declaration kinds and folders that effects,
 // particles and model definitions come from; declaration files the test

@@ -5,7 +5,7 @@
 #include "game/GameLocal.h"
 #include "game/entities/Portal.h"
 #include "game/entities/Secret.h"
-#include "tests/game/entities/MoverTest.h"
+#include "tests/game/entities/mover/MoverTest.h"
 
 namespace {
 

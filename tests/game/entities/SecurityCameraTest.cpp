@@ -6,7 +6,7 @@
 #include "game/GameLocal.h"
 #include "game/entities/Light.h"
 #include "game/entities/SecurityCamera.h"
-#include "tests/game/entities/MoveableTest.h"
+#include "tests/game/entities/moveable/MoveableTest.h"
 
 namespace {
 

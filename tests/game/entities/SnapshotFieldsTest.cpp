@@ -5,7 +5,7 @@
 
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/entities/EntityFx.h"
+#include "game/entities/entity/EntityFx.h"
 #include "game/entities/Light.h"
 #include "game/entities/StaticEntity.h"
 #include "lib/core/BitMsg.h"

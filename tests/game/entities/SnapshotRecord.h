@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"
 #include "tests/support/MsgBuffer.h"

@@ -1,7 +1,7 @@
 // Speakers: their timers, toggles, music and restores.
 #include "game/GameLocal.h"
 #include "game/entities/Speaker.h"
-#include "tests/game/entities/TriggerTest.h"
+#include "tests/game/entities/trigger/TriggerTest.h"
 
 namespace {
 

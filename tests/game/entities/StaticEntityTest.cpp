@@ -3,7 +3,7 @@
 
 #include "game/GameLocal.h"
 #include "game/entities/StaticEntity.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Objectives, item removers and PDA and video items.
-#include "tests/game/entities/PlayerStoryTest.h"
+#include "tests/game/entities/player/PlayerStoryTest.h"
 
 #include "framework/CVarSystem.h"
 #include "game/GameLocal.h"

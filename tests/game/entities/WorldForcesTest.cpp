@@ -7,7 +7,7 @@
 #include "game/entities/Shaking.h"
 #include "game/entities/Spring.h"
 #include "lib/math/Random.h"
-#include "tests/game/entities/MoveableTest.h"
+#include "tests/game/entities/moveable/MoveableTest.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "game/entities/Activator.h"
 #include "game/entities/Beam.h"
 #include "tests/game/entities/SnapshotRecord.h"
-#include "game/entities/PathCorner.h"
+#include "game/entities/mover/PathCorner.h"
 #include "game/entities/TextEntity.h"
-#include "renderer/Material.h"
-#include "tests/game/entities/MoverTest.h"
+#include "renderer/material/Material.h"
+#include "tests/game/entities/mover/MoverTest.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The radio, phantom objects, secrets and the statistics end of a level.
 #include "game/GameLocal.h"
-#include "game/entities/Moveable.h"
+#include "game/entities/moveable/Moveable.h"
 #include "game/entities/PhantomObjects.h"
 #include "game/entities/RadioChatter.h"
 #include "game/entities/Secret.h"
-#include "tests/game/entities/TargetStoryTest.h"
+#include "tests/game/entities/target/TargetStoryTest.h"
 #include "tests/support/MeshFileWriters.h"
 
 namespace {

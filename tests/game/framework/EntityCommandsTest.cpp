@@ -4,7 +4,7 @@
 
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 #include "tests/game/framework/CommandsTest.h"
 
 namespace {

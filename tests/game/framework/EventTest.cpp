@@ -6,7 +6,7 @@
 
 #include "collision/CollisionModel.h"
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
 #include "tests/game/GameTest.h"

@@ -7,7 +7,7 @@
 
 #include "framework/CVarSystem.h"
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/framework/GameCommands.h"
 #include "tests/game/GameTest.h"
 #include "tests/support/LeastScripts.h"

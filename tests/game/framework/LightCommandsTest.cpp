@@ -7,7 +7,7 @@
 #include "game/GameLocal.h"
 #include "game/entities/Light.h"
 #include "game/framework/GameCommands.h"
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 #include "tests/game/framework/CommandsTest.h"
 
 namespace {

@@ -5,14 +5,14 @@
 
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/entities/Light.h"
 #include "game/framework/GameCommands.h"
 #include "game/physics/Physics.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
 #include "tests/game/LevelTest.h"
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 #include "tests/game/framework/CommandsTest.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include "framework/CmdSystem.h"
 #include "framework/decl/DeclSkin.h"
 #include "game/GameLocal.h"
-#include "game/entities/Weapon.h"
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "game/entities/weapon/Weapon.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/framework/SampleGraph.h"
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 #include "tests/support/NullRenderWorld.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
 #include "game/anim/Anim.h"
-#include "game/entities/Elevator.h"
+#include "game/entities/mover/Elevator.h"
 #include "game/framework/GameCommands.h"
 #include "game/framework/SampleGraph.h"
 #include "game/framework/TypeInfo.h"
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 #include "tests/game/GameTest.h"
 
 namespace {

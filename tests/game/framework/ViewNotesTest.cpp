@@ -4,7 +4,7 @@
 
 #include "framework/CmdSystem.h"
 #include "game/framework/GameCommands.h"
-#include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/entities/player/PlayerLevelTest.h"
 #include "tests/support/RecordingGui.h"
 
 namespace {

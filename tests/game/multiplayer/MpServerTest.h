@@ -10,12 +10,12 @@
 
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "lib/core/BitMsg.h"
 #include "lib/text/CmdArgs.h"
 #include "lib/text/LangDict.h"
 #include "tests/game/LevelTest.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 
 // A dedicated server's rules over stand-in players in a level of only its
 // spawn spots: named players in client slots, the messages the server sends

@@ -3,7 +3,7 @@
 
 #include "framework/CVarSystem.h"
 #include "game/GameLocal.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 namespace {
 

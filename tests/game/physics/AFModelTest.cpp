@@ -5,7 +5,7 @@
 
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 #include "tests/game/physics/AFTest.h"
 #include "tests/support/ShippedData.h"
 #include "tests/support/VornFigure.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/entities/Actor.h"
-#include "game/entities/Moveable.h"
+#include "game/entities/actor/Actor.h"
+#include "game/entities/moveable/Moveable.h"
 #include "game/physics/Force_Constant.h"
 #include "game/physics/Force_Drag.h"
 #include "game/physics/Force_Field.h"

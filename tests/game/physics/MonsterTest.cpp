@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/entities/Actor.h"
+#include "game/entities/actor/Actor.h"
 #include "game/physics/Physics_Monster.h"
 #include "tests/game/physics/MovementTest.h"
 

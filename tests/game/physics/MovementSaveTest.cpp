@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Physics_Monster.h"
 #include "game/physics/Physics_Parametric.h"

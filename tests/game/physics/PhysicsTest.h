@@ -9,7 +9,7 @@
 #include "game/GameLocal.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Clip.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"

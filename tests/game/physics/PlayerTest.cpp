@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "game/entities/Player.h"
+#include "game/entities/player/Player.h"
 #include "game/physics/PhysicsPlanes.h"
 #include "game/physics/Physics_Player.h"
 #include "tests/game/physics/MovementTest.h"
@@ -207,7 +207,7 @@ TEST_F(PlayerTest, ImpulsesPushesAndStepsOfNoTime) {
 
 }
 
-#include "game/entities/Moveable.h"
+#include "game/entities/moveable/Moveable.h"
 #include "game/physics/Physics_RigidBody.h"
 
 namespace {

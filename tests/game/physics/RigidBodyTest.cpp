@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/entities/Moveable.h"
+#include "game/entities/moveable/Moveable.h"
 #include "game/physics/Physics_RigidBody.h"
 #include "tests/game/physics/MovementTest.h"
 

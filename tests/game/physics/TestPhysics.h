@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/physics/Clip.h"
 #include "game/physics/Physics_Base.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 
 // A moving kind for the tests: one box clip model that Translate and Rotate
 // move, traced against the clip world, with a kept state, a mass, an optional

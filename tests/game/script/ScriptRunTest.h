@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/entities/Entity.h"
+#include "game/entities/entity/Entity.h"
 #include "game/GameLocal.h"
 #include "game/script/Script_Thread.h"
 #include "tests/game/GameTest.h"

@@ -7,7 +7,7 @@
 #include "game/GameLocal.h"
 #include "lib/geometry/Bounds.h"
 #include "tests/support/NullRenderWorld.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 #include "tests/support/NullSound.h"
 
 #include "framework/CVarSystem.h"

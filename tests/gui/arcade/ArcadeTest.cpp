@@ -4,7 +4,7 @@
 #include "gui/arcade/GameBearShootWindow.h"
 #include "gui/arcade/GameBustOutWindow.h"
 #include "gui/arcade/SSDEntity.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 namespace {
 

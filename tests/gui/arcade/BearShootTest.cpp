@@ -8,7 +8,7 @@
 #include "framework/filesystem/File.h"
 #include "gui/arcade/BSEntity.h"
 #include "gui/arcade/GameBearShootWindow.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tests/gui/arcade/ArcadeTest.h"
 
 class BearShootTest : public ArcadeTest {

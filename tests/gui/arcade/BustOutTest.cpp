@@ -6,7 +6,7 @@
 #include "gui/arcade/BOBrick.h"
 #include "gui/arcade/BOEntity.h"
 #include "gui/arcade/GameBustOutWindow.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tests/gui/arcade/ArcadeTest.h"
 #include "tests/support/ImageFileWriter.h"
 

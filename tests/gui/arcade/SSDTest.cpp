@@ -7,7 +7,7 @@
 #include "gui/GuiDrawContext.h"
 #include "gui/arcade/GameSSDWindow.h"
 #include "gui/arcade/SSDPools.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tests/gui/arcade/ArcadeTest.h"
 #include "tests/support/SSDSlots.h"
 

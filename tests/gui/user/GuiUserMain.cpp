@@ -35,7 +35,7 @@
 
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "gui/UserInterface.h"
+#include "framework/services/UserInterface.h"
 #include "lib/core/Dict.h"
 #include "lib/text/CmdArgs.h"
 #include "platform/Paths.h"

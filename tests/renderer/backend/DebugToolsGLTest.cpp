@@ -8,7 +8,7 @@
 
 #include "framework/CVarSystem.h"
 #include "renderer/RenderLightLocal.h"
-#include "renderer/backend/DebugTools.h"
+#include "renderer/backend/debug/DebugTools.h"
 #include "renderer/world/RenderWorldLocal.h"
 #include "tests/renderer/backend/HandBuiltView.h"
 

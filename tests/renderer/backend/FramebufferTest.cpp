@@ -8,7 +8,7 @@
 #include "lib/core/Str.h"
 #include "renderer/Framebuffer.h"
 #include "renderer/GLConfig.h"
-#include "renderer/Image.h"
+#include "renderer/image/Image.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/backend/BackEnd.h"
 #include "tests/support/RecordingCommon.h"

@@ -10,7 +10,7 @@
 #include "framework/CmdSystem.h"
 #include "renderer/Framebuffer.h"
 #include "renderer/GLConfig.h"
-#include "renderer/backend/GLSLPrograms.h"
+#include "renderer/backend/glsl/GLSLPrograms.h"
 #include "tests/renderer/RendererWindow.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "renderer/BackEndChoice.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/GLConfig.h"
-#include "renderer/backend/GLProbe.h"
+#include "renderer/backend/gl/GLProbe.h"
 #include "renderer/frontend/BackEndSelect.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 

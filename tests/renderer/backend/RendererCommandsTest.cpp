@@ -7,7 +7,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "lib/text/CmdArgs.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/backend/RendererCommands.h"
 #include "tests/support/DeclaredVariables.h"
 #include "tests/support/RecordingCommon.h"

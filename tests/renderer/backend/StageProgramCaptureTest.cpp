@@ -6,9 +6,9 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/decl/DeclManager.h"
-#include "renderer/ImageManager.h"
-#include "renderer/Material.h"
-#include "renderer/RenderSystem.h"
+#include "renderer/image/ImageManager.h"
+#include "renderer/material/Material.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/renderer/view/LevelCapture.h"

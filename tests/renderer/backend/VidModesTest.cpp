@@ -5,7 +5,7 @@
 
 #include "framework/Common.h"
 #include "lib/text/CmdArgs.h"
-#include "renderer/backend/VidModes.h"
+#include "renderer/backend/gl/VidModes.h"
 #include "tests/support/RecordingCommon.h"
 
 namespace {

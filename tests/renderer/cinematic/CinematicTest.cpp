@@ -15,9 +15,9 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "renderer/Cinematic.h"
+#include "renderer/cinematic/Cinematic.h"
 #include "renderer/backend/BackEnd.h"
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/NullSound.h"
 #include "tests/support/RecordingCommon.h"

@@ -9,7 +9,7 @@
 #include "renderer/ViewDef.h"
 #include "renderer/deform/Deform.h"
 #include "renderer/trisurf/TriSurf.h"
-#include "tests/renderer/materials/MaterialTest.h"
+#include "tests/renderer/material/MaterialTest.h"
 #include "tests/support/TriSurfShapes.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/formats/IqmModel.h"
 #include "renderer/formats/Md5JointTransform.h"
 #include "renderer/formats/PskModel.h"

@@ -1,8 +1,8 @@
 // Collada documents converted into static model surfaces.
 #include <string>
 
-#include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "renderer/material/Material.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/renderer/models/import/ImportTest.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "lib/text/CmdArgs.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/formats/Md5ConvertCommands.h"
 #include "renderer/models/Model.h"
 #include "tests/renderer/models/import/ImportTest.h"

@@ -3,7 +3,7 @@
 // with the lexer's message instead.
 #include <string>
 
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "tests/renderer/models/import/ImportTest.h"
 #include "tests/support/SkeletalWriters.h"

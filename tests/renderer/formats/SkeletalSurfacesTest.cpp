@@ -2,8 +2,8 @@
 #include <string>
 
 #include "framework/CVarSystem.h"
-#include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "renderer/material/Material.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/formats/GltfModel.h"
 #include "renderer/formats/IqmModel.h"
 #include "renderer/formats/Md5MeshFile.h"

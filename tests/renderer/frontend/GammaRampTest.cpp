@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "renderer/backend/GammaRamp.h"
+#include "renderer/backend/gl/GammaRamp.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/CVarSystem.h"
-#include "renderer/backend/ClearColor.h"
+#include "renderer/backend/passes/ClearColor.h"
 #include "renderer/frontend/RenderCrop.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/gui/GuiModel.h"
 #include "renderer/trisurf/TriSurf.h"
-#include "tests/renderer/materials/MaterialTest.h"
+#include "tests/renderer/material/MaterialTest.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "framework/DemoFile.h"
 #include "framework/decl/DeclManager.h"
 #include "lib/core/Exception.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/renderer/models/ModelTest.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/ViewDef.h"
 #include "renderer/models/ModelLiquid.h"
 #include "renderer/trisurf/TriSurf.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "lib/core/Exception.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderParms.h"
 #include "renderer/models/ModelMD3.h"
 #include "renderer/trisurf/TriSurf.h"

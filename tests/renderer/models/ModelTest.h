@@ -10,7 +10,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/session/Session.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/QuietSession.h"

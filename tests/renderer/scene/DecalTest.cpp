@@ -6,7 +6,7 @@
 #include <string>
 
 #include "lib/geometry/Winding.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/ViewDef.h"
 #include "renderer/models/ModelDecal.h"
 #include "renderer/models/ModelOverlay.h"

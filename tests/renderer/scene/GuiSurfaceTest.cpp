@@ -3,7 +3,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/decl/DeclManager.h"
-#include "game/Game.h"
+#include "framework/services/Game.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderSystemLocal.h"

@@ -7,7 +7,7 @@
 
 #include "framework/decl/DeclManager.h"
 #include "lib/math/Vector.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderParms.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/trisurf/TriSurf.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/CVarSystem.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/TriSurfCVars.h"
 #include "renderer/models/Model.h"
 #include "renderer/scene/GuiSurfaces.h"

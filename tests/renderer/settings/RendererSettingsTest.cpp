@@ -8,7 +8,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "lib/text/CmdArgs.h"
-#include "renderer/RenderSystem.h"
+#include "framework/services/RenderSystem.h"
 #include "renderer/view/ClipSpaceClip.h"
 #include "tests/support/DeclaredVariables.h"
 

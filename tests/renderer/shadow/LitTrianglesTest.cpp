@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/RenderParms.h"

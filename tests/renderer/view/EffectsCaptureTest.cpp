@@ -19,7 +19,7 @@
 #include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"
 #include "renderer/backend/RendererCommands.h"
-#include "renderer/backend/DebugTables.h"
+#include "renderer/backend/debug/DebugTables.h"
 #include "tests/renderer/view/LevelCapture.h"
 #include "tests/support/GlyphFileWriter.h"
 #include "tests/support/SdlTimer.h"

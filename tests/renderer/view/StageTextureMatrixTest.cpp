@@ -1,7 +1,7 @@
 // Stage texture matrices: far translations keep their fraction, and interaction stages.
 #include <gtest/gtest.h>
 
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/view/StageTexture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "lib/core/Exception.h"
 #include "lib/geometry/Frustum.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/world/EntityDerived.h"
 #include "renderer/world/RenderEntityLocal.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "tests/renderer/world/CompiledLevelWorld.h"
 #include "tests/support/QuietSession.h"
 #include "tests/tools/dmap/DmapMapTest.h"

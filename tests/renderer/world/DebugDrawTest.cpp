@@ -10,7 +10,7 @@
 #include "lib/geometry/Sphere.h"
 #include "lib/geometry/Winding.h"
 #include "renderer/ViewDef.h"
-#include "renderer/backend/DebugTables.h"
+#include "renderer/backend/debug/DebugTables.h"
 #include "tests/renderer/world/WorldTest.h"
 
 namespace {

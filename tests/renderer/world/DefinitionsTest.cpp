@@ -8,7 +8,7 @@
 #include "lib/core/Heap.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/FrameCounters.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "renderer/world/RenderEntityLocal.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "lib/geometry/Winding.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "renderer/world/RenderEntityLocal.h"

@@ -4,7 +4,7 @@
 
 #include "lib/geometry/Winding.h"
 #include "renderer/BackEndChoice.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/world/PortalFlow.h"
 #include "tests/renderer/world/WorldTest.h"

@@ -4,7 +4,7 @@
 
 #include "lib/core/Exception.h"
 #include "lib/text/CmdArgs.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/RenderWorldDerived.h"
 #include "renderer/frontend/RenderSystemLocal.h"

@@ -6,7 +6,7 @@
 #include "framework/decl/DeclManager.h"
 #include "lib/core/Exception.h"
 #include "lib/core/Str.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/support/DeclaredVariables.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "tests/tools/aas/AasTest.h"
 #include "tests/tools/aas/BrushBSPFixtures.h"
 #include "tools/aas/AASBuild.h"

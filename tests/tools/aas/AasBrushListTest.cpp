@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "tests/support/RoomMaps.h"
 #include "tests/tools/aas/AasTest.h"
 #include "tests/tools/aas/MergeFromTheHead.h"

@@ -1,10 +1,10 @@
 // Loading a map's brushes and patches into the navigation compiler, with their contents.
 #include <string>
 
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "lib/text/MapBrush.h"
 #include "lib/text/MapPatch.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tests/tools/aas/AasTest.h"
 #include "tools/aas/AASBuild.h"
 #include "tools/aas/Brush.h"

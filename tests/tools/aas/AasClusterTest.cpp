@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/aas/AASFileLocal.h"
+#include "framework/aas/AASFileLocal.h"
 #include "lib/core/Exception.h"
 #include "tests/tools/aas/AasTest.h"
 #include "tools/aas/AASCluster.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "tests/tools/aas/AasTest.h"
 #include "tests/tools/aas/BrushBSPFixtures.h"
 

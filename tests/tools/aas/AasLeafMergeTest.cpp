@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "tests/tools/aas/AasTest.h"
 #include "tests/tools/aas/BrushBSPFixtures.h"
 

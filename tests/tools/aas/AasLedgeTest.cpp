@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "game/aas/AASFileLocal.h"
+#include "framework/aas/AASFileLocal.h"
 #include "tests/tools/aas/AasTest.h"
 #include "tools/aas/BrushBSP.h"
 #include "tools/aas/Ledge.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/GameEdit.h"
-#include "game/aas/AASFileLocal.h"
+#include "framework/services/GameEdit.h"
+#include "framework/aas/AASFileLocal.h"
 #include "game/aas/AASLocal.h"
 #include "tests/support/RoomMaps.h"
 #include "tests/tools/aas/AasTest.h"

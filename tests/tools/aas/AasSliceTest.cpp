@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "game/GameEdit.h"
-#include "game/aas/AASFileLocal.h"
-#include "game/aas/AASFileManager.h"
+#include "framework/services/GameEdit.h"
+#include "framework/aas/AASFileLocal.h"
+#include "framework/aas/AASFileManager.h"
 #include "lib/text/MapBrush.h"
-#include "renderer/ImageManager.h"
+#include "renderer/image/ImageManager.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/tools/aas/AasTest.h"
 #include "tools/dmap/Dmap.h"

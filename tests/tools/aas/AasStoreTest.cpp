@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/aas/AASFileLocal.h"
+#include "framework/aas/AASFileLocal.h"
 #include "lib/core/Exception.h"
 #include "tests/tools/aas/AasTest.h"
 #include "tests/tools/aas/BrushBSPFixtures.h"

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "framework/decl/DeclManager.h"
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "lib/core/Exception.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "tests/framework/FrameworkTest.h"
 #include "tests/support/CollisionMaps.h"
 #include "tests/support/MaterialCVars.h"

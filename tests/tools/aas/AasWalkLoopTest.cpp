@@ -2,8 +2,8 @@
 // the way from the walker to the area's first link, routes inside a cluster
 // count it, so two neighbouring areas can each send the walk to the other.
 
-#include "game/GameEdit.h"
-#include "game/aas/AASFileLocal.h"
+#include "framework/services/GameEdit.h"
+#include "framework/aas/AASFileLocal.h"
 #include "game/aas/AASLocal.h"
 #include "tests/tools/aas/AasTest.h"
 

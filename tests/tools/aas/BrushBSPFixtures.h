@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "game/aas/AASFile.h"
+#include "framework/aas/AASFile.h"
 #include "tools/aas/BrushBSP.h"
 
 // A leaf inside six portals to the outside node around the bounds.

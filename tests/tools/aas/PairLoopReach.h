@@ -2,7 +2,7 @@
 #ifndef VORN3_TESTS_TOOLS_AAS_PAIRLOOPREACH_H
 #define VORN3_TESTS_TOOLS_AAS_PAIRLOOPREACH_H
 
-#include "game/aas/AASFileLocal.h"
+#include "framework/aas/AASFileLocal.h"
 #include "tools/aas/AASReach.h"
 
 // The rules of a build with the pair rule over every pair of walking areas,

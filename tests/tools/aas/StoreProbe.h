@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "game/aas/AASFileLocal.h"
+#include "framework/aas/AASFileLocal.h"
 #include "lib/core/Exception.h"
 #include "tools/aas/AASBuild.h"
 

@@ -4,7 +4,7 @@
 
 #include "lib/core/Exception.h"
 #include "lib/text/MapBrush.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/tools/dmap/DmapMapTest.h"
 

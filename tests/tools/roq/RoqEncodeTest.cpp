@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "renderer/Cinematic.h"
+#include "renderer/cinematic/Cinematic.h"
 #include "renderer/backend/BackEnd.h"
 #include "tests/support/DeclaredVariables.h"
 #include "tests/support/EngineRun.h"

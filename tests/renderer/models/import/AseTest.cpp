@@ -3,7 +3,7 @@
 #include <string>
 
 #include "lib/core/Exception.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/models/Model.h"
 #include "renderer/models/import/AseModel.h"
 #include "renderer/trisurf/TriSurf.h"

@@ -12,7 +12,7 @@
 #include <tuple>
 #include <utility>
 
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "renderer/models/import/ColladaParser.h"
 #include "renderer/models/import/ObjModel.h"

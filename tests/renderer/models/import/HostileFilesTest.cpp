@@ -3,7 +3,7 @@
 // crash a reader.
 #include <string>
 
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "tests/renderer/models/import/ImportTest.h"
 #include "tests/support/MeshFileWriters.h"

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "framework/CVarSystem.h"
-#include "renderer/Material.h"
-#include "renderer/ModelManager.h"
+#include "renderer/material/Material.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/renderer/models/import/ImportTest.h"

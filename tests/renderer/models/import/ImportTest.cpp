@@ -3,7 +3,7 @@
 
 #include "framework/CVarSystem.h"
 #include "lib/core/Exception.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"
 

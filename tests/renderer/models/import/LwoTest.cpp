@@ -6,7 +6,7 @@
 #include <string>
 
 #include "lib/core/Heap.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/import/AseModel.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/models/import/LwoObject.h"

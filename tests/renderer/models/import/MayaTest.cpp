@@ -4,7 +4,7 @@
 #include <string>
 
 #include "lib/core/Exception.h"
-#include "renderer/Material.h"
+#include "renderer/material/Material.h"
 #include "renderer/models/Model.h"
 #include "renderer/models/import/MayaModel.h"
 #include "renderer/trisurf/TriSurf.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "lib/core/Exception.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/models/import/ObjModel.h"
 #include "renderer/trisurf/TriSurf.h"

@@ -1,0 +1,61 @@
+// "vid_restart": the context, frame memory and view stamps made anew.
+#include "renderer/backend/gl/VidRestart.h"
+
+#include "framework/CVarSystem.h"
+#include "framework/Common.h"
+#include "lib/core/Str.h"
+#include "lib/text/CmdArgs.h"
+#include "platform/GLimp.h"
+#include "platform/Input.h"
+#include "platform/RenderThread.h"
+#include "renderer/FrameData.h"
+#include "renderer/Framebuffer.h"
+#include "renderer/GLConfig.h"
+#include "renderer/image/ImageManager.h"
+#include "renderer/RenderInit.h"
+#include "renderer/VertexCache.h"
+#include "renderer/backend/gl/GLProbe.h"
+#include "renderer/frontend/RenderSystemLocal.h"
+#include "framework/services/SoundSystem.h"
+
+void R_RestartVideo(const axCmdArgs &args) {
+	if (!glConfig.isInitialized) {
+		return;
+	}
+	bool full = true;
+	bool forceWindow = false;
+	for (int i = 1; i < args.Argc(); i++) {
+		if (axStr::CompareNoCase(args.Argv(i), "partial") == 0) {
+			full = false;
+		} else if (axStr::CompareNoCase(args.Argv(i), "windowed") == 0) {
+			forceWindow = true;
+		}
+	}
+	Sys_GrabMouseCursor(false);
+	if (glimpRenderThreadEnabled) {
+		// Console prints must not draw through the stopped back end.
+		Sys_StopRenderThread();
+		common->SetRefreshOnPrint(false);
+	}
+	R_ToggleFrameDataUnlessLocked();
+	R_ToggleFrameDataUnlessLocked();
+	vertexCache.PurgeAll();
+	if (full) {
+		// The frame memory goes with the context and comes back with it.
+		imageManager->PurgeAllImages();
+		R_ShutdownOpenGL();
+		const bool fullscreen = cvarSystem->GetCVarBool("r_fullscreen");
+		if (forceWindow) {
+			cvarSystem->SetCVarBool("r_fullscreen", false);
+		}
+		R_InitOpenGL();
+		cvarSystem->SetCVarBool("r_fullscreen", fullscreen);
+		imageManager->ReloadAllImages();
+		Framebuffer::Init();
+	}
+	// Stamps of the old views must not match the new ones.
+	renderSystemLocal.viewNumber++;
+	renderSystemLocal.currentView = nullptr;
+	R_ReportGLError();
+	soundSystem->SetMute(false);
+}
