@@ -374,6 +374,10 @@ bool axLight::GetPhysicsToSoundTransform(axVec3 &origin, axMat3 &axis) {
 	return true;
 }
 
+void axLight::ShowEditingDialog() {
+	axLib::common->StartEditorTool(g_editEntityMode.GetInteger() == 1 ? EDITOR_LIGHT : EDITOR_SOUND, &spawnArgs);
+}
+
 void axLight::SaveState(axDict *args) const {
 	for (int i = 0; i < spawnArgs.GetNumKeyVals(); i++) {
 		const axKeyValue *kv = spawnArgs.GetKeyVal(i);

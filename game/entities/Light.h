@@ -37,6 +37,8 @@ public:
 	void Killed(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) override;
 	void WriteToSnapshot(axBitMsgDelta &msg) const override;
 	void ReadFromSnapshot(const axBitMsgDelta &msg) override;
+	// The light editor in the lights' editing mode, the sound editor otherwise.
+	void ShowEditingDialog() override;
 
 	void SaveState(axDict *args) const;
 	void SetShader(const char *shadername);

@@ -7,9 +7,16 @@
 
 #include "game/GameLocal.h"
 #include "game/entities/Light.h"
+#include "game/framework/GameCVars.h"
 #include "game/framework/Event.h"
+#include "lib/core/BitMsg.h"
 #include "lib/core/Exception.h"
+#include "renderer/ModelManager.h"
+#include "renderer/models/Model.h"
+#include "renderer/trisurf/TriSurf.h"
 #include "sound/SoundShader.h"
+#include "tests/game/entities/EntityTest.h"
+#include "tests/support/MeshFileWriters.h"
 #include "tests/support/NullSound.h"
 
 namespace {
@@ -114,7 +121,17 @@ class BreakableLightTest : public LightTest {
 protected:
 	void SetUp() override {
 		fs.AddFile("def/light_damage.def", "entityDef damage_light_test { \"damage\" \"3\" }\n");
+		for (const char *model : {"models/bulb.obj", "models/bulb_broken.obj", ".obj", "_broken.obj"}) {
+			fs.AddFile(model, WriteOBJ(CubeMesh()));
+		}
 		LightTest::SetUp();
+		R_InitTriSurfData();
+		renderModelManager->Init();
+	}
+	void TearDown() override {
+		LightTest::TearDown();
+		renderModelManager->Shutdown();
+		R_ShutdownTriSurfData();
 	}
 	static void Hit(axLight *light) {
 		light->Damage(nullptr, nullptr, axVec3(1, 0, 0), "damage_light_test", 1.0f, -1);
@@ -144,6 +161,21 @@ TEST_F(BreakableLightTest, DamageThatUsesUpTheHealthBreaksTheLightOnce) {
 	Hit(plain);
 	EXPECT_EQ(plain->health, 0);
 	EXPECT_EQ(plain->GetRenderLight().shaderParms[7], 0.0f);
+}
+
+TEST_F(LightTest, TheEditingDialogAsksForTheLightEditorInItsModeAndTheSoundEditorElse) {
+	axLight *light = StartWithLight("");
+	const struct {
+		int mode;
+		int tool;
+	} cases[] = {{1, EDITOR_LIGHT}, {0, EDITOR_SOUND}, {2, EDITOR_SOUND}};
+	for (const auto &c : cases) {
+		g_editEntityMode.SetInteger(c.mode);
+		light->ShowEditingDialog();
+		EXPECT_EQ(common->editorToolFlags, c.tool) << c.mode;
+		EXPECT_EQ(common->editorToolArgs, &light->spawnArgs);
+	}
+	g_editEntityMode.SetInteger(0);
 }
 
 TEST_F(LightTest, ShaderParmsOutsideTheTableAreErrors) {
