@@ -99,10 +99,12 @@ void axLight::Spawn() {
 		}
 		flags.takedamage = true;
 		if (brokenModel.Length() == 0) {
+			// "lamp.lwo" breaks into "lamp_broken.lwo"; a name that is all
+			// extension keeps none of it.
 			const int dot = model.FindChar('.');
 			axStr derived = dot < 0 ? model : model.Left(dot);
 			derived += "_broken";
-			if (dot >= 0) {
+			if (dot > 0) {
 				derived += model.Text() + dot;
 			}
 			// A derived name that names no model is dropped.
@@ -337,6 +339,9 @@ void axLight::BecomeBroken(axEntity *activator) {
 	} else if (spawnArgs.GetBool("hideModelOnBreak")) {
 		SetModel("");
 		GetPhysics()->SetContents(0);
+	}
+	if (gameLocal.isServer) {
+		ServerSendEvent(EVENT_BECOMEBROKEN, nullptr, true, -1);
 	}
 	if (!gameLocal.isClient) {
 		if (const char *damageDef = spawnArgs.GetString("def_damage", nullptr)) {
@@ -585,4 +590,12 @@ void axLight::ReadFromSnapshot(const axBitMsgDelta &msg) {
 			PresentModelDefChange();
 		}
 	}
+}
+
+bool axLight::ClientReceiveEvent(int event, int time, const axBitMsg &msg) {
+	if (event == EVENT_BECOMEBROKEN) {
+		BecomeBroken(nullptr);
+		return true;
+	}
+	return axEntity::ClientReceiveEvent(event, time, msg);
 }

@@ -163,6 +163,45 @@ TEST_F(BreakableLightTest, DamageThatUsesUpTheHealthBreaksTheLightOnce) {
 	EXPECT_EQ(plain->GetRenderLight().shaderParms[7], 0.0f);
 }
 
+// Without a "broken" key the broken model is the model's name with
+// "_broken" before its extension; a name that is all extension has none.
+TEST_F(BreakableLightTest, TheBrokenModelIsNamedAfterTheModel) {
+	const struct {
+		const char *model;
+		const char *after;
+	} cases[] = {{"models/bulb.obj", "models/bulb_broken.obj"}, {".obj", ".obj"}};
+	for (const auto &c : cases) {
+		axLight *light = StartWithLight(std::string("\"health\" \"1\" \"model\" \"") + c.model + "\"");
+		ASSERT_NE(light, nullptr);
+		Hit(light);
+		ASSERT_NE(light->GetRenderEntity()->hModel, nullptr) << c.model;
+		EXPECT_STREQ(light->GetRenderEntity()->hModel->Name(), c.after) << c.model;
+		game->MapShutdown();
+	}
+}
+
+// A server tells every client a light broke, and keeps the event for
+// clients that join later; a client told so breaks its light.
+TEST_F(LightTest, BreakingReachesTheClientsAndThoseThatJoinLater) {
+	axRecordingNetworkSystem net;
+	axLight *light = StartWithLight("\"break\" \"1\"");
+	gameLocal.isServer = true;
+	Trigger(light);
+	gameLocal.isServer = false;
+	ASSERT_EQ(net.sent.size(), 1u);
+	EXPECT_EQ(net.sent[0].to, "all");
+	ASSERT_NE(gameLocal.savedEventQueue.Start(), nullptr);
+	EXPECT_EQ(gameLocal.savedEventQueue.Start()->event, axLight::EVENT_BECOMEBROKEN);
+	game->MapShutdown();
+
+	axLight *mirror = StartWithLight("");
+	unsigned char buffer[4];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	EXPECT_TRUE(mirror->ClientReceiveEvent(axLight::EVENT_BECOMEBROKEN, 0, msg));
+	EXPECT_EQ(mirror->GetRenderLight().shaderParms[7], 1.0f);
+}
+
 TEST_F(LightTest, TheEditingDialogAsksForTheLightEditorInItsModeAndTheSoundEditorElse) {
 	axLight *light = StartWithLight("");
 	const struct {
