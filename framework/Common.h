@@ -29,12 +29,15 @@ enum axAdditionalFunction {
 	FT_SCRIPT_DEBUG_SUPPORT = 2,
 };
 
-// Tools requested on the command line (com_toolFlags).
+// Tools requested on the command line (com_toolFlags), also the editor an entity asks for.
 enum axToolFlag {
 	EDITOR_RADIANT = 0x2,
 	EDITOR_GUI = 0x4,
 	EDITOR_DEBUGGER = 0x8,
+	EDITOR_LIGHT = 0x20,
+	EDITOR_SOUND = 0x40,
 	EDITOR_AF = 0x100,
+	EDITOR_PARTICLE = 0x200,
 	EDITOR_AAS = 0x800,
 	EDITOR_MATERIAL = 0x1000,
 };

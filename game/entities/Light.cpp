@@ -99,10 +99,12 @@ void axLight::Spawn() {
 		}
 		flags.takedamage = true;
 		if (brokenModel.Length() == 0) {
+			// "lamp.lwo" breaks into "lamp_broken.lwo"; a name that is all
+			// extension keeps none of it.
 			const int dot = model.FindChar('.');
 			axStr derived = dot < 0 ? model : model.Left(dot);
 			derived += "_broken";
-			if (dot >= 0) {
+			if (dot > 0) {
 				derived += model.Text() + dot;
 			}
 			// A derived name that names no model is dropped.
@@ -338,6 +340,9 @@ void axLight::BecomeBroken(axEntity *activator) {
 		SetModel("");
 		GetPhysics()->SetContents(0);
 	}
+	if (gameLocal.isServer) {
+		ServerSendEvent(EVENT_BECOMEBROKEN, nullptr, true, -1);
+	}
 	if (!gameLocal.isClient) {
 		if (const char *damageDef = spawnArgs.GetString("def_damage", nullptr)) {
 			const axVec3 origin = renderEntity.origin + renderEntity.bounds.GetCenter() * renderEntity.axis;
@@ -372,6 +377,10 @@ bool axLight::GetPhysicsToSoundTransform(axVec3 &origin, axMat3 &axis) {
 	origin = localLightOrigin + renderLight.lightCenter;
 	axis = localLightAxis * GetPhysics()->GetAxis();
 	return true;
+}
+
+void axLight::ShowEditingDialog() {
+	axLib::common->StartEditorTool(g_editEntityMode.GetInteger() == 1 ? EDITOR_LIGHT : EDITOR_SOUND, &spawnArgs);
 }
 
 void axLight::SaveState(axDict *args) const {
@@ -581,4 +590,12 @@ void axLight::ReadFromSnapshot(const axBitMsgDelta &msg) {
 			PresentModelDefChange();
 		}
 	}
+}
+
+bool axLight::ClientReceiveEvent(int event, int time, const axBitMsg &msg) {
+	if (event == EVENT_BECOMEBROKEN) {
+		BecomeBroken(nullptr);
+		return true;
+	}
+	return axEntity::ClientReceiveEvent(event, time, msg);
 }

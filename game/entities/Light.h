@@ -16,6 +16,9 @@ class axLight : public axEntity {
 	CLASS_PROTOTYPE(axLight);
 
 public:
+	// Breaking reaches every client, those that join later too.
+	enum { EVENT_BECOMEBROKEN = EVENT_MAXEVENTS, EVENT_MAXLIGHTEVENTS };
+
 	~axLight() override;
 
 	void Spawn();
@@ -37,6 +40,9 @@ public:
 	void Killed(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) override;
 	void WriteToSnapshot(axBitMsgDelta &msg) const override;
 	void ReadFromSnapshot(const axBitMsgDelta &msg) override;
+	bool ClientReceiveEvent(int event, int time, const axBitMsg &msg) override;
+	// The light editor in the lights' editing mode, the sound editor otherwise.
+	void ShowEditingDialog() override;
 
 	void SaveState(axDict *args) const;
 	void SetShader(const char *shadername);

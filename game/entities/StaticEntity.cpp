@@ -1,6 +1,7 @@
 // Map models, particle emitters, splats and smoke.
 #include "game/entities/StaticEntity.h"
 
+#include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/decl/DeclParticle.h"
 #include "game/GameLocal.h"
@@ -73,6 +74,10 @@ void axStaticEntity::Show() {
 	if (spawnArgs.GetBool("solid")) {
 		GetPhysics()->SetContents(CONTENTS_SOLID);
 	}
+}
+
+void axStaticEntity::ShowEditingDialog() {
+	axLib::common->StartEditorTool(EDITOR_PARTICLE, &spawnArgs);
 }
 
 void axStaticEntity::Fade(const axVec4 &to, float fadeTime) {

@@ -23,6 +23,8 @@ public:
 	void Think() override;
 	void Hide() override;
 	void Show() override;
+	// The particle editor, on the model's keys.
+	void ShowEditingDialog() override;
 	void WriteToSnapshot(axBitMsgDelta &msg) const override;
 	void ReadFromSnapshot(const axBitMsgDelta &msg) override;
 

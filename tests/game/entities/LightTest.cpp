@@ -7,9 +7,16 @@
 
 #include "game/GameLocal.h"
 #include "game/entities/Light.h"
+#include "game/framework/GameCVars.h"
 #include "game/framework/Event.h"
+#include "lib/core/BitMsg.h"
 #include "lib/core/Exception.h"
+#include "renderer/ModelManager.h"
+#include "renderer/models/Model.h"
+#include "renderer/trisurf/TriSurf.h"
 #include "sound/SoundShader.h"
+#include "tests/game/entities/EntityTest.h"
+#include "tests/support/MeshFileWriters.h"
 #include "tests/support/NullSound.h"
 
 namespace {
@@ -114,7 +121,17 @@ class BreakableLightTest : public LightTest {
 protected:
 	void SetUp() override {
 		fs.AddFile("def/light_damage.def", "entityDef damage_light_test { \"damage\" \"3\" }\n");
+		for (const char *model : {"models/bulb.obj", "models/bulb_broken.obj", ".obj", "_broken.obj"}) {
+			fs.AddFile(model, WriteOBJ(CubeMesh()));
+		}
 		LightTest::SetUp();
+		R_InitTriSurfData();
+		renderModelManager->Init();
+	}
+	void TearDown() override {
+		LightTest::TearDown();
+		renderModelManager->Shutdown();
+		R_ShutdownTriSurfData();
 	}
 	static void Hit(axLight *light) {
 		light->Damage(nullptr, nullptr, axVec3(1, 0, 0), "damage_light_test", 1.0f, -1);
@@ -144,6 +161,60 @@ TEST_F(BreakableLightTest, DamageThatUsesUpTheHealthBreaksTheLightOnce) {
 	Hit(plain);
 	EXPECT_EQ(plain->health, 0);
 	EXPECT_EQ(plain->GetRenderLight().shaderParms[7], 0.0f);
+}
+
+// Without a "broken" key the broken model is the model's name with
+// "_broken" before its extension; a name that is all extension has none.
+TEST_F(BreakableLightTest, TheBrokenModelIsNamedAfterTheModel) {
+	const struct {
+		const char *model;
+		const char *after;
+	} cases[] = {{"models/bulb.obj", "models/bulb_broken.obj"}, {".obj", ".obj"}};
+	for (const auto &c : cases) {
+		axLight *light = StartWithLight(std::string("\"health\" \"1\" \"model\" \"") + c.model + "\"");
+		ASSERT_NE(light, nullptr);
+		Hit(light);
+		ASSERT_NE(light->GetRenderEntity()->hModel, nullptr) << c.model;
+		EXPECT_STREQ(light->GetRenderEntity()->hModel->Name(), c.after) << c.model;
+		game->MapShutdown();
+	}
+}
+
+// A server tells every client a light broke, and keeps the event for
+// clients that join later; a client told so breaks its light.
+TEST_F(LightTest, BreakingReachesTheClientsAndThoseThatJoinLater) {
+	axRecordingNetworkSystem net;
+	axLight *light = StartWithLight("\"break\" \"1\"");
+	gameLocal.isServer = true;
+	Trigger(light);
+	gameLocal.isServer = false;
+	ASSERT_EQ(net.sent.size(), 1u);
+	EXPECT_EQ(net.sent[0].to, "all");
+	ASSERT_NE(gameLocal.savedEventQueue.Start(), nullptr);
+	EXPECT_EQ(gameLocal.savedEventQueue.Start()->event, axLight::EVENT_BECOMEBROKEN);
+	game->MapShutdown();
+
+	axLight *mirror = StartWithLight("");
+	unsigned char buffer[4];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	EXPECT_TRUE(mirror->ClientReceiveEvent(axLight::EVENT_BECOMEBROKEN, 0, msg));
+	EXPECT_EQ(mirror->GetRenderLight().shaderParms[7], 1.0f);
+}
+
+TEST_F(LightTest, TheEditingDialogAsksForTheLightEditorInItsModeAndTheSoundEditorElse) {
+	axLight *light = StartWithLight("");
+	const struct {
+		int mode;
+		int tool;
+	} cases[] = {{1, EDITOR_LIGHT}, {0, EDITOR_SOUND}, {2, EDITOR_SOUND}};
+	for (const auto &c : cases) {
+		g_editEntityMode.SetInteger(c.mode);
+		light->ShowEditingDialog();
+		EXPECT_EQ(common->editorToolFlags, c.tool) << c.mode;
+		EXPECT_EQ(common->editorToolArgs, &light->spawnArgs);
+	}
+	g_editEntityMode.SetInteger(0);
 }
 
 TEST_F(LightTest, ShaderParmsOutsideTheTableAreErrors) {

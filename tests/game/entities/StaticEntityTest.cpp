@@ -47,6 +47,17 @@ TEST_F(StaticEntityTest, ActivationShowsHidesAndFlipsTheParms) {
 	}
 }
 
+// Every static kind, emitters too, asks for the particle editor.
+TEST_F(StaticEntityTest, TheEditingDialogAsksForTheParticleEditorOnTheKeys) {
+	for (const char *name : {"plain", "cycle"}) {
+		axStaticEntity *ent = Find<axStaticEntity>(name);
+		common->Clear();
+		ent->ShowEditingDialog();
+		EXPECT_EQ(common->editorToolFlags, EDITOR_PARTICLE) << name;
+		EXPECT_EQ(common->editorToolArgs, &ent->spawnArgs) << name;
+	}
+}
+
 TEST_F(StaticEntityTest, EmittersStartStopOrCycle) {
 	axFuncEmitter *cycle = Find<axFuncEmitter>("cycle");
 	axFuncEmitter *off = Find<axFuncEmitter>("off");
