@@ -11,13 +11,6 @@
 #include "game/framework/SaveGame.h"
 #include "framework/services/SoundSystem.h"
 
-namespace {
-
-// The framework's flag for the sound editor tool.
-constexpr int EDITOR_SOUND = 0x40;
-
-}  // namespace
-
 const axEventDef EV_Speaker_On("On", nullptr);
 const axEventDef EV_Speaker_Off("Off", nullptr);
 

@@ -11,11 +11,11 @@
 #include "game/framework/Event.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/Exception.h"
-#include "renderer/ModelManager.h"
+#include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "sound/SoundShader.h"
-#include "tests/game/entities/EntityTest.h"
+#include "tests/game/entities/entity/EntityTest.h"
 #include "tests/support/MeshFileWriters.h"
 #include "tests/support/NullSound.h"
 

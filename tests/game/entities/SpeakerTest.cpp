@@ -168,7 +168,7 @@ TEST_F(SpeakerTest, TheEditingDialogOpensTheSoundEditorOnTheSpawnArguments) {
 	axSound *speaker = StartSpeaker("");
 	speaker->ShowEditingDialog();
 	// The sound editor's tool flag.
-	EXPECT_EQ(common->editorToolFlags, 0x40);
+	EXPECT_EQ(common->editorToolFlags, EDITOR_SOUND);
 	EXPECT_EQ(common->editorToolArgs, &speaker->spawnArgs);
 }
 
