@@ -319,8 +319,9 @@ bool axAI::PredictTrajectory(const axVec3 &firePos, const axVec3 &target, float 
 		aimDir = straight;
 		aimDir.Normalize();
 	};
-	if (targetEntity && clip) {
-		const axBounds fireBounds = clip->GetBounds() + firePos;
+	if (targetEntity) {
+		// Without a clip model what is fired is a point.
+		const axBounds fireBounds = clip ? clip->GetBounds() + firePos : axBounds(firePos);
 		if (targetEntity->GetPhysics()->GetAbsBounds().IntersectsBounds(fireBounds)) {
 			aimStraight();
 			return true;

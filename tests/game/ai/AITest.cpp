@@ -242,6 +242,12 @@ TEST_F(AITest, TrajectoriesTryTheLowArcFirst) {
 	// Straight through the wall: blocked.
 	EXPECT_FALSE(axAI::PredictTrajectory(fire, axVec3(400, 0, 32), 0, gravity, nullptr, CONTENTS_SOLID, 1000, nullptr,
 		nullptr, 0, aim));
+	// Fired from inside the target entity, with or without a clip model of
+	// its own: a hit, straight, however far the aim point.
+	const axEntity *around = Walker(2, axVec3(100, 0, 0));
+	EXPECT_TRUE(axAI::PredictTrajectory(axVec3(100, 0, 32), axVec3(240, 0, 32), 10, gravity, nullptr, CONTENTS_SOLID,
+		1000, nullptr, around, 0, aim));
+	EXPECT_TRUE(aim.Compare(axVec3(1, 0, 0), 1e-5f));
 }
 
 // A square obstacle of half size s around the centre, with its entity;
