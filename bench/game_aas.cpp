@@ -418,7 +418,7 @@ void BM_PredictPath(benchmark::State &state) {
 		const auto &m = moves[i++ & 1023];
 		axPredictedPath path;
 		benchmark::DoNotOptimize(axAI::PredictPath(level.walker, &nav.aas, m.first, m.second, 1000, 100,
-			SE_BLOCKED | SE_ENTER_LEDGE_AREA, path));
+			STOP_BLOCKED | STOP_ENTER_LEDGE_AREA, path));
 	}
 	state.SetItemsProcessed(state.iterations());
 }

@@ -374,7 +374,7 @@ void Wander(benchmark::State &state, bool bare) {
 				axPredictedPath path;
 				benchmark::DoNotOptimize(axAI::PredictPath(ai, ai->GetAAS(), org,
 					axAngles(0.0f, dir, 0.0f).ToForward() * 48.0f, 1000, 1000,
-					SE_BLOCKED | SE_ENTER_LEDGE_AREA | SE_ENTER_OBSTACLE, path));
+					STOP_BLOCKED | STOP_ENTER_LEDGE_AREA | STOP_ENTER_OBSTACLE, path));
 			}
 		} else {
 			benchmark::DoNotOptimize(ai->NewWanderDir(c.dest));
@@ -389,7 +389,7 @@ void Wander(benchmark::State &state, bool bare) {
 		for (const float dir : c.dirs) {
 			axPredictedPath path;
 			if (!axAI::PredictPath(ai, ai->GetAAS(), org, axAngles(0.0f, dir, 0.0f).ToForward() * 48.0f, 1000, 1000,
-					SE_BLOCKED | SE_ENTER_LEDGE_AREA | SE_ENTER_OBSTACLE, path)) {
+					STOP_BLOCKED | STOP_ENTER_LEDGE_AREA | STOP_ENTER_OBSTACLE, path)) {
 				axBenchRecordNumbers(name, {dir});
 				break;
 			}

@@ -120,7 +120,10 @@ bool axAASFileLocal::Write(const axStr &fileName, uint32_t mapFileCRC) {
 	}
 	fp->WriteFloatString("}\n");
 
-	axLib::fileSystem->CloseFile(fp);
+	// A close that fails has kept any old file and said so.
+	if (!axLib::fileSystem->CloseFile(fp)) {
+		return false;
+	}
 	common->Printf("done.\n");
 	return true;
 }

@@ -20,9 +20,9 @@ class axPhysics;
 class axProjectile;
 
 // Stop events of a predicted move, a mask given by the caller.
-constexpr int SE_BLOCKED = 1;
-constexpr int SE_ENTER_LEDGE_AREA = 2;
-constexpr int SE_ENTER_OBSTACLE = 4;
+constexpr int STOP_BLOCKED = 1;
+constexpr int STOP_ENTER_LEDGE_AREA = 2;
+constexpr int STOP_ENTER_OBSTACLE = 4;
 
 // Where and why a predicted move stopped.
 struct axPredictedPath {

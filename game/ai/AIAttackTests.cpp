@@ -123,7 +123,7 @@ void axAI::Event_TestMeleeAttack() {
 }
 
 int axAI::MoveTestMask() const {
-	return move.moveType == MOVETYPE_FLY ? SE_BLOCKED : (SE_BLOCKED | SE_ENTER_LEDGE_AREA | SE_ENTER_OBSTACLE);
+	return move.moveType == MOVETYPE_FLY ? STOP_BLOCKED : (STOP_BLOCKED | STOP_ENTER_LEDGE_AREA | STOP_ENTER_OBSTACLE);
 }
 
 void axAI::Event_TestChargeAttack() {

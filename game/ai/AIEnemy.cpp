@@ -78,7 +78,7 @@ void axAI::SetEnemyPosition(const enemyGoal_t *found) {
 	if (movingToEnemy && move.moveType == MOVETYPE_FLY) {
 		axPredictedPath path;
 		const axVec3 end = move.destPos + axVec3(0.0f, 0.0f, static_cast<float>(flyOffset) + enemyEyeOffset.z);
-		PredictPath(this, aas, move.destPos, end - move.destPos, 1000, 1000, SE_BLOCKED, path);
+		PredictPath(this, aas, move.destPos, end - move.destPos, 1000, 1000, STOP_BLOCKED, path);
 		move.destPos = path.endPos;
 		move.destAreaNum = PointReachableAreaNum(move.destPos, 1.0f);
 	}

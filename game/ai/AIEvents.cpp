@@ -333,7 +333,7 @@ void axAI::Event_PredictEnemyPos(float time) {
 	}
 	axPredictedPath path;
 	PredictPath(enemyEnt, aas, enemySeenPos, enemyEnt->GetPhysics()->GetLinearVelocity(), ms, ms,
-		move.moveType == MOVETYPE_FLY ? SE_BLOCKED : (SE_BLOCKED | SE_ENTER_LEDGE_AREA), path);
+		move.moveType == MOVETYPE_FLY ? STOP_BLOCKED : (STOP_BLOCKED | STOP_ENTER_LEDGE_AREA), path);
 	axThread::ReturnVector(path.endPos);
 }
 

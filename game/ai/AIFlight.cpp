@@ -56,7 +56,7 @@ void axAI::AdjustFlyHeight(axVec3 &vel, const axVec3 &goalPos) {
 	if (origin.z > goalPos.z) {
 		const axVec3 dest(goalPos.x, goalPos.y, origin.z + 128.0f);
 		axPredictedPath path;
-		PredictPath(this, aas, goalPos, dest - origin, 1000, 1000, SE_BLOCKED, path);
+		PredictPath(this, aas, goalPos, dest - origin, 1000, 1000, STOP_BLOCKED, path);
 		const bool below = path.endPos.z < origin.z;
 		if (ai_debugMove.GetBool() && gameLocal.gameRenderWorld) {
 			gameLocal.gameRenderWorld->DebugBounds(below ? kColorRed : kColorGreen, physicsObj.GetBounds(),

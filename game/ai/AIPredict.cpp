@@ -48,10 +48,10 @@ bool PathTrace(const axEntity *ent, const axAAS *aas, const axVec3 &start, const
 	if (aas && aas->GetSettings()) {
 		aasTrace_t aasTrace;
 		aasTrace.getOutOfSolid = 1;
-		if (stopEvent & SE_ENTER_LEDGE_AREA) {
+		if (stopEvent & STOP_ENTER_LEDGE_AREA) {
 			aasTrace.flags |= AREA_LEDGE;
 		}
-		if (stopEvent & SE_ENTER_OBSTACLE) {
+		if (stopEvent & STOP_ENTER_OBSTACLE) {
 			aasTrace.travelFlags |= TRAVEL_INVALID;
 		}
 		aas->Trace(aasTrace, start, end);
@@ -69,11 +69,11 @@ bool PathTrace(const axEntity *ent, const axAAS *aas, const axVec3 &start, const
 		trace.blockingEntity = gameLocal.world;
 		if (aasTrace.fraction < 1.0f) {
 			int event = 0;
-			if ((stopEvent & SE_ENTER_LEDGE_AREA) && (aas->AreaFlags(aasTrace.blockingAreaNum) & AREA_LEDGE)) {
-				event = SE_ENTER_LEDGE_AREA;
-			} else if ((stopEvent & SE_ENTER_OBSTACLE) &&
+			if ((stopEvent & STOP_ENTER_LEDGE_AREA) && (aas->AreaFlags(aasTrace.blockingAreaNum) & AREA_LEDGE)) {
+				event = STOP_ENTER_LEDGE_AREA;
+			} else if ((stopEvent & STOP_ENTER_OBSTACLE) &&
 				(aas->AreaTravelFlags(aasTrace.blockingAreaNum) & TRAVEL_INVALID)) {
-				event = SE_ENTER_OBSTACLE;
+				event = STOP_ENTER_OBSTACLE;
 			}
 			if (event) {
 				path.endPos = trace.endPos;
@@ -255,9 +255,9 @@ bool axAI::PredictPath(const axEntity *ent, const axAAS *aas, const axVec3 &star
 					}
 					if ((firstEnd - start).LengthSqr() > (trace.endPos - start).LengthSqr() - 0.1f ||
 						trace.normal * invGravityDir < minFloorCos) {
-						if (stopEvent & SE_BLOCKED) {
+						if (stopEvent & STOP_BLOCKED) {
 							path.endPos = firstEnd;
-							path.endEvent = SE_BLOCKED;
+							path.endEvent = STOP_BLOCKED;
 							if (ai_debugMove.GetBool()) {
 								DebugLine(kColorRed, lineStart, firstEnd);
 							}
@@ -288,18 +288,18 @@ bool axAI::PredictPath(const axEntity *ent, const axAAS *aas, const axVec3 &star
 			}
 			delta = ProjectOntoPlane(delta, trace.normal);
 			curVelocity = ProjectOntoPlane(curVelocity, trace.normal);
-			if (stopEvent & SE_BLOCKED) {
+			if (stopEvent & STOP_BLOCKED) {
 				// Sliding turned the move back.
 				if (horizontal(curVelocity) * startHorizontal < 0.0f) {
 					path.endPos = curStart;
-					path.endEvent = SE_BLOCKED;
+					path.endEvent = STOP_BLOCKED;
 					return true;
 				}
 			}
 		}
-		if (j >= MAX_FRAME_SLIDE && (stopEvent & SE_BLOCKED)) {
+		if (j >= MAX_FRAME_SLIDE && (stopEvent & STOP_BLOCKED)) {
 			path.endPos = curStart;
-			path.endEvent = SE_BLOCKED;
+			path.endEvent = STOP_BLOCKED;
 			return true;
 		}
 		curVelocity += gravity * static_cast<float>(frameTime) * 0.001f;
@@ -319,8 +319,9 @@ bool axAI::PredictTrajectory(const axVec3 &firePos, const axVec3 &target, float 
 		aimDir = straight;
 		aimDir.Normalize();
 	};
-	if (targetEntity && clip) {
-		const axBounds fireBounds = clip->GetBounds() + firePos;
+	if (targetEntity) {
+		// Without a clip model what is fired is a point.
+		const axBounds fireBounds = clip ? clip->GetBounds() + firePos : axBounds(firePos);
 		if (targetEntity->GetPhysics()->GetAbsBounds().IntersectsBounds(fireBounds)) {
 			aimStraight();
 			return true;

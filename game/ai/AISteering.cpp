@@ -202,7 +202,7 @@ bool axAI::StepDirection(float dir) {
 	const bool fly = move.moveType == MOVETYPE_FLY;
 	axPredictedPath path;
 	PredictPath(this, aas, org, move.moveVector * 48.0f, 1000, 1000,
-		fly ? SE_BLOCKED : SE_BLOCKED | SE_ENTER_LEDGE_AREA | SE_ENTER_OBSTACLE, path);
+		fly ? STOP_BLOCKED : STOP_BLOCKED | STOP_ENTER_LEDGE_AREA | STOP_ENTER_OBSTACLE, path);
 
 	if (path.blockingEntity &&
 		(move.moveCommand == MOVE_TO_ENEMY || move.moveCommand == MOVE_TO_ENTITY) &&
@@ -210,19 +210,19 @@ bool axAI::StepDirection(float dir) {
 		// Blocked by what we go to: that is where we want to be.
 		return true;
 	}
-	if (!fly || path.endEvent != SE_BLOCKED) {
+	if (!fly || path.endEvent != STOP_BLOCKED) {
 		return path.endEvent == 0;
 	}
 
 	// A flier tries to go under, then over what blocks it.
 	move.moveVector = path.endVelocity * (1.0f / 48.0f);
-	PredictPath(this, aas, org, axVec3(0.0f, 0.0f, -1024.0f), 1000, 1000, SE_BLOCKED, path);
-	PredictPath(this, aas, path.endPos, move.moveVector * 48.0f, 1000, 1000, SE_BLOCKED, path);
+	PredictPath(this, aas, org, axVec3(0.0f, 0.0f, -1024.0f), 1000, 1000, STOP_BLOCKED, path);
+	PredictPath(this, aas, path.endPos, move.moveVector * 48.0f, 1000, 1000, STOP_BLOCKED, path);
 	if (!path.endEvent) {
 		move.moveVector.z = -1.0f;
 		return true;
 	}
-	PredictPath(this, aas, org, axVec3(0.0f, 0.0f, 256.0f), 1000, 1000, SE_BLOCKED, path);
+	PredictPath(this, aas, org, axVec3(0.0f, 0.0f, 256.0f), 1000, 1000, STOP_BLOCKED, path);
 	const axVec3 top = path.endPos;
 	const float height = top.z;
 	for (float z = org.z;; z += 64.0f) {
@@ -230,7 +230,7 @@ bool axAI::StepDirection(float dir) {
 			return false;
 		}
 		const axVec3 start = z <= height ? axVec3(org.x, org.y, z) : top;
-		PredictPath(this, aas, start, move.moveVector * 48.0f, 1000, 1000, SE_BLOCKED, path);
+		PredictPath(this, aas, start, move.moveVector * 48.0f, 1000, 1000, STOP_BLOCKED, path);
 		if (!path.endEvent) {
 			move.moveVector.z = 1.0f;
 			return true;

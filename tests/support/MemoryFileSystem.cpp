@@ -187,7 +187,7 @@ bool axMemoryFileSystem::CloseFile(axFile *file) {
 		openFiles--;
 		delete file;
 	}
-	return true;
+	return !failCloses;
 }
 
 axFileListing *axMemoryFileSystem::ListFiles(const char *relativePath, const char *extension, bool,

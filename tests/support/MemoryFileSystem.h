@@ -203,6 +203,8 @@ public:
 	int openFiles = 0;
 	// When set, no file can be created.
 	bool refuseWrites = false;
+	// When set, every close reports failure, as a full disk's does.
+	bool failCloses = false;
 	// When set, a game file opened for reading gives its full path below
 	// this folder, as a file on the machine's disk does.
 	std::string readRoot;

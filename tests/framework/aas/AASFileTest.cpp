@@ -217,6 +217,15 @@ TEST_F(AASFileTest, AFileThatCannotBeOpenedForWritingIsAnError) {
 	EXPECT_EQ(files.writeBasePaths, std::vector<std::string>{"fs_devpath"});
 }
 
+// The file system has said the write failed; the writer says no more.
+TEST_F(AASFileTest, AWriteWhoseCloseFailsFails) {
+	axAASFileLocal file;
+	files.failCloses = true;
+	common->Clear();
+	EXPECT_FALSE(file.Write("maps/full.aas48", 0));
+	EXPECT_EQ(common->printed, "[Write AAS]\nwriting maps/full.aas48\n");
+}
+
 TEST_F(AASFileTest, HeaderAndFormatCases) {
 	struct formatCase_t {
 		const char *name;

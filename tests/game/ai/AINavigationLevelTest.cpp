@@ -73,14 +73,15 @@ TEST_F(AINavigationLevelTest, TheWalkClimbsTheStepsItsNavigationAllows) {
 	const climbCase_t climbs[] = {{200, 0}, {300, 32}, {400, 48}, {500, 64}, {1000, 64}};
 	for (const climbCase_t &c : climbs) {
 		EXPECT_FALSE(
-			axAI::PredictPath(walker, &aas, axVec3(64, 64, 1), axVec3(200, 0, 0), c.time, 100, SE_BLOCKED, path));
+			axAI::PredictPath(walker, &aas, axVec3(64, 64, 1), axVec3(200, 0, 0), c.time, 100, STOP_BLOCKED, path));
 		EXPECT_EQ(path.endEvent, 0) << c.time;
 		EXPECT_NEAR(path.endPos.z, c.height, 0.5f) << c.time;
 	}
 	EXPECT_GT(path.endPos.x, 256.0f);
 	// Without navigation the step height is 14 and the first step blocks.
-	EXPECT_TRUE(axAI::PredictPath(walker, nullptr, axVec3(64, 64, 1), axVec3(200, 0, 0), 1000, 100, SE_BLOCKED, path));
-	EXPECT_EQ(path.endEvent, SE_BLOCKED);
+	EXPECT_TRUE(axAI::PredictPath(walker, nullptr, axVec3(64, 64, 1), axVec3(200, 0, 0), 1000, 100,
+		STOP_BLOCKED, path));
+	EXPECT_EQ(path.endEvent, STOP_BLOCKED);
 	EXPECT_NEAR(path.endPos.x, 112.0f, 0.5f);
 }
 
@@ -90,8 +91,8 @@ TEST_F(AINavigationLevelTest, TheWalkStopsWhereItEntersTheLedgeArea) {
 	ASSERT_NE(platform, 0);
 	EXPECT_EQ(aas.AreaFlags(platform) & AREA_LEDGE, 0);
 	axPredictedPath path;
-	ASSERT_TRUE(axAI::PredictPath(walker, &aas, onPlatform, axVec3(400, 0, 0), 1000, 100, SE_ENTER_LEDGE_AREA, path));
-	EXPECT_EQ(path.endEvent, SE_ENTER_LEDGE_AREA);
+	ASSERT_TRUE(axAI::PredictPath(walker, &aas, onPlatform, axVec3(400, 0, 0), 1000, 100, STOP_ENTER_LEDGE_AREA, path));
+	EXPECT_EQ(path.endEvent, STOP_ENTER_LEDGE_AREA);
 	EXPECT_GT(path.endPos.x, onPlatform.x);
 	EXPECT_LT(path.endPos.x, 512.0f);
 	EXPECT_NEAR(path.endPos.z, 64.0f, 0.5f);

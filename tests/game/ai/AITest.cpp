@@ -180,13 +180,14 @@ TEST_F(AITest, PredictionsWalkTheFramesAndStopAtWalls) {
 	EXPECT_NEAR(path.endPos.x, 100.0f, 0.5f);
 
 	// Into the wall at 256: the slide turns the move back.
-	EXPECT_TRUE(axAI::PredictPath(walker, nullptr, axVec3(200, 0, 1), axVec3(200, 0, 0), 1000, 100, SE_BLOCKED, path));
-	EXPECT_EQ(path.endEvent, SE_BLOCKED);
+	EXPECT_TRUE(axAI::PredictPath(walker, nullptr, axVec3(200, 0, 1), axVec3(200, 0, 0), 1000, 100,
+		STOP_BLOCKED, path));
+	EXPECT_EQ(path.endEvent, STOP_BLOCKED);
 	EXPECT_NEAR(path.endPos.x, 240.0f, 0.5f);
 	EXPECT_LT(path.endTime, 1000);
 
 	// No time or no frame time predicts nothing.
-	EXPECT_FALSE(axAI::PredictPath(walker, nullptr, axVec3(0, 0, 1), axVec3(100, 0, 0), 1000, 0, SE_BLOCKED, path));
+	EXPECT_FALSE(axAI::PredictPath(walker, nullptr, axVec3(0, 0, 1), axVec3(100, 0, 0), 1000, 0, STOP_BLOCKED, path));
 	EXPECT_EQ(path.endPos, axVec3(0, 0, 1));
 	EXPECT_EQ(path.endTime, 0);
 }
@@ -206,8 +207,8 @@ TEST_F(AIStepTest, AStepHigherThanTheStepHeightBlocks) {
 	// Without navigation the step height is 14.
 	const axEntity *walker = Walker(1, axVec3(0, 0, 1));
 	axPredictedPath path;
-	EXPECT_TRUE(axAI::PredictPath(walker, nullptr, axVec3(0, 0, 1), axVec3(100, 0, 0), 1000, 100, SE_BLOCKED, path));
-	EXPECT_EQ(path.endEvent, SE_BLOCKED);
+	EXPECT_TRUE(axAI::PredictPath(walker, nullptr, axVec3(0, 0, 1), axVec3(100, 0, 0), 1000, 100, STOP_BLOCKED, path));
+	EXPECT_EQ(path.endEvent, STOP_BLOCKED);
 	EXPECT_NEAR(path.endPos.x, 48.0f, 0.5f);
 	EXPECT_LT(path.endPos.z, 2.0f);
 }
@@ -241,6 +242,12 @@ TEST_F(AITest, TrajectoriesTryTheLowArcFirst) {
 	// Straight through the wall: blocked.
 	EXPECT_FALSE(axAI::PredictTrajectory(fire, axVec3(400, 0, 32), 0, gravity, nullptr, CONTENTS_SOLID, 1000, nullptr,
 		nullptr, 0, aim));
+	// Fired from inside the target entity, with or without a clip model of
+	// its own: a hit, straight, however far the aim point.
+	const axEntity *around = Walker(2, axVec3(100, 0, 0));
+	EXPECT_TRUE(axAI::PredictTrajectory(axVec3(100, 0, 32), axVec3(240, 0, 32), 10, gravity, nullptr, CONTENTS_SOLID,
+		1000, nullptr, around, 0, aim));
+	EXPECT_TRUE(aim.Compare(axVec3(1, 0, 0), 1e-5f));
 }
 
 // A square obstacle of half size s around the centre, with its entity;
