@@ -447,6 +447,13 @@ TEST_F(AIAttackTest, TheFigurePushesWhatItTouchesAndStrikesAnActorOnce) {
 	axForgedAI *ai = SpawnAI("pusher", {{"origin", "0 0 1"}, {"use_aas", "aas_none"}, {"af_push_moveables", "1"}});
 	ASSERT_NE(ai, nullptr);
 	ASSERT_TRUE(ai->GetAF().IsLoaded());
+	// Spawn poses the pushing figure and makes its bodies solid; a figure
+	// that does not push stays out of the clip world until it falls.
+	EXPECT_TRUE(ai->GetAF().GetPhysics()->GetBody(0)->GetClipModel()->IsEnabled());
+	axForgedAI *still = SpawnAI("still", {{"origin", "0 200 1"}, {"use_aas", "aas_none"}});
+	ASSERT_NE(still, nullptr);
+	ASSERT_TRUE(still->GetAF().IsLoaded());
+	EXPECT_FALSE(still->GetAF().GetPhysics()->GetBody(0)->GetClipModel()->IsEnabled());
 	ai->GetAF().ChangePose(ai, gameLocal.time);
 	const axVec3 chest = ai->GetAF().GetPhysics()->GetBody(0)->GetClipModel()->GetOrigin();
 	axEntity *crate = Spawn(400, "crate");

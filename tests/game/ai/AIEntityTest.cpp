@@ -209,6 +209,12 @@ TEST_F(AIEntityTest, WanderingTowardADiagonalTriesItFirstUnlessItTurnsAround) {
 	// Any point: the differences saturate.
 	EXPECT_TRUE(ai->NewWanderDir(axVec3(-1e30f, NAN, 0)));
 	EXPECT_EQ(ai->GetMove().wanderYaw, 180.0f);
+	// 11.2 across counts as 11, past the 10-unit dead zone, wherever the
+	// origin's fraction lies.
+	ai->GetPhysics()->SetOrigin(axVec3(-0.5f, 0, 1));
+	ai->SetYaws(90.0f, 90.0f);
+	ASSERT_TRUE(ai->NewWanderDir(axVec3(10.7f, 0, 1)));
+	EXPECT_EQ(ai->GetMove().wanderYaw, 0.0f);
 	// Facing a wall 8 units off, that way fails.
 	ai->GetPhysics()->SetOrigin(axVec3(240, 0, 1));
 	EXPECT_FALSE(ai->StepDirection(0.0f));
