@@ -327,6 +327,33 @@ TEST_F(AIEntityTest, AVisibleEnemyIsTrackedWithoutNavigation) {
 	EXPECT_EQ(ai->GetMove().goalEntity.GetEntity(), prey);
 }
 
+// An enemy out of sight is still tracked while it is the one that alerted
+// the monsters and stands less than 2048 units away.
+TEST_F(AIEntityTest, AnUnseenEnemyThatAlertedIsTrackedNearby) {
+	axForgedAI *ai = SpawnAI("listener");
+	axForgedAI *prey = SpawnAI("noisy");
+	ASSERT_NE(ai, nullptr);
+	ASSERT_NE(prey, nullptr);
+	ai->ForgeEnemy(gameLocal.EntityHandle(prey));
+	prey->flags.hidden = true;
+	const axVec3 org = ai->GetPhysics()->GetOrigin();
+	const struct {
+		float dist;
+		bool alerted;
+		bool tracked;
+	} cases[] = {{2047, true, true}, {2049, true, false}, {100, false, false}};
+	for (const auto &c : cases) {
+		const axVec3 at = org + axVec3(c.dist, 0, 0);
+		prey->GetPhysics()->SetOrigin(at);
+		gameLocal.lastAIAlertEntity = c.alerted ? prey : nullptr;
+		gameLocal.lastAIAlertTime = gameLocal.time + 1;
+		ai->UpdateEnemyPosition();
+		EXPECT_EQ(ScriptBool(ai, "AI_ENEMY_VISIBLE"), 0) << c.dist;
+		EXPECT_EQ(ai->GetEnemySeenPos() == at, c.tracked) << c.dist;
+	}
+	gameLocal.lastAIAlertEntity = nullptr;
+}
+
 TEST_F(AIEntityTest, EnemiesAreSetOnceAndClearedWhenGoneOrDead) {
 	axForgedAI *ai = SpawnAI("hunter");
 	axForgedAI *prey = SpawnAI("quarry", {{"origin", "120 40 1"}});
