@@ -479,6 +479,25 @@ TEST_F(AIAttackTest, TheFigurePushesWhatItTouchesAndStrikesAnActorOnce) {
 	crate->SetPhysics(nullptr);
 }
 
+// While the local player's statistics screen is open no monster thinks:
+// an outside turn waits, and is taken once the screen closes.
+TEST_F(AIAttackTest, NoMonsterThinksBehindTheStatisticsScreen) {
+	axForgedAI *ai = SpawnAI("paused", {{"turn_rate", "0"}});
+	ASSERT_NE(ai, nullptr);
+	ai->flags.neverDormant = true;
+	axPlayer *player = Player(axVec3(-100, 0, 1), 100);
+	ai->SetYaws(10.0f, 10.0f);
+	ai->SetDeltaViewAngles(axAngles(0.0f, 30.0f, 0.0f));
+	player->statsScreenOpen = true;
+	ai->Think();
+	EXPECT_EQ(ai->GetDeltaViewAngles().yaw, 30.0f);
+	EXPECT_EQ(ai->GetCurrentYaw(), 10.0f);
+	player->statsScreenOpen = false;
+	ai->Think();
+	EXPECT_EQ(ai->GetDeltaViewAngles().yaw, 0.0f);
+	EXPECT_EQ(ai->GetCurrentYaw(), 40.0f);
+}
+
 // A player whose body has a figure falls as a ragdoll when it dies: its
 // model is drawn where the figure lies, the view leaves the body and the
 // respawn waits 3 to 13 seconds; respawned it stands in its own physics.
