@@ -477,6 +477,11 @@ TEST_F(AIAttackTest, TheFigurePushesWhatItTouchesAndStrikesAnActorOnce) {
 	EXPECT_EQ(target->health, health - 12);
 	EXPECT_NEAR(body.GetLinearVelocity().Length(), 100.0f, 0.01f) << "a crate is pushed during an attack too";
 	crate->SetPhysics(nullptr);
+
+	// Loaded from a save, the pushing figure is solid again; the other not.
+	const std::vector<axEntity *> restored = SaveAndRestoreEntities({ai, still});
+	EXPECT_TRUE(static_cast<axForgedAI *>(restored[0])->GetAF().GetPhysics()->GetBody(0)->GetClipModel()->IsEnabled());
+	EXPECT_FALSE(static_cast<axForgedAI *>(restored[1])->GetAF().GetPhysics()->GetBody(0)->GetClipModel()->IsEnabled());
 }
 
 // While the local player's statistics screen is open no monster thinks:
