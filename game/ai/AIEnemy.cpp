@@ -11,6 +11,8 @@ namespace {
 
 // How far below an entity its floor is looked for.
 const float ENEMY_FLOOR_DISTANCE = 64.0f;
+// How near an unseen enemy that alerted the monsters is still tracked.
+const float ALERT_TRACK_RANGE = 2048.0f;
 
 }  // namespace
 
@@ -108,6 +110,10 @@ void axAI::UpdateEnemyPosition() {
 	if (CanSee(enemyEnt, false)) {
 		SetScriptBool(AI_ENEMY_VISIBLE, true);
 		SetScriptBool(AI_ENEMY_IN_FOV, CheckFOV(enemyEnt->GetPhysics()->GetOrigin()));
+		SetEnemyPosition(onFloor ? &goal : nullptr);
+	} else if (enemyEnt == gameLocal.GetAlertEntity() &&
+			   (enemyEnt->GetPhysics()->GetOrigin() - physicsObj.GetOrigin()).LengthSqr() < ALERT_TRACK_RANGE * ALERT_TRACK_RANGE) {
+		// An enemy that just gave itself away nearby is heard, not seen.
 		SetEnemyPosition(onFloor ? &goal : nullptr);
 	}
 

@@ -226,11 +226,8 @@ axPathNode *BuildPathTree(const axPathObstacle *obstacles, int numObstacles, con
 			}
 		}
 	}
-	// Nodes left in the queue were never processed: they join the tree list
-	// so that drawing sees them; freeing follows the child links.
-	if (treeLast) {
-		treeLast->next = nullptr;
-	}
+	// The tree list holds the processed nodes only; those still queued hang
+	// off their parents' child links, which freeing follows.
 	return root;
 }
 

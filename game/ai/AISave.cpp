@@ -306,6 +306,11 @@ void axAI::Restore(axRestoreGame *savefile) {
 	LinkCombat();
 	InitMuzzleFlash();
 	LinkScriptVariables();
+	// The figure's reload leaves its bodies out of the clip world; a pushing
+	// figure has them solid, as its spawn made them.
+	if (afPushMoveables && af.IsLoaded() && !af.IsActive()) {
+		af.GetPhysics()->EnableClip();
+	}
 	if (usesOwnPhysics) {
 		SetPhysicsPointer(&physicsObj);
 	}

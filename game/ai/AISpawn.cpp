@@ -174,6 +174,12 @@ void axAI::Spawn() {
 
 	BecomeActive(THINK_RUN);
 
+	// A figure that pushes stands posed and solid from the first frame.
+	if (afPushMoveables) {
+		af.SetupPose(this, gameLocal.time);
+		af.GetPhysics()->EnableClip();
+	}
+
 	StopMove(MOVE_STATUS_DONE);
 }
 

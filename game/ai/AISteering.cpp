@@ -245,9 +245,9 @@ bool axAI::NewWanderDir(const axVec3 &dest) {
 	const float turnAround = axMath::AngleNormalize360(oldDir - 180.0f);
 
 	const axVec3 &org = physicsObj.GetOrigin();
-	// Saturating: a script may pass any point.
-	const int64_t dx = static_cast<int64_t>(axMath::TruncateToInt(dest.x)) - axMath::TruncateToInt(org.x);
-	const int64_t dy = static_cast<int64_t>(axMath::TruncateToInt(dest.y)) - axMath::TruncateToInt(org.y);
+	// The difference is truncated, saturating: a script may pass any point.
+	const int64_t dx = axMath::TruncateToInt(dest.x - org.x);
+	const int64_t dy = axMath::TruncateToInt(dest.y - org.y);
 	const float NONE = -1.0f;
 	const float xDir = dx > 10 ? 0.0f : (dx < -10 ? 180.0f : NONE);
 	const float yDir = dy < -10 ? 270.0f : (dy > 10 ? 90.0f : NONE);

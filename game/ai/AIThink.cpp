@@ -5,6 +5,7 @@
 
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
+#include "game/entities/player/Player.h"
 #include "game/entities/projectile/Projectile.h"
 #include "lib/core/WorkMemory.h"
 
@@ -19,6 +20,10 @@ void axAI::UpdateAIScript() {
 
 void axAI::Think() {
 	if (CheckDormant()) {
+		return;
+	}
+	// Nothing thinks, moves or animates behind the end-of-level statistics.
+	if (const axPlayer *player = gameLocal.GetLocalPlayer(); player && player->statsScreenOpen) {
 		return;
 	}
 

@@ -447,6 +447,13 @@ TEST_F(AIAttackTest, TheFigurePushesWhatItTouchesAndStrikesAnActorOnce) {
 	axForgedAI *ai = SpawnAI("pusher", {{"origin", "0 0 1"}, {"use_aas", "aas_none"}, {"af_push_moveables", "1"}});
 	ASSERT_NE(ai, nullptr);
 	ASSERT_TRUE(ai->GetAF().IsLoaded());
+	// Spawn poses the pushing figure and makes its bodies solid; a figure
+	// that does not push stays out of the clip world until it falls.
+	EXPECT_TRUE(ai->GetAF().GetPhysics()->GetBody(0)->GetClipModel()->IsEnabled());
+	axForgedAI *still = SpawnAI("still", {{"origin", "0 200 1"}, {"use_aas", "aas_none"}});
+	ASSERT_NE(still, nullptr);
+	ASSERT_TRUE(still->GetAF().IsLoaded());
+	EXPECT_FALSE(still->GetAF().GetPhysics()->GetBody(0)->GetClipModel()->IsEnabled());
 	ai->GetAF().ChangePose(ai, gameLocal.time);
 	const axVec3 chest = ai->GetAF().GetPhysics()->GetBody(0)->GetClipModel()->GetOrigin();
 	axEntity *crate = Spawn(400, "crate");
@@ -470,6 +477,30 @@ TEST_F(AIAttackTest, TheFigurePushesWhatItTouchesAndStrikesAnActorOnce) {
 	EXPECT_EQ(target->health, health - 12);
 	EXPECT_NEAR(body.GetLinearVelocity().Length(), 100.0f, 0.01f) << "a crate is pushed during an attack too";
 	crate->SetPhysics(nullptr);
+
+	// Loaded from a save, the pushing figure is solid again; the other not.
+	const std::vector<axEntity *> restored = SaveAndRestoreEntities({ai, still});
+	EXPECT_TRUE(static_cast<axForgedAI *>(restored[0])->GetAF().GetPhysics()->GetBody(0)->GetClipModel()->IsEnabled());
+	EXPECT_FALSE(static_cast<axForgedAI *>(restored[1])->GetAF().GetPhysics()->GetBody(0)->GetClipModel()->IsEnabled());
+}
+
+// While the local player's statistics screen is open no monster thinks:
+// an outside turn waits, and is taken once the screen closes.
+TEST_F(AIAttackTest, NoMonsterThinksBehindTheStatisticsScreen) {
+	axForgedAI *ai = SpawnAI("paused", {{"turn_rate", "0"}});
+	ASSERT_NE(ai, nullptr);
+	ai->flags.neverDormant = true;
+	axPlayer *player = Player(axVec3(-100, 0, 1), 100);
+	ai->SetYaws(10.0f, 10.0f);
+	ai->SetDeltaViewAngles(axAngles(0.0f, 30.0f, 0.0f));
+	player->statsScreenOpen = true;
+	ai->Think();
+	EXPECT_EQ(ai->GetDeltaViewAngles().yaw, 30.0f);
+	EXPECT_EQ(ai->GetCurrentYaw(), 10.0f);
+	player->statsScreenOpen = false;
+	ai->Think();
+	EXPECT_EQ(ai->GetDeltaViewAngles().yaw, 0.0f);
+	EXPECT_EQ(ai->GetCurrentYaw(), 40.0f);
 }
 
 // A player whose body has a figure falls as a ragdoll when it dies: its

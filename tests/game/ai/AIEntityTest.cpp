@@ -209,6 +209,12 @@ TEST_F(AIEntityTest, WanderingTowardADiagonalTriesItFirstUnlessItTurnsAround) {
 	// Any point: the differences saturate.
 	EXPECT_TRUE(ai->NewWanderDir(axVec3(-1e30f, NAN, 0)));
 	EXPECT_EQ(ai->GetMove().wanderYaw, 180.0f);
+	// 11.2 across counts as 11, past the 10-unit dead zone, wherever the
+	// origin's fraction lies.
+	ai->GetPhysics()->SetOrigin(axVec3(-0.5f, 0, 1));
+	ai->SetYaws(90.0f, 90.0f);
+	ASSERT_TRUE(ai->NewWanderDir(axVec3(10.7f, 0, 1)));
+	EXPECT_EQ(ai->GetMove().wanderYaw, 0.0f);
 	// Facing a wall 8 units off, that way fails.
 	ai->GetPhysics()->SetOrigin(axVec3(240, 0, 1));
 	EXPECT_FALSE(ai->StepDirection(0.0f));
@@ -319,6 +325,33 @@ TEST_F(AIEntityTest, AVisibleEnemyIsTrackedWithoutNavigation) {
 	EXPECT_EQ(ai->GetMove().moveCommand, MOVE_TO_ENEMY);
 	EXPECT_EQ(ai->GetMove().destPos, preyOrigin);
 	EXPECT_EQ(ai->GetMove().goalEntity.GetEntity(), prey);
+}
+
+// An enemy out of sight is still tracked while it is the one that alerted
+// the monsters and stands less than 2048 units away.
+TEST_F(AIEntityTest, AnUnseenEnemyThatAlertedIsTrackedNearby) {
+	axForgedAI *ai = SpawnAI("listener");
+	axForgedAI *prey = SpawnAI("noisy");
+	ASSERT_NE(ai, nullptr);
+	ASSERT_NE(prey, nullptr);
+	ai->ForgeEnemy(gameLocal.EntityHandle(prey));
+	prey->flags.hidden = true;
+	const axVec3 org = ai->GetPhysics()->GetOrigin();
+	const struct {
+		float dist;
+		bool alerted;
+		bool tracked;
+	} cases[] = {{2047, true, true}, {2049, true, false}, {100, false, false}};
+	for (const auto &c : cases) {
+		const axVec3 at = org + axVec3(c.dist, 0, 0);
+		prey->GetPhysics()->SetOrigin(at);
+		gameLocal.lastAIAlertEntity = c.alerted ? prey : nullptr;
+		gameLocal.lastAIAlertTime = gameLocal.time + 1;
+		ai->UpdateEnemyPosition();
+		EXPECT_EQ(ScriptBool(ai, "AI_ENEMY_VISIBLE"), 0) << c.dist;
+		EXPECT_EQ(ai->GetEnemySeenPos() == at, c.tracked) << c.dist;
+	}
+	gameLocal.lastAIAlertEntity = nullptr;
 }
 
 TEST_F(AIEntityTest, EnemiesAreSetOnceAndClearedWhenGoneOrDead) {

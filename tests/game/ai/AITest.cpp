@@ -491,6 +491,11 @@ TEST_F(AIPathSearchTest, AGoalInsideTheBlockerIsPushedOutFirst) {
 	EXPECT_TRUE(axAI::FindPathAroundObstacles(mover, &aas, nullptr, axVec3(0, 0, 1), axVec3(0, 150, 1), path));
 	EXPECT_TRUE(path.seekPos.ToVec2().Compare(axVec2(0, 150), 0.01f)) << path.seekPos.ToString();
 	EXPECT_EQ(path.firstObstacle, nullptr);
+	// Start and goal 3 apart inside the blocker come out at one point of its
+	// outline: there is no way round.
+	EXPECT_FALSE(axAI::FindPathAroundObstacles(mover, &aas, nullptr, axVec3(100, 28, 1), axVec3(100, 31, 1), path));
+	EXPECT_EQ(path.startPosObstacle, blocker);
+	EXPECT_EQ(path.seekPosObstacle, blocker);
 }
 
 TEST_F(AIPathSearchTest, ABlockerWalkingTheSameWayIsNoObstacle) {
