@@ -170,7 +170,10 @@ bool axAASBuild::Build(const axStr &fileName, const axAASSettings *settings) {
 		file->Optimize();
 	}
 	name.SetFileExtension(settings->fileExtension.Text());
-	file->Write(name, mapFile->GetGeometryCRC());
+	// A write that failed has said so and kept the old file: no build to report.
+	if (!file->Write(name, mapFile->GetGeometryCRC())) {
+		return false;
+	}
 
 	const int seconds = static_cast<int>((axLib::sys->GetMilliseconds() - startTime) / 1000);
 	common->Printf("%6d seconds to create AAS\n", seconds);
@@ -194,7 +197,9 @@ bool axAASBuild::BuildReachability(const axStr &fileName, const axAASSettings *s
 
 	axAASReach().Build(mapFile.get(), file);
 	axAASClusterBuilder().Build(file);
-	file->Write(name, mapFile->GetGeometryCRC());
+	if (!file->Write(name, mapFile->GetGeometryCRC())) {
+		return false;
+	}
 
 	const int seconds = static_cast<int>((axLib::sys->GetMilliseconds() - startTime) / 1000);
 	common->Printf("%6d seconds to calculate reachability\n", seconds);

@@ -78,6 +78,18 @@ TEST_F(AasCommandTest, RunReachNamesTheMapAsRunAASAndRecomputesTheWrittenFile) {
 	EXPECT_EQ(files.files["maps/room.aas48"].bytes, written);
 }
 
+TEST_F(AasCommandTest, AFailedWriteReportsNoBuild) {
+	AddSealedRoom("maps/room");
+	ASSERT_EQ(RunLine("runAAS room"), "");
+	files.failCloses = true;
+	for (const char *line : {"runAAS room", "runReach room"}) {
+		common->Clear();
+		EXPECT_EQ(RunLine(line), "") << line;
+		EXPECT_FALSE(Printed("seconds to")) << line << ": " << common->printed;
+		EXPECT_FALSE(Printed("done.")) << line;
+	}
+}
+
 TEST_F(AasCommandTest, TheMapNameIsTheLastArgumentBelowMaps) {
 	struct nameCase_t {
 		std::vector<std::string> words;
