@@ -68,7 +68,7 @@ ALLOWED = {
     'gui': (LOW + ' gui ' + RENDERER_FACE + ' renderer/Font.h renderer/backend/BackEnd.h',
             'windows draw materials, fonts and a render window\'s world; the choice window lists the '
             'video modes the back end offers'),
-    'collision': (LOW + ' collision renderer/material/Material.h renderer/ModelManager.h renderer/RenderWorld.h',
+    'collision': (LOW + ' collision renderer/material/Material.h renderer/RenderWorld.h',
                   'collision models take their surfaces\' materials and draw their debug lines'),
     'network': (LOW + ' network',
                 'the asynchronous server and client reach the game, the GUIs, the renderer and sound '
@@ -375,6 +375,16 @@ def refusals(root, kept=None, kept_links=None, kept_gl=None):
     return refused
 
 
+def missing_headers(root):
+    """The headers the table names that no longer exist: a row kept for a
+    header that moved admits nothing and hides the move."""
+    named = set()
+    for words, _ in ALLOWED.values():
+        named.update(word for word in words.split() if word.endswith('.h'))
+    named.update(header for _, header, _, _ in KEPT)
+    return sorted(header for header in named if not os.path.exists(os.path.join(root, header)))
+
+
 def listing():
     """The table: what each area may include, and every exception with its
     reason and files."""
@@ -392,7 +402,8 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..')
     for line in listing():
         print(line)
-    refused = refusals(root)
+    refused = refusals(root) + ['the table names %s, which does not exist' % header
+                                for header in missing_headers(root)]
     for line in refused:
         print(line)
     if refused:

@@ -35,7 +35,7 @@ class CheckLayers(unittest.TestCase):
         # (what, files, refusals expected)
         ('down, within an area and through the faces', {
             'game/Player.cpp': '#include "game/Player.h"\n#include "renderer/RenderWorld.h"\n#include "lib/core/Str.h"\n',
-            'sound/SoundWorld.cpp': '#include "renderer/Cinematic.h"\n#include <vector>\n#include "Beside.h"\n',
+            'sound/SoundWorld.cpp': '#include "renderer/cinematic/Cinematic.h"\n#include <vector>\n#include "Beside.h"\n',
             'renderer/scene/View.cpp': '#include "renderer/backend/BackEnd.h"\n#include "renderer/Image.h"\n',
             'renderer/backend/Draw.cpp': '#include "renderer/frontend/RenderSystemLocal.h"\n',
             'engine/Start.cpp': '#include "tools/dmap/DmapCommand.h"\n',
@@ -100,6 +100,14 @@ class CheckLayers(unittest.TestCase):
             with self.subTest(what), tempfile.TemporaryDirectory() as root:
                 tree(root, files)
                 self.assertEqual(sorted(check_layers.refusals(root, KEPT, KEPT_LINKS, KEPT_GL)), sorted(expected))
+
+    def test_a_header_the_table_names_that_is_gone(self):
+        with tempfile.TemporaryDirectory() as root:
+            tree(root, {'sound/SoundShader.h': '', 'framework/Common.h': ''})
+            missing = check_layers.missing_headers(root)
+            self.assertIn('renderer/RenderWorld.h', missing)
+            self.assertNotIn('sound/SoundShader.h', missing)
+            self.assertNotIn('framework/Common.h', missing)
 
     def test_the_listing_names_every_row_with_its_reason_and_files(self):
         lines = check_layers.listing()
