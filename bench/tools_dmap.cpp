@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -124,17 +123,6 @@ void BM_DmapStages(benchmark::State &state) {
 		state.counters[std::string(Stages()[i].name) + "_ms"] = ms[i + 1] / iterations;
 		state.counters[std::string(Stages()[i].name) + "_peakKB"] = peakKB[i + 1];
 	}
-}
-
-// The number before a label in the text a compile printed (its last such
-// line), not a number when it printed none (which no check passes).
-double PrintedCount(const std::string &printed, const std::string &label) {
-	const size_t at = printed.rfind(" " + label + "\n");
-	if (at == std::string::npos) {
-		return std::nan("");
-	}
-	const size_t line = printed.rfind('\n', at);
-	return std::strtod(printed.c_str() + (line == std::string::npos ? 0 : line + 1), nullptr);
 }
 
 void RunDmap(benchmark::State &state, const char *options, const char *benchmark) {
