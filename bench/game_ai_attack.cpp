@@ -128,8 +128,9 @@ void BM_OneTracePerMonster(benchmark::State &state) {
 BENCHMARK(BM_OneTracePerMonster)->Unit(benchmark::kMicrosecond);
 
 // A frame of the 64 monsters' joints, built afresh after their controllers
-// ran, with the walk IK's foot traces or without them.
-void HeadFrames(benchmark::State &state, bool controllers, bool walkIK) {
+// ran, with the walk IK's foot traces or without them; what every monster's
+// animator played and posed is recorded for the pairs' checks.
+void HeadFrames(benchmark::State &state, bool controllers, bool walkIK, const char *benchmark) {
 	axAttackBenchLevel level;
 	const std::vector<axAI *> hunters = level.Hunters(MONSTERS);
 	for (axAI *ai : hunters) {
@@ -150,23 +151,29 @@ void HeadFrames(benchmark::State &state, bool controllers, bool walkIK) {
 			benchmark::DoNotOptimize(ai->GetAnimator()->CreateFrame(gameLocal.time, true));
 		}
 	}
+	std::string played;
+	for (axAI *ai : hunters) {
+		const axAnimBlend *anim = ai->GetAnimator()->CurrentAnim(ANIMCHANNEL_ALL);
+		played += std::string(anim ? anim->AnimName() : "nothing") + " " + std::to_string(ai->GetAnimator()->NumJoints()) + ";";
+	}
+	axBenchRecord(benchmark, axBenchDigest(played.data(), played.size()));
 	state.SetItemsProcessed(state.iterations() * MONSTERS);
 }
 
 void BM_UpdateAnimationControllers(benchmark::State &state) {
-	HeadFrames(state, true, false);
+	HeadFrames(state, true, false, "BM_UpdateAnimationControllers");
 }
 BENCHMARK(BM_UpdateAnimationControllers)->Unit(benchmark::kMicrosecond);
 
 // The head, look joints and eyes with the feet placed on the floor.
 void BM_UpdateAnimationControllersWalkIK(benchmark::State &state) {
-	HeadFrames(state, true, true);
+	HeadFrames(state, true, true, "BM_UpdateAnimationControllersWalkIK");
 }
 BENCHMARK(BM_UpdateAnimationControllersWalkIK)->Unit(benchmark::kMicrosecond);
 
 // The alternative: the same frames without head, look joints, eyes or feet.
 void BM_CreateFrameAlone(benchmark::State &state) {
-	HeadFrames(state, false, false);
+	HeadFrames(state, false, false, "BM_CreateFrameAlone");
 }
 BENCHMARK(BM_CreateFrameAlone)->Unit(benchmark::kMicrosecond);
 
@@ -179,8 +186,12 @@ int main(int argc, char **argv) {
 	const std::vector<axBenchRatio> ratios = {
 		{"BM_LaunchProjectile", "BM_LaunchProjectileTraces", "the launch's traces; ours also spawns and launches the projectile", nullptr},
 		{"BM_CanHitEnemyTwice", "BM_OneTracePerMonster", "the sight traces to the enemy; ours asks twice a frame, cached", nullptr},
-		{"BM_UpdateAnimationControllers", "BM_CreateFrameAlone", "the same animation frame made; ours also runs the controllers", nullptr},
-		{"BM_UpdateAnimationControllersWalkIK", "BM_CreateFrameAlone", "the same animation frame made; ours also runs the controllers and walk IK", nullptr},
+		axRecordedPair("BM_UpdateAnimationControllers", "BM_CreateFrameAlone",
+			"the same animation frame made, every monster walking over as many joints; ours also runs the "
+			"controllers"),
+		axRecordedPair("BM_UpdateAnimationControllersWalkIK", "BM_CreateFrameAlone",
+			"the same animation frame made, every monster walking over as many joints; ours also runs the "
+			"controllers and walk IK"),
 	};
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
 }
