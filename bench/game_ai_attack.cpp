@@ -105,9 +105,28 @@ void BM_CanHitEnemyTwice(benchmark::State &state) {
 			ai->ProcessEvent(fromJoint, "hand_right");
 		}
 	}
+	// The answers from the eyes, as the script would read them.
+	double canHit = 0.0;
+	for (axAI *ai : hunters) {
+		ai->ProcessEvent(fromEyes);
+		float answer = 0.0f;
+		std::memcpy(&answer, gameLocal.program.returnDef->value.floatPtr, sizeof(answer));
+		canHit += answer != 0.0f;
+	}
+	axBenchRecordNumbers("BM_CanHitEnemyTwice", {canHit});
 	state.SetItemsProcessed(state.iterations() * MONSTERS);
 }
 BENCHMARK(BM_CanHitEnemyTwice)->Unit(benchmark::kMicrosecond);
+
+// A point trace from a monster's eyes past its enemy's.
+axTraceResult EyeTrace(axAI *ai) {
+	const axVec3 from = ai->GetEyePosition();
+	axVec3 dir = static_cast<axActor *>(ai->GetEnemy())->GetEyePosition() - from;
+	dir.Normalize();
+	axTraceResult tr;
+	gameLocal.clip.Translation(tr, from, from + dir * 262144.0f, nullptr, axMat3::identity, MASK_SHOT, ai);
+	return tr;
+}
 
 // The alternative: one point trace from each monster's eyes past its enemy's.
 void BM_OneTracePerMonster(benchmark::State &state) {
@@ -115,14 +134,19 @@ void BM_OneTracePerMonster(benchmark::State &state) {
 	const std::vector<axAI *> hunters = level.Hunters(MONSTERS);
 	for (auto _ : state) {
 		for (axAI *ai : hunters) {
-			const axVec3 from = ai->GetEyePosition();
-			axVec3 dir = static_cast<axActor *>(ai->GetEnemy())->GetEyePosition() - from;
-			dir.Normalize();
-			axTraceResult tr;
-			gameLocal.clip.Translation(tr, from, from + dir * 262144.0f, nullptr, axMat3::identity, MASK_SHOT, ai);
-			benchmark::DoNotOptimize(tr.fraction);
+			benchmark::DoNotOptimize(EyeTrace(ai).fraction);
 		}
 	}
+	// The last pass's traces read as the hit test reads them: clear, the
+	// enemy, or a monster of another team.
+	double canHit = 0.0;
+	for (axAI *ai : hunters) {
+		const axTraceResult tr = EyeTrace(ai);
+		const axEntity *hit = gameLocal.GetTraceEntity(tr);
+		canHit += tr.fraction >= 1.0f || hit == ai->GetEnemy() ||
+			(hit && hit->IsType(axAI::Type) && static_cast<const axAI *>(hit)->team != ai->team);
+	}
+	axBenchRecordNumbers("BM_OneTracePerMonster", {canHit});
 	state.SetItemsProcessed(state.iterations() * MONSTERS);
 }
 BENCHMARK(BM_OneTracePerMonster)->Unit(benchmark::kMicrosecond);
@@ -185,7 +209,8 @@ int main(int argc, char **argv) {
 	axLib::sys = sys;
 	const std::vector<axBenchRatio> ratios = {
 		{"BM_LaunchProjectile", "BM_LaunchProjectileTraces", "the launch's traces; ours also spawns and launches the projectile", nullptr},
-		{"BM_CanHitEnemyTwice", "BM_OneTracePerMonster", "the sight traces to the enemy; ours asks twice a frame, cached", nullptr},
+		axNearPair("BM_CanHitEnemyTwice", "BM_OneTracePerMonster",
+			"the sight traces to the enemy, as many monsters able to hit it; ours asks twice a frame, cached", 0.0),
 		axRecordedPair("BM_UpdateAnimationControllers", "BM_CreateFrameAlone",
 			"the same animation frame made, every monster walking over as many joints; ours also runs the "
 			"controllers"),
