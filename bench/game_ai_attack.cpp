@@ -61,6 +61,11 @@ void BM_LaunchProjectile(benchmark::State &state) {
 		benchmark::DoNotOptimize(proj);
 		delete proj;
 	}
+	// Where the last launch started its shot.
+	axProjectile *proj = ai->LaunchProjectile("hand_right", prey, true);
+	const axVec3 start = proj ? proj->GetPhysics()->GetOrigin() : axVec3(0, 0, 0);
+	delete proj;
+	axBenchRecordNumbers("BM_LaunchProjectile", {start.x, start.y, start.z});
 }
 BENCHMARK(BM_LaunchProjectile)->Unit(benchmark::kMicrosecond);
 
@@ -90,6 +95,11 @@ void BM_LaunchProjectileTraces(benchmark::State &state) {
 		}
 		benchmark::DoNotOptimize(tr.endpos);
 	}
+	// Where the box stopped on its way from the body to the hand: the
+	// launch's start.
+	axTraceResult tr;
+	gameLocal.clip.Translation(tr, body, hand, &box, axMat3::identity, MASK_FLIGHT, ai);
+	axBenchRecordNumbers("BM_LaunchProjectileTraces", {tr.endpos.x, tr.endpos.y, tr.endpos.z});
 }
 BENCHMARK(BM_LaunchProjectileTraces)->Unit(benchmark::kMicrosecond);
 
@@ -208,7 +218,10 @@ int main(int argc, char **argv) {
 	axLib::cvarSystem = cvarSystem;
 	axLib::sys = sys;
 	const std::vector<axBenchRatio> ratios = {
-		{"BM_LaunchProjectile", "BM_LaunchProjectileTraces", "the launch's traces; ours also spawns and launches the projectile", nullptr},
+		axNearPair("BM_LaunchProjectile", "BM_LaunchProjectileTraces",
+			"the launch's traces, the shot starting at the same place (1e-4); ours also spawns and launches the "
+			"projectile",
+			1e-4),
 		axNearPair("BM_CanHitEnemyTwice", "BM_OneTracePerMonster",
 			"the sight traces to the enemy, as many monsters able to hit it; ours asks twice a frame, cached", 0.0),
 		axRecordedPair("BM_UpdateAnimationControllers", "BM_CreateFrameAlone",
