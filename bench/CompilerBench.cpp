@@ -1,6 +1,9 @@
 // The room levels written once into the files in memory, and the compilers' benchmark runs.
 #include "bench/CompilerBench.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
@@ -83,4 +86,13 @@ int RunCompilerBenchmarks(int argc, char **argv, const std::vector<axBenchRatio>
 	files = &memoryFiles;
 	prepareFiles = prepare;
 	return axRunBenchmarks(argc, argv, ratios, Start, Stop);
+}
+
+double PrintedCount(const std::string &printed, const std::string &label) {
+	const size_t at = printed.rfind(" " + label + "\n");
+	if (at == std::string::npos) {
+		return std::nan("");
+	}
+	const size_t line = printed.rfind('\n', at);
+	return std::strtod(printed.c_str() + (line == std::string::npos ? 0 : line + 1), nullptr);
 }

@@ -15,6 +15,10 @@ class axMemoryFileSystem;
 std::string RoomMapName(int rooms, bool blocks = false);
 void WriteRoomMap(int rooms, bool blocks = false);
 
+// The number before a label in the text a compile printed (its last such
+// line), not a number when it printed none (which no check passes).
+double PrintedCount(const std::string &printed, const std::string &label);
+
 // Runs the registered benchmarks over a file system in memory that holds
 // the room levels' materials and the shipped navigation types, with the
 // commands, variables, material parser (images only named), declarations

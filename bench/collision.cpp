@@ -120,6 +120,23 @@ std::vector<move_t> Moves(const benchWorld_t &w, float length) {
 
 enum { SHAPE_POINT, SHAPE_BOX, SHAPE_CYLINDER };
 
+// What a side's traces hit over the 1024 moves (once, after its timed
+// loop): how many hit and the mean fraction travelled, for the pair's check.
+template <typename Trace> void RecordTraces(const std::string &benchmark, const std::vector<move_t> &moves, Trace trace) {
+	double hits = 0.0, fractions = 0.0;
+	for (const move_t &move : moves) {
+		const float fraction = trace(move);
+		hits += fraction < 1.0f;
+		fractions += fraction;
+	}
+	axBenchRecordNumbers(benchmark, {hits, fractions / moves.size()});
+}
+
+std::string TraceName(const char *benchmark, const benchmark::State &state) {
+	return std::string(benchmark) + "/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1)) + "/" +
+		std::to_string(state.range(2));
+}
+
 // state.range(0): pillars per side; range(1): move length; range(2): shape.
 void BM_CollisionTrace(benchmark::State &state) {
 	benchWorld_t &w = World(static_cast<int>(state.range(0)));
@@ -131,15 +148,18 @@ void BM_CollisionTrace(benchmark::State &state) {
 		trm.SetupCylinder(axBounds(axVec3(-16, -16, -32), axVec3(16, 16, 32)), 8);
 	}
 	const axTraceModel *shape = state.range(2) == SHAPE_POINT ? nullptr : &trm;
-	size_t i = 0;
-	int hits = 0;
-	for (auto _ : state) {
-		const move_t &move = moves[i++ & 1023];
+	auto trace = [shape](const move_t &move) {
 		axTraceResult result;
 		cm.Translation(&result, move.start, move.end, shape, axMat3::identity, 1, 0, axVec3(0, 0, 0),
 					   axMat3::identity);
-		hits += result.fraction < 1.0f;
+		return result.fraction;
+	};
+	size_t i = 0;
+	int hits = 0;
+	for (auto _ : state) {
+		hits += trace(moves[i++ & 1023]) < 1.0f;
 	}
+	RecordTraces(TraceName("BM_CollisionTrace", state), moves, trace);
 	state.SetItemsProcessed(state.iterations());
 	state.counters["polygons"] = cm.models[0]->numPolygons;
 	benchmark::DoNotOptimize(hits);
@@ -151,28 +171,31 @@ void BM_BulletTrace(benchmark::State &state) {
 	btBoxShape box(btVector3(16, 16, 16));
 	btCylinderShapeZ cylinder(btVector3(16, 16, 32));
 	const btConvexShape *convex = state.range(2) == SHAPE_BOX ? static_cast<btConvexShape *>(&box) : &cylinder;
-	size_t i = 0;
-	int hits = 0;
-	for (auto _ : state) {
-		const move_t &move = moves[i++ & 1023];
+	const bool point = state.range(2) == SHAPE_POINT;
+	auto trace = [&w, convex, point](const move_t &move) {
 		const btVector3 from(move.start.x, move.start.y, move.start.z);
 		const btVector3 to(move.end.x, move.end.y, move.end.z);
-		if (state.range(2) == SHAPE_POINT) {
+		if (point) {
 			btCollisionWorld::ClosestRayResultCallback callback(from, to);
 			callback.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
 			w.world->rayTest(from, to, callback);
-			hits += callback.hasHit();
-		} else {
-			btTransform start, end;
-			start.setIdentity();
-			end.setIdentity();
-			start.setOrigin(from);
-			end.setOrigin(to);
-			btCollisionWorld::ClosestConvexResultCallback callback(from, to);
-			w.world->convexSweepTest(convex, start, end, callback);
-			hits += callback.hasHit();
+			return callback.hasHit() ? callback.m_closestHitFraction : 1.0f;
 		}
+		btTransform start, end;
+		start.setIdentity();
+		end.setIdentity();
+		start.setOrigin(from);
+		end.setOrigin(to);
+		btCollisionWorld::ClosestConvexResultCallback callback(from, to);
+		w.world->convexSweepTest(convex, start, end, callback);
+		return callback.hasHit() ? callback.m_closestHitFraction : 1.0f;
+	};
+	size_t i = 0;
+	int hits = 0;
+	for (auto _ : state) {
+		hits += trace(moves[i++ & 1023]) < 1.0f;
 	}
+	RecordTraces(TraceName("BM_BulletTrace", state), moves, trace);
 	state.SetItemsProcessed(state.iterations());
 	benchmark::DoNotOptimize(hits);
 }
@@ -189,6 +212,14 @@ void TraceArgs(benchmark::internal::Benchmark *b) {
 BENCHMARK(BM_CollisionTrace)->Apply(TraceArgs);
 BENCHMARK(BM_BulletTrace)->Apply(TraceArgs);
 
+// What the world model holds after a load, for the pair's check.
+void RecordWorldModel(const char *benchmark) {
+	const cmModel_t *model = cm.models[0];
+	axBenchRecordNumbers(benchmark, {double(cm.NumModels()), double(model->numVertices), double(model->numEdges),
+		double(model->numPolygons), double(model->numBrushes), model->bounds[0].x, model->bounds[0].y,
+		model->bounds[0].z, model->bounds[1].x, model->bounds[1].y, model->bounds[1].z});
+}
+
 // A map's models built from its brushes, then the same models read from
 // the "cm" file the build wrote.
 void BM_BuildMapModels(benchmark::State &state) {
@@ -198,6 +229,7 @@ void BM_BuildMapModels(benchmark::State &state) {
 		axLib::fileSystem->RemoveFile("maps/pillars45.cm");
 		cm.LoadMap(&w.map);
 	}
+	RecordWorldModel("BM_BuildMapModels");
 	state.counters["polygons"] = cm.models[0]->numPolygons;
 }
 BENCHMARK(BM_BuildMapModels)->Unit(benchmark::kMillisecond);
@@ -208,6 +240,7 @@ void BM_LoadMapFile(benchmark::State &state) {
 		cm.FreeMap();
 		cm.LoadMap(&w.map);
 	}
+	RecordWorldModel("BM_LoadMapFile");
 	state.counters["polygons"] = cm.models[0]->numPolygons;
 }
 BENCHMARK(BM_LoadMapFile)->Unit(benchmark::kMillisecond);
@@ -219,12 +252,16 @@ std::vector<axBenchRatio> Ratios() {
 			for (int shape : { SHAPE_POINT, SHAPE_BOX, SHAPE_CYLINDER }) {
 				const std::string args =
 					std::to_string(pillars) + "/" + std::to_string(length) + "/" + std::to_string(shape);
-				ratios.push_back({ "BM_CollisionTrace/" + args, "BM_BulletTrace/" + args,
-					"the same traces through the same pillars' level", nullptr });
+				ratios.push_back(axNearPair("BM_CollisionTrace/" + args, "BM_BulletTrace/" + args,
+					"the same traces through the same pillars' level; as many of the 1024 hit and the same mean "
+					"fraction travelled, within 3 % (a few moves that graze a pillar hit on one side only)",
+					0.03));
 			}
 		}
 	}
-	ratios.push_back({"BM_LoadMapFile", "BM_BuildMapModels", "the same map; loading it against building its models", nullptr});
+	ratios.push_back(axRecordedPair("BM_LoadMapFile", "BM_BuildMapModels",
+		"the same map; loading it against building its models, the same models, vertices, edges, polygons, brushes "
+		"and bounds"));
 	return ratios;
 }
 

@@ -38,6 +38,35 @@ namespace {
 // The engine's main loop first: these run before the benchmarks below take
 // the variable system down, which the engine's own variables point into.
 
+// A burst of 64 presses and releases of keys that drive buttons, as a
+// player's fast typing or a joystick's buttons would queue them.
+constexpr int EVENT_BURST = 64;
+const int burstKeys[] = {'w', 'a', 's', 'd'};
+
+void PushKey(int sym, bool down) {
+	SDL_Event event = {};
+	event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+	event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+	event.key.keysym.sym = static_cast<SDLKey>(sym);
+	SDL_PushEvent(&event);
+}
+
+void PushBurst() {
+	for (int i = 0; i < EVENT_BURST; i++) {
+		PushKey(burstKeys[(i / 2) % 4], (i & 1) == 0);
+	}
+}
+
+// How many events a pass left in the media library's queue: a burst is
+// pushed after the timed loop and one more pass runs over it.
+template <typename Pass> void RecordEventsLeft(const char *benchmark, Pass pass) {
+	PushBurst();
+	pass();
+	SDL_Event events[EVENT_BURST];
+	const int left = SDL_PeepEvents(events, EVENT_BURST, SDL_PEEKEVENT, SDL_ALLEVENTS);
+	axBenchRecord(benchmark, std::to_string(left) + " left of " + std::to_string(EVENT_BURST));
+}
+
 // One frame of the engine with nothing to do: events, the command buffer,
 // the network and session frames and an empty screen.
 void BM_EmptyFrame(benchmark::State &state) {
@@ -55,6 +84,7 @@ void BM_EmptyFrame(benchmark::State &state) {
 	for (auto _ : state) {
 		common->Frame();
 	}
+	RecordEventsLeft("BM_EmptyFrame", [] { common->Frame(); });
 	renderSystem = nullptr;
 	Sys_ShutdownThreads();
 	Sys_StopSDL();
@@ -65,11 +95,20 @@ BENCHMARK(BM_EmptyFrame);
 void BM_EventPumpOnly(benchmark::State &state) {
 	setenv("SDL_VIDEODRIVER", "dummy", 1);
 	Sys_StartSDL();
-	for (auto _ : state) {
+	// The key events of the check's burst go into the polled lists, kept
+	// by the threads' critical sections as in the frame.
+	Sys_InitThreads();
+	auto pump = [] {
 		Sys_GenerateEvents();
 		while (Sys_GetEvent().type != SE_NONE) {
 		}
+	};
+	for (auto _ : state) {
+		pump();
 	}
+	RecordEventsLeft("BM_EventPumpOnly", pump);
+	Sys_ClearEvents();
+	Sys_ShutdownThreads();
 	Sys_StopSDL();
 }
 BENCHMARK(BM_EventPumpOnly);
@@ -94,23 +133,14 @@ void StopInput() {
 	Sys_StopSDL();
 }
 
-void PushKey(int sym, bool down) {
-	SDL_Event event = {};
-	event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-	event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-	event.key.keysym.sym = static_cast<SDLKey>(sym);
-	SDL_PushEvent(&event);
+// The keys and their downs or ups a side took from one burst, in order,
+// for the pair's check.
+void RecordKeys(const char *benchmark, const std::string &keys) {
+	axBenchRecord(benchmark, axBenchDigest(keys.data(), keys.size()));
 }
 
-// A burst of 64 presses and releases of keys that drive buttons, as a
-// player's fast typing or a joystick's buttons would queue them.
-constexpr int EVENT_BURST = 64;
-const int burstKeys[] = {'w', 'a', 's', 'd'};
-
-void PushBurst() {
-	for (int i = 0; i < EVENT_BURST; i++) {
-		PushKey(burstKeys[(i / 2) % 4], (i & 1) == 0);
-	}
+std::string KeyText(int key, bool down) {
+	return std::to_string(key) + (down ? "+" : "-");
 }
 
 // Events through the whole road: translated from the media library's queue,
@@ -125,6 +155,21 @@ void BM_DispatchEvents(benchmark::State &state) {
 		eventLoop->RunEventLoop(true);
 		Sys_ClearEvents();
 	}
+	// The polled list of one more burst.
+	PushBurst();
+	eventLoop->RunEventLoop(true);
+	std::string keys;
+	const int polled = Sys_PollKeyboardInputEvents();
+	for (int n = 0; n < polled; n++) {
+		int key = 0;
+		bool down = false;
+		if (Sys_ReturnKeyboardInputEvent(n, key, down)) {
+			keys += KeyText(key, down);
+		}
+	}
+	Sys_EndKeyboardInputEvents();
+	Sys_ClearEvents();
+	RecordKeys("BM_DispatchEvents", keys);
 	state.SetItemsProcessed(state.iterations() * EVENT_BURST);
 	StopInput();
 }
@@ -141,6 +186,12 @@ void BM_DispatchEventsSdlOnly(benchmark::State &state) {
 			seen += event.key.keysym.sym;
 		}
 	}
+	PushBurst();
+	std::string keys;
+	while (SDL_PollEvent(&event)) {
+		keys += KeyText(event.key.keysym.sym, event.type == SDL_KEYDOWN);
+	}
+	RecordKeys("BM_DispatchEventsSdlOnly", keys);
 	benchmark::DoNotOptimize(seen);
 	state.SetItemsProcessed(state.iterations() * EVENT_BURST);
 	StopInput();
@@ -530,8 +581,12 @@ int main(int argc, char **argv) {
 	axLib::cvarSystem = cvarSystem;
 	return axRunBenchmarks(argc, argv,
 		{
-			{"BM_EmptyFrame", "BM_EventPumpOnly", "one frame's event pump; ours also runs the rest of an empty frame (a floor, not a peer)", nullptr},
-			{"BM_DispatchEvents", "BM_DispatchEventsSdlOnly", "the same queued input events taken from SDL; ours also dispatches them", nullptr},
+			axRecordedPair("BM_EmptyFrame", "BM_EventPumpOnly",
+				"one frame's event pump, a burst of queued events all taken; ours also runs the rest of an empty "
+				"frame (a floor, not a peer)"),
+			axRecordedPair("BM_DispatchEvents", "BM_DispatchEventsSdlOnly",
+				"the same queued input events taken from SDL, the same keys down and up in order; ours also "
+				"dispatches them"),
 			axNearPair("BM_GenerateUsercmd", "BM_GenerateUsercmdStdMaps",
 				"a user command built from the same bound keys: the same moves and buttons", 0.0),
 			axRecordedPair("BM_ExecuteConfig", "BM_ExecuteConfigStd",

@@ -81,14 +81,21 @@ void LoadRoom() {
 	sessLocal.BeginNewGame("room", true);
 }
 
-// One tic's frame of a running level: the game frame, its logs and the screen.
+// How many passes ended without a whole common frame, for the pair's check.
+void RecordFrames(const char *benchmark, const benchmark::State &state, int32_t framesBefore) {
+	axBenchRecord(benchmark, std::to_string(state.iterations() - (com_frameCounter - framesBefore)) + " short");
+}
+
+// One tic's common frame of a running level: the session's game frame, its
+// logs and the screen.
 void BM_SessionFrame(benchmark::State &state) {
 	LoadRoom();
+	const int32_t framesBefore = com_frameCounter;
 	for (auto _ : state) {
 		com_ticNumber = com_ticNumber + 1;
-		sessLocal.Frame();
-		sessLocal.UpdateScreen(false);
+		common->Frame();
 	}
+	RecordFrames("BM_SessionFrame", state, framesBefore);
 	state.counters["tics"] = static_cast<double>(sessLocal.logIndex);
 }
 BENCHMARK(BM_SessionFrame);
@@ -97,9 +104,11 @@ BENCHMARK(BM_SessionFrame);
 void BM_CommonFrameBare(benchmark::State &state) {
 	axQuietSession quiet;
 	session = &quiet;
+	const int32_t framesBefore = com_frameCounter;
 	for (auto _ : state) {
 		common->Frame();
 	}
+	RecordFrames("BM_CommonFrameBare", state, framesBefore);
 	session = sessionLocal;
 }
 BENCHMARK(BM_CommonFrameBare);
@@ -150,5 +159,7 @@ BENCHMARK(BM_MapStageFirstFrames)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv) {
 	axLib::common = common;
 	axLib::sys = sys;
-	return axRunBenchmarks(argc, argv, { {"BM_SessionFrame", "BM_CommonFrameBare", "one common frame; ours also runs the session over it (the session's cost)", nullptr} }, StartSession, StopSession);
+	return axRunBenchmarks(argc, argv, {axRecordedPair("BM_SessionFrame", "BM_CommonFrameBare",
+		"one common frame, every pass a whole one; ours also runs the session's game tic and screen in it (the "
+		"session's cost)")}, StartSession, StopSession);
 }

@@ -314,15 +314,21 @@ int main(int argc, char **argv) {
 			"saving 4000 objects against 1000 (near 4 when linear), four times the objects read back", 4.0),
 		axScaledPair("BM_LoadObjects/4000", "BM_LoadObjects/1000",
 			"loading 4000 objects against 1000 (near 4 when linear), four times the objects restored", 4.0),
-		{"BM_ScriptCompile/3000", "BM_ScriptByteScan/3000", "the same 3000-function script text read; ours compiles it (a floor, not a peer)", nullptr},
-		{"BM_ScriptCompile/3000", "BM_ScriptTokens/3000", "the same script text tokenised; ours also compiles it (the compiler's cost)", nullptr},
+		axRecordedPair("BM_ScriptCompile/3000", "BM_ScriptByteScan/3000",
+			"the same 3000-function script text read whole, as many functions met; ours compiles it (a floor, not a "
+			"peer)"),
+		axRecordedPair("BM_ScriptCompile/3000", "BM_ScriptTokens/3000",
+			"the same script text tokenised, as many functions met; ours also compiles it (the compiler's cost)"),
 		// Four times the text: near 4 when linear, near 16 when quadratic.
-		{"BM_ScriptCompile/3000", "BM_ScriptCompile/750", "compiling four times the text (near 4 when linear)", nullptr},
+		axScaledPair("BM_ScriptCompile/3000", "BM_ScriptCompile/750",
+			"compiling four times the text (near 4 when linear), four times the functions compiled", 4.0),
 		// Twice the constants: near 2 when linear.
-		{"BM_ScriptConstants/40000", "BM_ScriptConstants/20000", "compiling twice the constants (near 2 when linear)", nullptr},
+		axScaledPair("BM_ScriptConstants/40000", "BM_ScriptConstants/20000",
+			"compiling twice the constants (near 2 when linear), twice the statements made", 2.0),
 		// A console line in a program of 29 times the functions: near 1
 		// when a line costs what it compiles.
-		{"BM_ScriptConsoleLine/2900", "BM_ScriptConsoleLine/100", "one console line in a program of 29 times the functions (near 1)", nullptr},
+		axRecordedPair("BM_ScriptConsoleLine/2900", "BM_ScriptConsoleLine/100",
+			"one console line in a program of 29 times the functions (near 1), every line compiled"),
 	};
 	const std::vector<axBenchRatio> physics = PhysicsRatios();
 	ratios.insert(ratios.end(), physics.begin(), physics.end());

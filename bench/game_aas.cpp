@@ -249,16 +249,26 @@ private:
 	axVec3 hidePos;
 };
 
+// How many of the pairs' starts found cover, for the cover pairs' checks.
+void RecordCoverFound(const char *benchmark, const benchmark::State &state, int found) {
+	axBenchRecordNumbers(std::string(benchmark) + "/" + std::to_string(state.range(0)), {double(found)});
+}
+
 void BM_FindNearestCover(benchmark::State &state) {
 	navLevel_t &level = Level(static_cast<int>(state.range(0)));
-	for (auto _ : state) {
+	auto pass = [&level]() {
+		int found = 0;
 		for (const routePair_t &p : level.pairs) {
 			axTraceCover cover(p.origin + axVec3(0, 0, 32));
 			aasGoal_t goal;
-			benchmark::DoNotOptimize(
-				level.aas.FindNearestGoal(goal, p.from, p.origin, p.origin, ROUTE_FLAGS, nullptr, 0, cover));
+			found += level.aas.FindNearestGoal(goal, p.from, p.origin, p.origin, ROUTE_FLAGS, nullptr, 0, cover);
 		}
+		return found;
+	};
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(pass());
 	}
+	RecordCoverFound("BM_FindNearestCover", state, pass());
 	Counters(state, level);
 }
 
@@ -268,7 +278,8 @@ void BM_BreadthFirstCover(benchmark::State &state) {
 	std::vector<int> seen(level.file.areas.Num(), 0);
 	std::vector<int> open;
 	int mark = 0;
-	for (auto _ : state) {
+	auto pass = [&]() {
+		int covered = 0;
 		for (const routePair_t &p : level.pairs) {
 			axTraceCover cover(p.origin + axVec3(0, 0, 32));
 			mark++;
@@ -289,9 +300,14 @@ void BM_BreadthFirstCover(benchmark::State &state) {
 					}
 				}
 			}
-			benchmark::DoNotOptimize(found);
+			covered += found != 0;
 		}
+		return covered;
+	};
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(pass());
 	}
+	RecordCoverFound("BM_BreadthFirstCover", state, pass());
 	Counters(state, level);
 }
 
@@ -450,7 +466,10 @@ std::vector<axBenchRatio> Ratios() {
 			"routes between the same areas, cache warm: the same travel times"));
 		ratios.push_back(axRecordedPair(
 			"BM_RouteWarm" + arg, "BM_AStar" + arg, "routes between the same areas, cache warm: the same travel times"));
-		ratios.push_back({"BM_FindNearestCover" + arg, "BM_BreadthFirstCover" + arg, "the nearest cover from the same areas", nullptr});
+		ratios.push_back(axNearPair("BM_FindNearestCover" + arg, "BM_BreadthFirstCover" + arg,
+			"the nearest cover from the same areas, found from as many (ours nearest by travel time, the peer by "
+			"links crossed)",
+			0.0));
 	}
 	return ratios;
 }

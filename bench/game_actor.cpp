@@ -52,6 +52,23 @@ public:
 	}
 };
 
+// What every actor's legs play and the joints posed, for the frames' pair.
+void RecordLegs(const char *benchmark, const std::vector<axActor *> &actors) {
+	std::string legs;
+	for (axActor *actor : actors) {
+		const axAnimBlend *anim = actor->GetAnimator()->CurrentAnim(ANIMCHANNEL_LEGS);
+		legs += std::string(anim ? anim->AnimName() : "nothing") + " " +
+			std::to_string(actor->GetAnimator()->NumJoints()) + ";";
+	}
+	axBenchRecord(benchmark, axBenchDigest(legs.data(), legs.size()));
+}
+
+// The foot model a side traces with, for the walk IK's pair.
+void RecordFootModel(const char *benchmark, const axClipModel *foot) {
+	const axBounds &b = foot->GetBounds();
+	axBenchRecordNumbers(benchmark, {b[0].x, b[0].y, b[0].z, b[1].x, b[1].y, b[1].z});
+}
+
 void BM_ActorFrames(benchmark::State &state) {
 	axActorBenchLevel level;
 	const std::vector<axActor *> actors = level.Walkers(ACTORS);
@@ -65,6 +82,7 @@ void BM_ActorFrames(benchmark::State &state) {
 			actor->GetAnimator()->CreateFrame(gameLocal.time, false);
 		}
 	}
+	RecordLegs("BM_ActorFrames", actors);
 	state.SetItemsProcessed(state.iterations() * ACTORS);
 }
 BENCHMARK(BM_ActorFrames)->Unit(benchmark::kMicrosecond);
@@ -86,6 +104,7 @@ void BM_PlainAnimatorFrames(benchmark::State &state) {
 			animator->CreateFrame(gameLocal.time, false);
 		}
 	}
+	RecordLegs("BM_PlainAnimatorFrames", actors);
 	state.SetItemsProcessed(state.iterations() * ACTORS);
 }
 BENCHMARK(BM_PlainAnimatorFrames)->Unit(benchmark::kMicrosecond);
@@ -97,6 +116,7 @@ void BM_WalkIK(benchmark::State &state) {
 		gameLocal.time += USERCMD_MSEC;
 		ik.Evaluate();
 	}
+	RecordFootModel("BM_WalkIK", ik.GetFootModel());
 }
 BENCHMARK(BM_WalkIK)->Unit(benchmark::kMicrosecond);
 
@@ -120,6 +140,7 @@ void BM_WalkIKTraces(benchmark::State &state) {
 			benchmark::DoNotOptimize(results.endpos);
 		}
 	}
+	RecordFootModel("BM_WalkIKTraces", foot);
 }
 BENCHMARK(BM_WalkIKTraces)->Unit(benchmark::kMicrosecond);
 
@@ -130,8 +151,13 @@ int main(int argc, char **argv) {
 	axLib::cvarSystem = cvarSystem;
 	axLib::sys = sys;
 	const std::vector<axBenchRatio> ratios = {
-		{"BM_ActorFrames", "BM_PlainAnimatorFrames", "the same actors' animation frames; ours also runs the actor around them", nullptr},
-		{"BM_WalkIK", "BM_WalkIKTraces", "the walk IK's foot traces; ours also solves the legs", nullptr},
+		axRecordedPair("BM_ActorFrames", "BM_PlainAnimatorFrames",
+			"the same actors' animation frames, every actor's legs walking over as many joints; ours also runs the "
+			"actor around them"),
+		axNearPair("BM_WalkIK", "BM_WalkIKTraces",
+			"the walk IK's foot traces under two feet with the same foot model (where they end is not compared); "
+			"ours also solves the legs",
+			0.0),
 	};
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
 }

@@ -61,6 +61,11 @@ void BM_LaunchProjectile(benchmark::State &state) {
 		benchmark::DoNotOptimize(proj);
 		delete proj;
 	}
+	// Where the last launch started its shot.
+	axProjectile *proj = ai->LaunchProjectile("hand_right", prey, true);
+	const axVec3 start = proj ? proj->GetPhysics()->GetOrigin() : axVec3(0, 0, 0);
+	delete proj;
+	axBenchRecordNumbers("BM_LaunchProjectile", {start.x, start.y, start.z});
 }
 BENCHMARK(BM_LaunchProjectile)->Unit(benchmark::kMicrosecond);
 
@@ -90,6 +95,11 @@ void BM_LaunchProjectileTraces(benchmark::State &state) {
 		}
 		benchmark::DoNotOptimize(tr.endpos);
 	}
+	// Where the box stopped on its way from the body to the hand: the
+	// launch's start.
+	axTraceResult tr;
+	gameLocal.clip.Translation(tr, body, hand, &box, axMat3::identity, MASK_FLIGHT, ai);
+	axBenchRecordNumbers("BM_LaunchProjectileTraces", {tr.endpos.x, tr.endpos.y, tr.endpos.z});
 }
 BENCHMARK(BM_LaunchProjectileTraces)->Unit(benchmark::kMicrosecond);
 
@@ -105,9 +115,28 @@ void BM_CanHitEnemyTwice(benchmark::State &state) {
 			ai->ProcessEvent(fromJoint, "hand_right");
 		}
 	}
+	// The answers from the eyes, as the script would read them.
+	double canHit = 0.0;
+	for (axAI *ai : hunters) {
+		ai->ProcessEvent(fromEyes);
+		float answer = 0.0f;
+		std::memcpy(&answer, gameLocal.program.returnDef->value.floatPtr, sizeof(answer));
+		canHit += answer != 0.0f;
+	}
+	axBenchRecordNumbers("BM_CanHitEnemyTwice", {canHit});
 	state.SetItemsProcessed(state.iterations() * MONSTERS);
 }
 BENCHMARK(BM_CanHitEnemyTwice)->Unit(benchmark::kMicrosecond);
+
+// A point trace from a monster's eyes past its enemy's.
+axTraceResult EyeTrace(axAI *ai) {
+	const axVec3 from = ai->GetEyePosition();
+	axVec3 dir = static_cast<axActor *>(ai->GetEnemy())->GetEyePosition() - from;
+	dir.Normalize();
+	axTraceResult tr;
+	gameLocal.clip.Translation(tr, from, from + dir * 262144.0f, nullptr, axMat3::identity, MASK_SHOT, ai);
+	return tr;
+}
 
 // The alternative: one point trace from each monster's eyes past its enemy's.
 void BM_OneTracePerMonster(benchmark::State &state) {
@@ -115,21 +144,27 @@ void BM_OneTracePerMonster(benchmark::State &state) {
 	const std::vector<axAI *> hunters = level.Hunters(MONSTERS);
 	for (auto _ : state) {
 		for (axAI *ai : hunters) {
-			const axVec3 from = ai->GetEyePosition();
-			axVec3 dir = static_cast<axActor *>(ai->GetEnemy())->GetEyePosition() - from;
-			dir.Normalize();
-			axTraceResult tr;
-			gameLocal.clip.Translation(tr, from, from + dir * 262144.0f, nullptr, axMat3::identity, MASK_SHOT, ai);
-			benchmark::DoNotOptimize(tr.fraction);
+			benchmark::DoNotOptimize(EyeTrace(ai).fraction);
 		}
 	}
+	// The last pass's traces read as the hit test reads them: clear, the
+	// enemy, or a monster of another team.
+	double canHit = 0.0;
+	for (axAI *ai : hunters) {
+		const axTraceResult tr = EyeTrace(ai);
+		const axEntity *hit = gameLocal.GetTraceEntity(tr);
+		canHit += tr.fraction >= 1.0f || hit == ai->GetEnemy() ||
+			(hit && hit->IsType(axAI::Type) && static_cast<const axAI *>(hit)->team != ai->team);
+	}
+	axBenchRecordNumbers("BM_OneTracePerMonster", {canHit});
 	state.SetItemsProcessed(state.iterations() * MONSTERS);
 }
 BENCHMARK(BM_OneTracePerMonster)->Unit(benchmark::kMicrosecond);
 
 // A frame of the 64 monsters' joints, built afresh after their controllers
-// ran, with the walk IK's foot traces or without them.
-void HeadFrames(benchmark::State &state, bool controllers, bool walkIK) {
+// ran, with the walk IK's foot traces or without them; what every monster's
+// animator played and posed is recorded for the pairs' checks.
+void HeadFrames(benchmark::State &state, bool controllers, bool walkIK, const char *benchmark) {
 	axAttackBenchLevel level;
 	const std::vector<axAI *> hunters = level.Hunters(MONSTERS);
 	for (axAI *ai : hunters) {
@@ -150,23 +185,29 @@ void HeadFrames(benchmark::State &state, bool controllers, bool walkIK) {
 			benchmark::DoNotOptimize(ai->GetAnimator()->CreateFrame(gameLocal.time, true));
 		}
 	}
+	std::string played;
+	for (axAI *ai : hunters) {
+		const axAnimBlend *anim = ai->GetAnimator()->CurrentAnim(ANIMCHANNEL_ALL);
+		played += std::string(anim ? anim->AnimName() : "nothing") + " " + std::to_string(ai->GetAnimator()->NumJoints()) + ";";
+	}
+	axBenchRecord(benchmark, axBenchDigest(played.data(), played.size()));
 	state.SetItemsProcessed(state.iterations() * MONSTERS);
 }
 
 void BM_UpdateAnimationControllers(benchmark::State &state) {
-	HeadFrames(state, true, false);
+	HeadFrames(state, true, false, "BM_UpdateAnimationControllers");
 }
 BENCHMARK(BM_UpdateAnimationControllers)->Unit(benchmark::kMicrosecond);
 
 // The head, look joints and eyes with the feet placed on the floor.
 void BM_UpdateAnimationControllersWalkIK(benchmark::State &state) {
-	HeadFrames(state, true, true);
+	HeadFrames(state, true, true, "BM_UpdateAnimationControllersWalkIK");
 }
 BENCHMARK(BM_UpdateAnimationControllersWalkIK)->Unit(benchmark::kMicrosecond);
 
 // The alternative: the same frames without head, look joints, eyes or feet.
 void BM_CreateFrameAlone(benchmark::State &state) {
-	HeadFrames(state, false, false);
+	HeadFrames(state, false, false, "BM_CreateFrameAlone");
 }
 BENCHMARK(BM_CreateFrameAlone)->Unit(benchmark::kMicrosecond);
 
@@ -177,10 +218,18 @@ int main(int argc, char **argv) {
 	axLib::cvarSystem = cvarSystem;
 	axLib::sys = sys;
 	const std::vector<axBenchRatio> ratios = {
-		{"BM_LaunchProjectile", "BM_LaunchProjectileTraces", "the launch's traces; ours also spawns and launches the projectile", nullptr},
-		{"BM_CanHitEnemyTwice", "BM_OneTracePerMonster", "the sight traces to the enemy; ours asks twice a frame, cached", nullptr},
-		{"BM_UpdateAnimationControllers", "BM_CreateFrameAlone", "the same animation frame made; ours also runs the controllers", nullptr},
-		{"BM_UpdateAnimationControllersWalkIK", "BM_CreateFrameAlone", "the same animation frame made; ours also runs the controllers and walk IK", nullptr},
+		axNearPair("BM_LaunchProjectile", "BM_LaunchProjectileTraces",
+			"the launch's traces, the shot starting at the same place (1e-4); ours also spawns and launches the "
+			"projectile",
+			1e-4),
+		axNearPair("BM_CanHitEnemyTwice", "BM_OneTracePerMonster",
+			"the sight traces to the enemy, as many monsters able to hit it; ours asks twice a frame, cached", 0.0),
+		axRecordedPair("BM_UpdateAnimationControllers", "BM_CreateFrameAlone",
+			"the same animation frame made, every monster walking over as many joints; ours also runs the "
+			"controllers"),
+		axRecordedPair("BM_UpdateAnimationControllersWalkIK", "BM_CreateFrameAlone",
+			"the same animation frame made, every monster walking over as many joints; ours also runs the "
+			"controllers and walk IK"),
 	};
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
 }

@@ -210,6 +210,7 @@ void BM_CreateFrame(benchmark::State &state) {
 		benchmark::DoNotOptimize(animator.CreateFrame(time, false));
 		time += 16;
 	}
+	axBenchRecord("BM_CreateFrame", std::to_string(animator.NumJoints()) + " joints");
 }
 BENCHMARK(BM_CreateFrame);
 
@@ -255,6 +256,7 @@ void BM_CreateFrameLoop(benchmark::State &state) {
 		benchmark::DoNotOptimize(joints);
 		lerp = lerp > 0.8f ? 0.1f : lerp + 0.07f;
 	}
+	axBenchRecord("BM_CreateFrameLoop", std::to_string(NUM_JOINTS) + " joints");
 }
 BENCHMARK(BM_CreateFrameLoop);
 
@@ -313,6 +315,8 @@ int main(int argc, char **argv) {
 		{axRecordedPair("BM_AnimLoad", "BM_AnimTokens", "the same animation text read, as many frames; ours also builds the animation"),
 			axNearPair("BM_BlendedPose", "BM_BlendedPoseLoop",
 				"the same blended pose of the same joints: the same joints halfway between two frames within 1e-5", 1e-5),
-			{"BM_CreateFrame", "BM_CreateFrameLoop", "the same frame's joint matrices made", nullptr}},
+			axRecordedPair("BM_CreateFrame", "BM_CreateFrameLoop",
+				"a frame's joint matrices made from three channels' blends, as many joints; not the same pose: the "
+				"loop's fixed frames and weights only stand for the animator's")},
 		Start, Stop);
 }

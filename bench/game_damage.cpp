@@ -115,6 +115,9 @@ void BM_EntityEventWriteRead(benchmark::State &state) {
 		}
 	}
 	axBenchRecord("BM_EntityEventWriteRead", std::to_string(msg.GetSize()) + " bytes a message");
+	// The client's read takes the game for a client's: the benchmarks after
+	// this one run the server's game again.
+	gameLocal.isClient = false;
 	state.SetItemsProcessed(state.iterations() * EVENTS);
 }
 BENCHMARK(BM_EntityEventWriteRead);

@@ -126,6 +126,15 @@ void BM_RunFrameCommands(benchmark::State &state) {
 	for (auto _ : state) {
 		walk->RunFrameCommands(&ent, -1, NUM_FRAMES - 1);
 	}
+	// The kinds the walk met, frame by frame, from the animation's tables.
+	std::string kinds;
+	for (int frame = 0; frame < walk->FrameCommandSpans().Num(); frame++) {
+		const axFrameCommandSpan &span = walk->FrameCommandSpans()[frame];
+		for (int i = 0; i < span.count; i++) {
+			kinds += std::to_string(frame) + ":" + std::to_string(walk->FrameCommands()[span.first + i].type) + " ";
+		}
+	}
+	axBenchRecord("BM_RunFrameCommands", axBenchDigest(kinds.data(), kinds.size()));
 	state.SetItemsProcessed(state.iterations() * NUM_FRAMES);
 }
 BENCHMARK(BM_RunFrameCommands);
@@ -142,6 +151,13 @@ void BM_FrameCommandVectorWalk(benchmark::State &state) {
 		}
 		benchmark::DoNotOptimize(ran);
 	}
+	std::string kinds;
+	for (int frame = 0; frame < NUM_FRAMES; frame++) {
+		for (int kind : frames[static_cast<size_t>(frame)]) {
+			kinds += std::to_string(frame) + ":" + std::to_string(kind) + " ";
+		}
+	}
+	axBenchRecord("BM_FrameCommandVectorWalk", axBenchDigest(kinds.data(), kinds.size()));
 	state.SetItemsProcessed(state.iterations() * NUM_FRAMES);
 }
 BENCHMARK(BM_FrameCommandVectorWalk);
@@ -203,6 +219,7 @@ int main(int argc, char **argv) {
 			 "the quads of 1000 smoke particles, as many indexes; ours also emits and ages them"),
 			axRecordedPair("BM_SmokeEmitAndDraw/10000", "BM_SmokeQuadsLoop/10000",
 				"the quads of 10000 smoke particles, as many indexes; ours also emits and ages them"),
-			{"BM_RunFrameCommands", "BM_FrameCommandVectorWalk", "the same frame commands walked", nullptr}},
+			axRecordedPair("BM_RunFrameCommands", "BM_FrameCommandVectorWalk",
+				"the same frame commands walked, the same kinds on every frame")},
 		Start, Stop);
 }

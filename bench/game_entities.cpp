@@ -4,6 +4,7 @@
 // sixteen script threads beside sixteen direct calls.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,15 +34,19 @@ void BM_SpawnRemoveStatic(benchmark::State &state) {
 	axBenchLevel level;
 	const std::vector<axDict> args = BoxArgs();
 	std::vector<axEntity *> spawned(SPAWNED);
+	int made = 0;
 	for (auto _ : state) {
+		made = 0;
 		for (int i = 0; i < SPAWNED; i++) {
 			spawned[i] = level.Spawn(args[i]);
+			made += spawned[i] != nullptr;
 		}
 		for (axEntity *ent : spawned) {
 			delete ent;
 		}
 		axEvent::ServiceEvents();
 	}
+	axBenchRecord("BM_SpawnRemoveStatic", std::to_string(made) + " made a pass");
 	state.SetItemsProcessed(state.iterations() * SPAWNED);
 }
 BENCHMARK(BM_SpawnRemoveStatic)->Unit(benchmark::kMillisecond);
@@ -50,14 +55,18 @@ BENCHMARK(BM_SpawnRemoveStatic)->Unit(benchmark::kMillisecond);
 void BM_AllocateEntities(benchmark::State &state) {
 	axBenchLevel level;
 	std::vector<axEntity *> made(SPAWNED);
+	int count = 0;
 	for (auto _ : state) {
+		count = 0;
 		for (int i = 0; i < SPAWNED; i++) {
 			made[i] = new axAnimatedEntity;
+			count += made[i] != nullptr;
 		}
 		for (axEntity *ent : made) {
 			delete ent;
 		}
 	}
+	axBenchRecord("BM_AllocateEntities", std::to_string(count) + " made a pass");
 	state.SetItemsProcessed(state.iterations() * SPAWNED);
 }
 BENCHMARK(BM_AllocateEntities)->Unit(benchmark::kMillisecond);
@@ -157,6 +166,17 @@ axEntity *SignalDoor(axBenchLevel &level, std::vector<axThread *> &threads) {
 	return door;
 }
 
+// The threads' runs of "opened" a pass, as the script counted them, for the
+// pair's check.
+void RecordWakes(const char *benchmark, const benchmark::State &state) {
+	const axVarDef *woken = gameLocal.program.GetDef(&type_float, "woken", &def_namespace);
+	float count = 0.0f;
+	if (woken) {
+		std::memcpy(&count, woken->value.floatPtr, sizeof(count));
+	}
+	axBenchRecordNumbers(benchmark, {count / static_cast<double>(state.iterations())});
+}
+
 void BM_Signal16(benchmark::State &state) {
 	axBenchLevel level;
 	std::vector<axThread *> threads;
@@ -164,6 +184,7 @@ void BM_Signal16(benchmark::State &state) {
 	for (auto _ : state) {
 		door->Signal(4);
 	}
+	RecordWakes("BM_Signal16", state);
 	state.SetItemsProcessed(state.iterations() * WAITING);
 }
 BENCHMARK(BM_Signal16);
@@ -180,6 +201,7 @@ void BM_CallSixteenThreads(benchmark::State &state) {
 			thread->Execute();
 		}
 	}
+	RecordWakes("BM_CallSixteenThreads", state);
 	state.SetItemsProcessed(state.iterations() * WAITING);
 }
 BENCHMARK(BM_CallSixteenThreads);
@@ -188,8 +210,10 @@ BENCHMARK(BM_CallSixteenThreads);
 
 std::vector<axBenchRatio> EntityRatios() {
 	return {
-		{"BM_SpawnRemoveStatic", "BM_AllocateEntities", "the same entities made and freed; ours also spawns them", nullptr},
+		axRecordedPair("BM_SpawnRemoveStatic", "BM_AllocateEntities",
+			"the same entities made and freed, as many a pass; ours also spawns them"),
 		axRecordedPair("BM_TeamRunPhysics", "BM_MembersMovedOneByOne", "a team's members moved alike, all of them"),
-		{"BM_Signal16", "BM_CallSixteenThreads", "sixteen script threads woken by one signal", nullptr},
+		axNearPair("BM_Signal16", "BM_CallSixteenThreads",
+			"sixteen script threads woken by one signal, the script's own count of runs a pass the same", 0.0),
 	};
 }

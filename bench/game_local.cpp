@@ -98,6 +98,20 @@ void BM_PvsInit(benchmark::State &state) {
 		benchmark::DoNotOptimize(pvs.NumAreas());
 		pvs.Shutdown();
 	}
+	// The areas and the portals' sides the last build flooded through; the
+	// pairs it joins (fewer: it tests sight) are counted for the report.
+	pvs.Init();
+	double joined = 0.0;
+	for (int a = 0; a < pvs.NumAreas(); a++) {
+		const pvsHandle_t handle = pvs.SetupCurrentPVS(a, PVS_STATIC_ONLY);
+		for (int b = 0; b < pvs.NumAreas(); b++) {
+			joined += pvs.InCurrentPVS(handle, b);
+		}
+		pvs.FreeCurrentPVS(handle);
+	}
+	state.counters["joined"] = joined;
+	axBenchRecordNumbers("BM_PvsInit/" + std::to_string(state.range(0)), {double(pvs.NumAreas()), double(pvs.NumPortals())});
+	pvs.Shutdown();
 	gameLocal.gameRenderWorld = nullptr;
 }
 BENCHMARK(BM_PvsInit)->Arg(2)->Arg(16)->Arg(64);
@@ -107,8 +121,9 @@ BENCHMARK(BM_PvsInit)->Arg(2)->Arg(16)->Arg(64);
 void BM_PortalFlood(benchmark::State &state) {
 	const std::unique_ptr<RoomGrid> rooms = Rooms(static_cast<int>(state.range(0)));
 	const std::vector<std::vector<int>> next = rooms->Neighbours();
+	std::vector<std::vector<bool>> rows;
 	for (auto _ : state) {
-		std::vector<std::vector<bool>> rows(next.size(), std::vector<bool>(next.size()));
+		rows.assign(next.size(), std::vector<bool>(next.size()));
 		for (size_t start = 0; start < next.size(); start++) {
 			std::queue<int> open;
 			open.push(static_cast<int>(start));
@@ -126,6 +141,17 @@ void BM_PortalFlood(benchmark::State &state) {
 		}
 		benchmark::DoNotOptimize(rows.data());
 	}
+	double joined = 0.0, sides = 0.0;
+	for (const std::vector<bool> &row : rows) {
+		for (const bool reached : row) {
+			joined += reached;
+		}
+	}
+	for (const std::vector<int> &doorways : next) {
+		sides += doorways.size();
+	}
+	state.counters["joined"] = joined;
+	axBenchRecordNumbers("BM_PortalFlood/" + std::to_string(state.range(0)), {double(next.size()), sides});
 }
 BENCHMARK(BM_PortalFlood)->Arg(2)->Arg(16)->Arg(64);
 
@@ -241,24 +267,43 @@ private:
 	axMemoryFileSystem files;
 };
 
+// The clock's step a pass and the entities still thinking, for the pairs'
+// checks.
+void RecordThinks(const char *benchmark, const benchmark::State &state, int start, const FrameLevel &level) {
+	double active = 0.0;
+	for (const axEntity *ent : level.thinkers) {
+		active += ent->thinkFlags != 0;
+	}
+	axBenchRecordNumbers(std::string(benchmark) + "/" + std::to_string(state.range(0)),
+		{double(gameLocal.time - start) / double(state.iterations()), active, double(level.thinkers.size())});
+}
+
 void BM_RunFrame(benchmark::State &state) {
 	FrameLevel level(static_cast<int>(state.range(0)));
+	const int start = gameLocal.time;
 	for (auto _ : state) {
 		game->RunFrame(nullptr);
 	}
+	RecordThinks("BM_RunFrame", state, start, level);
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_RunFrame)->Arg(0)->Arg(100)->Arg(1000);
 
-// The plain alternative: the clock and the same entities' thinks in a loop.
+// The plain alternative: the clock and the same entities' thinks in a loop;
+// one that stopped thinking is passed over, as the frame takes it off its
+// list.
 void BM_PlainThinkLoop(benchmark::State &state) {
 	FrameLevel level(static_cast<int>(state.range(0)));
+	const int start = gameLocal.time;
 	for (auto _ : state) {
 		gameLocal.time += USERCMD_MSEC;
 		for (axEntity *ent : level.thinkers) {
-			ent->Think();
+			if (ent->thinkFlags) {
+				ent->Think();
+			}
 		}
 	}
+	RecordThinks("BM_PlainThinkLoop", state, start, level);
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_PlainThinkLoop)->Arg(0)->Arg(100)->Arg(1000);
@@ -268,12 +313,18 @@ BENCHMARK(BM_PlainThinkLoop)->Arg(0)->Arg(100)->Arg(1000);
 std::vector<axBenchRatio> GameLocalRatios() {
 	std::vector<axBenchRatio> ratios;
 	for (const char *n : {"0", "100", "1000"}) {
-		ratios.push_back({std::string("BM_RunFrame/") + n, std::string("BM_PlainThinkLoop/") + n,
-			std::string("the thinks of ") + n + " entities; ours also runs the rest of the game frame", nullptr});
+		ratios.push_back(axNearPair(std::string("BM_RunFrame/") + n, std::string("BM_PlainThinkLoop/") + n,
+			std::string("the thinks of ") + n +
+				" entities, the clock on one frame a pass and as many still thinking; ours also runs the rest of the "
+				"game frame",
+			0.0));
 	}
 	for (const char *n : {"2", "16", "64"}) {
-		ratios.push_back({std::string("BM_PvsInit/") + n, std::string("BM_PortalFlood/") + n,
-			std::string("the portals of ") + n + " areas flooded", nullptr});
+		ratios.push_back(axNearPair(std::string("BM_PvsInit/") + n, std::string("BM_PortalFlood/") + n,
+			std::string("the portals of ") + n +
+				" areas flooded from every area, as many areas and portal sides; ours also tests sight through "
+				"them, so joins fewer pairs (the counter \"joined\")",
+			0.0));
 	}
 	ratios.push_back(axRecordedPair("BM_PvsSetupAndTests", "BM_VectorBoolSetAndTests",
 		"the same areas set visible and tested, as many found visible from every area"));

@@ -267,6 +267,18 @@ void UnspawnPlayers(int count) {
 
 // The whole player frame: commands, movement, view angles, bob, landing,
 // view geometry and script conditions.
+// The players' summed places on the tenth tic, for the player pairs' checks.
+void RecordPlayerPlaces(const char *benchmark, const benchmark::State &state, const std::vector<axPlayer *> &players) {
+	axVec3 sum(0, 0, 0);
+	for (const axPlayer *player : players) {
+		const axVec3 &origin = player->physicsObject.PlayerGetOrigin();
+		sum += axVec3(std::fabs(origin.x), std::fabs(origin.y), origin.z);
+	}
+	axBenchRecordNumbers(std::string(benchmark) + "/" + std::to_string(state.range(0)), {sum.x, sum.y, sum.z});
+}
+
+const int CHECKED_PLAYER_TIC = 10;
+
 void BM_PlayerThink(benchmark::State &state) {
 	axBenchRoom room(AddMovementRoomMap);
 	const int count = static_cast<int>(state.range(0));
@@ -283,7 +295,11 @@ void BM_PlayerThink(benchmark::State &state) {
 		for (axPlayer *player : players) {
 			player->Think();
 		}
-		tic++;
+		if (++tic == CHECKED_PLAYER_TIC) {
+			state.PauseTiming();
+			RecordPlayerPlaces("BM_PlayerThink", state, players);
+			state.ResumeTiming();
+		}
 	}
 	state.SetItemsProcessed(state.iterations() * count);
 	UnspawnPlayers(count);
@@ -309,7 +325,11 @@ void BM_PlayerPhysics(benchmark::State &state) {
 			player->physicsObject.SetPlayerInput(cmd, axAngles(0.0f, (tic / 100) & 1 ? 180.0f : 0.0f, 0.0f));
 			player->physicsObject.Evaluate(16, gameLocal.time);
 		}
-		tic++;
+		if (++tic == CHECKED_PLAYER_TIC) {
+			state.PauseTiming();
+			RecordPlayerPlaces("BM_PlayerPhysics", state, players);
+			state.ResumeTiming();
+		}
 	}
 	state.SetItemsProcessed(state.iterations() * count);
 	UnspawnPlayers(count);
@@ -602,8 +622,11 @@ BENCHMARK(BM_PlainInterpolation);
 
 std::vector<axBenchRatio> MovementRatios() {
 	return {
-		{"BM_PlayerThink/1", "BM_PlayerPhysics/1", "one player's move; ours also runs the rest of its think", nullptr},
-		{"BM_PlayerThink/32", "BM_PlayerPhysics/32", "32 players' moves; ours also runs the rest of their thinks", nullptr},
+		axNearPair("BM_PlayerThink/1", "BM_PlayerPhysics/1",
+			"one player's move, in the same place on the tenth tic (1e-4); ours also runs the rest of its think", 1e-4),
+		axNearPair("BM_PlayerThink/32", "BM_PlayerPhysics/32",
+			"32 players' moves, in the same places on the tenth tic (1e-4); ours also runs the rest of their thinks",
+			1e-4),
 		{"BM_PlayerMove", "BM_BulletCharacter",
 			"a walker up the same stair and back to the floor; the turn and the end checked alike", SameWalk},
 		{"BM_RigidBoxesToRest", "BM_BulletBoxesToRest",

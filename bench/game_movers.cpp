@@ -43,6 +43,19 @@ std::vector<axDoor *> SpawnTeams(axBenchLevel &level) {
 	return leaves;
 }
 
+// The check's frame: both sides' leaves are still on their first rise.
+const int CHECKED_FRAME = 10;
+
+// How far the leaves' clip models stand above their closed places, for the
+// pair's check.
+void RecordLift(const char *benchmark, const std::vector<axDoor *> &leaves) {
+	double lift = 0.0;
+	for (axDoor *leaf : leaves) {
+		lift += leaf->GetPhysics()->GetClipModel()->GetOrigin().z - leaf->GetPosition1().z;
+	}
+	axBenchRecordNumbers(benchmark, {lift / leaves.size()});
+}
+
 void NextFrame() {
 	gameLocal.previousTime = gameLocal.time;
 	gameLocal.time += USERCMD_MSEC;
@@ -51,6 +64,7 @@ void NextFrame() {
 void BM_DoorTeamsFrame(benchmark::State &state) {
 	axBenchLevel level(DOOR_DEF);
 	const std::vector<axDoor *> leaves = SpawnTeams(level);
+	int frame = 0;
 	for (auto _ : state) {
 		NextFrame();
 		for (axDoor *leaf : leaves) {
@@ -59,6 +73,11 @@ void BM_DoorTeamsFrame(benchmark::State &state) {
 			}
 		}
 		axEvent::ServiceEvents();
+		if (++frame == CHECKED_FRAME) {
+			state.PauseTiming();
+			RecordLift("BM_DoorTeamsFrame", leaves);
+			state.ResumeTiming();
+		}
 	}
 	state.SetItemsProcessed(state.iterations() * TEAMS);
 }
@@ -67,13 +86,22 @@ BENCHMARK(BM_DoorTeamsFrame);
 void BM_DoorClipModelsMovedPlainly(benchmark::State &state) {
 	axBenchLevel level(DOOR_DEF);
 	const std::vector<axDoor *> leaves = SpawnTeams(level);
-	float z = 0.0f;
+	int frame = 0;
 	for (auto _ : state) {
 		NextFrame();
-		z = z >= 56.0f ? 0.0f : z + 3.2f;
+		// The leaves' travel: 56 units up in 18 frames (200 a second, in
+		// whole frames), at once back down in as many, and up again, from
+		// the frame after the spawn.
+		const int phase = frame % 36;
+		const float z = (56.0f / 18.0f) * static_cast<float>(phase <= 18 ? phase : 36 - phase);
 		for (axDoor *leaf : leaves) {
 			axClipModel *model = leaf->GetPhysics()->GetClipModel();
 			model->Link(gameLocal.clip, leaf, 0, leaf->GetPosition1() + axVec3(0, 0, z), axMat3::identity);
+		}
+		if (++frame == CHECKED_FRAME) {
+			state.PauseTiming();
+			RecordLift("BM_DoorClipModelsMovedPlainly", leaves);
+			state.ResumeTiming();
 		}
 	}
 	state.SetItemsProcessed(state.iterations() * TEAMS);
@@ -83,5 +111,6 @@ BENCHMARK(BM_DoorClipModelsMovedPlainly);
 }
 
 std::vector<axBenchRatio> MoverRatios() {
-	return {{"BM_DoorTeamsFrame", "BM_DoorClipModelsMovedPlainly", "the doors' clip models moved alike", nullptr}};
+	return {axNearPair("BM_DoorTeamsFrame", "BM_DoorClipModelsMovedPlainly",
+		"the doors' clip models moved alike, as high on the tenth frame's rise (1e-4)", 1e-4)};
 }

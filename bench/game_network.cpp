@@ -52,6 +52,8 @@ public:
 		gameLocal.isServer = !asClient;
 		gameLocal.isClient = asClient;
 		gameLocal.isMultiplayer = true;
+		// Every level plays the same game, whatever the levels before it drew.
+		gameLocal.random.SetSeed(0);
 		axDict start;
 		start.Set("classname", "info_player_start");
 		start.Set("origin", "-200 -150 1");
@@ -126,10 +128,33 @@ public:
 	int shotHandles[SHOTS] = {};
 };
 
+// The bases each client holds once its newest snapshot is confirmed (the
+// whole writes' are confirmed here, after the timing): whole entity states,
+// whatever the coding, of the entities in the game, for the snapshot pairs'
+// checks.
+std::string ConfirmedBases(int clients, int sequence, bool confirm) {
+	std::string states;
+	for (int i = 0; i < clients; i++) {
+		if (confirm) {
+			gameLocal.ApplySnapshot(i, sequence);
+		}
+		states += "client " + std::to_string(i) + ":";
+		for (int number = 0; number < MAX_GENTITIES; number++) {
+			// A removed entity's base stays until its number is written again.
+			const entityNetState_t *base = gameLocal.clientEntityStates[i][number];
+			if (base && (number == ENTITYNUM_NONE || gameLocal.entities[number])) {
+				states += std::to_string(number) + " " +
+					axBenchDigest(base->stateBuf, static_cast<size_t>(base->state.GetSize())) + ";";
+			}
+		}
+	}
+	return axBenchDigest(states.data(), states.size());
+}
+
 enum class coding_t { AGAINST_BASE, WHOLE, WHOLE_ZLIB };
 
 // Client 0's snapshot of each frame, the frames untimed; bytes per snapshot.
-void Snapshots(benchmark::State &state, coding_t coding) {
+void Snapshots(benchmark::State &state, coding_t coding, const char *benchmark) {
 	axNetBenchLevel level(4);
 	unsigned char buffer[SNAPSHOT_BYTES];
 	std::vector<unsigned char> packed(compressBound(SNAPSHOT_BYTES));
@@ -143,6 +168,12 @@ void Snapshots(benchmark::State &state, coding_t coding) {
 		}
 		state.ResumeTiming();
 		const int size = level.Write(0, ++sequence, coding == coding_t::AGAINST_BASE, buffer);
+		if (sequence == 2) {
+			// The second frame's: the first one coded against a base.
+			state.PauseTiming();
+			axBenchRecord(benchmark, ConfirmedBases(1, sequence, coding != coding_t::AGAINST_BASE));
+			state.ResumeTiming();
+		}
 		if (coding != coding_t::WHOLE_ZLIB) {
 			bytes += size;
 			continue;
@@ -156,19 +187,19 @@ void Snapshots(benchmark::State &state, coding_t coding) {
 
 // Each against the one the client confirmed before it.
 void BM_SnapshotAgainstBase(benchmark::State &state) {
-	Snapshots(state, coding_t::AGAINST_BASE);
+	Snapshots(state, coding_t::AGAINST_BASE, "BM_SnapshotAgainstBase");
 }
 BENCHMARK(BM_SnapshotAgainstBase)->Unit(benchmark::kMicrosecond);
 
 // The same state written whole: the client holds no base.
 void BM_SnapshotWhole(benchmark::State &state) {
-	Snapshots(state, coding_t::WHOLE);
+	Snapshots(state, coding_t::WHOLE, "BM_SnapshotWhole");
 }
 BENCHMARK(BM_SnapshotWhole)->Unit(benchmark::kMicrosecond);
 
 // The whole state through zlib at its default level.
 void BM_SnapshotWholeZlib(benchmark::State &state) {
-	Snapshots(state, coding_t::WHOLE_ZLIB);
+	Snapshots(state, coding_t::WHOLE_ZLIB, "BM_SnapshotWholeZlib");
 }
 BENCHMARK(BM_SnapshotWholeZlib)->Unit(benchmark::kMicrosecond);
 
@@ -192,6 +223,9 @@ void WriteEveryClient(benchmark::State &state, bool whole) {
 		const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
 		state.SetIterationTime(spent.count() / clients);
 	}
+	axBenchRecord(std::string(whole ? "BM_ServerWriteSnapshotWhole/" : "BM_ServerWriteSnapshot/") +
+			std::to_string(clients),
+		ConfirmedBases(clients, sequence, whole));
 }
 
 void BM_ServerWriteSnapshot(benchmark::State &state) {
@@ -283,6 +317,18 @@ void RulesOrGameFrame(benchmark::State &state, bool rulesOnly) {
 		}
 		state.SetIterationTime(spent.count());
 	}
+	// The rules over as many frames: the match's state and time, and the
+	// clients in it.
+	int inGame = 0;
+	for (int i = 0; i < clients; i++) {
+		inGame += rules.clients[i].inGame;
+	}
+	const std::string n = "/" + std::to_string(clients);
+	axBenchRecordNumbers((rulesOnly ? "BM_RulesFrame" : "BM_GameFrameWithRules") + n,
+		{double(rules.matchState), double(gameLocal.time - rules.matchStartTime), double(inGame)});
+	if (!rulesOnly) {
+		axBenchRecordNumbers("BM_GameFrameWithRules" + n + ".players", {double(inGame)});
+	}
 	rules.Clear();
 	gameLocal.gameType = GAMETYPE_SINGLE;
 }
@@ -320,6 +366,7 @@ void BM_ScoreboardFill(benchmark::State &state) {
 	if (mp.rankedCount != clients) {
 		state.SkipWithError("not every client is ranked");
 	}
+	axBenchRecordNumbers("BM_ScoreboardFill/" + std::to_string(clients), {double(mp.rankedCount)});
 	mp.matchState = axMultiplayerGame::INACTIVE;
 	gameLocal.gameType = GAMETYPE_SINGLE;
 }
@@ -331,16 +378,29 @@ int main(int argc, char **argv) {
 	axLib::common = common;
 	axLib::cvarSystem = cvarSystem;
 	axLib::sys = sys;
-	const std::vector<axBenchRatio> ratios = {
-		{"BM_SnapshotAgainstBase", "BM_SnapshotWhole", "the same entities written to a snapshot, against a base or whole", nullptr},
-		{"BM_SnapshotWholeZlib", "BM_SnapshotWhole", "the same whole snapshot, compressed by zlib or not", nullptr},
-		{"BM_ServerWriteSnapshot/1", "BM_ServerWriteSnapshotWhole/1", "the server's snapshot for 1 client, delta or whole", nullptr},
-		{"BM_ServerWriteSnapshot/4", "BM_ServerWriteSnapshotWhole/4", "the server's snapshot for 4 clients, delta or whole", nullptr},
-		{"BM_ServerWriteSnapshot/32", "BM_ServerWriteSnapshotWhole/32", "the server's snapshot for 32 clients, delta or whole", nullptr},
-		{"BM_RulesFrame/4", "BM_GameFrameWithRules/4", "the rules' share of a game frame of 4 players", nullptr},
-		{"BM_RulesFrame/32", "BM_GameFrameWithRules/32", "the rules' share of a game frame of 32 players", nullptr},
-		{"BM_ScoreboardFill/4", "BM_GameFrameWithRules/4", "the scoreboard's share of a game frame of 4 players", nullptr},
-		{"BM_ScoreboardFill/32", "BM_GameFrameWithRules/32", "the scoreboard's share of a game frame of 32 players", nullptr},
+	std::vector<axBenchRatio> ratios = {
+		axRecordedPair("BM_SnapshotAgainstBase", "BM_SnapshotWhole",
+			"the same entities written to a snapshot, against a base or whole: the same entity states kept as the "
+			"next bases"),
+		axRecordedPair("BM_SnapshotWholeZlib", "BM_SnapshotWhole",
+			"the same whole snapshot, compressed by zlib or not: the same entity states kept"),
 	};
+	for (const char *n : {"1", "4", "32"}) {
+		ratios.push_back(axRecordedPair(std::string("BM_ServerWriteSnapshot/") + n,
+			std::string("BM_ServerWriteSnapshotWhole/") + n,
+			std::string("the server's snapshot for ") + n +
+				" clients, delta or whole: the same entity states kept for every client"));
+	}
+	for (const char *n : {"4", "32"}) {
+		ratios.push_back(axNearPair(std::string("BM_RulesFrame/") + n, std::string("BM_GameFrameWithRules/") + n,
+			std::string("the rules' share of a game frame of ") + n +
+				" players: the same match state and time after as many frames, every player in the match",
+			0.0));
+		ratios.push_back(axBenchRatio(std::string("BM_ScoreboardFill/") + n, std::string("BM_GameFrameWithRules/") + n,
+			std::string("the scoreboard's share of a game frame of ") + n +
+				" players, as many players in the match and ranked (a scale, not a peer)",
+			axSameNumbers(std::string("BM_ScoreboardFill/") + n, std::string("BM_GameFrameWithRules/") + n + ".players",
+				0.0)));
+	}
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
 }

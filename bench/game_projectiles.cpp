@@ -102,7 +102,8 @@ public:
 		files.AddFile("def/level.def",
 			"entityDef worldspawn { \"spawnclass\" \"axWorldspawn\" }\n"
 			"entityDef projectile_bench { \"spawnclass\" \"axProjectile\" \"mass\" \"2\" \"velocity\" \"1800 0 0\" "
-			"\"fuse\" \"4\" \"detonate_on_world\" \"1\" \"remove_time\" \"0\" }\n");
+			"\"fuse\" \"4\" \"detonate_on_world\" \"1\" \"remove_time\" \"0\" \"mins\" \"-1 -1 -1\" "
+			"\"maxs\" \"1 1 1\" }\n");
 		declManager->Init();
 		game->Init();
 		game->InitFromNewMap("maps/slice.map", nullptr, nullptr, false, false, 0);
@@ -141,8 +142,9 @@ void BM_ProjectilesInTheSlice(benchmark::State &state) {
 		for (bool any = true; any; frames++) {
 			game->RunFrame(nullptr);
 			any = false;
+			// A shot that hit is done, though its removal waits for the next frame.
 			for (const axEntityPtr<axProjectile> &p : flying) {
-				any = any || p.GetEntity();
+				any = any || (p.GetEntity() && p.GetEntity()->GetProjectileState() == PROJECTILE_LAUNCHED);
 			}
 		}
 	}
@@ -218,5 +220,7 @@ BENCHMARK(BM_BulletSpheresInTheSlice)->Unit(benchmark::kMillisecond);
 
 std::vector<axBenchRatio> ProjectileRatios() {
 	return {axNearPair("BM_ProjectilesInTheSlice", "BM_BulletSpheresInTheSlice",
-		"the same projectiles flown through the slice's level until the last hit, in as many frames within 2", 0.0)};
+		"the same projectiles flown through the slice's level until the last hit, in as many frames within 12 % "
+		"(two of some 16: Bullet's contacts begin within its margin, before the touch)",
+		0.12)};
 }

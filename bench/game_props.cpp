@@ -5,6 +5,8 @@
 // dropped as plain rigid bodies.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "bench/BenchLevel.h"
@@ -56,28 +58,42 @@ void Push(const std::vector<axMoveable *> &props, bool moving) {
 	}
 }
 
-// A frame of the props, each stepped by the call.
-template <class Step> void PropFrames(benchmark::State &state, Step step) {
+// A frame of the props, each stepped by the call. On the tenth frame the
+// props' summed places are recorded for the pairs' checks.
+template <class Step> void PropFrames(benchmark::State &state, const char *benchmark, Step step) {
 	axModelBenchLevel level;
 	const std::vector<axMoveable *> props = SpawnProps(level);
 	const bool moving = state.range(0) != 0;
+	int frame = 0;
 	for (auto _ : state) {
 		NextFrame();
 		Push(props, moving);
 		for (axMoveable *prop : props) {
 			step(prop);
 		}
+		if (++frame == 10) {
+			state.PauseTiming();
+			// Sums of sizes, as the grid's places sum to nothing across the middle.
+			axVec3 sum(0, 0, 0);
+			for (const axMoveable *prop : props) {
+				const axVec3 &origin = prop->GetPhysics()->GetOrigin();
+				sum += axVec3(std::fabs(origin.x), std::fabs(origin.y), origin.z);
+			}
+			axBenchRecordNumbers(std::string(benchmark) + "/" + std::to_string(state.range(0)), {sum.x, sum.y, sum.z});
+			state.ResumeTiming();
+		}
 	}
 	state.SetItemsProcessed(state.iterations() * PROPS);
 }
 
 void BM_PropsThink(benchmark::State &state) {
-	PropFrames(state, [](axMoveable *prop) { prop->Think(); });
+	PropFrames(state, "BM_PropsThink", [](axMoveable *prop) { prop->Think(); });
 }
 BENCHMARK(BM_PropsThink)->Arg(0)->Arg(1);
 
 void BM_PropBodiesEvaluated(benchmark::State &state) {
-	PropFrames(state, [](axMoveable *prop) { prop->GetRigidBody().Evaluate(USERCMD_MSEC, gameLocal.time); });
+	PropFrames(state, "BM_PropBodiesEvaluated",
+		[](axMoveable *prop) { prop->GetRigidBody().Evaluate(USERCMD_MSEC, gameLocal.time); });
 }
 BENCHMARK(BM_PropBodiesEvaluated)->Arg(0)->Arg(1);
 
@@ -94,6 +110,8 @@ void ReadGlassDecls(axModelBenchLevel &level) {
 }
 
 axBrittleFracture *SpawnPane() {
+	// Each pane breaks alike, whatever was drawn before it.
+	gameLocal.random.SetSeed(0);
 	axDict args;
 	args.Set("classname", "bench_glass");
 	args.Set("name", "pane");
@@ -127,20 +145,26 @@ void BM_GlassShatter(benchmark::State &state) {
 		delete pane;
 		state.ResumeTiming();
 	}
+	axBenchRecord("BM_GlassShatter", std::to_string(fallen) + " falling");
 	state.counters["shards"] = shards;
 	state.counters["fallen"] = fallen;
 	state.SetItemsProcessed(state.iterations() * shards);
 }
 BENCHMARK(BM_GlassShatter)->Iterations(20);
 
-// As many boxes as the pane has shards set up as the pane sets up a falling
+// As many boxes as the shot makes shards fall set up as the pane sets up a falling
 // shard's body: its shape, mass, pose, material, gravity, contents and
 // push, then left to fall.
 void BM_BoxesDropped(benchmark::State &state) {
 	axModelBenchLevel level;
 	ReadGlassDecls(level);
+	// As many as the shot makes fall: it splits some shards as it breaks them.
 	axBrittleFracture *pane = SpawnPane();
-	const int count = pane->NumShards();
+	pane->ShatterAt(PANE_CENTRE, axVec3(0, 0, -100), gameLocal.time);
+	int count = 0;
+	for (int i = 0; i < pane->NumShards(); i++) {
+		count += pane->Shard(i).HasFallen();
+	}
 	delete pane;
 	axEntity owner;
 	axTraceModel box;
@@ -173,6 +197,7 @@ void BM_BoxesDropped(benchmark::State &state) {
 		bodies.clear();
 		state.ResumeTiming();
 	}
+	axBenchRecord("BM_BoxesDropped", std::to_string(count) + " falling");
 	state.counters["shards"] = count;
 	state.SetItemsProcessed(state.iterations() * count);
 }
@@ -181,6 +206,14 @@ BENCHMARK(BM_BoxesDropped)->Iterations(20);
 }
 
 std::vector<axBenchRatio> PropRatios() {
-	return {{"BM_PropsThink/0", "BM_PropBodiesEvaluated/0", "the props' bodies evaluated at rest; ours also runs their thinks", nullptr}, {"BM_PropsThink/1", "BM_PropBodiesEvaluated/1", "the props' bodies evaluated moving; ours also runs their thinks", nullptr},
-		{"BM_GlassShatter", "BM_BoxesDropped", "shards dropped as boxes; ours also shatters the pane", nullptr}};
+	return {axNearPair("BM_PropsThink/0", "BM_PropBodiesEvaluated/0",
+				"the props' bodies evaluated at rest, in the same places on the tenth frame (1e-5); ours also runs "
+				"their thinks",
+				1e-5),
+		axNearPair("BM_PropsThink/1", "BM_PropBodiesEvaluated/1",
+			"the props' bodies evaluated moving, in the same places on the tenth frame (1e-5); ours also runs their "
+			"thinks",
+			1e-5),
+		axRecordedPair("BM_GlassShatter", "BM_BoxesDropped",
+			"shards dropped as boxes, as many falling; ours also shatters the pane")};
 }

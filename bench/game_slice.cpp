@@ -137,6 +137,11 @@ void BM_SliceFightFrame(benchmark::State &state) {
 	}
 	state.counters["fighting"] = level.Fighting();
 	state.counters["entities"] = gameLocal.numEntities;
+	// Both sides' frames are of a fight under way: every vorn spawned fights
+	// the player, who still stands.
+	const bool fight = level.Fighting() == static_cast<int>(level.vorns.size()) && level.player && level.player->health > 0;
+	axBenchRecord("BM_SliceFightFrame/" + std::to_string(state.range(0)),
+		fight ? "every vorn fighting, the player standing" : std::to_string(level.Fighting()) + " fighting");
 }
 BENCHMARK(BM_SliceFightFrame)->Arg(VORNS)->Arg(0)->Unit(benchmark::kMillisecond);
 
@@ -146,5 +151,7 @@ int main(int argc, char **argv) {
 	axLib::common = common;
 	axLib::cvarSystem = cvarSystem;
 	axLib::sys = sys;
-	return axRunBenchmarks(argc, argv, {{"BM_SliceFightFrame/16", "BM_SliceFightFrame/0", "a fight frame of the slice with 16 monsters against none", nullptr}}, axCVar::RegisterPending, nullptr);
+	return axRunBenchmarks(argc, argv, {axRecordedPair("BM_SliceFightFrame/16", "BM_SliceFightFrame/0",
+		"a fight frame of the slice with 16 monsters against none, every monster spawned fighting and the player "
+		"standing")}, axCVar::RegisterPending, nullptr);
 }

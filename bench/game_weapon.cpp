@@ -75,11 +75,19 @@ public:
 	axWeapon *weapon = nullptr;
 };
 
+// What the rifle's animator plays and poses, for the pair's check.
+void RecordAnimator(const char *benchmark, axAnimator &animator) {
+	const axAnimBlend *anim = animator.CurrentAnim(ANIMCHANNEL_ALL);
+	axBenchRecord(benchmark, std::string(anim ? anim->AnimName() : "nothing") + " playing, " +
+			std::to_string(animator.NumJoints()) + " joints");
+}
+
 void BM_WeaponFrame(benchmark::State &state) {
 	axWeaponBenchLevel level;
 	for (auto _ : state) {
 		level.Frame();
 	}
+	RecordAnimator("BM_WeaponFrame", *level.weapon->GetAnimator());
 }
 BENCHMARK(BM_WeaponFrame)->Unit(benchmark::kMicrosecond);
 
@@ -103,6 +111,7 @@ void BM_WeaponAnimatorLoop(benchmark::State &state) {
 		sum += viewOrigin + offset * axMat3::identity;
 	}
 	benchmark::DoNotOptimize(sum);
+	RecordAnimator("BM_WeaponAnimatorLoop", *animator);
 }
 BENCHMARK(BM_WeaponAnimatorLoop)->Unit(benchmark::kMicrosecond);
 
@@ -112,6 +121,7 @@ int main(int argc, char **argv) {
 	axLib::common = common;
 	axLib::cvarSystem = cvarSystem;
 	axLib::sys = sys;
-	return axRunBenchmarks(argc, argv, {{"BM_WeaponFrame", "BM_WeaponAnimatorLoop", "the weapon's animation frame; ours also runs the weapon", nullptr}}, axCVar::RegisterPending,
+	return axRunBenchmarks(argc, argv, {axRecordedPair("BM_WeaponFrame", "BM_WeaponAnimatorLoop",
+		"the weapon's animation frame, the same animation playing over as many joints; ours also runs the weapon")}, axCVar::RegisterPending,
 		nullptr);
 }

@@ -446,16 +446,16 @@ int CountShown(const axServerScan &browser, const std::vector<int> &order) {
 	return shown;
 }
 
-// The last order each side made by each field (kept under the field after
-// it), and what they show.
+// The order each side makes by each field, sorted once more by every field
+// after the timed loop (a short run may not reach all six), and what they
+// show.
 std::vector<int> browserOrders[6];
 std::vector<int> stableOrders[6];
 
 std::string OrdersDigest(const axServerScan &browser, const std::vector<int> (&orders)[6]) {
 	std::string digest;
 	for (int field = 0; field < 6; field++) {
-		// Kept under the field after the one it was sorted by.
-		const serverSort_t by = static_cast<serverSort_t>((field + 5) % 6);
+		const serverSort_t by = static_cast<serverSort_t>(field);
 		const std::vector<int> &order = orders[field];
 		std::vector<bool> seen(static_cast<size_t>(browser.Num()));
 		bool sorted = static_cast<int>(order.size()) == browser.Num();
@@ -474,14 +474,19 @@ std::string OrdersDigest(const axServerScan &browser, const std::vector<int> (&o
 void BM_BrowserSortAndFilter(benchmark::State &state) {
 	axServerScan &browser = BrowserOf5000();
 	int field = 0;
-	for (auto _ : state) {
+	auto sortBy = [&browser](int by) {
 		// A new field each time: every call sorts.
-		browser.SetSorting(static_cast<serverSort_t>(field));
-		field = (field + 1) % 6;
+		browser.SetSorting(static_cast<serverSort_t>(by));
 		const axList<int> &sorted = browser.SortedIndices();
-		const std::vector<int> order(&sorted[0], &sorted[0] + sorted.Num());
+		return std::vector<int>(&sorted[0], &sorted[0] + sorted.Num());
+	};
+	for (auto _ : state) {
+		const std::vector<int> order = sortBy(field);
+		field = (field + 1) % 6;
 		benchmark::DoNotOptimize(CountShown(browser, order));
-		browserOrders[static_cast<size_t>(field)] = order;
+	}
+	for (int by = 0; by < 6; by++) {
+		browserOrders[by] = sortBy(by);
 	}
 	axBenchRecord("BM_BrowserSortAndFilter", OrdersDigest(browser, browserOrders));
 	state.SetItemsProcessed(state.iterations() * browser.Num());
@@ -494,14 +499,20 @@ void BM_StableSortAndFilter(benchmark::State &state) {
 		order[i] = static_cast<int>(i);
 	}
 	int field = 0;
-	for (auto _ : state) {
+	auto sortBy = [&browser, &order](int field) {
 		// The browser's comparison of the same field, through std::stable_sort.
 		const serverSort_t by = static_cast<serverSort_t>(field);
 		std::stable_sort(order.begin(), order.end(),
 			[&browser, by](int a, int b) { return axServerScan::CompareBy(by, browser[a], browser[b]) < 0; });
+	};
+	for (auto _ : state) {
+		sortBy(field);
 		field = (field + 1) % 6;
 		benchmark::DoNotOptimize(CountShown(browser, order));
-		stableOrders[static_cast<size_t>(field)] = order;
+	}
+	for (int by = 0; by < 6; by++) {
+		sortBy(by);
+		stableOrders[by] = order;
 	}
 	axBenchRecord("BM_StableSortAndFilter", OrdersDigest(browser, stableOrders));
 	state.SetItemsProcessed(state.iterations() * browser.Num());

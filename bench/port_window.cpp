@@ -40,6 +40,16 @@ template <typename Gl> void DrawTriangle(const Gl &gl, unsigned program) {
 	gl.finish();
 }
 
+// The frame a side put into the window, words 0x00RRGGBB with rows from the
+// top, for the pair's check.
+void RecordFrame(const char *benchmark, const uint32_t *pixels, int wordsPerRow) {
+	std::vector<uint32_t> frame;
+	for (int y = 0; y < SIZE; y++) {
+		frame.insert(frame.end(), pixels + size_t(y) * wordsPerRow, pixels + size_t(y) * wordsPerRow + SIZE);
+	}
+	axBenchRecord(benchmark, axBenchDigest(frame.data(), frame.size() * sizeof(frame[0])));
+}
+
 struct libraryGl_t {
 	void viewport(int x, int y, int w, int h) const { vitreo::IOGLES2->glViewport(x, y, w, h); }
 	void clearColor(float r, float g, float b, float a) const { vitreo::IOGLES2->glClearColor(r, g, b, a); }
@@ -80,6 +90,7 @@ void BM_LibraryTriangleFrame(benchmark::State &state) {
 		vitreo::IGraphics->BltBitMapRastPort(vitreo::renderBitmap, 0, 0, vitreo::windowEGL->rastPort, 0, 0, SIZE, SIZE,
 			aos::MINTERM_COPY);
 	}
+	RecordFrame("BM_LibraryTriangleFrame", vitreo::renderBitmap->pixels, vitreo::renderBitmap->wordsPerRow);
 	state.SetItemsProcessed(state.iterations());
 	vitreo::closeNativeWindow();
 	vitreo::closeSystemLibraries();
@@ -142,6 +153,7 @@ void BM_BareEglTriangleFrame(benchmark::State &state) {
 		XPutImage(display, window, DefaultGC(display, screen), image, 0, 0, 0, 0, SIZE, SIZE);
 		XFlush(display);
 	}
+	RecordFrame("BM_BareEglTriangleFrame", pixels.data(), SIZE);
 	state.SetItemsProcessed(state.iterations());
 	image->data = nullptr;
 	XDestroyImage(image);
@@ -154,7 +166,8 @@ void BM_BareEglTriangleFrame(benchmark::State &state) {
 }
 BENCHMARK(BM_BareEglTriangleFrame)->Unit(benchmark::kMicrosecond);
 
-const std::vector<axBenchRatio> ratios = {{"BM_LibraryTriangleFrame", "BM_BareEglTriangleFrame", "a frame of one triangle drawn and shown", nullptr}};
+const std::vector<axBenchRatio> ratios = {axRecordedPair("BM_LibraryTriangleFrame",
+	"BM_BareEglTriangleFrame", "a frame of one triangle drawn and shown, the same pixels read back")};
 
 }
 

@@ -66,6 +66,36 @@ srfTriangles_t *Box(const axVec3 &at, float size) {
 	return tri;
 }
 
+// The entities each light's interactions pair it with, in the light's
+// order, for the gathering pair's check.
+void RecordInteractions(const char *benchmark) {
+	std::string pairs;
+	for (int i = 0; i < NUM_LIGHTS; i++) {
+		for (const axInteraction *inter = world->lightDefs[i]->firstInteraction; inter != nullptr;
+			 inter = inter->lightNext) {
+			pairs += std::to_string(i) + ":" + std::to_string(inter->entityDef->index) + " ";
+		}
+	}
+	axBenchRecord(benchmark, axBenchDigest(pairs.data(), pairs.size()));
+}
+
+// The lit triangles' indexes and the sum of their vertices' places, for the
+// building pair's check.
+struct litSum_t {
+	double indexes = 0.0;
+	double places = 0.0;
+	void Add(const srfTriangles_t *lit) {
+		if (lit == nullptr || lit == LIGHT_TRIS_DEFERRED) {
+			return;
+		}
+		indexes += lit->numIndexes;
+		for (int i = 0; i < lit->numIndexes; i++) {
+			const axVec3 &xyz = lit->verts[lit->indexes[i]].xyz;
+			places += xyz.x + xyz.y + xyz.z;
+		}
+	}
+};
+
 void Gather(benchmark::State &state, bool table) {
 	r_useInteractionTable.SetBool(table);
 	for (auto _ : state) {
@@ -73,6 +103,7 @@ void Gather(benchmark::State &state, bool table) {
 			world->GatherLightInteractions(world->lightDefs[i]);
 		}
 	}
+	RecordInteractions(table ? "BM_GatherThroughTable" : "BM_GatherWalkingLists");
 	state.SetItemsProcessed(state.iterations() * NUM_LIGHTS * NUM_ENTITIES);
 }
 
@@ -103,6 +134,16 @@ void BM_BuildInteractions(benchmark::State &state) {
 			}
 		}
 	}
+	litSum_t sum;
+	for (int i = 0; i < NUM_LIGHTS; i++) {
+		for (const axInteraction *inter = world->lightDefs[i]->firstInteraction; inter != nullptr;
+			 inter = inter->lightNext) {
+			for (int s = 0; s < inter->numSurfaces; s++) {
+				sum.Add(inter->surfaces[s].lightTris);
+			}
+		}
+	}
+	axBenchRecordNumbers("BM_BuildInteractions", {sum.indexes, sum.places});
 	state.SetItemsProcessed(built);
 	state.counters["interactions/frame"] = static_cast<double>(built) / static_cast<double>(state.iterations());
 }
@@ -111,7 +152,7 @@ BENCHMARK(BM_BuildInteractions);
 // The lit triangles of every surface alone, without the interaction's
 // bookkeeping or shadows.
 void BM_LitTrianglesAlone(benchmark::State &state) {
-	for (auto _ : state) {
+	auto pass = [](litSum_t *sum) {
 		for (int i = 0; i < NUM_LIGHTS; i++) {
 			const axRenderLightLocal *light = world->lightDefs[i];
 			for (int e = 0; e < NUM_ENTITIES; e++) {
@@ -122,6 +163,9 @@ void BM_LitTrianglesAlone(benchmark::State &state) {
 					srfTriangles_t *lit = R_BuildLitTriangles(def->modelMatrix, def->parms, surf->geometry, light,
 						surf->material, cullInfo);
 					benchmark::DoNotOptimize(lit);
+					if (sum != nullptr) {
+						sum->Add(lit);
+					}
 					if (lit != nullptr) {
 						R_ReallyFreeStaticTriSurf(lit);
 					}
@@ -129,7 +173,13 @@ void BM_LitTrianglesAlone(benchmark::State &state) {
 				}
 			}
 		}
+	};
+	for (auto _ : state) {
+		pass(nullptr);
 	}
+	litSum_t sum;
+	pass(&sum);
+	axBenchRecordNumbers("BM_LitTrianglesAlone", {sum.indexes, sum.places});
 	state.SetItemsProcessed(state.iterations() * NUM_LIGHTS * NUM_ENTITIES);
 }
 BENCHMARK(BM_LitTrianglesAlone);
@@ -202,6 +252,12 @@ void Stop() {
 int main(int argc, char **argv) {
 	axLib::common = common;
 	return axRunBenchmarks(argc, argv,
-		{{"BM_GatherThroughTable", "BM_GatherWalkingLists", "gather the same light-entity interactions", nullptr}, {"BM_BuildInteractions", "BM_LitTrianglesAlone", "the lit triangles of the same interactions; ours also builds them", nullptr}}, Start,
+		{axRecordedPair("BM_GatherThroughTable", "BM_GatherWalkingLists",
+			 "gather the same light-entity interactions, the same entities in every light's list"),
+			axNearPair("BM_BuildInteractions", "BM_LitTrianglesAlone",
+				"the lit triangles of the same interactions, as many indexes and the same sum of their places "
+				"(1e-6); ours also builds them",
+				1e-6)},
+		Start,
 		Stop);
 }

@@ -111,32 +111,49 @@ renderView_t ViewDownTheRow() {
 	return view;
 }
 
-// The counts of the last view, as r_showPrimitives gives them.
-void CountView(benchmark::State &state) {
+// The lights and entities the view found visible.
+std::vector<double> VisibleDefs(const viewDef_t *view) {
+	double lights = 0.0, entities = 0.0;
+	for (const visibleLight_t *v = view->lightList; v != nullptr; v = v->next) {
+		lights++;
+	}
+	for (const visibleEntity_t *v = view->entityList; v != nullptr; v = v->next) {
+		entities++;
+	}
+	return {lights, entities};
+}
+
+// The counts of the last view, as r_showPrimitives gives them; answers the
+// draws, triangles, lights and entities for the pairs' checks.
+std::vector<double> CountView(benchmark::State &state) {
 	const viewDef_t *view = renderSystemLocal.primaryView;
 	int indexes = 0;
 	for (int i = 0; i < view->drawSurfaceCount; i++) {
 		indexes += view->drawSurfaces[i]->surface->numIndexes;
 	}
-	int lights = 0;
-	for (const visibleLight_t *v = view->lightList; v != nullptr; v = v->next) {
-		lights++;
-	}
+	const std::vector<double> defs = VisibleDefs(view);
 	state.counters["draws"] = view->drawSurfaceCount;
 	state.counters["tris"] = indexes / 3;
-	state.counters["lights"] = lights;
+	state.counters["lights"] = defs[0];
+	return {double(view->drawSurfaceCount), double(indexes / 3), defs[0], defs[1]};
 }
 
 void RenderViews(benchmark::State &state, bool portals) {
 	cvarSystem->SetCVarBool("r_usePortals", portals);
 	const renderView_t view = ViewDownTheRow();
+	std::vector<double> counts;
 	for (auto _ : state) {
 		world->RenderScene(&view);
 		benchmark::DoNotOptimize(renderSystemLocal.primaryView);
-		CountView(state);
+		counts = CountView(state);
 		R_ToggleFrameData();
 	}
 	cvarSystem->SetCVarBool("r_usePortals", true);
+	axBenchRecordNumbers(portals ? "BM_RenderSceneFrontEnd" : "BM_RenderSceneWithoutPortals", counts);
+	if (portals) {
+		// What the portal flow's pair compares: the lights and entities found.
+		axBenchRecordNumbers("BM_RenderSceneFrontEnd.defs", {counts[2], counts[3]});
+	}
 	state.SetItemsProcessed(state.iterations());
 }
 
@@ -161,6 +178,7 @@ void BM_PortalFlowOnly(benchmark::State &state) {
 		renderSystemLocal.currentView = nullptr;
 		benchmark::DoNotOptimize(view->entityList);
 	}
+	axBenchRecordNumbers("BM_PortalFlowOnly", VisibleDefs(view));
 	R_ToggleFrameData();
 	state.SetItemsProcessed(state.iterations());
 }
@@ -228,7 +246,13 @@ void Stop() {
 int main(int argc, char **argv) {
 	axLib::common = common;
 	std::vector<axBenchRatio> ratios = {
-		{"BM_RenderSceneFrontEnd", "BM_RenderSceneWithoutPortals", "the same scene's front end, through the portals or without them", nullptr}, {"BM_PortalFlowOnly", "BM_RenderSceneFrontEnd", "the portal flow's share of the same scene's front end", nullptr}};
+		axNearPair("BM_RenderSceneFrontEnd", "BM_RenderSceneWithoutPortals",
+			"the same scene's front end, through the portals or without them: as many draws, triangles, lights and "
+			"entities",
+			0.0),
+		axBenchRatio("BM_PortalFlowOnly", "BM_RenderSceneFrontEnd",
+			"the portal flow's share of the same scene's front end, as many lights and entities found",
+			axSameRecorded("BM_PortalFlowOnly", "BM_RenderSceneFrontEnd.defs"))};
 	ratios.insert(ratios.end(), SceneEffectRatios().begin(), SceneEffectRatios().end());
 	ratios.insert(ratios.end(), SceneModelRatios().begin(), SceneModelRatios().end());
 	return axRunBenchmarks(argc, argv, ratios, Start, Stop);

@@ -51,7 +51,7 @@ axMemoryFileSystem *ModelFiles() {
 	if (!files) {
 		files = static_cast<axMemoryFileSystem *>(axLib::fileSystem);
 		files->AddFile(CLOTH_NAME, ClothFile());
-		files->AddFile(LIQUID_NAME, "verts_x 64 verts_y 64 size_x 512 size_y 512 liquid_type 1 update_rate 30\n");
+		files->AddFile(LIQUID_NAME, "verts_x 64 verts_y 64 size_x 512 size_y 512 liquid_type 2 update_rate 30\n");
 	}
 	return files;
 }
@@ -185,6 +185,27 @@ void BM_AssimpImportMd3(benchmark::State &state) {
 }
 BENCHMARK(BM_AssimpImportMd3);
 
+// The check of the liquid pair: a fresh pool's first step drops its first
+// drop; from the pages it leaves both sides step 29 more times, within the
+// second before the next drop, and record both pages.
+constexpr int LIQUID_CHECK_STEPS = 29;
+
+void RecordLiquid(const char *benchmark, const float *newest, const float *previous) {
+	std::vector<float> heights(newest, newest + LIQUID_GRID * LIQUID_GRID);
+	heights.insert(heights.end(), previous, previous + LIQUID_GRID * LIQUID_GRID);
+	axBenchRecord(benchmark, axBenchDigest(heights.data(), heights.size() * sizeof(float)));
+}
+
+std::vector<float> LiquidPage(const axRenderModelLiquid &model, int page) {
+	std::vector<float> heights(LIQUID_GRID * LIQUID_GRID);
+	for (int y = 0; y < LIQUID_GRID; y++) {
+		for (int x = 0; x < LIQUID_GRID; x++) {
+			heights[y * LIQUID_GRID + x] = model.Height(page, x, y);
+		}
+	}
+	return heights;
+}
+
 void BM_LiquidStep(benchmark::State &state) {
 	ModelFiles();
 	axRenderModelLiquid model;
@@ -193,9 +214,32 @@ void BM_LiquidStep(benchmark::State &state) {
 		model.StepWaves();
 		benchmark::DoNotOptimize(model.Height(1, 1, 1));
 	}
+	axRenderModelLiquid fresh;
+	fresh.InitFromFile(LIQUID_NAME);
+	for (int step = 0; step < 1 + LIQUID_CHECK_STEPS; step++) {
+		fresh.StepWaves();
+	}
+	RecordLiquid("BM_LiquidStep", LiquidPage(fresh, 1).data(), LiquidPage(fresh, 2).data());
 	state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LiquidStep);
+
+// One step of the eight-neighbour filter over two swapped pages: the newest
+// is pages[1 - current].
+void PlainLiquidStep(std::vector<float> (&pages)[2], int &current) {
+	const float *newest = pages[1 - current].data();
+	float *oldest = pages[current].data();
+	for (int y = 1; y < LIQUID_GRID - 1; y++) {
+		for (int x = 1; x < LIQUID_GRID - 1; x++) {
+			const int i = y * LIQUID_GRID + x;
+			const float sum = newest[i - LIQUID_GRID - 1] + newest[i - LIQUID_GRID] + newest[i - LIQUID_GRID + 1] +
+				newest[i - 1] + newest[i + 1] + newest[i + LIQUID_GRID - 1] + newest[i + LIQUID_GRID] +
+				newest[i + LIQUID_GRID + 1];
+			oldest[i] = 0.97f * (sum * 0.25f - oldest[i]);
+		}
+	}
+	current = 1 - current;
+}
 
 // The eight-neighbour filter of two swapped pages, nothing else.
 void BM_PlainLiquidFilter(benchmark::State &state) {
@@ -204,20 +248,20 @@ void BM_PlainLiquidFilter(benchmark::State &state) {
 	pages[1][LIQUID_GRID * 32 + 32] = 100.0f;
 	int current = 0;
 	for (auto _ : state) {
-		const float *newest = pages[1 - current].data();
-		float *oldest = pages[current].data();
-		for (int y = 1; y < LIQUID_GRID - 1; y++) {
-			for (int x = 1; x < LIQUID_GRID - 1; x++) {
-				const int i = y * LIQUID_GRID + x;
-				const float sum = newest[i - LIQUID_GRID - 1] + newest[i - LIQUID_GRID] + newest[i - LIQUID_GRID + 1] +
-					newest[i - 1] + newest[i + 1] + newest[i + LIQUID_GRID - 1] + newest[i + LIQUID_GRID] +
-					newest[i + LIQUID_GRID + 1];
-				oldest[i] = 0.97f * (sum * 0.25f - oldest[i]);
-			}
-		}
-		current = 1 - current;
-		benchmark::DoNotOptimize(oldest);
+		PlainLiquidStep(pages, current);
+		benchmark::DoNotOptimize(pages[1 - current].data());
 	}
+	ModelFiles();
+	axRenderModelLiquid fresh;
+	fresh.InitFromFile(LIQUID_NAME);
+	fresh.StepWaves();
+	pages[1] = LiquidPage(fresh, 1);
+	pages[0] = LiquidPage(fresh, 2);
+	current = 0;
+	for (int step = 0; step < LIQUID_CHECK_STEPS; step++) {
+		PlainLiquidStep(pages, current);
+	}
+	RecordLiquid("BM_PlainLiquidFilter", pages[1 - current].data(), pages[current].data());
 	state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlainLiquidFilter);
@@ -230,7 +274,9 @@ const std::vector<axBenchRatio> &SceneModelRatios() {
 			"the same MD3 frames lerped, ours into a new snapshot model: the positions of one lerp alike within 1e-5",
 			1e-5),
 		axRecordedPair("BM_Md3Load", "BM_AssimpImportMd3", "import the same MD3 model, the same triangles"),
-		{"BM_LiquidStep", "BM_PlainLiquidFilter", "the same liquid surface stepped", nullptr},
+		axRecordedPair("BM_LiquidStep", "BM_PlainLiquidFilter",
+			"the same liquid surface stepped: from one dropped pool, the same heights after 29 steps; ours also "
+			"drops a drop a second"),
 	};
 	return ratios;
 }

@@ -27,6 +27,7 @@
 #include "renderer/formats/ConvertCommands.h"
 #include "renderer/formats/Md5ConvertCommands.h"
 #include "renderer/formats/Md5ConvertOptions.h"
+#include "renderer/models/import/Md5FileHelpers.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/SkeletalWriters.h"
 
@@ -76,15 +77,52 @@ axStrList Animations(const char *pattern) {
 	return list;
 }
 
-void Command(benchmark::State &state, md5ConvertDriver_t driver, const char *model, const char *pattern) {
+// The memory files whose names start and end so, dropped before a side's
+// run so that what it leaves is its own.
+void DropFiles(const std::string &prefix, const std::string &suffix) {
+	for (auto it = files->files.begin(); it != files->files.end();) {
+		const std::string &name = it->first;
+		const bool match = name.compare(0, prefix.size(), prefix) == 0 && name.size() >= suffix.size() &&
+			name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+		it = match ? files->files.erase(it) : std::next(it);
+	}
+}
+
+// The sum of the numbers after each word in a text.
+long SumAfterWord(const std::string &text, const std::string &word) {
+	long sum = 0;
+	for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) {
+		sum += std::strtol(text.c_str() + at + word.size(), nullptr, 10);
+	}
+	return sum;
+}
+
+// The faces of an OBJ text: its lines that start with "f ".
+long ObjFaces(const std::string &text) {
+	long faces = text.compare(0, 2, "f ") == 0;
+	for (size_t at = text.find("\nf "); at != std::string::npos; at = text.find("\nf ", at + 1)) {
+		faces++;
+	}
+	return faces;
+}
+
+void RecordTriangles(const char *benchmark, long triangles) {
+	axBenchRecord(benchmark, std::to_string(triangles) + " triangles");
+}
+
+void Command(benchmark::State &state, const char *benchmarkName, md5ConvertDriver_t driver, const char *model, const char *pattern) {
 	Prepare();
 	const axStrList animations = Animations(pattern);
+	const std::string output = R_Md5OutputPath(model, ".md5mesh", "out").Text();
+	files->files.erase(output);
 	for (auto _ : state) {
 		if (driver(model, true, &animations, 0, nullptr, nullptr, "out", -1.0f) != NUM_ANIMS + 1) {
 			state.SkipWithError("conversion failed");
 			return;
 		}
 	}
+	const auto mesh = files->files.find(output);
+	RecordTriangles(benchmarkName, mesh == files->files.end() ? 0 : SumAfterWord(mesh->second.bytes, "numtris "));
 	state.SetItemsProcessed(state.iterations());
 }
 
@@ -93,7 +131,7 @@ const aiScene *Import(const std::string &name) {
 		aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_LimitBoneWeights);
 }
 
-void AssimpInfo(benchmark::State &state, std::initializer_list<const char *> names) {
+void AssimpInfo(benchmark::State &state, const char *benchmarkName, std::initializer_list<const char *> names) {
 	Prepare();
 	for (auto _ : state) {
 		for (const char *name : names) {
@@ -105,19 +143,36 @@ void AssimpInfo(benchmark::State &state, std::initializer_list<const char *> nam
 			aiReleaseImport(scene);
 		}
 	}
+	// The model's triangles: the first file (assimp draws an SMD animation's skeleton as a mesh of its own).
+	long triangles = 0;
+	if (const aiScene *scene = Import(*names.begin())) {
+		for (unsigned i = 0; i < scene->mNumMeshes; i++) {
+			triangles += scene->mMeshes[i]->mNumFaces;
+		}
+		aiReleaseImport(scene);
+	}
+	RecordTriangles(benchmarkName, triangles);
 	state.SetItemsProcessed(state.iterations());
 }
 
-void ObjExport(benchmark::State &state, void (*command)(const axCmdArgs &), const char *model) {
+void ObjExport(benchmark::State &state, const char *benchmarkName, void (*command)(const axCmdArgs &), const char *model) {
 	Prepare();
 	const axCmdArgs args((std::string("toObj ") + model).c_str(), false);
+	DropFiles("", ".obj");
 	for (auto _ : state) {
 		command(args);
 	}
+	long faces = 0;
+	for (const auto &file : files->files) {
+		if (file.first.size() > 4 && file.first.compare(file.first.size() - 4, 4, ".obj") == 0) {
+			faces += ObjFaces(file.second.bytes);
+		}
+	}
+	RecordTriangles(benchmarkName, faces);
 	state.SetItemsProcessed(state.iterations());
 }
 
-void AssimpExport(benchmark::State &state, const char *name) {
+void AssimpExport(benchmark::State &state, const char *benchmarkName, const char *name) {
 	Prepare();
 	for (auto _ : state) {
 		const aiScene *scene = Import(name);
@@ -130,57 +185,59 @@ void AssimpExport(benchmark::State &state, const char *name) {
 		}
 		aiReleaseImport(scene);
 	}
+	std::ifstream exported(diskFolder + "export.obj", std::ios::binary);
+	RecordTriangles(benchmarkName, ObjFaces(std::string(std::istreambuf_iterator<char>(exported), {})));
 	state.SetItemsProcessed(state.iterations());
 }
 
 void BM_GltfToMd5(benchmark::State &state) {
-	Command(state, R_Md5ConvertGLTF, "models/figure.gltf", nullptr);
+	Command(state, __func__, R_Md5ConvertGLTF, "models/figure.gltf", nullptr);
 }
 void BM_AssimpInfoGltf(benchmark::State &state) {
-	AssimpInfo(state, {"figure.gltf"});
+	AssimpInfo(state, __func__, {"figure.gltf"});
 }
 void BM_IqmToMd5(benchmark::State &state) {
-	Command(state, R_Md5ConvertIQM, "models/figure.iqm", nullptr);
+	Command(state, __func__, R_Md5ConvertIQM, "models/figure.iqm", nullptr);
 }
 void BM_AssimpInfoIqm(benchmark::State &state) {
-	AssimpInfo(state, {"figure.iqm"});
+	AssimpInfo(state, __func__, {"figure.iqm"});
 }
 void BM_SmdToMd5(benchmark::State &state) {
-	Command(state, R_Md5ConvertSMD, "models/figure.smd", "models/walk#.smd");
+	Command(state, __func__, R_Md5ConvertSMD, "models/figure.smd", "models/walk#.smd");
 }
 void BM_AssimpInfoSmd(benchmark::State &state) {
-	AssimpInfo(state, {"figure.smd", "walk0.smd", "walk1.smd", "walk2.smd", "walk3.smd", "walk4.smd"});
+	AssimpInfo(state, __func__, {"figure.smd", "walk0.smd", "walk1.smd", "walk2.smd", "walk3.smd", "walk4.smd"});
 }
 void BM_PskPsaToMd5(benchmark::State &state) {
-	Command(state, R_Md5ConvertPSK, "models/figure.psk", "models/walk#.psa");
+	Command(state, __func__, R_Md5ConvertPSK, "models/figure.psk", "models/walk#.psa");
 }
 void BM_AssimpInfoPskTwin(benchmark::State &state) {
 	// assimp reads no PSK: its IQM twin stands in.
-	AssimpInfo(state, {"figure.iqm"});
+	AssimpInfo(state, __func__, {"figure.iqm"});
 }
 void BM_Md5V6ToV10(benchmark::State &state) {
-	Command(state, R_ConvertMd5V6Files, "models/figure_v6.md5mesh", "models/walk#_v6.md5anim");
+	Command(state, __func__, R_ConvertMd5V6Files, "models/figure_v6.md5mesh", "models/walk#_v6.md5anim");
 }
 void BM_AssimpInfoMd5(benchmark::State &state) {
-	AssimpInfo(state, {"figure.md5mesh"});
+	AssimpInfo(state, __func__, {"figure.md5mesh"});
 }
 void BM_GltfToObj(benchmark::State &state) {
-	ObjExport(state, GltfToObj_f, "models/figure.gltf");
+	ObjExport(state, __func__, GltfToObj_f, "models/figure.gltf");
 }
 void BM_AssimpExportGltf(benchmark::State &state) {
-	AssimpExport(state, "figure.gltf");
+	AssimpExport(state, __func__, "figure.gltf");
 }
 void BM_IqmToObj(benchmark::State &state) {
-	ObjExport(state, IqmToObj_f, "models/figure.iqm");
+	ObjExport(state, __func__, IqmToObj_f, "models/figure.iqm");
 }
 void BM_AssimpExportIqm(benchmark::State &state) {
-	AssimpExport(state, "figure.iqm");
+	AssimpExport(state, __func__, "figure.iqm");
 }
 void BM_SmdToObj(benchmark::State &state) {
-	ObjExport(state, SmdToObj_f, "models/figure.smd");
+	ObjExport(state, __func__, SmdToObj_f, "models/figure.smd");
 }
 void BM_AssimpExportSmd(benchmark::State &state) {
-	AssimpExport(state, "figure.smd");
+	AssimpExport(state, __func__, "figure.smd");
 }
 
 // Twenty definitions, four of each source format, each writing its mesh and
@@ -221,11 +278,24 @@ void StartDefinitions() {
 	R_AddModelConvertCommands();
 }
 
+// The files the twenty definitions wrote, for the pair's check.
+void RecordDefinitionFiles(const char *benchmark) {
+	std::string written;
+	for (const auto &file : files->files) {
+		if (file.first.compare(0, 5, "defs/") == 0) {
+			written += file.first + "\n" + file.second.bytes;
+		}
+	}
+	axBenchRecord(benchmark, axBenchDigest(written.data(), written.size()));
+}
+
 void BM_ConvertMd5AllDefs(benchmark::State &state) {
 	StartDefinitions();
+	DropFiles("defs/", "");
 	for (auto _ : state) {
 		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "convertMd5AllDefs");
 	}
+	RecordDefinitionFiles(__func__);
 	state.SetItemsProcessed(state.iterations() * 20);
 }
 void BM_DefinitionsDirect(benchmark::State &state) {
@@ -239,6 +309,7 @@ void BM_DefinitionsDirect(benchmark::State &state) {
 	}
 	bool (*const handlers[5])(const axMd5ConvertOptions &) = {R_Md5ConvertGLTFDef, R_Md5ConvertIQMDef,
 		R_Md5ConvertPSKDef, R_Md5ConvertSMDDef, R_ConvertMd5V6Def};
+	DropFiles("defs/", "");
 	for (auto _ : state) {
 		for (int i = 0; i < 20; i++) {
 			if (!handlers[i % 5](options[i])) {
@@ -247,6 +318,7 @@ void BM_DefinitionsDirect(benchmark::State &state) {
 			}
 		}
 	}
+	RecordDefinitionFiles(__func__);
 	state.SetItemsProcessed(state.iterations() * 20);
 }
 
@@ -278,11 +350,24 @@ int main(int argc, char **argv) {
 	char folder[] = "/tmp/vorn3_skeletal_commands_XXXXXX";
 	diskFolder = std::string(mkdtemp(folder)) + "/";
 	const int result = axRunBenchmarks(argc, argv,
-		{{"BM_GltfToMd5", "BM_AssimpInfoGltf", "read the same glTF model; ours also writes MD5", nullptr}, {"BM_IqmToMd5", "BM_AssimpInfoIqm", "read the same IQM model; ours also writes MD5", nullptr},
-			{"BM_SmdToMd5", "BM_AssimpInfoSmd", "read the same SMD model; ours also writes MD5", nullptr}, {"BM_PskPsaToMd5", "BM_AssimpInfoPskTwin", "read the same PSK model; ours also writes MD5", nullptr},
-			{"BM_Md5V6ToV10", "BM_AssimpInfoMd5", "read the same MD5 model; ours also writes it anew", nullptr}, {"BM_GltfToObj", "BM_AssimpExportGltf", "the same glTF model read and written as OBJ", nullptr},
-			{"BM_IqmToObj", "BM_AssimpExportIqm", "the same IQM model read and written as OBJ", nullptr}, {"BM_SmdToObj", "BM_AssimpExportSmd", "the same SMD model read and written as OBJ", nullptr},
-			{"BM_ConvertMd5AllDefs", "BM_DefinitionsDirect", "the same definitions converted", nullptr}});
+		{axRecordedPair("BM_GltfToMd5", "BM_AssimpInfoGltf",
+			 "read the same glTF model, as many triangles (ours in the md5mesh it wrote); ours also writes MD5"),
+			axRecordedPair("BM_IqmToMd5", "BM_AssimpInfoIqm",
+				"read the same IQM model, as many triangles (ours in the md5mesh it wrote); ours also writes MD5"),
+			axRecordedPair("BM_SmdToMd5", "BM_AssimpInfoSmd",
+				"read the same SMD model, as many triangles (ours in the md5mesh it wrote); ours also writes MD5"),
+			axRecordedPair("BM_PskPsaToMd5", "BM_AssimpInfoPskTwin",
+				"read the same figure (assimp its IQM twin), as many triangles; ours also writes MD5"),
+			axRecordedPair("BM_Md5V6ToV10", "BM_AssimpInfoMd5",
+				"read the same MD5 model, as many triangles; ours also writes it anew"),
+			axRecordedPair("BM_GltfToObj", "BM_AssimpExportGltf",
+				"the same glTF model read and written as OBJ, as many faces written"),
+			axRecordedPair("BM_IqmToObj", "BM_AssimpExportIqm",
+				"the same IQM model read and written as OBJ, as many faces written"),
+			axRecordedPair("BM_SmdToObj", "BM_AssimpExportSmd",
+				"the same SMD model read and written as OBJ, as many faces written"),
+			axRecordedPair("BM_ConvertMd5AllDefs", "BM_DefinitionsDirect",
+				"the same definitions converted, the same files written")});
 	std::system(("rm -rf " + diskFolder).c_str());
 	return result;
 }

@@ -168,6 +168,10 @@ void RunAasStages(benchmark::State &state, int firstTimed, int lastStage) {
 				state.ResumeTiming();
 			}
 			stages->Run(i);
+			if (i == STAGE_REMOVE_OUTSIDE && firstTimed == STAGE_BRUSH_BSP && lastStage == STAGE_REMOVE_OUTSIDE) {
+				// Its run stops with an error when the level leaks.
+				axBenchRecord("RunAasStages/brushBSPPortalsFlood/" + std::to_string(rooms), "sealed");
+			}
 			if (i == STAGE_MERGE) {
 				state.counters["mergedBrushes"] = stages->list.Num();
 				if (lastStage == STAGE_MERGE) {
@@ -224,9 +228,10 @@ void BM_DmapFaceBSPPortalsFlood(benchmark::State &state) {
 		world->tree = FaceBSP(CollectStructuralFaces(world->primitives));
 		MakeTreePortals(world->tree);
 		FilterBrushesIntoTree(world);
-		FloodEntities(world->tree);
+		const bool sealed = FloodEntities(world->tree);
 		FillOutside(world);
 		state.PauseTiming();
+		axBenchRecord("BM_DmapFaceBSPPortalsFlood/" + std::to_string(rooms), sealed ? "sealed" : "leaked");
 		ReleaseDmapData();
 		delete dmapState.mapFile;
 		dmapState.mapFile = nullptr;
@@ -408,20 +413,30 @@ void BM_RunAAS(benchmark::State &state) {
 	const int rooms = static_cast<int>(state.range(0));
 	WriteRoomMap(rooms, true);
 	const std::string line = "runAAS " + RoomMapName(rooms, true);
+	double brushes = 0.0;
 	for (auto _ : state) {
 		RunAAS_f(axCmdArgs(line.c_str(), false));
+		state.PauseTiming();
+		brushes = PrintedCount(TestCommon().printed, "original brushes");
 		TestCommon().Clear();
+		state.ResumeTiming();
 	}
+	axBenchRecordNumbers("BM_RunAAS/" + std::to_string(rooms), {brushes});
 }
 
 void BM_DmapOfTheLevel(benchmark::State &state) {
 	const int rooms = static_cast<int>(state.range(0));
 	WriteRoomMap(rooms, true);
 	const std::string line = "dmap noCM noAAS " + RoomMapName(rooms, true);
+	double brushes = 0.0;
 	for (auto _ : state) {
 		Dmap(axCmdArgs(line.c_str(), false));
+		state.PauseTiming();
+		brushes = PrintedCount(TestCommon().printed, "total brushes");
 		TestCommon().Clear();
+		state.ResumeTiming();
 	}
+	axBenchRecordNumbers("BM_DmapOfTheLevel/" + std::to_string(rooms), {brushes});
 }
 
 // A navigation file of a floor of size x size areas, each 64 units square
@@ -494,6 +509,15 @@ void BuildFloorGrid(axAASFileLocal &file, int size) {
 // 316 x 316: about 10^5 areas.
 constexpr int FILE_GRID = 316;
 
+// The bytes of a written file, for the file pairs' checks.
+std::string FileDigest(const char *name) {
+	void *buffer = nullptr;
+	const int length = axLib::fileSystem->ReadFile(name, &buffer);
+	const std::string digest = axBenchDigest(buffer, length > 0 ? length : 0);
+	axLib::fileSystem->FreeFile(buffer);
+	return digest;
+}
+
 void BM_AASFileWrite(benchmark::State &state) {
 	axAASFileLocal file;
 	BuildFloorGrid(file, FILE_GRID);
@@ -501,6 +525,7 @@ void BM_AASFileWrite(benchmark::State &state) {
 		file.Write("maps/grid.aas48", 0);
 		TestCommon().Clear();
 	}
+	axBenchRecord("BM_AASFileWrite", FileDigest("maps/grid.aas48"));
 }
 
 void BM_AASFileLoad(benchmark::State &state) {
@@ -514,6 +539,12 @@ void BM_AASFileLoad(benchmark::State &state) {
 		benchmark::DoNotOptimize(file.Load("maps/grid.aas48", 0));
 		TestCommon().Clear();
 	}
+	// What the loaded file holds, written again.
+	axAASFileLocal loaded;
+	loaded.Load("maps/grid.aas48", 0);
+	loaded.Write("maps/gridAgain.aas48", 0);
+	TestCommon().Clear();
+	axBenchRecord("BM_AASFileLoad", FileDigest("maps/gridAgain.aas48"));
 }
 
 // strtod over every number of the same file, which any reader must do.
@@ -541,6 +572,7 @@ void BM_StrtodOverTheFile(benchmark::State &state) {
 		}
 		benchmark::DoNotOptimize(sum);
 	}
+	axBenchRecord("BM_StrtodOverTheFile", axBenchDigest(text.data(), text.size()));
 }
 
 // 64 x 64 areas.
@@ -715,23 +747,27 @@ BENCHMARK(BM_AreaBoundsScanForTrace);
 std::vector<axBenchRatio> Ratios() {
 	std::vector<axBenchRatio> ratios;
 	for (const char *n : {"16", "64", "256"}) {
-		ratios.push_back({std::string("RunAasStages/brushBSPPortalsFlood/") + n,
-			std::string("BM_DmapFaceBSPPortalsFlood/") + n, "the same level's BSP, portals and flood", nullptr});
+		ratios.push_back(axRecordedPair(std::string("RunAasStages/brushBSPPortalsFlood/") + n,
+			std::string("BM_DmapFaceBSPPortalsFlood/") + n,
+			"the same level's BSP, portals and flood, both finding it sealed; ours splits by brushes, dmap by faces"));
 		ratios.push_back(axRecordedPair(std::string("RunAasStages/merge/") + n, std::string("BM_AasMergeFromTheHead/") + n,
 			"the same brushes merged, as many left"));
 	}
 	for (const char *n : {"16", "64", "256"}) {
 		ratios.push_back(axRecordedPair(std::string("BM_AasReachBoundsGrid/") + n, std::string("BM_AasReachPairLoop/") + n,
 			"the same areas' reachabilities found, as many"));
-		ratios.push_back({std::string("BM_RunAAS/") + n, std::string("BM_DmapOfTheLevel/") + n,
-			"the same level compiled: areas against the map", nullptr});
+		ratios.push_back(axNearPair(std::string("BM_RunAAS/") + n, std::string("BM_DmapOfTheLevel/") + n,
+			"the same level compiled from as many brushes: areas against the map (a floor, not a peer)", 0.0));
 	}
 	for (const char *n : {"64", "256"}) {
 		ratios.push_back(axNearPair(std::string("BM_AasStoreHashes/") + n, std::string("BM_UnorderedMapOfSnappedPoints/") + n,
 			"the same snapped points stored once each: as many vertices and edges", 0.0));
 	}
-	ratios.push_back({"BM_AASFileLoad", "BM_StrtodOverTheFile", "read the same AAS file's numbers; ours also builds the file", nullptr});
-	ratios.push_back({"BM_AASFileWrite", "BM_StrtodOverTheFile", "the same AAS file's numbers written against read", nullptr});
+	ratios.push_back(axRecordedPair("BM_AASFileLoad", "BM_StrtodOverTheFile",
+		"read the same AAS file's numbers, ours whole: the file it built writes the same bytes again; ours also "
+		"builds the file"));
+	ratios.push_back(axRecordedPair("BM_AASFileWrite", "BM_StrtodOverTheFile",
+		"the same AAS file's bytes written against read"));
 	ratios.push_back(axRecordedPair("BM_AASPointAreaNum", "BM_AreaBoundsScanForPoint", "the area of the same points, the same ones"));
 	// Of the 1024 traces, one crosses an area fewer in ours than in the
 	// bounds test.

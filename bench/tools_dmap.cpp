@@ -125,27 +125,37 @@ void BM_DmapStages(benchmark::State &state) {
 	}
 }
 
-void RunDmap(benchmark::State &state, const char *options) {
+void RunDmap(benchmark::State &state, const char *options, const char *benchmark) {
 	const int rooms = static_cast<int>(state.range(0));
 	WriteRoomMap(rooms);
 	const std::string line = std::string("dmap noCM noAAS ") + options + " " + RoomMapName(rooms);
 	const axCmdArgs args(line.c_str(), false);
+	double brushes = 0.0, areas = 0.0;
 	for (auto _ : state) {
 		heapPeak = heapInUse;
 		const int64_t before = heapInUse;
 		Dmap(args);
 		state.counters["peakKB"] = (heapPeak - before) / 1024.0;
+		state.PauseTiming();
+		brushes = PrintedCount(TestCommon().printed, "total brushes");
+		areas = PrintedCount(TestCommon().printed, "areas");
 		TestCommon().Clear();
+		state.ResumeTiming();
 	}
+	const std::string n = "/" + std::to_string(rooms);
+	// The brushes it read, for the pair with the parse; the areas too, for the
+	// pair with the unoptimised compile.
+	axBenchRecordNumbers(benchmark + n + ".brushes", {brushes});
+	axBenchRecordNumbers(benchmark + n, {brushes, areas});
 	state.SetComplexityN(rooms);
 }
 
 void BM_Dmap(benchmark::State &state) {
-	RunDmap(state, "");
+	RunDmap(state, "", "BM_Dmap");
 }
 
 void BM_DmapNoOpt(benchmark::State &state) {
-	RunDmap(state, "noOpt");
+	RunDmap(state, "noOpt", "BM_DmapNoOpt");
 }
 
 // Only reading the source, which every compile starts with.
@@ -157,6 +167,13 @@ void BM_ParseMap(benchmark::State &state) {
 		axMapFile map;
 		benchmark::DoNotOptimize(map.Parse(name.c_str()));
 	}
+	axMapFile map;
+	map.Parse(name.c_str());
+	double brushes = 0.0;
+	for (int e = 0; e < map.GetNumEntities(); e++) {
+		brushes += map.GetEntity(e)->GetNumPrimitives();
+	}
+	axBenchRecordNumbers("BM_ParseMap/" + std::to_string(rooms), {brushes});
 	state.SetComplexityN(rooms);
 }
 
@@ -172,10 +189,11 @@ BENCHMARK(BM_ParseMap)->Apply(RoomCounts)->Complexity();
 std::vector<axBenchRatio> Ratios() {
 	std::vector<axBenchRatio> ratios;
 	for (const char *n : {"1", "10", "100", "1000"}) {
-		ratios.push_back({std::string("BM_Dmap/") + n, std::string("BM_ParseMap/") + n,
-			"the same map of " + std::string(n) + " brushes read; ours also compiles it (a floor)", nullptr});
-		ratios.push_back({std::string("BM_Dmap/") + n, std::string("BM_DmapNoOpt/") + n,
-			"the same map compiled, with the optimisation against without", nullptr});
+		ratios.push_back(axBenchRatio(std::string("BM_Dmap/") + n, std::string("BM_ParseMap/") + n,
+			"the same map of " + std::string(n) + " rooms read, as many brushes; ours also compiles it (a floor)",
+			axSameNumbers(std::string("BM_Dmap/") + n + ".brushes", std::string("BM_ParseMap/") + n, 0.0)));
+		ratios.push_back(axNearPair(std::string("BM_Dmap/") + n, std::string("BM_DmapNoOpt/") + n,
+			"the same map compiled, with the optimisation against without: as many brushes and areas", 0.0));
 	}
 	return ratios;
 }
