@@ -168,6 +168,11 @@ void axProjectile::Launch(const axVec3 &start, const axVec3 &dir, const axVec3 &
 		if (keys.fuse <= 0.0f) {
 			RunPhysics();
 			PostEventMS(&EV_Remove, spawnArgs.GetInt("remove_time", "1500"));
+			// That step may have ended the flight already: a shot that burst
+			// gets no flight sound, trail or launched state after it.
+			if (state == PROJECTILE_EXPLODED || state == PROJECTILE_FIZZLED) {
+				return;
+			}
 		} else {
 			const float delay = std::max(0.0f, keys.fuse - timeSinceFire);
 			PostEventSec(spawnArgs.GetBool("detonate_on_fuse") ? &EV_Explode : &EV_Fizzle, delay);
