@@ -5,6 +5,7 @@
 #include "game/entities/Projectile.h"
 #include "game/entities/Worldspawn.h"
 #include "tests/game/entities/ActorTest.h"
+#include "tests/game/entities/ProjectileHit.h"
 
 namespace {
 
@@ -23,16 +24,6 @@ protected:
 		LoadRoom();
 		CompileActorScripts();
 	}
-	axProjectile *Fire(axEntity *owner) {
-		axDict dict;
-		dict.Set("classname", "projectile_hit");
-		axEntity *ent = nullptr;
-		EXPECT_TRUE(gameLocal.SpawnEntityDef(dict, &ent));
-		axProjectile *projectile = static_cast<axProjectile *>(ent);
-		projectile->Create(owner, axVec3(0, 0, 64), axVec3(1, 0, 0));
-		projectile->Launch(axVec3(0, 0, 64), axVec3(1, 0, 0), axVec3(0, 0, 0));
-		return projectile;
-	}
 	axPlayer *Shooter() {
 		axPlayer *player = axEntityTest::Spawn<axPlayer>(0, "player");
 		player->physicsObject.SetSelf(player);
@@ -41,15 +32,6 @@ protected:
 		player->GetPhysics()->SetOrigin(axVec3(-200, 0, 1));
 		player->health = 100;
 		return player;
-	}
-	// A collision at the projectile's origin with the entity (none for the world).
-	static axTraceResult HitOn(const axProjectile *projectile, const axEntity *ent) {
-		axTraceResult trace = {};
-		trace.endpos = projectile->GetPhysics()->GetOrigin();
-		trace.endAxis = axMat3::identity;
-		trace.c.normal.Set(-1.0f, 0.0f, 0.0f);
-		trace.c.entityNum = ent ? ent->entityNumber : ENTITYNUM_WORLD;
-		return trace;
 	}
 };
 
@@ -81,7 +63,7 @@ TEST_F(ProjectileHitTest, APlayersHitOnAnActorCountsAndBerserkStrengthensIt) {
 		if (c.berserk) {
 			player->GivePowerUp(POWERUP_BERSERK, 60000);
 		}
-		axProjectile *shot = Fire(player);
+		axProjectile *shot = Launched<axProjectile>("projectile_hit", player, axVec3(0, 0, 64));
 		ASSERT_EQ(gameLocal.GetAlertEntity(), nullptr) << c.what;
 		EXPECT_TRUE(shot->Collide(HitOn(shot, c.onActor ? target : nullptr), axVec3(100, 0, 0))) << c.what;
 		EXPECT_EQ(target->health, c.health) << c.what;
