@@ -39,8 +39,8 @@ struct shot_t {
 };
 
 // Whether a shot's box starts clear of the level's solid: a projectile that
-// starts in a wall rests there until its fuse, where a sphere among Bullet's
-// hollow triangles flies on, so such starts are drawn again.
+// starts in a wall bursts there at its first step, where a sphere among
+// Bullet's hollow triangles flies on, so such starts are drawn again.
 bool InTheOpen(const axVec3 &start) {
 	for (int k = 0; k < 7; k++) {
 		axVec3 corner = start;

@@ -138,8 +138,11 @@ private:
 	axMat3 WorldInverseInertia() const;
 	axVec3 WorldCenterOfMass() const { return current.position + centerOfMass * current.orientation; }
 	void Rest();
-	// A body whose clip model overlaps solid where it stands cannot move
-	// out: it rests there, with no momentum, and true is returned.
+	// Whether the clip model overlaps solid where it stands, with the
+	// developer warning when it does.
+	bool InSolid() const;
+	// A body in solid cannot move out: it rests there, with no momentum,
+	// and true is returned.
 	bool RestIfInSolid();
 };
 

@@ -204,12 +204,19 @@ void axPhysics_RigidBody::Rest() {
 	self->BecomeInactive(THINK_PHYSICS);
 }
 
-bool axPhysics_RigidBody::RestIfInSolid() {
+bool axPhysics_RigidBody::InSolid() const {
 	if (!gameLocal.clip.Contents(current.position, clipModel, current.orientation, clipMask, self)) {
 		return false;
 	}
 	gameLocal.DWarning("rigid body in solid for entity '%s' type '%s' at (%s)", self->GetName(),
 		self->GetClassname(), current.position.ToString(0));
+	return true;
+}
+
+bool axPhysics_RigidBody::RestIfInSolid() {
+	if (!InSolid()) {
+		return false;
+	}
 	Rest();
 	dropToFloor = false;
 	return true;
@@ -310,8 +317,12 @@ bool axPhysics_RigidBody::Evaluate(int timeStepMSec, int) {
 	clipGathering_t near;
 	const bool collided = CheckForCollisions(timeStep, next, collision, near);
 	// Stopped where it started: inside solid, the impulses and friction of
-	// contacts all round would only feed it speed it can never use.
-	if (collided && collision.fraction == 0.0f && RestIfInSolid()) {
+	// contacts all round would only feed it speed it can never use. The
+	// owner still hears of what holds it, so a projectile bursts there.
+	if (collided && collision.fraction == 0.0f && InSolid()) {
+		axVec3 impulse;
+		CollisionImpulse(collision, impulse);
+		Rest();
 		Link();
 		return false;
 	}

@@ -168,6 +168,11 @@ void axProjectile::Launch(const axVec3 &start, const axVec3 &dir, const axVec3 &
 		if (keys.fuse <= 0.0f) {
 			RunPhysics();
 			PostEventMS(&EV_Remove, spawnArgs.GetInt("remove_time", "1500"));
+			// That step may have ended the flight already: a shot that burst
+			// gets no flight sound, trail or launched state after it.
+			if (state == PROJECTILE_EXPLODED || state == PROJECTILE_FIZZLED) {
+				return;
+			}
 		} else {
 			const float delay = std::max(0.0f, keys.fuse - timeSinceFire);
 			PostEventSec(spawnArgs.GetBool("detonate_on_fuse") ? &EV_Explode : &EV_Fizzle, delay);
@@ -299,7 +304,14 @@ bool axProjectile::Collide(const axTraceResult &collision, const axVec3 &velocit
 	const char *damageDefName = spawnArgs.GetString("def_damage");
 	axEntity *ignore = nullptr;
 	if (ent->flags.takedamage) {
-		const float scale = damagePower != 0.0f ? damagePower : 1.0f;
+		float scale = damagePower != 0.0f ? damagePower : 1.0f;
+		// A player's shot that reaches an actor counts for his accuracy, and
+		// berserk strengthens it.
+		if (ownerEnt && ownerEnt->IsType(axPlayer::Type) && ent->IsType(axActor::Type)) {
+			axPlayer *shooter = static_cast<axPlayer *>(ownerEnt);
+			shooter->AddShotHits(1);
+			scale *= shooter->PowerUpModifier(1);
+		}
 		if (damageDefName[0]) {
 			const int id = collision.c.clipIdentifier;
 			ent->Damage(this, ownerEnt, dir, damageDefName, scale, id < 0 ? -1 - id : -1);
@@ -346,7 +358,7 @@ void axProjectile::Explode(const axTraceResult &collision, axEntity *ignore) {
 					: type == SURFTYPE_RICOCHET ? spawnArgs.GetString("model_ricochet")
 												: spawnArgs.GetString("model_smoke");
 	}
-	if (!modelName.Length() == 0) {
+	if (modelName.Length()) {
 		SetModel(modelName.Text());
 		for (int i = SHADERPARM_RED; i <= SHADERPARM_ALPHA; i++) {
 			renderEntity.shaderParms[i] = 1.0f;
@@ -383,6 +395,11 @@ void axProjectile::Explode(const axTraceResult &collision, axEntity *ignore) {
 		return;
 	}
 
+	// The blast is heard: monsters take its shooter for the source of an alert.
+	axEntity *ownerEnt = owner.GetEntity();
+	if (ownerEnt && ownerEnt->IsType(axActor::Type)) {
+		gameLocal.AlertAI(static_cast<axActor *>(ownerEnt));
+	}
 	axEntity *hit = collision.c.entityNum >= 0 && collision.c.entityNum < MAX_GENTITIES
 						? gameLocal.entities[collision.c.entityNum]
 						: nullptr;

@@ -276,6 +276,10 @@ private:
 	void SetSkinOfBoth(const axDeclSkin *skin);
 	// Nozzle glow, smoke, flash and GUI lights of the frame (WeaponLights.cpp).
 	void UpdateFrameEffects(bool showViewModel);
+	// Both flash lights lit at the flash joint for the flash time.
+	void LightMuzzleFlash();
+	// The owner is the local client, or the one a local spectator follows.
+	bool SeenByLocalClient() const;
 
 	// Script events (WeaponEvents.cpp).
 	void Event_Clear();

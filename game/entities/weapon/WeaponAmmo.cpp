@@ -65,10 +65,18 @@ int axWeapon::AmmoAvailable() const {
 	return owner ? owner->inventory.HasAmmo(ammoType, ammoRequired) : 0;
 }
 
+bool axWeapon::SeenByLocalClient() const {
+	if (gameLocal.localClientNum == owner->entityNumber) {
+		return true;
+	}
+	// A spectator who follows the owner looks through his eyes at this weapon.
+	const axPlayer *local = gameLocal.GetLocalPlayer();
+	return local && local->spectating && local->followedClient == owner->entityNumber;
+}
+
 void axWeapon::UpdateGUI() {
 	axUserInterface *gui = renderEntity.gui[0];
-	if (!gui || status == WP_HOLSTERED || !owner || owner->weaponDropped ||
-		gameLocal.localClientNum != owner->entityNumber) {
+	if (!gui || status == WP_HOLSTERED || !owner || owner->weaponDropped || !SeenByLocalClient()) {
 		return;
 	}
 	const int inClip = AmmoInClip();

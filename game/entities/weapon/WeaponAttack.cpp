@@ -96,7 +96,7 @@ void axWeapon::LaunchProjectiles(int num_projectiles, float spread, float fuseOf
 				gameLocal.clip.Translation(tr, start, start + dir * 4096.0f, nullptr, axMat3::identity,
 					MASK_SHOT_RENDERMODEL, owner);
 				if (tr.fraction < 1.0f) {
-					axProjectile::DefaultDamageEffect(this, projectileDict, tr, axVec3(0.0f, 0.0f, 0.0f));
+					axProjectile::ClientPredictionCollide(this, projectileDict, tr, axVec3(0.0f, 0.0f, 0.0f), true);
 				}
 			}
 		}

@@ -96,9 +96,12 @@ void axWeapon::MuzzleFlashLight() {
 	if (!lightOn && (!g_muzzleFlash.GetBool() || muzzleFlash.lightRadius[0] == 0.0f)) {
 		return;
 	}
-	if (flashJointView == -1) {
-		return;
+	if (flashJointView != -1) {
+		LightMuzzleFlash();
 	}
+}
+
+void axWeapon::LightMuzzleFlash() {
 	UpdateFlashPosition();
 	const float timeOffset = -(static_cast<float>(gameLocal.time) * axMath::MS2SEC);
 	muzzleFlash.shaderParms[SHADERPARM_TIMEOFFSET] = timeOffset;
@@ -216,10 +219,7 @@ void axWeapon::Event_Flashlight(int enable) {
 	if (enable) {
 		lightOn = true;
 		if (flashJointView != -1) {
-			UpdateFlashPosition();
-			muzzleFlashEnd = gameLocal.time + flashTime;
-			AddOrUpdateLight(muzzleFlashHandle, muzzleFlash);
-			AddOrUpdateLight(worldMuzzleFlashHandle, worldMuzzleFlash);
+			LightMuzzleFlash();
 		}
 	} else {
 		lightOn = false;

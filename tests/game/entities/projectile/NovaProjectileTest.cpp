@@ -7,6 +7,7 @@
 #include "game/framework/Event.h"
 #include "tests/game/SaveStreams.h"
 #include "tests/game/entities/actor/ActorTest.h"
+#include "tests/game/entities/projectile/ProjectileHit.h"
 #include "tests/game/entities/SnapshotRecord.h"
 
 namespace {
@@ -32,17 +33,7 @@ protected:
 		CompileActorScripts();
 	}
 	axNovaProjectile *Fire(axEntity *owner, std::initializer_list<std::pair<const char *, const char *>> keys = {}) {
-		axDict dict;
-		dict.Set("classname", "nova_test");
-		for (const auto &kv : keys) {
-			dict.Set(kv.first, kv.second);
-		}
-		axEntity *ent = nullptr;
-		EXPECT_TRUE(gameLocal.SpawnEntityDef(dict, &ent));
-		axNovaProjectile *nova = static_cast<axNovaProjectile *>(ent);
-		nova->Create(owner, axVec3(0, 0, 64), axVec3(1, 0, 0));
-		nova->Launch(axVec3(0, 0, 64), axVec3(1, 0, 0), axVec3(0, 0, 0));
-		return nova;
+		return Launched<axNovaProjectile>("nova_test", owner, axVec3(0, 0, 64), keys);
 	}
 	axActor *Victim(const char *name, const char *origin) {
 		axActor *actor = SpawnActor(name, {{"origin", origin}, {"health", "100"}});
@@ -73,15 +64,6 @@ protected:
 		gameLocal.time += 16;
 		ent->Think();
 		axEvent::ServiceEvents();
-	}
-	// A collision of the Nova at its origin with the entity (none for the world).
-	static axTraceResult HitOn(const axNovaProjectile *nova, const axEntity *ent) {
-		axTraceResult trace = {};
-		trace.endpos = nova->GetPhysics()->GetOrigin();
-		trace.endAxis = axMat3::identity;
-		trace.c.normal.Set(-1.0f, 0.0f, 0.0f);
-		trace.c.entityNum = ent ? ent->entityNumber : ENTITYNUM_WORLD;
-		return trace;
 	}
 };
 

@@ -564,3 +564,27 @@ TEST_F(DebrisTest, AFlyingPieceComesBackTheSame) {
 }
 
 }
+
+// Two shots fired from one point: the first to move starts inside the other
+// and bursts against it at once; the other, free then, flies on.
+TEST_F(ProjectileTest, AShotStartingInsideAnotherBurstsAgainstItAndTheOtherFliesOn) {
+	axProjectile *first = Fire({{"fuse", "4"}, {"detonate_on_world", "1"}});
+	axProjectile *second = Fire({{"fuse", "4"}, {"detonate_on_world", "1"}});
+	RunUntil(gameLocal.time + 200);
+	const int exploded = (first->GetProjectileState() == PROJECTILE_EXPLODED ? 1 : 0) +
+						 (second->GetProjectileState() == PROJECTILE_EXPLODED ? 1 : 0);
+	EXPECT_EQ(exploded, 1);
+	axProjectile *flying = first->GetProjectileState() == PROJECTILE_EXPLODED ? second : first;
+	EXPECT_EQ(flying->GetProjectileState(), PROJECTILE_LAUNCHED);
+	EXPECT_GT(flying->GetPhysics()->GetOrigin().x, 10.0f);
+	EXPECT_FALSE(flying->GetPhysics()->IsAtRest());
+}
+
+// A shot without a fuse takes its first step at launch: when that step
+// bursts it, it stays burst, with no flight sound after the explosion.
+TEST_F(ProjectileTest, AShotThatBurstsInItsLaunchStepStaysBurst) {
+	Fire({{"fuse", "4"}});
+	axProjectile *shot = Fire({{"detonate_on_world", "1"}, {"snd_fly", "buzz"}});
+	EXPECT_EQ(shot->GetProjectileState(), PROJECTILE_EXPLODED);
+	EXPECT_EQ(Sounds(shot), std::vector<std::string>{"boom"});
+}

@@ -45,8 +45,13 @@ const char WEAPON_DEFS[] =
 	"entityDef weapon_steal { \"inherit\" \"weapon_test\" \"def_dropItem\" \"item_test\" \"inv_ammo_test\" \"7\" }\n"
 	"entityDef weapon_nomelee { \"inherit\" \"weapon_test\" \"def_melee\" \"melee_gone\" }\n"
 	"entityDef projectile_instanthit { \"inherit\" \"projectile_weapontest\" \"net_instanthit\" \"1\" "
-	"\"snd_impact\" \"tone\" \"mtr_detonate\" \"textures/decals/pulse_burn\" }\n"
+	"\"snd_impact\" \"tone\" \"mtr_detonate\" \"textures/decals/pulse_burn\" \"detonate_on_world\" \"1\" "
+	"\"impact_damage_effect\" \"1\" }\n"
 	"entityDef weapon_instanthit { \"inherit\" \"weapon_test\" \"def_projectile\" \"projectile_instanthit\" }\n"
+	"entityDef projectile_passthrough { \"inherit\" \"projectile_instanthit\" \"detonate_on_world\" \"0\" }\n"
+	"entityDef weapon_passthrough { \"inherit\" \"weapon_test\" \"def_projectile\" \"projectile_passthrough\" }\n"
+	"entityDef projectile_noeffect { \"inherit\" \"projectile_instanthit\" \"impact_damage_effect\" \"0\" }\n"
+	"entityDef weapon_noeffect { \"inherit\" \"weapon_test\" \"def_projectile\" \"projectile_noeffect\" }\n"
 	"entityDef weapon_noclip { \"inherit\" \"weapon_test\" \"clipSize\" \"0\" }\n"
 	"entityDef weapon_bigclip { \"inherit\" \"weapon_test\" \"clipSize\" \"100\" }\n"
 	"entityDef weapon_unlimited { \"inherit\" \"weapon_test\" \"ammoType\" \"\" \"clipSize\" \"0\" }\n"
@@ -343,6 +348,25 @@ TEST_F(WeaponTest, TheGuiShowsClipTotalsAndLowAndEmptyFlags) {
 		EXPECT_EQ(gui.state.GetBool("player_clip_low"), c.low) << c.def;
 		EXPECT_EQ(gui.state.GetBool("player_clip_empty"), c.clipEmpty) << c.def;
 		EXPECT_EQ(gui.state.GetBool("player_ammo_empty"), c.ammoEmpty) << c.def;
+		weapon->renderEntity.gui[0] = nullptr;
+	}
+
+	// Another client's weapon shows its keys only to a spectator following him.
+	axPlayer *watcher = Owner(2);
+	gameLocal.localClientNum = watcher->entityNumber;
+	const struct {
+		bool spectating;
+		int followed;
+		bool shown;
+	} watchers[] = {{true, player->entityNumber, true}, {true, 3, false}, {false, player->entityNumber, false}};
+	for (const auto &w : watchers) {
+		axStateGui gui;
+		weapon->renderEntity.gui[0] = &gui;
+		watcher->spectating = w.spectating;
+		watcher->followedClient = w.followed;
+		weapon->UpdateGUI();
+		EXPECT_EQ(std::string(gui.state.GetString("player_allammo")), w.shown ? "0/-1" : "")
+			<< w.spectating << " " << w.followed;
 		weapon->renderEntity.gui[0] = nullptr;
 	}
 	gameLocal.localClientNum = 0;
@@ -649,7 +673,9 @@ TEST_F(WeaponTest, AClientTracesInstantHitsForTheirLookAndLeavesTheShotToTheServ
 	Spawn<axWorldspawn>(ENTITYNUM_WORLD, "world");
 	gameLocal.isMultiplayer = true;
 	gameLocal.isClient = true;
-	for (const char *def : {"weapon_test", "weapon_instanthit"}) {
+	// A hit-scan shot shows its impact only where its projectile would burst
+	// and make an impact effect.
+	for (const char *def : {"weapon_test", "weapon_instanthit", "weapon_passthrough", "weapon_noeffect"}) {
 		const bool instant = std::string(def) == "weapon_instanthit";
 		weapon->GetWeaponDef(def, 8);
 		weapon->PresentWeapon(false);
@@ -806,6 +832,19 @@ TEST_F(WeaponTest, TheTurnLagAveragesNoMoreThanTheLogHolds) {
 	EXPECT_NE(whole.yaw, 0.0f);
 	weapon->GetWeaponDef("weapon_lag100", -1);
 	EXPECT_TRUE(player->WeaponTurnOffset().Compare(whole, 1e-4f));
+}
+
+TEST_F(WeaponTest, TheWeaponLightShinesWithTheFlashesTimeAndDiversity) {
+	weapon->GetWeaponDef("weapon_rifle", -1);
+	weapon->Show();
+	weapon->PresentWeapon(true);
+	gameLocal.time += 2000;
+	weapon->renderEntity.shaderParms[SHADERPARM_DIVERSITY] = 0.25f;
+	weapon->ProcessEvent(Event("flashlight"), 1);
+	ASSERT_NE(weapon->GetMuzzleFlashHandle(), -1);
+	const renderLight_t &light = renderWorld.lights[weapon->GetMuzzleFlashHandle()];
+	EXPECT_FLOAT_EQ(light.shaderParms[SHADERPARM_TIMEOFFSET], -static_cast<float>(gameLocal.time) * 0.001f);
+	EXPECT_EQ(light.shaderParms[SHADERPARM_DIVERSITY], 0.25f);
 }
 
 TEST_F(WeaponTest, TheRifleFlashesEjectsItsCasingAndRelightsInANewWorld) {
