@@ -193,6 +193,10 @@ int axWeapon::Melee() {
 		gameLocal.gameRenderWorld->DebugLine(axVec4(1.0f, 1.0f, 0.0f, 1.0f), start, end, 100, true);
 	}
 	axEntity *ent = tr.fraction < 1.0f ? gameLocal.GetTraceEntity(tr) : nullptr;
+	if (ent && g_debugWeapon.GetBool()) {
+		gameLocal.gameRenderWorld->DebugBounds(axVec4(1.0f, 0.0f, 0.0f, 1.0f), ent->GetPhysics()->GetBounds(),
+			ent->GetPhysics()->GetOrigin(), 100);
+	}
 	if (ent) {
 		const float push = melee.GetFloat("push") * owner->PowerUpModifier(0);
 		const axVec3 impulse = -push * tr.c.normal;

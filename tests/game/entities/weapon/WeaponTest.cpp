@@ -618,6 +618,33 @@ TEST_F(WeaponTest, AMeleeSwingHurtsAndPushesWhatItReachesAndMissesWithItsSound) 
 	}
 }
 
+TEST_F(WeaponTest, AMeleeSwingDrawsItsTraceAndTheBoundsOfWhatItReaches) {
+	axTestEntity *target = SpawnTest("target", {{"origin", "40 0 48"}, {"size", "32 32 32"}});
+	target->GetPhysics()->SetContents(CONTENTS_SOLID);
+	weapon->GetWeaponDef("weapon_melee", -1);
+	weapon->PresentWeapon(false);
+	axTableRenderWorld debugWorld;
+	axRenderWorld *const world = gameLocal.gameRenderWorld;
+	gameLocal.gameRenderWorld = &debugWorld;
+	g_debugWeapon.SetBool(true);
+	for (const float x : {40.0f, 100.0f}) {
+		debugWorld.lines.clear();
+		debugWorld.bounds.clear();
+		target->SetOrigin(axVec3(x, 0.0f, 48.0f));
+		weapon->Melee();
+		EXPECT_EQ(debugWorld.lines.size(), 1u) << x;
+		// Only a swing that reaches something shows its bounds, at its origin.
+		ASSERT_EQ(debugWorld.bounds.size(), x < 50.0f ? 1u : 0u) << x;
+		if (!debugWorld.bounds.empty()) {
+			const axBounds expected = target->GetPhysics()->GetAbsBounds();
+			EXPECT_NEAR((debugWorld.bounds[0].start - expected[0]).Length(), 0.0f, 1.0f);
+			EXPECT_NEAR((debugWorld.bounds[0].end - expected[1]).Length(), 0.0f, 1.0f);
+		}
+	}
+	g_debugWeapon.SetBool(false);
+	gameLocal.gameRenderWorld = world;
+}
+
 TEST_F(WeaponTest, PowerAmmunitionSpendsWhatTheClipHolds) {
 	weapon->GetWeaponDef("weapon_power", 2);
 	weapon->PresentWeapon(false);
