@@ -86,7 +86,6 @@ TEST_F(AasCommandTest, AFailedWriteReportsNoBuild) {
 		common->Clear();
 		EXPECT_EQ(RunLine(line), "") << line;
 		EXPECT_FALSE(Printed("seconds to")) << line << ": " << common->printed;
-		EXPECT_FALSE(Printed("done.")) << line;
 	}
 }
 

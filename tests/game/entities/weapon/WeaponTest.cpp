@@ -636,9 +636,10 @@ TEST_F(WeaponTest, AMeleeSwingDrawsItsTraceAndTheBoundsOfWhatItReaches) {
 		// Only a swing that reaches something shows its bounds, at its origin.
 		ASSERT_EQ(debugWorld.bounds.size(), x < 50.0f ? 1u : 0u) << x;
 		if (!debugWorld.bounds.empty()) {
-			const axBounds expected = target->GetPhysics()->GetAbsBounds();
-			EXPECT_NEAR((debugWorld.bounds[0].start - expected[0]).Length(), 0.0f, 1.0f);
-			EXPECT_NEAR((debugWorld.bounds[0].end - expected[1]).Length(), 0.0f, 1.0f);
+			const axBounds &own = target->GetPhysics()->GetBounds();
+			const axVec3 &origin = target->GetPhysics()->GetOrigin();
+			EXPECT_NEAR((debugWorld.bounds[0].start - (own[0] + origin)).Length(), 0.0f, 1e-3f);
+			EXPECT_NEAR((debugWorld.bounds[0].end - (own[1] + origin)).Length(), 0.0f, 1e-3f);
 		}
 	}
 	g_debugWeapon.SetBool(false);
