@@ -168,11 +168,17 @@ void axPlayer::Damage(axEntity *inflictor, axEntity *attacker, const axVec3 &dir
 			lastDamageTime = gameLocal.time;
 			Killed(inflictor, attacker, damage, direction, location);
 		} else {
+			// A hurt player blinks at once.
+			blinkTime = 0;
 			SetCondition(AI_PAIN, Pain(inflictor, attacker, damage, direction, location));
 			if (!g_testDeath.GetBool()) {
 				lastDamageTime = gameLocal.time;
 			}
 		}
+	} else if (af.IsLoaded()) {
+		// A harmless blow still settles the figure and wakes the physics.
+		af.Rest();
+		BecomeActive(THINK_PHYSICS);
 	}
 	lastDamageDef = def->Index();
 	lastDamageDir = direction;

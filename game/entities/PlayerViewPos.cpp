@@ -200,6 +200,9 @@ void axPlayer::BuildBodyClipModel() {
 }
 
 void axPlayer::Teleport(const axVec3 &origin, const axAngles &angles, axEntity *destination) {
+	if (axWeapon *held = GetWeapon()) {
+		held->LowerWeapon();
+	}
 	SetOrigin(origin + axVec3(0.0f, 0.0f, 0.25f));
 	// The contacts of the old place do not hold at the new one.
 	physicsObject.ClearContacts();
@@ -209,6 +212,8 @@ void axPlayer::Teleport(const axVec3 &origin, const axAngles &angles, axEntity *
 			SetOrigin(floor);
 		}
 	}
+	// The feet plant afresh where the player lands.
+	walkIK.EnableAll();
 	physicsObject.SetLinearVelocity(axVec3(0.0f, 0.0f, 0.0f));
 	SetViewAngles(angles);
 	legsYaw = 0.0f;

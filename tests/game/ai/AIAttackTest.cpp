@@ -506,6 +506,24 @@ TEST_F(AIAttackTest, APlayerWithAFigureDiesAsARagdollAndRespawnsStanding) {
 	EXPECT_EQ(player->GetPhysics(), player->GetPlayerPhysics());
 }
 
+// A blow god mode takes whole still settles the living player's figure.
+TEST_F(AIAttackTest, AHarmlessBlowSettlesThePlayersFigure) {
+	axPlayer *player = VornPlayer({{"ragdoll", "vorn"}});
+	ASSERT_NE(player, nullptr);
+	ASSERT_TRUE(player->GetAF().IsLoaded());
+	// The spawn's immunity runs out first.
+	for (int i = 0; i < 10; i++) {
+		gameLocal.RunFrame(nullptr);
+	}
+	ASSERT_FALSE(player->GetAF().GetPhysics()->IsAtRest());
+	const int health = player->health;
+	player->godmode = true;
+	player->Damage(player, player, axVec3(1, 0, 0), "damage_test_claw", 1.0f, -1);
+	player->godmode = false;
+	EXPECT_EQ(player->health, health);
+	EXPECT_TRUE(player->GetAF().GetPhysics()->IsAtRest());
+}
+
 TEST_F(AIAttackTest, DirectDamageHandedNoneStrikesTheEnemy) {
 	axForgedAI *ai = SpawnAI("clawer", {{"origin", "-150 150 1"}, {"use_aas", "aas_none"}});
 	ASSERT_NE(ai, nullptr);

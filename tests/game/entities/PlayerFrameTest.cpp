@@ -338,6 +338,26 @@ TEST_F(PlayerFrameTest, TheWeaponTakesThePlayersPushedVelocity) {
 	EXPECT_EQ(held->GetPushVelocity(), axVec3(0.0f, 0.0f, 0.0f));
 }
 
+// A teleport lowers the weapon in hand; alone, the player lands on a floor
+// within 16 units, in a network game it keeps the quarter-unit lift.
+TEST_F(PlayerFrameTest, ATeleportLowersTheWeaponAndLandsOnTheFloorBelowOnlyAlone) {
+	StartRoom();
+	Frames(2);
+	axWeapon *held = player->GetWeapon();
+	ASSERT_NE(held, nullptr);
+	const axVec3 floor = player->GetPhysics()->GetOrigin();
+	ASSERT_FALSE(held->IsLowered());
+	for (const bool network : {false, true}) {
+		gameLocal.isMultiplayer = network;
+		player->Teleport(floor + axVec3(8.0f, 0.0f, 10.0f), axAngles(0.0f, 90.0f, 0.0f), nullptr);
+		gameLocal.isMultiplayer = false;
+		EXPECT_TRUE(held->IsLowered()) << network;
+		// The floor's trace stops a clip epsilon above it.
+		EXPECT_NEAR(player->GetPhysics()->GetOrigin().z, floor.z + (network ? 10.25f : 0.25f), 0.01f) << network;
+		EXPECT_NEAR(player->GetViewAngles().yaw, 90.0f, 0.01f) << network;
+	}
+}
+
 // Killing a spectator places him flying free; killing without damage makes
 // the player a spectator above where he stood, to be respawned.
 TEST_F(PlayerFrameTest, KillOfASpectatorAndWithoutDamage) {
