@@ -9,7 +9,9 @@
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/anim/Animator.h"
+#include "game/entities/AFEntity.h"
 #include "game/entities/EntityFx.h"
+#include "game/entities/Projectile.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "gui/UserInterface.h"
@@ -369,8 +371,22 @@ void axPlayer::SetInfluenceLevel(int level) {
 	if (level == influenceLevel) {
 		return;
 	}
-	if (!level) {
+	axWeapon *held = weaponEnabled ? GetWeapon() : nullptr;
+	if (level) {
+		// Shots in flight would spoil the scene the player is held in.
+		for (axEntity *ent = gameLocal.spawnedEntities.Next(); ent; ent = ent->spawnedListNode.Next()) {
+			if (ent->IsType(axProjectile::Type)) {
+				ent->PostEventMS(&EV_Remove, 0);
+			}
+		}
+		if (held) {
+			held->EnterCinematic();
+		}
+	} else {
 		physicsObject.SetLinearVelocity(axVec3(0.0f, 0.0f, 0.0f));
+		if (held) {
+			held->ExitCinematic();
+		}
 	}
 	influenceLevel = level;
 }
@@ -384,6 +400,11 @@ void axPlayer::SetInfluenceView(const char *mtr, const char *skinname, float rad
 	}
 	if (skinname && skinname[0]) {
 		influenceSkin = declManager->FindSkin(skinname);
+		// The head's skin animates from now.
+		if (axAFAttachment *head = GetHead()) {
+			head->SetShaderParm(SHADERPARM_TIMEOFFSET, -static_cast<float>(gameLocal.time) * axMath::MS2SEC);
+		}
+		UpdateVisuals();
 	}
 	influenceRadius = radius;
 	if (radius > 0.0f) {

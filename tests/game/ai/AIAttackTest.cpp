@@ -524,6 +524,21 @@ TEST_F(AIAttackTest, AHarmlessBlowSettlesThePlayersFigure) {
 	EXPECT_TRUE(player->GetAF().GetPhysics()->IsAtRest());
 }
 
+// An influence's skin starts the head's skin animation when it comes.
+TEST_F(AIAttackTest, AnInfluenceSkinStartsTheHeadsTimeNow) {
+	axPlayer *player = VornPlayer({{"def_head", "monster_vorn"}, {"head_joint", "neck"}});
+	ASSERT_NE(player, nullptr);
+	ASSERT_NE(player->GetHead(), nullptr);
+	for (int i = 0; i < 10; i++) {
+		gameLocal.RunFrame(nullptr);
+	}
+	ASSERT_GT(gameLocal.time, 0);
+	player->SetInfluenceView(nullptr, "skins/influence_test", 0.0f, nullptr);
+	EXPECT_FLOAT_EQ(player->GetHead()->GetRenderEntity()->shaderParms[SHADERPARM_TIMEOFFSET],
+		-static_cast<float>(gameLocal.time) * 0.001f);
+	player->SetInfluenceView(nullptr, nullptr, 0.0f, nullptr);
+}
+
 TEST_F(AIAttackTest, DirectDamageHandedNoneStrikesTheEnemy) {
 	axForgedAI *ai = SpawnAI("clawer", {{"origin", "-150 150 1"}, {"use_aas", "aas_none"}});
 	ASSERT_NE(ai, nullptr);

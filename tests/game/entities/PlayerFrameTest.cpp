@@ -5,6 +5,7 @@
 #include "game/GameLocal.h"
 #include "game/aas/AASLocal.h"
 #include "game/entities/EntityFx.h"
+#include "game/entities/Projectile.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Color.h"
@@ -149,6 +150,26 @@ TEST_F(PlayerFrameTest, ViewAnglesWrapAndInfluenceSlowsATurn) {
 	EXPECT_NEAR(player->GetViewAngles().yaw, 89.0f, 0.01f);
 	Frames(1);
 	EXPECT_NEAR(player->GetViewAngles().yaw, 90.0f, 0.01f);
+}
+
+// Held by an influence the player's weapon is put away and the shots in
+// flight vanish; let go, the weapon comes back.
+TEST_F(PlayerFrameTest, AnInfluencePutsTheWeaponAwayAndRemovesTheShotsInFlight) {
+	StartRoom();
+	Frames(2);
+	axWeapon *held = player->GetWeapon();
+	ASSERT_NE(held, nullptr);
+	axDict shotArgs;
+	shotArgs.Set("mass", "1");
+	axEntityPtr<axEntity> shot;
+	shot = gameLocal.SpawnEntityType(axProjectile::Type, &shotArgs);
+	ASSERT_NE(shot.GetEntity(), nullptr);
+	player->SetInfluenceLevel(1);
+	EXPECT_TRUE(held->IsLowered());
+	Frames(1);
+	EXPECT_EQ(shot.GetEntity(), nullptr);
+	player->SetInfluenceLevel(0);
+	EXPECT_FALSE(held->IsLowered());
 }
 
 TEST_F(PlayerFrameTest, TheLandingDipIsDeepestAt150MsAndGoneAt450) {
