@@ -539,6 +539,18 @@ TEST_F(AIAttackTest, AnInfluenceSkinStartsTheHeadsTimeNow) {
 	player->SetInfluenceView(nullptr, nullptr, 0.0f, nullptr);
 }
 
+// The skin the level gives a player's body stays on it from frame to frame.
+TEST_F(AIAttackTest, APlayerKeepsTheSkinItsLevelGaveIt) {
+	axPlayer *player = VornPlayer({{"skin", "skins/test/level_given"}});
+	ASSERT_NE(player, nullptr);
+	const axDeclSkin *given = player->GetSkin();
+	ASSERT_NE(given, nullptr);
+	for (int i = 0; i < 3; i++) {
+		gameLocal.RunFrame(nullptr);
+	}
+	EXPECT_EQ(player->GetSkin(), given);
+}
+
 TEST_F(AIAttackTest, DirectDamageHandedNoneStrikesTheEnemy) {
 	axForgedAI *ai = SpawnAI("clawer", {{"origin", "-150 150 1"}, {"use_aas", "aas_none"}});
 	ASSERT_NE(ai, nullptr);

@@ -2,6 +2,8 @@
 #include "tests/game/entities/PlayerLevelTest.h"
 
 #include "framework/CmdSystem.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/decl/DeclSkin.h"
 #include "game/GameLocal.h"
 #include "game/aas/AASLocal.h"
 #include "game/entities/EntityFx.h"
@@ -377,6 +379,24 @@ TEST_F(PlayerFrameTest, ATeleportLowersTheWeaponAndLandsOnTheFloorBelowOnlyAlone
 		EXPECT_NEAR(player->GetPhysics()->GetOrigin().z, floor.z + (network ? 10.25f : 0.25f), 0.01f) << network;
 		EXPECT_NEAR(player->GetViewAngles().yaw, 90.0f, 0.01f) << network;
 	}
+}
+
+// Alone, the spawn takes the gun choice of the user info and loads the
+// armour's hit sound; a respawn wears the skin its spawn point gave.
+TEST_F(PlayerFrameTest, TheSpawnTakesTheGunChoiceAndTheSpawnPointsSkin) {
+	for (const char *show : {"0", "1"}) {
+		gameLocal.userInfo[0].Set("ui_showGun", show);
+		StartRoom();
+		EXPECT_EQ(player->showGun, show[0] == '1') << show;
+	}
+	gameLocal.userInfo[0].Delete("ui_showGun");
+	EXPECT_NE(declManager->FindSound("player_sounds_hitArmor", false), nullptr);
+	player->spawnArgs.Set("spawn_skin", "skins/test/spawned");
+	player->SpawnFromSpawnSpot();
+	ASSERT_NE(player->playerSkin, nullptr);
+	EXPECT_STREQ(player->playerSkin->GetName(), "skins/test/spawned");
+	Frames(2);
+	EXPECT_EQ(player->GetSkin(), player->playerSkin);
 }
 
 // Killing a spectator places him flying free; killing without damage makes
