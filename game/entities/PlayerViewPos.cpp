@@ -15,7 +15,10 @@
 #include "renderer/RenderSystem.h"
 
 axVec3 axPlayer::GetEyePosition() const {
-	return physicsObject.GetOrigin() - physicsObject.GetGravityNormal() * EyeHeight();
+	// A client sees another player where it draws him.
+	const bool remote = gameLocal.isMultiplayer && gameLocal.isClient && entityNumber != gameLocal.localClientNum;
+	const axVec3 &origin = remote ? smoothedOrigin : physicsObject.GetOrigin();
+	return origin - physicsObject.GetGravityNormal() * EyeHeight();
 }
 
 void axPlayer::GetViewPos(axVec3 &origin, axMat3 &axis) const {
@@ -77,11 +80,6 @@ float axPlayer::ComputeFov(bool honorZoom) {
 		fov = zoomTransition.Value(now);
 	}
 	return fov < 1.0f ? 1.0f : (fov > 179.0f ? 179.0f : fov);
-}
-
-void axPlayer::StartFovEffect(float duration) {
-	fxFovActive = true;
-	(void)duration;
 }
 
 void axPlayer::ThirdPersonView(float angle, float range, float height, bool clip) {

@@ -218,6 +218,19 @@ TEST_F(PlayerFrameTest, TheFieldOfViewFollowsInfluenceAndLimits) {
 	g_fov.SetFloat(90.0f);
 }
 
+// The wobbling field of view ends by itself when its time is up.
+TEST_F(PlayerFrameTest, TheFieldOfViewEffectEndsAfterItsDuration) {
+	StartRoom();
+	Frames(1);
+	player->StartFovEffect(0.5f);
+	const int end = gameLocal.time + 500;
+	EXPECT_TRUE(player->fxFovActive);
+	RunUntil(end - USERCMD_MSEC);
+	EXPECT_TRUE(player->fxFovActive);
+	RunUntil(end + USERCMD_MSEC);
+	EXPECT_FALSE(player->fxFovActive);
+}
+
 TEST_F(PlayerFrameTest, ThirdPersonLooksFromBehindAndAWallPullsTheCameraIn) {
 	StartRoom("-440 0 0");
 	Frames(2);

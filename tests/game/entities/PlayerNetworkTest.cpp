@@ -174,6 +174,17 @@ TEST_F(PlayerNetworkTest, TheTeleportExitPlacesAndPushesByTheExitsPush) {
 		std::string::npos);
 }
 
+// A client sees another player's eyes where it draws him, its own where
+// its physics is.
+TEST_F(PlayerNetworkTest, AClientTakesARemotePlayersEyesFromWhereItDrawsHim) {
+	player->smoothedOrigin = player->GetPhysics()->GetOrigin() + axVec3(30.0f, 0.0f, 0.0f);
+	const axVec3 own = player->GetEyePosition();
+	ActAsClient(1);
+	EXPECT_EQ(player->GetEyePosition(), own + axVec3(30.0f, 0.0f, 0.0f));
+	ActAsClient(0);
+	EXPECT_EQ(player->GetEyePosition(), own);
+}
+
 // The local player's aim finds the client under the cross-hair and
 // remembers the one it found before.
 TEST_F(PlayerNetworkTest, TheAimFindsTheClientUnderTheCrossHair) {
