@@ -10,6 +10,7 @@
 #include "framework/decl/DeclPDA.h"
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
+#include "game/entities/AFEntity.h"
 #include "game/entities/EntityFx.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
@@ -114,6 +115,8 @@ void axPlayer::Spawn() {
 	// Loaded with the level, so the first armour hit does not wait for it.
 	declManager->FindSound("player_sounds_hitArmor");
 	BindScriptConditions();
+	// The body stands where the physics puts it, whatever the animation's origin does.
+	animator.SetRemoveOriginOffset(true);
 	// A player's user info comes before the player: a client holds it before
 	// the player reaches it in a snapshot, and a server's client sent it
 	// before it began; nothing would apply it later. On the server it decides
@@ -127,6 +130,10 @@ void axPlayer::Spawn() {
 	playerView.SetOwner(this);
 	renderEntity.suppressSurfaceInView = entityNumber + 1;
 	renderEntity.noSelfShadow = true;
+	if (axAFAttachment *headEnt = GetHead()) {
+		headEnt->GetRenderEntity()->suppressSurfaceInView = entityNumber + 1;
+		headEnt->GetRenderEntity()->noSelfShadow = true;
+	}
 	SetupWeaponEntity();
 	SpawnFromSpawnSpot();
 	// A level loaded for development may start its own test set-up.

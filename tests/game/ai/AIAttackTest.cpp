@@ -524,8 +524,9 @@ TEST_F(AIAttackTest, AHarmlessBlowSettlesThePlayersFigure) {
 	EXPECT_TRUE(player->GetAF().GetPhysics()->IsAtRest());
 }
 
-// An influence's skin starts the head's skin animation when it comes.
-TEST_F(AIAttackTest, AnInfluenceSkinStartsTheHeadsTimeNow) {
+// A player's head is hidden from its own view like its body, and an
+// influence's skin starts the head's skin animation when it comes.
+TEST_F(AIAttackTest, APlayersHeadIsHiddenInItsViewAndAnInfluenceSkinStartsItsTimeNow) {
 	axPlayer *player = VornPlayer({{"def_head", "monster_vorn"}, {"head_joint", "neck"}});
 	ASSERT_NE(player, nullptr);
 	ASSERT_NE(player->GetHead(), nullptr);
@@ -533,6 +534,11 @@ TEST_F(AIAttackTest, AnInfluenceSkinStartsTheHeadsTimeNow) {
 		gameLocal.RunFrame(nullptr);
 	}
 	ASSERT_GT(gameLocal.time, 0);
+	// The player's own view shows neither its body nor its head, and the
+	// body stands where its physics is.
+	EXPECT_EQ(player->GetHead()->GetRenderEntity()->suppressSurfaceInView, player->entityNumber + 1);
+	EXPECT_TRUE(player->GetHead()->GetRenderEntity()->noSelfShadow);
+	EXPECT_TRUE(player->GetAnimator()->GetRemoveOriginOffset());
 	player->SetInfluenceView(nullptr, "skins/influence_test", 0.0f, nullptr);
 	EXPECT_FLOAT_EQ(player->GetHead()->GetRenderEntity()->shaderParms[SHADERPARM_TIMEOFFSET],
 		-static_cast<float>(gameLocal.time) * 0.001f);
