@@ -12,6 +12,7 @@
 #include "game/anim/Animator.h"
 #include "game/entities/entity/EntityFx.h"
 #include "game/entities/weapon/Weapon.h"
+#include "game/entities/af/AFEntity.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "framework/services/UserInterface.h"
@@ -107,13 +108,20 @@ void axPlayer::Spawn() {
 	physicsObject.SetClipMask(CONTENTS_SOLID | CONTENTS_PLAYERCLIP | CONTENTS_BODY);
 	SetPhysics(&physicsObject);
 	SetupAASLocations();
+	// The skin the level gave the body is the player's own.
+	playerSkin = renderEntity.overrideSkin;
 	SetupGuis();
+	lastHitTime = 0;
+	// Loaded with the level, so the first armour hit does not wait for it.
+	declManager->FindSound("player_sounds_hitArmor");
 	BindScriptConditions();
+	// The body stands where the physics puts it, whatever the animation's origin does.
+	animator.SetRemoveOriginOffset(true);
 	// A player's user info comes before the player: a client holds it before
 	// the player reaches it in a snapshot, and a server's client sent it
 	// before it began; nothing would apply it later. On the server it decides
 	// from the first frame whether the player comes in to play or to watch.
-	if (gameLocal.isMultiplayer) {
+	if (gameLocal.isMultiplayer || entityNumber == gameLocal.localClientNum) {
 		ApplyUserInfo(false);
 	}
 	// Shots and claws find the player through the combat model, as they
@@ -122,8 +130,18 @@ void axPlayer::Spawn() {
 	playerView.SetOwner(this);
 	renderEntity.suppressSurfaceInView = entityNumber + 1;
 	renderEntity.noSelfShadow = true;
+	if (axAFAttachment *headEnt = GetHead()) {
+		headEnt->GetRenderEntity()->suppressSurfaceInView = entityNumber + 1;
+		headEnt->GetRenderEntity()->noSelfShadow = true;
+	}
 	SetupWeaponEntity();
 	SpawnFromSpawnSpot();
+	// A level loaded for development may start its own test set-up.
+	if (!gameLocal.isMultiplayer && gameLocal.serverInfo.FindKey("devmap")) {
+		if (const axEntity *devmap = gameLocal.FindEntity("devmap")) {
+			devmap->ActivateTargets(this);
+		}
+	}
 	// A network player starts as a spectator; the rules bring it in.
 	if (gameLocal.isMultiplayer && !gameLocal.isClient) {
 		respawnForced = true;
@@ -194,6 +212,7 @@ void axPlayer::ResetState() {
 			fistsSlot = slot;
 		}
 	}
+	showGun = GetUserInfo()->GetBool("ui_showGun", "0");
 	lastArmorPulseTime = -10000;
 	heartRateTransition.Reset();
 	zoomTransition.Reset();
@@ -250,6 +269,15 @@ void axPlayer::ResetState() {
 		cursorGui->SetStateString("combatcursor", "1");
 		cursorGui->SetStateString("itemcursor", "0");
 		cursorGui->SetStateString("guicursor", "0");
+	}
+	// The skin the user info chose, or in single player the one the spawn point gives.
+	if ((gameLocal.isMultiplayer || g_testDeath.GetBool()) && playerSkin) {
+		SetSkin(playerSkin);
+		renderEntity.shaderParms[6] = 0.0f;
+	} else if (const axKeyValue *spawnSkin = spawnArgs.FindKey("spawn_skin")) {
+		playerSkin = declManager->FindSkin(spawnSkin->GetValue().Text());
+		SetSkin(playerSkin);
+		renderEntity.shaderParms[6] = 0.0f;
 	}
 	// Joints are looked up only on a body with a skeleton.
 	if (animator.ModelHandle()) {
@@ -343,6 +371,7 @@ void axPlayer::RestartAtSpawnPoint() {
 		SpawnFromSpawnSpot();
 	}
 	useFirstSpawnPoints = true;
+	SetupSkin(true);
 }
 
 void axPlayer::SpawnToPoint(const axVec3 &origin, const axAngles &angles) {

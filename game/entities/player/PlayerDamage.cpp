@@ -11,6 +11,8 @@
 #include "game/anim/Animator.h"
 #include "game/entities/entity/EntityFx.h"
 #include "game/entities/weapon/Weapon.h"
+#include "game/entities/af/AFEntity.h"
+#include "game/entities/projectile/Projectile.h"
 #include "game/framework/GameCVars.h"
 #include "framework/services/UserInterface.h"
 #include "framework/services/SoundSystem.h"
@@ -168,11 +170,17 @@ void axPlayer::Damage(axEntity *inflictor, axEntity *attacker, const axVec3 &dir
 			lastDamageTime = gameLocal.time;
 			Killed(inflictor, attacker, damage, direction, location);
 		} else {
+			// A hurt player blinks at once.
+			blinkTime = 0;
 			SetCondition(AI_PAIN, Pain(inflictor, attacker, damage, direction, location));
 			if (!g_testDeath.GetBool()) {
 				lastDamageTime = gameLocal.time;
 			}
 		}
+	} else if (af.IsLoaded()) {
+		// A harmless blow still settles the figure and wakes the physics.
+		af.Rest();
+		BecomeActive(THINK_PHYSICS);
 	}
 	lastDamageDef = def->Index();
 	lastDamageDir = direction;
@@ -363,8 +371,22 @@ void axPlayer::SetInfluenceLevel(int level) {
 	if (level == influenceLevel) {
 		return;
 	}
-	if (!level) {
+	axWeapon *held = weaponEnabled ? GetWeapon() : nullptr;
+	if (level) {
+		// Shots in flight would spoil the scene the player is held in.
+		for (axEntity *ent = gameLocal.spawnedEntities.Next(); ent; ent = ent->spawnedListNode.Next()) {
+			if (ent->IsType(axProjectile::Type)) {
+				ent->PostEventMS(&EV_Remove, 0);
+			}
+		}
+		if (held) {
+			held->EnterCinematic();
+		}
+	} else {
 		physicsObject.SetLinearVelocity(axVec3(0.0f, 0.0f, 0.0f));
+		if (held) {
+			held->ExitCinematic();
+		}
 	}
 	influenceLevel = level;
 }
@@ -378,6 +400,11 @@ void axPlayer::SetInfluenceView(const char *mtr, const char *skinname, float rad
 	}
 	if (skinname && skinname[0]) {
 		influenceSkin = declManager->FindSkin(skinname);
+		// The head's skin animates from now.
+		if (axAFAttachment *head = GetHead()) {
+			head->SetShaderParm(SHADERPARM_TIMEOFFSET, -static_cast<float>(gameLocal.time) * axMath::MS2SEC);
+		}
+		UpdateVisuals();
 	}
 	influenceRadius = radius;
 	if (radius > 0.0f) {

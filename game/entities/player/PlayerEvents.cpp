@@ -86,6 +86,11 @@ void axPlayer::Event_GetViewAngles() {
 	axThread::ReturnVector(axVec3(viewAngles.pitch, viewAngles.yaw, viewAngles.roll));
 }
 
+void axPlayer::StartFovEffect(float duration) {
+	fxFovActive = true;
+	PostEventSec(&EV_Player_StopFxFov, duration);
+}
+
 void axPlayer::Event_StopFxFov() {
 	fxFovActive = false;
 }

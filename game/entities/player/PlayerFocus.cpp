@@ -21,6 +21,8 @@ namespace {
 
 const int MAX_FOCUS_MODELS = 4096;
 const float FOCUS_DISTANCE = 80.0f;
+// How far a network player sees whose name is under the cross-hair.
+const float AIM_DISTANCE = 768.0f;
 
 // An actor that talks takes the focus when the aim reaches the part itself.
 axAI *TalkingCharacter(axEntity *ent) {
@@ -36,6 +38,14 @@ bool AimReaches(const axVec3 &start, const axVec3 &end, const axEntity *part, co
 	gameLocal.clip.Translation(trace, start, end, nullptr, axMat3::identity, CONTENTS_SOLID | CONTENTS_RENDERMODEL,
 		self);
 	return trace.fraction < 1.0f && gameLocal.entities[trace.c.entityNum] == part;
+}
+
+// The client whose player is the first thing along the aim, -1 for none.
+int AimedClient(const axVec3 &start, const axVec3 &forward, const axEntity *self) {
+	axTraceResult trace;
+	gameLocal.clip.Translation(trace, start, start + forward * AIM_DISTANCE, nullptr, axMat3::identity,
+		CONTENTS_SOLID | CONTENTS_BODY, self);
+	return trace.fraction < 1.0f && trace.c.entityNum >= 0 && trace.c.entityNum < MAX_CLIENTS ? trace.c.entityNum : -1;
 }
 
 // Hands a mouse move to the GUI and runs what it answers for the entity.
@@ -91,6 +101,14 @@ void axPlayer::UpdateGuiFocus() {
 	}
 	const axVec3 start = GetEyePosition();
 	const axVec3 end = start + viewAngles.ToForward() * FOCUS_DISTANCE;
+	if (gameLocal.isMultiplayer && entityNumber == gameLocal.localClientNum) {
+		const int aimed = AimedClient(start, viewAngles.ToForward(), this);
+		if (aimed != aimClient) {
+			lastAimClient = aimClient;
+			aimClient = aimed;
+			aimChangeTime = gameLocal.realClientTime;
+		}
+	}
 	axBounds bounds(start);
 	bounds.AddPoint(end);
 	static axClipModel *clipModels[MAX_FOCUS_MODELS];

@@ -11,6 +11,31 @@
 #include "game/framework/GameCVars.h"
 #include "framework/services/UserInterface.h"
 
+namespace {
+
+// The player of a client number, none for a number outside the clients.
+const axPlayer *AimedPlayer(int client) {
+	if (client < 0 || client >= MAX_CLIENTS) {
+		return nullptr;
+	}
+	const axEntity *ent = gameLocal.entities[client];
+	return ent && ent->IsType(axPlayer::Type) ? static_cast<const axPlayer *>(ent) : nullptr;
+}
+
+// The aimed-at client's name, in its team's colour when it is a player.
+void SetAimName(axUserInterface *hud, int client) {
+	hud->SetStateString("aim_text", gameLocal.userInfo[client].GetString("ui_name"));
+	if (const axPlayer *aimed = AimedPlayer(client)) {
+		hud->SetStateFloat("aim_color", static_cast<float>(aimed->teamColorIndex));
+	}
+}
+
+bool ValidAimClient(int client) {
+	return client >= 0 && client < MAX_CLIENTS;
+}
+
+} // namespace
+
 void axPlayer::SetupGuis() {
 	hud = nullptr;
 	cursorGui = nullptr;
@@ -176,11 +201,19 @@ void axPlayer::UpdateHudFrame() {
 			}
 		}
 	}
-	// Team aim names need the team game; without it a highlight only fades.
-	if (gameLocal.realClientTime == aimChangeTime && aimHighlight) {
-		hud->HandleNamedEvent("aim_fade");
-		aimFadeTime = gameLocal.realClientTime;
-		aimHighlight = false;
+	// A team mate's name shows while he is aimed at; another's highlight fades.
+	if (gameLocal.realClientTime == aimChangeTime) {
+		const axPlayer *aimed = AimedPlayer(aimClient);
+		if (aimed && gameLocal.gameType == GAMETYPE_TEAM_DM && aimed->team == team) {
+			SetAimName(hud, aimClient);
+			hud->HandleNamedEvent("aim_flash");
+			aimHighlight = true;
+			aimFadeTime = 0;
+		} else if (aimHighlight) {
+			hud->HandleNamedEvent("aim_fade");
+			aimFadeTime = gameLocal.realClientTime;
+			aimHighlight = false;
+		}
 	}
 	if (aimFadeTime && gameLocal.realClientTime - aimFadeTime > 2000) {
 		aimFadeTime = 0;
@@ -210,6 +243,22 @@ void axPlayer::RegisterHit(int time) {
 	}
 	if (cursorGui) {
 		cursorGui->HandleNamedEvent("hitTime");
+	}
+	if (!hud) {
+		return;
+	}
+	// The name of who was hit: held while he is aimed at, else flashed and faded.
+	if (ValidAimClient(aimClient)) {
+		SetAimName(hud, aimClient);
+		hud->HandleNamedEvent("aim_flash");
+		aimHighlight = true;
+		aimFadeTime = 0;
+	} else if (ValidAimClient(lastAimClient)) {
+		SetAimName(hud, lastAimClient);
+		hud->HandleNamedEvent("aim_flash");
+		hud->HandleNamedEvent("aim_fade");
+		aimHighlight = false;
+		aimFadeTime = gameLocal.realClientTime;
 	}
 }
 

@@ -177,46 +177,49 @@ void axPlayerView::DrawScene(axUserInterface *hud, const renderView_t *view) {
 	renderView_t shaken = *view;
 	shaken.viewAxis = ShakeAxis() * view->viewAxis;
 	gameLocal.gameRenderWorld->RenderScene(&shaken);
-	if (owner->spectating || pm_thirdPerson.GetBool() || g_skipViewEffects.GetBool()) {
+	if (owner->spectating) {
 		return;
 	}
-	for (axScreenBlob &blob : damageBlobs) {
-		if (blob.endTime <= gameLocal.time) {
-			continue;
+	// The test material and the statistics screen show in third person too.
+	if (!pm_thirdPerson.GetBool() && !g_skipViewEffects.GetBool()) {
+		for (axScreenBlob &blob : damageBlobs) {
+			if (blob.endTime <= gameLocal.time) {
+				continue;
+			}
+			blob.y += blob.drift;
+			float fade = static_cast<float>(blob.endTime - gameLocal.time) /
+				static_cast<float>(blob.endTime - blob.fadeStartTime);
+			if (fade > 1.0f) {
+				fade = 1.0f;
+			}
+			if (fade != 0.0f) {
+				PlayerView_DrawPicture(blob.x, blob.y, blob.width, blob.height,
+					axVec4(blob.texS1, blob.texT1, blob.texS2, blob.texT2), blob.material, axVec4(1.0f, 1.0f, 1.0f, fade));
+			}
 		}
-		blob.y += blob.drift;
-		float fade = static_cast<float>(blob.endTime - gameLocal.time) /
-			static_cast<float>(blob.endTime - blob.fadeStartTime);
-		if (fade > 1.0f) {
-			fade = 1.0f;
+		owner->DrawHud(hud);
+		const float pulse = static_cast<float>(gameLocal.time - owner->lastArmorPulseTime) / 250.0f;
+		if (pulse > 0.0f && pulse < 1.0f) {
+			DrawFullScreen(armorFlashMaterial, axVec4(1.0f, 1.0f, 1.0f, 1.0f - pulse));
 		}
-		if (fade != 0.0f) {
-			PlayerView_DrawPicture(blob.x, blob.y, blob.width, blob.height,
-				axVec4(blob.texS1, blob.texT1, blob.texS2, blob.texT2), blob.material, axVec4(1.0f, 1.0f, 1.0f, fade));
+		const float health = g_testHealthVision.GetFloat() != 0.0f ? g_testHealthVision.GetFloat()
+																   : static_cast<float>(owner->health);
+		float alpha = health / 100.0f;
+		alpha = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha);
+		if (alpha < 1.0f) {
+			// The tunnel's material reads its red and alpha as parameters.
+			if (owner->health <= 0) {
+				DrawFullScreen(lowHealthMaterial, axVec4(static_cast<float>(gameLocal.time) / 1000.0f, 1.0f, 1.0f, 0.0f));
+			} else {
+				DrawFullScreen(lowHealthMaterial, axVec4(lastImpulseTime, 1.0f, 1.0f, alpha));
+			}
 		}
-	}
-	owner->DrawHud(hud);
-	const float pulse = static_cast<float>(gameLocal.time - owner->lastArmorPulseTime) / 250.0f;
-	if (pulse > 0.0f && pulse < 1.0f) {
-		DrawFullScreen(armorFlashMaterial, axVec4(1.0f, 1.0f, 1.0f, 1.0f - pulse));
-	}
-	const float health = g_testHealthVision.GetFloat() != 0.0f ? g_testHealthVision.GetFloat()
-															   : static_cast<float>(owner->health);
-	float alpha = health / 100.0f;
-	alpha = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha);
-	if (alpha < 1.0f) {
-		// The tunnel's material reads its red and alpha as parameters.
-		if (owner->health <= 0) {
-			DrawFullScreen(lowHealthMaterial, axVec4(static_cast<float>(gameLocal.time) / 1000.0f, 1.0f, 1.0f, 0.0f));
-		} else {
-			DrawFullScreen(lowHealthMaterial, axVec4(lastImpulseTime, 1.0f, 1.0f, alpha));
+		if (const int berserk = BerserkLeft()) {
+			DrawFullScreen(berserkTintMaterial, axVec4(1.0f, 1.0f, 1.0f, berserk < 10000 ? berserk / 10000.0f : 1.0f));
 		}
-	}
-	if (const int berserk = BerserkLeft()) {
-		DrawFullScreen(berserkTintMaterial, axVec4(1.0f, 1.0f, 1.0f, berserk < 10000 ? berserk / 10000.0f : 1.0f));
-	}
-	if (novaTint) {
-		DrawFullScreen(novaTintMaterial, axVec4(1.0f, 1.0f, 1.0f, 1.0f));
+		if (novaTint) {
+			DrawFullScreen(novaTintMaterial, axVec4(1.0f, 1.0f, 1.0f, 1.0f));
+		}
 	}
 	if (g_testPostProcess.GetString()[0]) {
 		const axMaterial *material = declManager->FindMaterial(g_testPostProcess.GetString(), false);

@@ -15,7 +15,10 @@
 #include "framework/services/RenderSystem.h"
 
 axVec3 axPlayer::GetEyePosition() const {
-	return physicsObject.GetOrigin() - physicsObject.GetGravityNormal() * EyeHeight();
+	// A client sees another player where it draws him.
+	const bool remote = gameLocal.isMultiplayer && gameLocal.isClient && entityNumber != gameLocal.localClientNum;
+	const axVec3 &origin = remote ? smoothedOrigin : physicsObject.GetOrigin();
+	return origin - physicsObject.GetGravityNormal() * EyeHeight();
 }
 
 void axPlayer::GetViewPos(axVec3 &origin, axMat3 &axis) const {
@@ -77,11 +80,6 @@ float axPlayer::ComputeFov(bool honorZoom) {
 		fov = zoomTransition.Value(now);
 	}
 	return fov < 1.0f ? 1.0f : (fov > 179.0f ? 179.0f : fov);
-}
-
-void axPlayer::StartFovEffect(float duration) {
-	fxFovActive = true;
-	(void)duration;
 }
 
 void axPlayer::ThirdPersonView(float angle, float range, float height, bool clip) {
@@ -200,6 +198,9 @@ void axPlayer::BuildBodyClipModel() {
 }
 
 void axPlayer::Teleport(const axVec3 &origin, const axAngles &angles, axEntity *destination) {
+	if (axWeapon *held = GetWeapon()) {
+		held->LowerWeapon();
+	}
 	SetOrigin(origin + axVec3(0.0f, 0.0f, 0.25f));
 	// The contacts of the old place do not hold at the new one.
 	physicsObject.ClearContacts();
@@ -209,6 +210,8 @@ void axPlayer::Teleport(const axVec3 &origin, const axAngles &angles, axEntity *
 			SetOrigin(floor);
 		}
 	}
+	// The feet plant afresh where the player lands.
+	walkIK.EnableAll();
 	physicsObject.SetLinearVelocity(axVec3(0.0f, 0.0f, 0.0f));
 	SetViewAngles(angles);
 	legsYaw = 0.0f;

@@ -537,6 +537,57 @@ TEST_F(AIAttackTest, APlayerWithAFigureDiesAsARagdollAndRespawnsStanding) {
 	EXPECT_EQ(player->GetPhysics(), player->GetPlayerPhysics());
 }
 
+// A blow god mode takes whole still settles the living player's figure.
+TEST_F(AIAttackTest, AHarmlessBlowSettlesThePlayersFigure) {
+	axPlayer *player = VornPlayer({{"ragdoll", "vorn"}});
+	ASSERT_NE(player, nullptr);
+	ASSERT_TRUE(player->GetAF().IsLoaded());
+	// The spawn's immunity runs out first.
+	for (int i = 0; i < 10; i++) {
+		gameLocal.RunFrame(nullptr);
+	}
+	ASSERT_FALSE(player->GetAF().GetPhysics()->IsAtRest());
+	const int health = player->health;
+	player->godmode = true;
+	player->Damage(player, player, axVec3(1, 0, 0), "damage_test_claw", 1.0f, -1);
+	player->godmode = false;
+	EXPECT_EQ(player->health, health);
+	EXPECT_TRUE(player->GetAF().GetPhysics()->IsAtRest());
+}
+
+// A player's head is hidden from its own view like its body, and an
+// influence's skin starts the head's skin animation when it comes.
+TEST_F(AIAttackTest, APlayersHeadIsHiddenInItsViewAndAnInfluenceSkinStartsItsTimeNow) {
+	axPlayer *player = VornPlayer({{"def_head", "monster_vorn"}, {"head_joint", "neck"}});
+	ASSERT_NE(player, nullptr);
+	ASSERT_NE(player->GetHead(), nullptr);
+	for (int i = 0; i < 10; i++) {
+		gameLocal.RunFrame(nullptr);
+	}
+	ASSERT_GT(gameLocal.time, 0);
+	// The player's own view shows neither its body nor its head, and the
+	// body stands where its physics is.
+	EXPECT_EQ(player->GetHead()->GetRenderEntity()->suppressSurfaceInView, player->entityNumber + 1);
+	EXPECT_TRUE(player->GetHead()->GetRenderEntity()->noSelfShadow);
+	EXPECT_TRUE(player->GetAnimator()->GetRemoveOriginOffset());
+	player->SetInfluenceView(nullptr, "skins/influence_test", 0.0f, nullptr);
+	EXPECT_FLOAT_EQ(player->GetHead()->GetRenderEntity()->shaderParms[SHADERPARM_TIMEOFFSET],
+		-static_cast<float>(gameLocal.time) * 0.001f);
+	player->SetInfluenceView(nullptr, nullptr, 0.0f, nullptr);
+}
+
+// The skin the level gives a player's body stays on it from frame to frame.
+TEST_F(AIAttackTest, APlayerKeepsTheSkinItsLevelGaveIt) {
+	axPlayer *player = VornPlayer({{"skin", "skins/test/level_given"}});
+	ASSERT_NE(player, nullptr);
+	const axDeclSkin *given = player->GetSkin();
+	ASSERT_NE(given, nullptr);
+	for (int i = 0; i < 3; i++) {
+		gameLocal.RunFrame(nullptr);
+	}
+	EXPECT_EQ(player->GetSkin(), given);
+}
+
 TEST_F(AIAttackTest, DirectDamageHandedNoneStrikesTheEnemy) {
 	axForgedAI *ai = SpawnAI("clawer", {{"origin", "-150 150 1"}, {"use_aas", "aas_none"}});
 	ASSERT_NE(ai, nullptr);

@@ -408,6 +408,58 @@ TEST_F(MultiplayerHudTest, TheLagMarkComesPastTheLimitAndBeatsTheChatMark) {
 }
 
 
+// A team mate under the cross-hair shows his name in his colour until the
+// aim leaves him; a hit shows who was hit, held while he is aimed at.
+TEST_F(MultiplayerHudTest, TheAimNameShowsATeamMateAndWhoWasHit) {
+	axStateGui hud("guis/mphud.gui");
+	axPlayer *ann = PlayerAt(0);
+	axUserInterface *const ownHud = ann->hud;
+	ann->hud = &hud;
+	gameLocal.localClientNum = 0;
+	gameLocal.gameType = GAMETYPE_TEAM_DM;
+	ann->team = PlayerAt(1)->team = 1;
+	PlayerAt(2)->team = 0;
+	PlayerAt(1)->teamColorIndex = 3;
+	PlayerAt(2)->teamColorIndex = 1;
+	const struct {
+		int aim;
+		bool mate;
+	} aims[] = {{1, true}, {2, false}, {-1, false}};
+	for (const auto &a : aims) {
+		ann->lastAimClient = ann->aimClient;
+		ann->aimClient = a.aim;
+		ann->aimChangeTime = gameLocal.realClientTime;
+		hud.events.clear();
+		ann->UpdateHudFrame();
+		EXPECT_EQ(ann->aimHighlight, a.mate) << a.aim;
+		if (a.mate) {
+			EXPECT_STREQ(hud.state.GetString("aim_text"), "Bob");
+			EXPECT_FLOAT_EQ(hud.state.GetFloat("aim_color"), 3.0f);
+			EXPECT_EQ(hud.events, std::vector<std::string>{"aim_flash"});
+		}
+	}
+	// Bob's highlight faded when the aim went to Cy, who is no mate.
+	const struct {
+		int aim, lastAim;
+		const char *name;
+		std::vector<std::string> events;
+		bool held;
+	} hits[] = {{2, 1, "Cy", {"aim_flash"}, true}, {-1, 2, "Cy", {"aim_flash", "aim_fade"}, false}};
+	for (const auto &h : hits) {
+		ann->aimClient = h.aim;
+		ann->lastAimClient = h.lastAim;
+		hud.events.clear();
+		ann->RegisterHit(gameLocal.time + 100);
+		EXPECT_STREQ(hud.state.GetString("aim_text"), h.name) << h.aim;
+		EXPECT_FLOAT_EQ(hud.state.GetFloat("aim_color"), 1.0f) << h.aim;
+		EXPECT_EQ(hud.events, h.events) << h.aim;
+		EXPECT_EQ(ann->aimHighlight, h.held) << h.aim;
+	}
+	ann->hud = ownHud;
+	gameLocal.gameType = 0;
+	gameLocal.localClientNum = -1;
+}
+
 // A listen server's own player draws the network HUD, as a client's own
 // does; the other players carry no GUIs.
 TEST_F(axMpServerTest, OnlyTheLocalClientsPlayerCarriesTheNetworkHud) {

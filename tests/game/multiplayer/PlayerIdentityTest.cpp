@@ -114,6 +114,21 @@ TEST_F(PlayerIdentityTest, TheServerCorrectsSpectatingAndChatting) {
 	EXPECT_STREQ(gameLocal.userInfo[0].GetString("ui_chat"), "0");
 }
 
+// A map restart reads the team again from the user info and dresses for it.
+TEST_F(PlayerIdentityTest, AMapRestartRereadsTheTeamAndItsSkin) {
+	gameLocal.gameType = GAMETYPE_TEAM_DM;
+	Players({{0, "Ann"}});
+	axPlayer *ann = PlayerAt(0);
+	gameLocal.mpGame.clients[0].inGame = true;
+	Give(0, {{"ui_name", "Ann"}, {"ui_team", "Red"}});
+	ASSERT_EQ(ann->team, 0);
+	gameLocal.userInfo[0].Set("ui_team", "Blue");
+	ann->RestartAtSpawnPoint();
+	EXPECT_EQ(ann->team, 1);
+	EXPECT_EQ(ann->skinName, axStr("skins/characters/player/marine_mp_blue"));
+	gameLocal.gameType = 0;
+}
+
 // A client's name, skin and team keep their lengths, and the cut is printed.
 TEST_F(PlayerIdentityTest, LongUserInfoTextsAreCut) {
 	Players({{0, "Ann"}});

@@ -100,6 +100,18 @@ TEST_F(PlayerDamageTest, ADeadPlayerHitAgainOnlyFeelsPain) {
 	EXPECT_EQ(player->minRespawnTime, window);
 }
 
+// A blow that hurts makes the player blink at once.
+TEST_F(PlayerDamageTest, AHurtPlayerBlinksAtOnce) {
+	StartRoom();
+	Frames(10);
+	player->ProcessEvent(axEventDef::FindEvent("enableEyeFocus"));
+	ASSERT_GT(player->GetBlinkTime(), gameLocal.time);
+	const int health = player->health;
+	player->Damage(nullptr, nullptr, axVec3(1.0f, 0.0f, 0.0f), "damage_ten", 1.0f, -1);
+	ASSERT_LT(player->health, health);
+	EXPECT_EQ(player->GetBlinkTime(), 0);
+}
+
 TEST_F(PlayerDamageTest, GivenStatsKeepTheirLimits) {
 	StartRoom();
 	player->airLeft = 0;

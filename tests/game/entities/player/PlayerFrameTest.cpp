@@ -2,10 +2,13 @@
 #include "tests/game/entities/player/PlayerLevelTest.h"
 
 #include "framework/CmdSystem.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/decl/DeclSkin.h"
 #include "game/GameLocal.h"
 #include "game/aas/AASLocal.h"
 #include "game/entities/entity/EntityFx.h"
 #include "game/entities/weapon/Weapon.h"
+#include "game/entities/projectile/Projectile.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Color.h"
 #include "lib/core/Exception.h"
@@ -151,6 +154,26 @@ TEST_F(PlayerFrameTest, ViewAnglesWrapAndInfluenceSlowsATurn) {
 	EXPECT_NEAR(player->GetViewAngles().yaw, 90.0f, 0.01f);
 }
 
+// Held by an influence the player's weapon is put away and the shots in
+// flight vanish; let go, the weapon comes back.
+TEST_F(PlayerFrameTest, AnInfluencePutsTheWeaponAwayAndRemovesTheShotsInFlight) {
+	StartRoom();
+	Frames(2);
+	axWeapon *held = player->GetWeapon();
+	ASSERT_NE(held, nullptr);
+	axDict shotArgs;
+	shotArgs.Set("mass", "1");
+	axEntityPtr<axEntity> shot;
+	shot = gameLocal.SpawnEntityType(axProjectile::Type, &shotArgs);
+	ASSERT_NE(shot.GetEntity(), nullptr);
+	player->SetInfluenceLevel(1);
+	EXPECT_TRUE(held->IsLowered());
+	Frames(1);
+	EXPECT_EQ(shot.GetEntity(), nullptr);
+	player->SetInfluenceLevel(0);
+	EXPECT_FALSE(held->IsLowered());
+}
+
 TEST_F(PlayerFrameTest, TheLandingDipIsDeepestAt150MsAndGoneAt450) {
 	StartRoom();
 	Frames(5);
@@ -193,6 +216,19 @@ TEST_F(PlayerFrameTest, TheFieldOfViewFollowsInfluenceAndLimits) {
 	EXPECT_EQ(player->BaseFov(), 90.0f);
 	gameLocal.isMultiplayer = false;
 	g_fov.SetFloat(90.0f);
+}
+
+// The wobbling field of view ends by itself when its time is up.
+TEST_F(PlayerFrameTest, TheFieldOfViewEffectEndsAfterItsDuration) {
+	StartRoom();
+	Frames(1);
+	player->StartFovEffect(0.5f);
+	const int end = gameLocal.time + 500;
+	EXPECT_TRUE(player->fxFovActive);
+	RunUntil(end - USERCMD_MSEC);
+	EXPECT_TRUE(player->fxFovActive);
+	RunUntil(end + USERCMD_MSEC);
+	EXPECT_FALSE(player->fxFovActive);
 }
 
 TEST_F(PlayerFrameTest, ThirdPersonLooksFromBehindAndAWallPullsTheCameraIn) {
@@ -336,6 +372,44 @@ TEST_F(PlayerFrameTest, TheWeaponTakesThePlayersPushedVelocity) {
 	EXPECT_NEAR(held->GetPushVelocity().x, 4.0f * 1000.0f / USERCMD_MSEC, 0.01f);
 	Frames(1);
 	EXPECT_EQ(held->GetPushVelocity(), axVec3(0.0f, 0.0f, 0.0f));
+}
+
+// A teleport lowers the weapon in hand; alone, the player lands on a floor
+// within 16 units, in a network game it keeps the quarter-unit lift.
+TEST_F(PlayerFrameTest, ATeleportLowersTheWeaponAndLandsOnTheFloorBelowOnlyAlone) {
+	StartRoom();
+	Frames(2);
+	axWeapon *held = player->GetWeapon();
+	ASSERT_NE(held, nullptr);
+	const axVec3 floor = player->GetPhysics()->GetOrigin();
+	ASSERT_FALSE(held->IsLowered());
+	for (const bool network : {false, true}) {
+		gameLocal.isMultiplayer = network;
+		player->Teleport(floor + axVec3(8.0f, 0.0f, 10.0f), axAngles(0.0f, 90.0f, 0.0f), nullptr);
+		gameLocal.isMultiplayer = false;
+		EXPECT_TRUE(held->IsLowered()) << network;
+		// The floor's trace stops a clip epsilon above it.
+		EXPECT_NEAR(player->GetPhysics()->GetOrigin().z, floor.z + (network ? 10.25f : 0.25f), 0.01f) << network;
+		EXPECT_NEAR(player->GetViewAngles().yaw, 90.0f, 0.01f) << network;
+	}
+}
+
+// Alone, the spawn takes the gun choice of the user info and loads the
+// armour's hit sound; a respawn wears the skin its spawn point gave.
+TEST_F(PlayerFrameTest, TheSpawnTakesTheGunChoiceAndTheSpawnPointsSkin) {
+	for (const char *show : {"0", "1"}) {
+		gameLocal.userInfo[0].Set("ui_showGun", show);
+		StartRoom();
+		EXPECT_EQ(player->showGun, show[0] == '1') << show;
+	}
+	gameLocal.userInfo[0].Delete("ui_showGun");
+	EXPECT_NE(declManager->FindSound("player_sounds_hitArmor", false), nullptr);
+	player->spawnArgs.Set("spawn_skin", "skins/test/spawned");
+	player->SpawnFromSpawnSpot();
+	ASSERT_NE(player->playerSkin, nullptr);
+	EXPECT_STREQ(player->playerSkin->GetName(), "skins/test/spawned");
+	Frames(2);
+	EXPECT_EQ(player->GetSkin(), player->playerSkin);
 }
 
 // Killing a spectator places him flying free; killing without damage makes

@@ -174,6 +174,42 @@ TEST_F(PlayerNetworkTest, TheTeleportExitPlacesAndPushesByTheExitsPush) {
 		std::string::npos);
 }
 
+// A client sees another player's eyes where it draws him, its own where
+// its physics is.
+TEST_F(PlayerNetworkTest, AClientTakesARemotePlayersEyesFromWhereItDrawsHim) {
+	player->smoothedOrigin = player->GetPhysics()->GetOrigin() + axVec3(30.0f, 0.0f, 0.0f);
+	const axVec3 own = player->GetEyePosition();
+	ActAsClient(1);
+	EXPECT_EQ(player->GetEyePosition(), own + axVec3(30.0f, 0.0f, 0.0f));
+	ActAsClient(0);
+	EXPECT_EQ(player->GetEyePosition(), own);
+}
+
+// The local player's aim finds the client under the cross-hair and
+// remembers the one it found before.
+TEST_F(PlayerNetworkTest, TheAimFindsTheClientUnderTheCrossHair) {
+	// The room's player class stands in for the other client's.
+	gameLocal.isMultiplayer = false;
+	game->SpawnPlayer(1);
+	gameLocal.isMultiplayer = true;
+	axEntity *bob = gameLocal.entities[1];
+	ASSERT_NE(bob, nullptr);
+	bob->GetPhysics()->SetContents(CONTENTS_BODY);
+	player->SetViewAngles(axAngles(0.0f, 0.0f, 0.0f));
+	const axVec3 eye = player->GetEyePosition();
+	const struct {
+		float side;
+		int aim, lastAim;
+	} cases[] = {{0.0f, 1, -1}, {100.0f, -1, 1}};
+	for (const auto &c : cases) {
+		bob->SetOrigin(eye + axVec3(100.0f, c.side, -40.0f));
+		player->UpdateGuiFocus();
+		EXPECT_EQ(player->aimClient, c.aim) << c.side;
+		EXPECT_EQ(player->lastAimClient, c.lastAim) << c.side;
+	}
+	delete bob;
+}
+
 // A player the server has not heard from for longer than a client may
 // predict is lagged; exactly that long is not.
 TEST_F(PlayerNetworkTest, APlayerLagsOneMillisecondPastTheLongestPrediction) {

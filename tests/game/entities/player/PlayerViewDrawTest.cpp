@@ -2,6 +2,7 @@
 // host build only, where the view draws through the render system.
 #include "game/GameLocal.h"
 #include "tests/game/entities/player/PlayerLevelTest.h"
+#include "game/framework/GameCVars.h"
 #include "tests/support/NullRenderWorld.h"
 #include "tests/support/RecordingRenderSystem.h"
 
@@ -70,6 +71,19 @@ TEST_F(PlayerViewDrawTest, AnInfluenceMaterialIsDrawnOverTheCapturedScene) {
 	EXPECT_EQ(pictures[0], "pic 0 0 640 480 0 0 1 1");
 	EXPECT_EQ(recorder.Calls("color 1 1 1 1").size(), 1u);
 	player->SetInfluenceView(nullptr, nullptr, 0.0f, nullptr);
+}
+
+// The test material covers the screen in third person as in first.
+TEST_F(PlayerViewDrawTest, TheTestMaterialIsDrawnInThirdPersonToo) {
+	StartRoom();
+	Frames(1);
+	g_testPostProcess.SetString("textures/decals/tunnel");
+	for (const bool thirdPerson : {false, true}) {
+		pm_thirdPerson.SetBool(thirdPerson);
+		EXPECT_EQ(Draw().size(), 1u) << thirdPerson;
+	}
+	pm_thirdPerson.SetBool(false);
+	g_testPostProcess.SetString("");
 }
 
 // The low-health tunnel of a restored player, drawn as it was before the save.

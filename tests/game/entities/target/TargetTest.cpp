@@ -104,6 +104,26 @@ TEST_F(TargetTest, DamageSessionCommandShaderTimeAndStamina) {
 	pm_stamina.SetFloat(24.0f);
 }
 
+// A level loaded for development starts its set-up: the player's spawn
+// activates the targets of the entity named "devmap", only then.
+TEST_F(TargetTest, ADevelopmentLevelActivatesTheTargetsOfItsDevmapEntity) {
+	for (const bool devmap : {false, true}) {
+		StartLevel(MapEntity("\"classname\" \"info_player_start\" \"origin\" \"0 0 0\"") +
+			MapEntity("\"classname\" \"target_setshadertime\" \"name\" \"tgt\" \"target\" \"log\"") +
+			MapEntity("\"classname\" \"test_entity\" \"name\" \"devmap\" \"target\" \"tgt\""));
+		if (devmap) {
+			gameLocal.serverInfo.Set("devmap", "1");
+		}
+		RunUntil(320);
+		game->SpawnPlayer(0);
+		ASSERT_NE(gameLocal.GetLocalPlayer(), nullptr);
+		EXPECT_FLOAT_EQ(Find("log")->GetRenderEntity()->shaderParms[SHADERPARM_TIMEOFFSET], devmap ? -0.32f : 0.0f)
+			<< devmap;
+		gameLocal.serverInfo.Delete("devmap");
+		game->MapShutdown();
+	}
+}
+
 TEST_F(TargetTest, LockDoorTogglesItsDoorsBetweenUnlockedAndItsLevel) {
 	const struct {
 		const char *pairs;
