@@ -113,12 +113,14 @@ alice_frags() { grep -acE '^bob was (killed|telefragged) by alice$' server.txt; 
 # count, not a change of it, ends the tries).
 frag_bob() {
   local tries=0
+  # What alice hears from the first shot on holds the end, should one of
+  # them end the match: the kill a shot makes may reach the server's
+  # console only after the next try began.
+  wave_size alice.wav > review.mark
   until [ "$(alice_frags)" -ge "$1" ]; do
     tries=$((tries + 1))
     [ "$tries" -le 40 ] || { cp server.txt out.txt; fail "bob does not die by alice's fire"; }
     face_off
-    # What alice hears from each shot on holds the end, should it end the match.
-    wave_size alice.wav > review.mark
     played alice < <(printf 'button 1 down\ntics 30\nbutton 1 up\n')
   done
 }
