@@ -4,6 +4,7 @@
 // back to the server's and the tics after it run again, new frames only
 // once they pass the highest time predicted before.
 #include "framework/CVarSystem.h"
+#include "game/AnnouncerQueue.h"
 #include "game/GameLocal.h"
 #include "game/framework/DebugLines.h"
 #include "game/entities/player/Player.h"
@@ -44,6 +45,9 @@ axGameFrameResult axGameLocal::ClientPrediction(int clientNum, const axUsercmd *
 	}
 	axEvent::ServiceEvents();
 	if (isNewFrame) {
+		if (gameSoundWorld) {
+			mpAnnouncer.PlayDue(gameSoundWorld, realClientTime);
+		}
 		RunDebugInfo();
 		DrawDebugLines();
 	}

@@ -6,6 +6,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/filesystem/FileSystem.h"
+#include "game/AnnouncerQueue.h"
 #include "game/GameLocal.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
@@ -79,6 +80,7 @@ void axMultiplayerGame::Clear() {
 	pendingStateTime = 0;
 	matchStartTime = 0;
 	playedOne = playedTwo = playedThree = false;
+	mpAnnouncer.Clear();
 	tourneySeats[0] = tourneySeats[1] = -1;
 	lastWinner = -1;
 	for (mpPlayerRecord_t &record : clients) {
@@ -177,6 +179,9 @@ void axMultiplayerGame::Run() {
 	TallyVotes();
 	ApplyRespawnRules(nullptr);
 	const int time = gameLocal.time;
+	if (gameLocal.gameSoundWorld) {
+		mpAnnouncer.PlayDue(gameLocal.gameSoundWorld, time);
+	}
 	if (pendingState != 0 && time > pendingStateTime) {
 		EnterState(pendingState, nullptr);
 		pendingState = 0;

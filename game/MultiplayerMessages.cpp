@@ -8,6 +8,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
+#include "game/AnnouncerQueue.h"
 #include "game/GameLocal.h"
 #include "game/entities/player/Player.h"
 #include "lib/core/BitMsg.h"
@@ -165,7 +166,8 @@ void axMultiplayerGame::PlayAnnouncerSound(int to, int event, const char *shader
 		return;
 	}
 	if ((to == -1 || to == gameLocal.localClientNum) && gameLocal.gameSoundWorld) {
-		gameLocal.gameSoundWorld->PlayShaderDirectly(shader ? shader : announcerSounds[event], -1);
+		mpAnnouncer.Play(gameLocal.gameSoundWorld, shader ? shader : announcerSounds[event],
+			gameLocal.isClient ? gameLocal.realClientTime : gameLocal.time);
 	}
 	if (!gameLocal.isClient) {
 		SendAnnouncerSound(to, event, shader);

@@ -8,6 +8,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
+#include "game/AnnouncerQueue.h"
 #include "game/GameLocal.h"
 #include "game/entities/moveable/Item.h"
 #include "tests/support/HexBytes.h"
@@ -1011,6 +1012,37 @@ TEST_F(MultiplayerGameTest, EachSideDoesWhatTheNumberSaysAndRefusesTheOthers) {
 	gameLocal.ServerProcessReliableMessage(1, msg);
 	EXPECT_EQ(TestCommon().printed, "Unknown client->server reliable message: 2\n");
 	EXPECT_EQ(gameLocal.entities[1], nullptr);
+}
+
+// The countdown's words the server sent a second apart, read by a client in
+// one frame (its frames seconds apart with every core busy): the first is
+// played at once, the others wait their turn instead of cutting it off, and
+// the client's next frames a second apart play them in order.
+TEST_F(MultiplayerGameTest, AnnouncerWordsReadInOneFrameAreEachHeard) {
+	// The sounds played straight to the listener, by name.
+	struct directSounds_t : axNullSoundWorld {
+		void PlayShaderDirectly(const char *shader, int) override { played.push_back(shader); }
+		std::vector<std::string> played;
+	} sounds;
+	StartServer("braskDM");
+	gameLocal.gameSoundWorld = &sounds;
+	gameLocal.isClient = true;
+	gameLocal.realClientTime = 4000;
+	for (const int word : {mp::SND_THREE, mp::SND_TWO, mp::SND_ONE}) {
+		const unsigned char bytes[] = {GM_SOUND_EVENT, static_cast<unsigned char>(word)};
+		axBitMsg msg;
+		msg.Init(bytes, static_cast<int>(sizeof(bytes)));
+		msg.SetSize(static_cast<int>(sizeof(bytes)));
+		gameLocal.ClientProcessReliableMessage(0, msg);
+	}
+	EXPECT_EQ(sounds.played, (std::vector<std::string>{"sound/feedback/three.wav"}));
+	for (int now = 4016; now <= 7000; now += 16) {
+		mpAnnouncer.PlayDue(&sounds, now);
+	}
+	EXPECT_EQ(sounds.played, (std::vector<std::string>{"sound/feedback/three.wav", "sound/feedback/two.wav",
+								 "sound/feedback/one.wav"}));
+	gameLocal.isClient = false;
+	gameLocal.gameSoundWorld = nullptr;
 }
 
 } // namespace

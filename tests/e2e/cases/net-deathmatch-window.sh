@@ -90,8 +90,10 @@ wait_for_output server "^COUNTDOWN -> GAMEON$" 60
 # The client takes the state from the snapshots.
 wait_for_output alice "^COUNTDOWN -> GAMEON$" 60
 wait_for_output bob "^COUNTDOWN -> GAMEON$" 60
-# Two seconds more of sound hold "fight" whole.
-wait_for_sound alice.wav "$(wave_size alice.wav)" 2 "$hang" || fail "alice's sound stopped"
+# Five seconds more of sound hold "fight" whole: words that reached her
+# together (a frame of seconds with every core busy) are played a second
+# apart, the last of the four three seconds on.
+wait_for_sound alice.wav "$(wave_size alice.wav)" 5 "$hang" || fail "alice's sound stopped"
 wave_size alice.wav > fight.mark
 
 # bob stands 200 units before alice, who faces him as the spot she
@@ -113,12 +115,14 @@ alice_frags() { grep -acE '^bob was (killed|telefragged) by alice$' server.txt; 
 # count, not a change of it, ends the tries).
 frag_bob() {
   local tries=0
+  # What alice hears from the first shot on holds the end, should one of
+  # them end the match: the kill a shot makes may reach the server's
+  # console only after the next try began.
+  wave_size alice.wav > review.mark
   until [ "$(alice_frags)" -ge "$1" ]; do
     tries=$((tries + 1))
     [ "$tries" -le 40 ] || { cp server.txt out.txt; fail "bob does not die by alice's fire"; }
     face_off
-    # What alice hears from each shot on holds the end, should it end the match.
-    wave_size alice.wav > review.mark
     played alice < <(printf 'button 1 down\ntics 30\nbutton 1 up\n')
   done
 }
@@ -227,10 +231,9 @@ until [ "$(grep -ac '^WARMUP -> COUNTDOWN$' server.txt)" -ge 2 ] || [ $SECONDS -
 grep -aq "^dropped" dave.txt && { cp dave.txt out.txt; fail "dave was dropped"; }
 
 # What alice heard: the countdown, three (1300 Hz), two (1400) and one
-# (1500) in order, then fight (1200) last. A word played straight to her
-# takes the place of the one before, so where one of her frames took
-# several (a frame of seconds with every core busy) the last of them is
-# heard. At the end she won (2100), not lost (2300).
+# (1500) in order, then fight (1200) last. The level's restart as the
+# match begins stops what plays then, so a word may be cut short. At the
+# end she won (2100), not lost (2300).
 PYTHONPATH="$support" python3 - alice.wav "$(cat countdown.mark)" "$(cat fight.mark)" "$(cat review.mark)" \
   "$(cat won.mark)" > heard.txt <<'PY' || { cat heard.txt > out.txt; fail "alice did not hear the match"; }
 import sys

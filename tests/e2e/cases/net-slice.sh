@@ -183,9 +183,38 @@ frames 1
 console set net_clientShowSnapshot 0
 console set r_skipBackEnd 1
 EOS
+# The chase ran on while the captures were drawn, seconds of it with every
+# core busy: vorn1 may have reached him and clawed him down, dead even.
+# vorn1 goes back to room B's far side and his server brings him down; he
+# comes back whole (his view drops to the floor, then stands again), and
+# vorn1, whose enemy died, is set on him again.
+echo "script \"\$vorn1.setOrigin('860 151 0')\"" > monsters_server.in
+echo "set player1 damage_moverCrush" > monsters_server.in
+echo "script \"sys.radiusDamage(\$player1.getWorldOrigin() + '0 0 32', \$null_entity, \$null_entity, \$null_entity, sys.getcvar(\$player1.getName()), 1)\"" > monsters_server.in
+# True when the height of the last view the client printed passes the awk
+# test of z.
+height() {
+  grep -a "^([-0-9.]* [-0-9.]* [-0-9.]*) " monsters.txt | tail -1 | tr -d '()' | awk '{ z = $3; exit !('"$1"') }'
+}
+for test in "z < 20" "z > 60"; do
+  tries=0
+  until step <<< "tics 10
+console getviewpos"; height "$test"; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 300 ] || { cp monsters.txt out.txt; fail "he does not come back whole"; }
+  done
+done
+# He came back facing the spot's way; he turns (0.165 degrees a count of
+# the mouse) to face as the run without monsters does, for the HUD's
+# capture, whose box lets the view through.
+yaw() { grep -a "^([-0-9.]* [-0-9.]* [-0-9.]*) " "$1.txt" | tail -1 | awk '{ print $NF }'; }
+turn=$(printf '%s %s\n' "$(yaw monsters)" "$(yaw empty)" | awk '{ d = $1 - $2; if (d < 0) d += 360; printf "%d", d / 0.165 + 0.5 }')
+printf 'motion %d 0\ntics 5\nconsole getviewpos\nconsole echo turned\nframes 1\n' "$turn" >&3
+wait_for_output monsters "^turned\b" 300
+[ "$(yaw monsters)" = "$(yaw empty)" ] || { cp monsters.txt out.txt; fail "he does not face as before"; }
+echo "script \"\$vorn1.setEnemy(\$player1)\"" > monsters_server.in
 # He steps out where it sees him within reach of its spit. Once it has
-# struck him after the captures (a spit may have reached him before), it
-# falls dead, and he is put back where the first capture
+# struck him, it falls dead, and he is put back where the first capture
 # saw him; the HUD shows what his health came to.
 mark=$(wc -l < monsters_server.txt)
 place 300 330
