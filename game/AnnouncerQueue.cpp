@@ -1,7 +1,7 @@
 // axAnnouncerQueue: the announcer's words played in turn.
 #include "game/AnnouncerQueue.h"
 
-#include "sound/SoundSystem.h"
+#include "framework/services/SoundSystem.h"
 
 axAnnouncerQueue mpAnnouncer;
 
