@@ -2,6 +2,7 @@
 // until a service linked in installs its own, so the framework and its
 // tests link without them.
 #include "framework/services/Game.h"
+#include "framework/services/GameEdit.h"
 #include "framework/services/UserInterface.h"
 #include "framework/services/ModelManager.h"
 #include "framework/services/RenderSystem.h"
@@ -12,3 +13,4 @@ axRenderModelManager *renderModelManager = nullptr;
 axSoundSystem *soundSystem = nullptr;
 axUserInterfaceManager *uiManager = nullptr;
 axGame *game = nullptr;
+axGameEdit *gameEdit = nullptr;

@@ -23,7 +23,9 @@ namespace {
 axGameEdit gameEditLocal;
 }
 
-axGameEdit *gameEdit = &gameEditLocal;
+// Installs the game-edit interface in the framework's pointer when the game
+// is linked in; the game's link options make the linker take it.
+bool gameEditInstalled = (gameEdit = &gameEditLocal, true);
 
 namespace {
 
