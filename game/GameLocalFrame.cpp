@@ -43,7 +43,13 @@ axActor *axGameLocal::GetAlertEntity() const {
 
 pvsHandle_t axGameLocal::GetClientPVS(axPlayer *player, axPVSType type) {
 	(void)type;
-	axEntity *source = camera ? static_cast<axEntity *>(camera) : player;
+	// A camera the player looks through of his own outranks the cinematic one.
+	axEntity *source = player;
+	if (player->GetPrivateCameraView()) {
+		source = player->GetPrivateCameraView();
+	} else if (camera) {
+		source = camera;
+	}
 	return pvs.SetupCurrentPVS(source->GetPVSAreas(), source->GetNumPVSAreas(), PVS_STATIC_CONNECTED);
 }
 

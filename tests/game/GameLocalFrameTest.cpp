@@ -11,6 +11,7 @@
 #include "game/framework/Event.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/GLConfig.h"
+#include "tests/support/CorridorWorld.h"
 
 // An entity that thinks every frame and then does what its test asks.
 class axThinkTestEntity : public axEntity {
@@ -232,6 +233,56 @@ TEST_F(GameLocalFrameTest, TheViewIsTheStartsOrTheCamerasWhileTheLivingPlayerWat
 	EXPECT_EQ(gameLocal.GetCamera(), nullptr);
 	ASSERT_FALSE(common->errors.empty());
 	EXPECT_NE(common->errors.back().find("Entity is not a camera"), std::string::npos) << common->errors.back();
+}
+
+TEST_F(GameLocalFrameTest, ThePlayersSetIsSeenFromHisOwnCameraBeforeTheCinematicOne) {
+	// The player stands in the first room; the cameras stand in the second and
+	// the third. No portal joins the rooms, so each sees only its own.
+	Start(WORLD + START +
+		  MapEntity("\"classname\" \"func_cameraview\" \"name\" \"own\" \"origin\" \"250 0 0\"") +
+		  MapEntity("\"classname\" \"func_cameraview\" \"name\" \"cinematic\" \"origin\" \"150 0 0\" "
+					"\"cinematic_remove\" \"0\""));
+	game->SpawnPlayer(0);
+	axPlayer *player = gameLocal.GetLocalPlayer();
+	ASSERT_NE(player, nullptr);
+	axAreaRowWorld rooms(3);
+	gameLocal.gameRenderWorld = &rooms;
+	gameLocal.pvs.Shutdown();
+	gameLocal.pvs.Init();
+	axCamera *own = static_cast<axCamera *>(gameLocal.FindEntity("own"));
+	axCamera *cinematic = static_cast<axCamera *>(gameLocal.FindEntity("cinematic"));
+	axEntity *placed[] = {player, own, cinematic};
+	for (axEntity *ent : placed) {
+		ent->ClearPVSAreas();
+	}
+	const struct {
+		axCamera *privateCamera;
+		axCamera *camera;
+		const char *set;
+	} cases[] = {
+		{nullptr, nullptr, "0"},
+		{own, nullptr, "2"},
+		{own, cinematic, "2"},
+		{nullptr, cinematic, "1"},
+	};
+	for (const auto &c : cases) {
+		player->SetPrivateCameraView(c.privateCamera);
+		gameLocal.SetCamera(c.camera);
+		gameLocal.SetupPlayerPVS();
+		std::string set;
+		for (int area = 0; area < 3; area++) {
+			if (gameLocal.pvs.InCurrentPVS(gameLocal.playerPVS, area)) {
+				set += static_cast<char>('0' + area);
+			}
+		}
+		EXPECT_EQ(set, c.set) << (c.privateCamera != nullptr) << (c.camera != nullptr);
+		EXPECT_TRUE(gameLocal.pvs.InCurrentPVS(gameLocal.playerConnectedAreas, c.set[0] - '0'));
+		gameLocal.FreePlayerPVS();
+	}
+	gameLocal.SetCamera(nullptr);
+	gameLocal.pvs.Shutdown();
+	gameLocal.gameRenderWorld = nullptr;
+	gameLocal.pvs.Init();
 }
 
 } // namespace

@@ -16,9 +16,9 @@ namespace {
 // Areas along x, 100 units each, joined by square portals across x. Each
 // area lists its own record of a portal, the winding facing back into it as
 // a compiled level's does; the tests choose the portals' heights and sizes.
-class PvsWorld : public axPortalWorld {
+class PvsWorld : public axAreaRowWorld {
 public:
-	explicit PvsWorld(int numAreas) : axPortalWorld(numAreas) {}
+	explicit PvsWorld(int numAreas) : axAreaRowWorld(numAreas) {}
 
 	void Join(int a, int b, float z = 0.0f, float half = 50.0f, int blocking = 0) {
 		const float x = 100.0f * static_cast<float>(b > a ? b : a);
@@ -29,17 +29,6 @@ public:
 		w.AddPoint(axVec3(x, half, z - half));
 		Add(a, b, w, blocking);
 		Add(b, a, w, blocking);
-	}
-	int PointInArea(const axVec3 &point) const override {
-		const int area = static_cast<int>(point.x / 100.0f);
-		return point.x >= 0.0f && area < NumAreas() ? area : -1;
-	}
-	int BoundsInAreas(const axBounds &bounds, int *areas, int maxAreas) const override {
-		int n = 0;
-		for (int a = PointInArea(bounds[0]); a >= 0 && a <= PointInArea(bounds[1]) && n < maxAreas; a++) {
-			areas[n++] = a;
-		}
-		return n;
 	}
 
 private:

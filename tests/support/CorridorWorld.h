@@ -74,6 +74,25 @@ private:
 	std::vector<std::unique_ptr<axWinding>> windings;
 };
 
+// Areas side by side along x, 100 units each, answering points and bounds;
+// the kind joins them by its own portals.
+class axAreaRowWorld : public axPortalWorld {
+public:
+	explicit axAreaRowWorld(int numAreas) : axPortalWorld(numAreas) {}
+
+	int PointInArea(const axVec3 &point) const override {
+		const int area = static_cast<int>(point.x / 100.0f);
+		return point.x >= 0.0f && area < NumAreas() ? area : -1;
+	}
+	int BoundsInAreas(const axBounds &bounds, int *areas, int maxAreas) const override {
+		int n = 0;
+		for (int a = PointInArea(bounds[0]); a >= 0 && a <= PointInArea(bounds[1]) && n < maxAreas; a++) {
+			areas[n++] = a;
+		}
+		return n;
+	}
+};
+
 // Areas side by side along x, 100 units each; portals are squares across x
 // at the borders, and extra portals may join any two areas.
 class axCorridorWorld : public axPortalWorld {

@@ -306,6 +306,7 @@ public:
 	void TeleportDeath(int killer);
 	bool IsTeleporting() const { return teleportEntity.GetEntity() != nullptr; }
 	void SetPrivateCameraView(axCamera *camera);
+	axCamera *GetPrivateCameraView() const { return privateCamera; }
 	// The PDA and what it records (PlayerPda.cpp).
 	const axDeclPDA *GetPda() const;
 	const axDeclVideo *GetVideo(int index) const;
