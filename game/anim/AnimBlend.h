@@ -45,6 +45,10 @@ public:
 	// -1 for a blend that never ends.
 	int PlayLength() const;
 	bool SetSyncedAnimWeight(int index, float weight);
+	// 0 for an index beyond the synced animations a blend can hold.
+	float SyncedAnimWeight(int index) const {
+		return index >= 0 && index < ANIM_MaxSyncedAnims ? syncWeights[index] : 0.0f;
+	}
 	void SetAllowMove(bool allow) { allowMove = allow; }
 	void SetAllowFrameCommands(bool allow) { allowFrameCommands = allow; }
 

@@ -1,7 +1,9 @@
-// The player's movement: running speed and stamina, the legs' yaw, the
-// physics step with its contents, eye height and conditions, and where the
-// navigation finds the player.
+// The player's movement: running speed and stamina, the legs' yaw and the
+// body's pitch poses, the physics step with its contents, eye height and
+// conditions, and where the navigation finds the player.
 #include "game/entities/player/Player.h"
+
+#include <initializer_list>
 
 #include "game/GameLocal.h"
 #include "game/aas/AAS.h"
@@ -129,6 +131,16 @@ void axPlayer::AdjustBodyAngles() {
 	}
 	if (hipsJoint != -1) {
 		animator.SetJointAxis(hipsJoint, JMK_ADD_MODEL, axAngles(0.0f, legsYaw, 0.0f).ToMat3());
+	}
+	// Animations of three synced poses (looking down, ahead, up) follow the view.
+	const float pitch = viewAngles.pitch / 90.0f;
+	const float down = pitch > 0.0f ? pitch : 0.0f;
+	const float up = pitch > 0.0f ? 0.0f : -pitch;
+	for (int channel : {ANIMCHANNEL_TORSO, ANIMCHANNEL_LEGS}) {
+		axAnimBlend *blend = animator.CurrentAnim(channel);
+		blend->SetSyncedAnimWeight(0, down);
+		blend->SetSyncedAnimWeight(1, 1.0f - down - up);
+		blend->SetSyncedAnimWeight(2, up);
 	}
 }
 

@@ -4,6 +4,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/decl/DeclSkin.h"
+#include "framework/services/ModelManager.h"
 #include "game/GameLocal.h"
 #include "game/aas/AASLocal.h"
 #include "game/entities/entity/EntityFx.h"
@@ -12,6 +13,8 @@
 #include "game/framework/GameCVars.h"
 #include "lib/core/Color.h"
 #include "lib/core/Exception.h"
+#include "renderer/trisurf/TriSurf.h"
+#include "tests/game/anim/AnimTest.h"
 #include "tests/game/aas/TwoRoomAAS.h"
 #include "tests/support/NullRenderWorld.h"
 
@@ -105,6 +108,58 @@ TEST_F(PlayerFrameTest, StandingLegsKeepTheirPlaceUnderSmallTurnsAndTurnOnLargeO
 		EXPECT_EQ(player->Condition(axPlayer::AI_TURN_RIGHT), c.condition == axPlayer::AI_TURN_RIGHT) << c.turn;
 		EXPECT_EQ(player->Condition(axPlayer::AI_TURN_LEFT), c.condition == axPlayer::AI_TURN_LEFT) << c.turn;
 		cmd.angles[1] = 0;
+	}
+}
+
+// The player with the test figure's model, whose walk2 is three synced
+// poses (looking down, ahead, up).
+class PlayerBodyTest : public axPlayerLevelTest {
+protected:
+	void AddGameFiles() override {
+		fs.AddFile(FIGURE_MESH, WriteMd5Mesh(TestMesh()));
+		for (const char *name : {"idle", "walk", "walk_b", "walk_c", "walk_slow", "run"}) {
+			fs.AddFile(std::string("models/test/") + name + ".md5anim", WriteMd5Anim(TestAnim(13, 12, 63, WavyValue)));
+		}
+		fs.AddFile("def/figure.def", FIGURE_DEF);
+	}
+	// The model manager reads the figure's mesh when its definition is first used.
+	void SetUp() override {
+		axPlayerLevelTest::SetUp();
+		R_InitTriSurfData();
+		renderModelManager->Init();
+	}
+	void TearDown() override {
+		axPlayerLevelTest::TearDown();
+		renderModelManager->Shutdown();
+		R_ShutdownTriSurfData();
+	}
+	enum { WALK2 = 3 };
+};
+
+TEST_F(PlayerBodyTest, TheViewPitchBlendsTheSyncedPosesOfTorsoAndLegs) {
+	StartRoom();
+	axAnimator *animator = player->GetAnimator();
+	ASSERT_NE(animator->SetModel("figure"), nullptr);
+	ASSERT_EQ(animator->NumSyncedAnims(WALK2), 3);
+	const int channels[2] = {ANIMCHANNEL_TORSO, ANIMCHANNEL_LEGS};
+	for (int channel : channels) {
+		animator->CycleAnim(channel, WALK2, gameLocal.time, 0);
+	}
+	const struct {
+		float pitch;
+		float weights[3];
+	} cases[] = {{-90.0f, {0.0f, 0.0f, 1.0f}}, {-45.0f, {0.0f, 0.5f, 0.5f}}, {0.0f, {0.0f, 1.0f, 0.0f}},
+		{30.0f, {1.0f / 3.0f, 2.0f / 3.0f, 0.0f}}, {90.0f, {1.0f, 0.0f, 0.0f}}};
+	for (const auto &c : cases) {
+		player->viewAngles.pitch = c.pitch;
+		player->AdjustBodyAngles();
+		for (int channel : channels) {
+			const axAnimBlend *blend = animator->CurrentAnim(channel);
+			ASSERT_EQ(blend->AnimNum(), WALK2);
+			for (int i = 0; i < 3; i++) {
+				EXPECT_NEAR(blend->SyncedAnimWeight(i), c.weights[i], 1e-5f) << c.pitch << " " << channel << " " << i;
+			}
+		}
 	}
 }
 
