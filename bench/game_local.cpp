@@ -267,24 +267,36 @@ private:
 	axMemoryFileSystem files;
 };
 
-// The clock's step a pass and the entities still thinking, for the pairs'
-// checks.
-void RecordThinks(const char *benchmark, const benchmark::State &state, int start, const FrameLevel &level) {
+// The clock's step on the last pass and the entities still thinking, for the
+// pairs' checks. The step is taken a pass at a time: an empty loop runs
+// hundreds of millions of passes, more than the clock's range holds.
+void RecordThinks(const char *benchmark, const benchmark::State &state, int step, const FrameLevel &level) {
 	double active = 0.0;
 	for (const axEntity *ent : level.thinkers) {
 		active += ent->thinkFlags != 0;
 	}
 	axBenchRecordNumbers(std::string(benchmark) + "/" + std::to_string(state.range(0)),
-		{double(gameLocal.time - start) / double(state.iterations()), active, double(level.thinkers.size())});
+		{double(step), active, double(level.thinkers.size())});
+}
+
+// The game clock a pass on, and the step between two readings, both taken
+// round the clock's range rather than overflowing it.
+int NextClock(int time) {
+	return static_cast<int>(static_cast<unsigned>(time) + USERCMD_MSEC);
+}
+int ClockStep(int before, int after) {
+	return static_cast<int>(static_cast<unsigned>(after) - static_cast<unsigned>(before));
 }
 
 void BM_RunFrame(benchmark::State &state) {
 	FrameLevel level(static_cast<int>(state.range(0)));
-	const int start = gameLocal.time;
+	int step = 0;
 	for (auto _ : state) {
+		const int before = gameLocal.time;
 		game->RunFrame(nullptr);
+		step = ClockStep(before, gameLocal.time);
 	}
-	RecordThinks("BM_RunFrame", state, start, level);
+	RecordThinks("BM_RunFrame", state, step, level);
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_RunFrame)->Arg(0)->Arg(100)->Arg(1000);
@@ -294,16 +306,18 @@ BENCHMARK(BM_RunFrame)->Arg(0)->Arg(100)->Arg(1000);
 // list.
 void BM_PlainThinkLoop(benchmark::State &state) {
 	FrameLevel level(static_cast<int>(state.range(0)));
-	const int start = gameLocal.time;
+	int step = 0;
 	for (auto _ : state) {
-		gameLocal.time += USERCMD_MSEC;
+		const int before = gameLocal.time;
+		gameLocal.time = NextClock(gameLocal.time);
 		for (axEntity *ent : level.thinkers) {
 			if (ent->thinkFlags) {
 				ent->Think();
 			}
 		}
+		step = ClockStep(before, gameLocal.time);
 	}
-	RecordThinks("BM_PlainThinkLoop", state, start, level);
+	RecordThinks("BM_PlainThinkLoop", state, step, level);
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_PlainThinkLoop)->Arg(0)->Arg(100)->Arg(1000);
