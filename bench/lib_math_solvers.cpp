@@ -3,6 +3,7 @@
 // products against the plain triple loop.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -26,19 +27,27 @@ constexpr float FRICTION = 0.5f;
 // and contacts (a normal row bounded below, two friction rows box-indexed
 // to it) on every other body, until the problem has n rows. A = J·M⁻¹·Jᵀ
 // with a little constraint force mixing on the diagonal.
+// The friction bounds are those the solvers use: FRICTION times the normal
+// force solved with the friction rows left out (at zero force), and they
+// stay where they are while the friction rows are solved. So the problem
+// is solved in two stages, each a bounded LCP with fixed bounds: the rows
+// without a box index, then every row within the bounds the first gave.
 struct axFigureProblem {
 	axMatX A;
 	axVecX b, lo, hi;
 	std::vector<int> boxIndex;
 
-	// Row i's bounds for the forces x: a friction row's follow its normal force.
-	void Bounds(int i, const float *x, float &lo, float &hi) const {
-		lo = this->lo[i];
-		hi = this->hi[i];
-		const int box = boxIndex[static_cast<size_t>(i)];
-		if (box >= 0) {
-			hi = FRICTION * x[box];
-			lo = -hi;
+	bool Boxed(int i) const { return boxIndex[static_cast<size_t>(i)] >= 0; }
+
+	// Every row's bounds once the first stage left the forces x.
+	template <typename Real> void FixBounds(const Real *x, Real *lower, Real *upper) const {
+		for (int i = 0; i < A.GetNumRows(); i++) {
+			lower[i] = lo[i];
+			upper[i] = hi[i];
+			if (Boxed(i)) {
+				upper[i] = static_cast<Real>(FRICTION) * std::fabs(x[boxIndex[static_cast<size_t>(i)]]);
+				lower[i] = -upper[i];
+			}
 		}
 	}
 
@@ -126,9 +135,59 @@ std::function<std::string()> SameAnswers(const std::string &ours, const std::str
 	};
 }
 
+// Projected Gauss-Seidel on the rows of p (without the boxed ones unless
+// boxed is set) within the fixed bounds, from the forces x as they stand,
+// until no force moves by more than settle (true) or after maxSweeps sweeps
+// (false); the sweeps are added to sweeps.
+template <typename Real>
+bool ProjectedGaussSeidel(const axFigureProblem &p, bool boxed, const Real *lower, const Real *upper, Real *x,
+	Real settle, int maxSweeps, int64_t &sweeps) {
+	const int n = p.A.GetNumRows();
+	for (int sweep = 0; sweep < maxSweeps; sweep++) {
+		sweeps++;
+		Real largest = 0;
+		for (int i = 0; i < n; i++) {
+			if (!boxed && p.Boxed(i)) {
+				continue;
+			}
+			const float *row = p.A[i];
+			Real r = p.b[i];
+			for (int j = 0; j < n; j++) {
+				r -= row[j] * x[j];
+			}
+			const Real old = x[i];
+			const Real next = std::fmin(std::fmax(old + r / row[i], lower[i]), upper[i]);
+			x[i] = next;
+			largest = std::fmax(largest, std::fabs(next - old));
+		}
+		if (largest < settle) {
+			return true;
+		}
+	}
+	return false;
+}
+
+// The first stage of the figure problem by projected Gauss-Seidel from zero
+// forces, then every row's bounds fixed from it.
+template <typename Real>
+bool FirstStage(const axFigureProblem &p, Real *x, Real *lower, Real *upper, Real settle, int maxSweeps,
+	int64_t &sweeps) {
+	const int n = p.A.GetNumRows();
+	std::fill(x, x + n, Real(0));
+	for (int i = 0; i < n; i++) {
+		lower[i] = p.lo[i];
+		upper[i] = p.hi[i];
+	}
+	const bool settled = ProjectedGaussSeidel(p, false, lower, upper, x, settle, maxSweeps, sweeps);
+	p.FixBounds(x, lower, upper);
+	return settled;
+}
+
 // Why the answer kept under the name does not solve the figure problem of n
 // rows (A·x = b + w, w ≥ 0 where x sits on its lower bound, ≤ 0 on its upper,
 // 0 between, to the given part of the largest right-hand side), or empty.
+// The friction bounds come from a first stage solved apart, in double
+// precision and settled far below the tolerance.
 std::string Unsolved(const std::string &name, int n, float tolerance) {
 	const auto found = answers.find(name);
 	if (found == answers.end() || static_cast<int>(found->second.size()) != n) {
@@ -136,6 +195,11 @@ std::string Unsolved(const std::string &name, int n, float tolerance) {
 	}
 	const axFigureProblem p(n);
 	const std::vector<float> &x = found->second;
+	std::vector<double> first(static_cast<size_t>(n)), lower(static_cast<size_t>(n)), upper(static_cast<size_t>(n));
+	int64_t sweeps = 0;
+	if (!FirstStage(p, first.data(), lower.data(), upper.data(), 1e-12, 100000, sweeps)) {
+		return "the check's first stage did not settle";
+	}
 	float scale = 1.0f;
 	for (int i = 0; i < n; i++) {
 		scale = std::fmax(scale, std::fabs(p.b[i]));
@@ -146,8 +210,8 @@ std::string Unsolved(const std::string &name, int n, float tolerance) {
 		for (int j = 0; j < n; j++) {
 			w += static_cast<double>(p.A[i][j]) * x[static_cast<size_t>(j)];
 		}
-		float lo, hi;
-		p.Bounds(i, x.data(), lo, hi);
+		const float lo = static_cast<float>(lower[static_cast<size_t>(i)]);
+		const float hi = static_cast<float>(upper[static_cast<size_t>(i)]);
 		const float xi = x[static_cast<size_t>(i)];
 		const bool atLo = xi <= lo + slack, atHi = xi >= hi - slack;
 		const bool fits = xi >= lo - slack && xi <= hi + slack &&
@@ -162,10 +226,15 @@ std::string Unsolved(const std::string &name, int n, float tolerance) {
 	return std::string();
 }
 
-// The check of an LCP pair: empty when both answers solve the problem.
+// The check of an LCP pair: empty when both answers solve the problem and,
+// as its matrix is positive definite and its solution unique, agree.
 std::function<std::string()> BothSolve(const std::string &ours, const std::string &theirs, int n) {
-	return [ours, theirs, n]() -> std::string {
+	const std::function<std::string()> alike = SameAnswers(ours, theirs, 1e-3f);
+	return [ours, theirs, n, alike]() -> std::string {
 		const std::string a = Unsolved(ours, n, 1e-3f), b = Unsolved(theirs, n, 1e-3f);
+		if (a.empty() && b.empty()) {
+			return alike();
+		}
 		return a.empty() || b.empty() ? a + b : a + "; " + b;
 	};
 }
@@ -194,35 +263,16 @@ void BM_LcpSymmetric(benchmark::State &state) {
 }
 BENCHMARK(BM_LcpSymmetric)->ArgsProduct({ { std::begin(SIZES), std::end(SIZES) } });
 
-// Projected Gauss-Seidel until no force moves by more than 1e-6 (at most
-// 1000 sweeps), friction bounds following their normal force.
+// Projected Gauss-Seidel, stage by stage, until no force moves by more than
+// 1e-6 (at most 1000 sweeps a stage).
 void BM_LcpProjectedGaussSeidel(benchmark::State &state) {
 	const axFigureProblem p(static_cast<int>(state.range(0)));
 	const int n = p.A.GetNumRows();
-	std::vector<float> x(static_cast<size_t>(n));
+	std::vector<float> x(static_cast<size_t>(n)), lower(static_cast<size_t>(n)), upper(static_cast<size_t>(n));
 	int64_t sweeps = 0;
 	for (auto _ : state) {
-		std::fill(x.begin(), x.end(), 0.0f);
-		for (int sweep = 0; sweep < 1000; sweep++) {
-			sweeps++;
-			float largest = 0.0f;
-			for (int i = 0; i < n; i++) {
-				const float *row = p.A[i];
-				float r = p.b[i];
-				for (int j = 0; j < n; j++) {
-					r -= row[j] * x[static_cast<size_t>(j)];
-				}
-				float lo, hi;
-				p.Bounds(i, x.data(), lo, hi);
-				const float old = x[static_cast<size_t>(i)];
-				const float next = std::fmin(std::fmax(old + r / row[i], lo), hi);
-				x[static_cast<size_t>(i)] = next;
-				largest = std::fmax(largest, std::fabs(next - old));
-			}
-			if (largest < 1e-6f) {
-				break;
-			}
-		}
+		FirstStage(p, x.data(), lower.data(), upper.data(), 1e-6f, 1000, sweeps);
+		ProjectedGaussSeidel(p, true, lower.data(), upper.data(), x.data(), 1e-6f, 1000, sweeps);
 		benchmark::DoNotOptimize(x.data());
 	}
 	Keep("BM_LcpProjectedGaussSeidel/" + std::to_string(n), x.data(), n);
@@ -344,10 +394,12 @@ const std::vector<axBenchRatio> &SolverBenchRatios() {
 		for (int n : SIZES) {
 			const std::string size = "/" + std::to_string(n);
 			p.push_back({ "BM_LcpSquare" + size, "BM_LcpProjectedGaussSeidel" + size,
-				"solve the same bounded LCP of " + size.substr(1) + " rows, each answer checked to solve it",
+				"solve the same bounded LCP of " + size.substr(1) +
+					" rows, friction bounded by the normal forces solved first, each answer checked to solve it and the two alike",
 				BothSolve("BM_LcpSquare" + size, "BM_LcpProjectedGaussSeidel" + size, n) });
 			p.push_back({ "BM_LcpSymmetric" + size, "BM_LcpProjectedGaussSeidel" + size,
-				"solve the same bounded LCP of " + size.substr(1) + " rows, each answer checked to solve it",
+				"solve the same bounded LCP of " + size.substr(1) +
+					" rows, friction bounded by the normal forces solved first, each answer checked to solve it and the two alike",
 				BothSolve("BM_LcpSymmetric" + size, "BM_LcpProjectedGaussSeidel" + size, n) });
 		}
 		for (const std::vector<int64_t> &shape : PRODUCT_SHAPES) {

@@ -222,6 +222,18 @@ TEST(Lcp, BoxBoundsScaleWithTheReferencedForce) {
 		EXPECT_EQ(x[0], 0.0f);
 		EXPECT_EQ(x[1], 0.0f);
 		EXPECT_EQ(x[2], 0.0f);
+
+		// Coupled, the friction's push lowers the contact force from 2 to 1.5,
+		// but the bound stays 0.5 times the force solved before the friction:
+		// the friction ends at 1, at its upper bound, not at 0.75.
+		axMatX coupled(2, 2);
+		coupled[0][0] = coupled[1][1] = 1.0f;
+		coupled[0][1] = coupled[1][0] = 0.5f;
+		axVecX y(2);
+		ASSERT_TRUE(lcp->Solve(coupled, y, Values({ 2.0f, 5.0f }), Values({ 0.0f, -0.5f }), Values({ INF, 0.5f }),
+			boxIndex));
+		EXPECT_FLOAT_EQ(y[0], 1.5f);
+		EXPECT_FLOAT_EQ(y[1], 1.0f);
 	}
 }
 
