@@ -343,7 +343,7 @@ void BM_DecodeOggVorbisfile(benchmark::State &state) {
 BENCHMARK(BM_DecodeOggVorbisfile);
 
 void BM_DecodeMp3(benchmark::State &state) {
-	DecodeWhole(state, "sound/long.mp3", "BM_DecodeMp3");
+	DecodeWhole(state, "sound/longmp3.mp3", "BM_DecodeMp3");
 }
 BENCHMARK(BM_DecodeMp3);
 
@@ -474,7 +474,8 @@ void StartSound() {
 	files.AddFile("sound/tone.wav", MakeWaveFile(MakeTone(44100, 440.0f, 8000.0f)));
 	// Longer than the decompression limit: decoded while they play.
 	files.AddFile("sound/long.ogg", OggImage());
-	files.AddFile("sound/long.mp3", Mp3Image());
+	// A name of its own: beside an .ogg of the same name the reader opens that.
+	files.AddFile("sound/longmp3.mp3", Mp3Image());
 	soundSystem->Init();
 	soundSystem->InitHW();
 }
