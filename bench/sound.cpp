@@ -141,7 +141,8 @@ BENCHMARK(BM_FindPortalPath);
 // over partial paths, ordered by their length plus the straight line on
 // (never more than any way on), with the areas crossed so far in a mask and
 // at most SOUND_MAX_PORTAL_DEPTH crossings: the first path to pop in the
-// listener's area is the shortest.
+// listener's area is the shortest. No portal of the grid is a door, so no
+// crossing costs more than its length.
 struct axPlainPortal {
 	axVec3 centre;
 	axVec3 mins;
