@@ -176,8 +176,10 @@ void BM_Think(benchmark::State &state) {
 }
 BENCHMARK(BM_Think)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
-// The alternative: the script's frame, the animator's, the monster physics'
-// and the route to the enemy, each called directly.
+// The alternative: the calls a walking monster's think makes, each made
+// directly: the enemy's place, the script's frame, the animated move (route,
+// turn, the animation's delta through the monster physics), the chatter and
+// blink, the animator and the presentation.
 void BM_ThinkParts(benchmark::State &state) {
 	axChaseBenchLevel level;
 	const std::vector<axAI *> hunters = level.Hunters(static_cast<int>(state.range(0)));
@@ -185,15 +187,18 @@ void BM_ThinkParts(benchmark::State &state) {
 	const std::vector<axVec3> before = Places(hunters);
 	for (auto _ : state) {
 		level.NextFrame();
-		const axVec3 goal = level.prey->GetPhysics()->GetOrigin();
-		const int goalArea = level.aas.PointReachableAreaNum(goal, level.aas.DefaultSearchBounds(), AREA_REACHABLE_WALK);
 		for (axAI *ai : hunters) {
+			ai->GetWalkIK().ClearJointMods();
+			ai->UpdateEnemyPosition();
 			ai->UpdateAIScript();
-			ai->GetAnimator()->ServiceAnims(gameLocal.previousTime, gameLocal.time);
-			ai->MonsterPhysics().Evaluate(USERCMD_MSEC, gameLocal.time);
-			const axVec3 &org = ai->GetPhysics()->GetOrigin();
-			aasPath_t path;
-			benchmark::DoNotOptimize(ai->PathToGoal(path, ai->PointReachableAreaNum(org), org, goalArea, goal));
+			ai->AnimMove();
+			ai->PlayChatter();
+			ai->CheckBlink();
+			ai->UpdateMuzzleFlash();
+			ai->UpdateAnimation();
+			ai->Present();
+			ai->UpdateDamageEffects();
+			ai->LinkCombat();
 		}
 	}
 	RecordMoved("BM_ThinkParts/" + std::to_string(state.range(0)), hunters, before);
@@ -417,11 +422,13 @@ int main(int argc, char **argv) {
 	axLib::cvarSystem = cvarSystem;
 	axLib::sys = sys;
 	const std::vector<axBenchRatio> ratios = {
-		axRecordedPair("BM_Think/1", "BM_ThinkParts/1", "one monster's think, whole against its parts called one by one; it moved"),
+		axRecordedPair("BM_Think/1", "BM_ThinkParts/1",
+			"one walking monster's think, whole against the calls it makes (script, move, animator, presentation) made one "
+			"by one; it moved"),
 		axRecordedPair("BM_Think/16", "BM_ThinkParts/16",
-			"16 monsters' thinks, whole against their parts called one by one; as many moved"),
+			"16 walking monsters' thinks, whole against the calls they make made one by one; as many moved"),
 		axRecordedPair("BM_Think/64", "BM_ThinkParts/64",
-			"64 monsters' thinks, whole against their parts called one by one; as many moved"),
+			"64 walking monsters' thinks, whole against the calls they make made one by one; as many moved"),
 		{"BM_PathToGoalCold", "BM_AreaAStar", "a route between the same areas, route cache cold; as many pairs routed",
 			axSameRecorded("BM_PathToGoalCold", "BM_AreaAStar")},
 		{"BM_PathToGoalWarm", "BM_AreaAStar", "a route between the same areas, route cache warm; as many pairs routed",

@@ -214,7 +214,12 @@ void BM_SSDFrame(benchmark::State &state) {
 			200.0f + i * 40);
 		SSDAsteroid *a = ssdAsteroids.Allocate(game, at, axVec2(100, 100), 0.0f, 0.5f, 1);
 		game->entities.Append(a);
-		game->entities.Append(ssdExplosions.Allocate(game, at, axVec2(200, 200), 1 << 30, 0, a, false, true));
+		// Halfway grown, so it is seen at 100 by 100 all the while (a new
+		// one starts at no size and draws nothing).
+		SSDExplosion *flash = ssdExplosions.Allocate(game, at, axVec2(200, 200), 1 << 30, 0, a, false, true);
+		flash->startClock = GUI_WrapSub(flash->startClock, 1 << 29);
+		flash->endClock = GUI_WrapAdd(flash->startClock, flash->duration);
+		game->entities.Append(flash);
 		game->entities.Append(ssdProjectiles.Allocate(game, axVec3(0, -180, 0), at + axVec3(0, 0, 1e9f), 0.0f, 16.0f));
 		game->entities.Append(ssdPowerups.Allocate(game, 0.0f, 0.5f));
 	}
@@ -224,7 +229,10 @@ void BM_SSDFrame(benchmark::State &state) {
 	for (int i = 0; i < ssdPoints.size; i++) {
 		game->entities.Append(ssdPoints.Allocate(game, game->entities[i], 50, 1 << 30, 50, axVec4(0, 1, 0, 1)));
 	}
+	// One frame first: an entity's first tick only starts its clock, so the
+	// flashes have their size from the second frame on.
 	int time = 16;
+	gui->Redraw(time += 16);
 	guiBenchCounter.quads = 0;
 	for (auto _ : state) {
 		gui->Redraw(time += 16);
@@ -237,11 +245,31 @@ void BM_SSDFrame(benchmark::State &state) {
 }
 BENCHMARK(BM_SSDFrame)->Unit(benchmark::kMicrosecond);
 
+// The plain loop over the same scene: the asteroids, their halfway flashes,
+// the shots, the power-ups and the astronauts as pictures, the score points
+// as a picture a digit.
 void BM_SSDPlainFrame(benchmark::State &state) {
 	std::vector<plainSprite_t> entities;
-	for (int i = 0; i < 280; i++) {
-		entities.push_back({static_cast<float>(i * 9 % 600 - 300), static_cast<float>(i * 7 % 440 - 220),
-			200.0f + i * 10, 100, 100, 0, 0, 0, 0, 0.5f, 1, 30, true, false, false});
+	for (int i = 0; i < 64; i++) {
+		const float x = static_cast<float>(i * 9 % 600 - 300), y = static_cast<float>(i * 7 % 440 - 220);
+		const float z = 200.0f + i * 40;
+		entities.push_back({x, y, z, 100, 100, 0, 0, 0, 0, 0.5f, 1, 30, true, false, false});
+		entities.push_back({x, y, z - 50, 100, 100, 0, 0, 0, 0, 0, 1, 0, true, false, false});
+		entities.push_back({0, -180, 0, 16, 16, 0, 0, 0, 0, 0, 1, 0, true, false, false});
+		entities.push_back({static_cast<float>(i * 37 % 640 - 320), static_cast<float>(i * 53 % 480 - 240), 3000, 200,
+			200, 0, 0, 0, 0, 0.5f, 1, 60, true, false, false});
+	}
+	for (int i = 0; i < 8; i++) {
+		entities.push_back({i * 50.0f - 200, 0, 1500, 256, 256, 0, 0, 0, 0, 0.5f, 1, 77, true, false, false});
+	}
+	// Each "50" where one of the first sixteen is seen, at the text's size.
+	const float digit = 10.0f;
+	std::vector<plainSprite_t> points;
+	for (int i = 0; i < 16; i++) {
+		const plainSprite_t &source = entities[static_cast<size_t>(i)];
+		const float scale = 320.0f / (320.0f + source.z);
+		points.push_back({319.5f + scale * source.x - 0.5f - digit, 239.5f - scale * source.y - 0.5f, 0, digit, 13, 0,
+			0, 0, 0, 0, 1, 0, true, false, false});
 	}
 	const float f = 320.0f;
 	guiBenchCounter.quads = 0;
@@ -283,10 +311,17 @@ void BM_SSDPlainFrame(benchmark::State &state) {
 			const float top = 239.5f - f * (e.y + e.h / 2) / d;
 			PlainRotatedQuad(left, top, std::fabs(right - left), std::fabs(f * e.h / d), e.angle);
 		}
+		for (const plainSprite_t &p : points) {
+			for (int c = 0; c < 2; c++) {
+				plainSprite_t glyph = p;
+				glyph.x += c * digit;
+				PlainQuad(glyph);
+			}
+		}
 		PlainRotatedQuad(-22, -22, 64, 64, 0);
 	}
 	RecordQuads("BM_SSDPlainFrame", state);
-	state.counters["entities"] = static_cast<double>(entities.size());
+	state.counters["entities"] = static_cast<double>(entities.size() + points.size());
 }
 BENCHMARK(BM_SSDPlainFrame)->Unit(benchmark::kMicrosecond);
 

@@ -1,12 +1,14 @@
 // The sound system against the obvious alternatives: its decibel table
-// beside powf, its portal search beside a plain Dijkstra over the portals,
+// beside powf, its portal search beside a plain best-first search over the portals,
 // its output pass beside a loop setting the same source parameters, its
 // decoders beside libvorbisfile and bare libmpg123, and the world's save and
 // restore beside a memcpy of the same bytes, and its filters beside a plain
 // direct-form biquad and delay line.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mpg123.h>
@@ -132,44 +134,94 @@ void BM_FindPortalPath(benchmark::State &state) {
 }
 BENCHMARK(BM_FindPortalPath);
 
-// The shortest way from the emitter to the listener over the portals'
-// centres, with a priority queue.
+// The same paths priced plainly: each crossing is the point of the portal's
+// rectangle nearest the straight line from the point before towards the
+// listener (the line met with the portal's plane, clamped to its sides), so a
+// path's length depends on the areas crossed before. A best-first search
+// over partial paths, ordered by their length plus the straight line on
+// (never more than any way on), with the areas crossed so far in a mask and
+// at most SOUND_MAX_PORTAL_DEPTH crossings: the first path to pop in the
+// listener's area is the shortest. No portal of the grid is a door, so no
+// crossing costs more than its length.
+struct axPlainPortal {
+	axVec3 centre;
+	axVec3 mins;
+	axVec3 maxs;
+	int axis;  // the axis the rectangle is flat along
+	int areas[2];
+};
+
+axVec3 PlainCrossing(const axPlainPortal &portal, const axVec3 &p, const axVec3 &listener) {
+	const int a = portal.axis;
+	if (listener[a] == p[a]) {
+		return portal.centre;
+	}
+	axVec3 point = p + (listener - p) * ((portal.centre[a] - p[a]) / (listener[a] - p[a]));
+	for (int i = 0; i < 3; i++) {
+		point[i] = std::min(std::max(point[i], portal.mins[i]), portal.maxs[i]);
+	}
+	return point;
+}
+
 void BM_FindPortalPathDijkstra(benchmark::State &state) {
 	axGridWorld world(GRID);
+	static_assert(GRID * GRID <= 64, "the areas crossed are kept in a 64-bit mask");
+	std::vector<axPlainPortal> portals;
+	for (const exitPortal_t &p : world.portals) {
+		axPlainPortal plain = { world.centres[static_cast<size_t>(p.portalHandle)], axVec3(1e30f, 1e30f, 1e30f),
+			axVec3(-1e30f, -1e30f, -1e30f), 0, { p.areas[0], p.areas[1] } };
+		for (int i = 0; i < p.w->GetNumPoints(); i++) {
+			const axVec3 corner = (*p.w)[i].ToVec3();
+			for (int k = 0; k < 3; k++) {
+				plain.mins[k] = std::min(plain.mins[k], corner[k]);
+				plain.maxs[k] = std::max(plain.maxs[k], corner[k]);
+			}
+		}
+		for (int k = 1; k < 3; k++) {
+			if (plain.maxs[k] - plain.mins[k] < plain.maxs[plain.axis] - plain.mins[plain.axis]) {
+				plain.axis = k;
+			}
+		}
+		portals.push_back(plain);
+	}
 	const axVec3 origin(50, 50, 0);
 	const axVec3 listener(100.0f * GRID - 50.0f, 100.0f * GRID - 50.0f, 0);
 	const int listenerArea = world.PointInArea(listener);
 	const int start = world.PointInArea(origin);
-	typedef std::pair<float, int> entry_t;
+	struct partial_t {
+		float bound;  // length so far plus the straight line on
+		float length;
+		axVec3 point;
+		int area;
+		int depth;
+		uint64_t crossed;
+		bool operator>(const partial_t &other) const { return bound > other.bound; }
+	};
 	float found = 0.0f;
 	for (auto _ : state) {
-		std::vector<float> best(world.portals.size(), 1e30f);
-		std::priority_queue<entry_t, std::vector<entry_t>, std::greater<entry_t>> open;
-		auto reach = [&](int portal, float d) {
-			if (d < best[static_cast<size_t>(portal)]) {
-				best[static_cast<size_t>(portal)] = d;
-				open.push({ d, portal });
-			}
-		};
-		for (const exitPortal_t &p : world.portalsOf[static_cast<size_t>(start)]) {
-			reach(p.portalHandle, (world.centres[static_cast<size_t>(p.portalHandle)] - origin).Length());
-		}
+		std::priority_queue<partial_t, std::vector<partial_t>, std::greater<partial_t>> open;
+		open.push({ (listener - origin).Length(), 0.0f, origin, start, 0, uint64_t(1) << start });
 		float result = 1e30f;
 		while (!open.empty()) {
-			const entry_t top = open.top();
+			const partial_t top = open.top();
 			open.pop();
-			if (top.first > best[static_cast<size_t>(top.second)] || top.first >= result) {
+			if (top.area == listenerArea) {
+				result = top.bound;
+				break;
+			}
+			if (top.depth == SOUND_MAX_PORTAL_DEPTH) {
 				continue;
 			}
-			const axVec3 &at = world.centres[static_cast<size_t>(top.second)];
-			for (int area : world.portals[static_cast<size_t>(top.second)].areas) {
-				if (area == listenerArea) {
-					result = std::min(result, top.first + (listener - at).Length());
+			for (const exitPortal_t &exit : world.portalsOf[static_cast<size_t>(top.area)]) {
+				const axPlainPortal &portal = portals[static_cast<size_t>(exit.portalHandle)];
+				const int next = portal.areas[0] == top.area ? portal.areas[1] : portal.areas[0];
+				if (top.crossed & (uint64_t(1) << next)) {
+					continue;
 				}
-				for (const exitPortal_t &next : world.portalsOf[static_cast<size_t>(area)]) {
-					reach(next.portalHandle,
-						top.first + (world.centres[static_cast<size_t>(next.portalHandle)] - at).Length());
-				}
+				const axVec3 crossing = PlainCrossing(portal, top.point, listener);
+				const float length = top.length + (crossing - top.point).Length();
+				open.push({ length + (listener - crossing).Length(), length, crossing, next, top.depth + 1,
+					top.crossed | (uint64_t(1) << next) });
 			}
 		}
 		benchmark::DoNotOptimize(found = result);
@@ -343,7 +395,7 @@ void BM_DecodeOggVorbisfile(benchmark::State &state) {
 BENCHMARK(BM_DecodeOggVorbisfile);
 
 void BM_DecodeMp3(benchmark::State &state) {
-	DecodeWhole(state, "sound/long.mp3", "BM_DecodeMp3");
+	DecodeWhole(state, "sound/longmp3.mp3", "BM_DecodeMp3");
 }
 BENCHMARK(BM_DecodeMp3);
 
@@ -474,7 +526,8 @@ void StartSound() {
 	files.AddFile("sound/tone.wav", MakeWaveFile(MakeTone(44100, 440.0f, 8000.0f)));
 	// Longer than the decompression limit: decoded while they play.
 	files.AddFile("sound/long.ogg", OggImage());
-	files.AddFile("sound/long.mp3", Mp3Image());
+	// A name of its own: beside an .ogg of the same name the reader opens that.
+	files.AddFile("sound/longmp3.mp3", Mp3Image());
 	soundSystem->Init();
 	soundSystem->InitHW();
 }
@@ -562,7 +615,9 @@ int main(int argc, char **argv) {
 				"the same decibels turned to scales, their sums alike within 1.2 % (ours reads a table in 0.1 dB steps)",
 				1.2e-2),
 			axNearPair("BM_FindPortalPath", "BM_FindPortalPathDijkstra",
-				"the same sound's path through the portals, as long within 1e-5", 1e-5),
+				"the same sound's shortest path through the portals, each crossed at its point nearest the line "
+				"to the listener, as long within 0.2 % (ours measures with the fast inverse root)",
+				2e-3),
 			axRecordedPair("BM_OutputPass", "BM_OutputPassPlainLoop", "the same channels' sources set for the output, as many"),
 			axNearPair("BM_DecodeOgg", "BM_DecodeOggVorbisfile",
 				"decode the same Ogg Vorbis sound, as many values at the same level within 1 %", 1e-2),

@@ -199,6 +199,27 @@ void RecordCodebook(const char *benchmark, const std::vector<uint8_t> &entries) 
 	axBenchRecord(benchmark, axBenchDigest(entries.data(), entries.size()));
 }
 
+// How well a codebook stands for the vectors: the mean over the vectors of
+// the squared distance to their nearest entry.
+double CodebookError(const std::vector<uint8_t> &vectors, const std::vector<uint8_t> &entries, int dim) {
+	const size_t count = vectors.size() / static_cast<size_t>(dim);
+	const size_t numEntries = entries.size() / static_cast<size_t>(dim);
+	double total = 0.0;
+	for (size_t v = 0; v < count; v++) {
+		int best = INT32_MAX;
+		for (size_t e = 0; e < numEntries; e++) {
+			int sum = 0;
+			for (int c = 0; c < dim && sum < best; c++) {
+				const int d = vectors[v * dim + c] - entries[e * dim + c];
+				sum += d * d;
+			}
+			best = std::min(best, sum);
+		}
+		total += best;
+	}
+	return total / static_cast<double>(count);
+}
+
 void RunVQ(benchmark::State &state, const char *name, int dim, bool windowed) {
 	const std::vector<uint8_t> vectors = Vectors(dim);
 	const int count = static_cast<int>(vectors.size()) / dim;
@@ -217,6 +238,7 @@ void RunVQ(benchmark::State &state, const char *name, int dim, bool windowed) {
 		}
 	}
 	RecordCodebook(name, entries);
+	axBenchRecordNumbers(std::string(name) + " error", {CodebookError(vectors, entries, dim)});
 	state.counters["vectors"] = count;
 }
 
@@ -233,16 +255,27 @@ void BM_RoqVQ2x2(benchmark::State &state) {
 	RunVQ(state, "BM_RoqVQ2x2", 12, false);
 }
 
-// The 2 x 2 pass as plainly written: after every merge a full scan of all
-// pairs for the cheapest (the same pairs, in the same order).
+// The 2 x 2 pass as plainly written: each vector's weight goes to the first
+// one identical to it, then after every merge a full scan of all pairs for
+// the cheapest (the same pairs, in the same order).
 void BM_RoqVQ2x2FullScans(benchmark::State &state) {
 	const std::vector<uint8_t> vectors = Vectors(12);
 	const int count = static_cast<int>(vectors.size()) / 12;
 	std::vector<uint8_t> active;
 	for (auto _ : state) {
 		std::vector<float> weights(static_cast<size_t>(count), 1.0f);
-		active.assign(static_cast<size_t>(count), 1);(static_cast<size_t>(count), 1);
+		active.assign(static_cast<size_t>(count), 1);
 		int numActive = count;
+		for (int j = 0; j < count; j++) {
+			for (int i = 0; i < j; i++) {
+				if (std::memcmp(&vectors[i * 12], &vectors[j * 12], 12) == 0) {
+					active[j] = 0;
+					weights[i] += weights[j];
+					numActive--;
+					break;
+				}
+			}
+		}
 		while (numActive > 256) {
 			float best = axMath::INFINITY_VALUE;
 			int bi = -1;
@@ -409,10 +442,12 @@ std::vector<axBenchRatio> Ratios() {
 		ratios.push_back({ std::string("BM_RoqEncode/") + pair.args, std::string("BM_FfmpegRoqEncode/") + pair.args,
 			"encode the same clip to RoQ, each encoding checked to decode to every frame", pair.sameWork });
 	}
-	ratios.push_back(axRecordedPair("BM_RoqVQ4x4", "BM_RoqVQ4x4Unwindowed",
-		"the same 4x4 blocks' codebook search, the same codebook left"));
+	ratios.push_back(axBenchRatio("BM_RoqVQ4x4", "BM_RoqVQ4x4Unwindowed",
+		"the same 4x4 blocks cut to 256 entries; the windows keep other vectors, the codebook's mean squared error "
+		"within 15 % of the whole search's",
+		axSameNumbers("BM_RoqVQ4x4 error", "BM_RoqVQ4x4Unwindowed error", 0.15)));
 	ratios.push_back(axRecordedPair("BM_RoqVQ2x2", "BM_RoqVQ2x2FullScans",
-		"the same 2x2 blocks' codebook search, the same codebook left"));
+		"the same 2x2 blocks' codebook search (duplicates first, then the cheapest pair), the same codebook left"));
 	ratios.push_back(
 		axRecordedPair("BM_RenderBumpTrace", "BM_PlainTrace", "the same texels' rays traced, as many of them hitting"));
 	return ratios;
