@@ -290,20 +290,20 @@ navLevel_t &Level(int rooms) {
 	return *level;
 }
 
-// The routes' travel times summed, for the pairs' checks.
-int64_t RouteAll(navLevel_t &level) {
-	int64_t total = 0;
-	for (const routePair_t &p : level.pairs) {
+// The routes' travel times, one a pair, for the pairs' checks.
+void RouteAll(navLevel_t &level, std::vector<double> &times) {
+	times.resize(level.pairs.size());
+	for (size_t i = 0; i < level.pairs.size(); i++) {
+		const routePair_t &p = level.pairs[i];
 		int time = 0;
 		axReachability *reach;
 		benchmark::DoNotOptimize(level.aas.RouteToGoalArea(p.from, p.origin, p.goal, ROUTE_FLAGS, time, &reach));
-		total += time;
+		times[i] = time;
 	}
-	return total;
 }
 
-void RecordRoutes(const char *benchmark, benchmark::State &state, int64_t total) {
-	axBenchRecordNumbers(std::string(benchmark) + "/" + std::to_string(state.range(0)), {double(total)});
+void RecordRoutes(const char *benchmark, benchmark::State &state, const std::vector<double> &times) {
+	axBenchRecordNumbers(std::string(benchmark) + "/" + std::to_string(state.range(0)), times);
 }
 
 void Counters(benchmark::State &state, const navLevel_t &level) {
@@ -315,15 +315,15 @@ void Counters(benchmark::State &state, const navLevel_t &level) {
 // Every route on a navigation just loaded: each builds its caches.
 void BM_RouteCold(benchmark::State &state) {
 	navLevel_t &level = Level(static_cast<int>(state.range(0)));
-	int64_t total = 0;
+	std::vector<double> times;
 	for (auto _ : state) {
 		state.PauseTiming();
 		level.aas.Shutdown();
 		level.aas.Init(level.fileName.c_str(), 0);
 		state.ResumeTiming();
-		total = RouteAll(level);
+		RouteAll(level, times);
 	}
-	RecordRoutes("BM_RouteCold", state, total);
+	RecordRoutes("BM_RouteCold", state, times);
 	state.counters["cacheKB"] = level.aas.CacheMemory() / 1024.0;
 	state.counters["areaCaches"] = level.aas.NumCaches(ROUTECACHE_AREA);
 	state.counters["portalCaches"] = level.aas.NumCaches(ROUTECACHE_PORTAL);
@@ -332,11 +332,12 @@ void BM_RouteCold(benchmark::State &state) {
 
 void BM_RouteWarm(benchmark::State &state) {
 	navLevel_t &level = Level(static_cast<int>(state.range(0)));
-	int64_t total = RouteAll(level);
+	std::vector<double> times;
+	RouteAll(level, times);
 	for (auto _ : state) {
-		total = RouteAll(level);
+		RouteAll(level, times);
 	}
-	RecordRoutes("BM_RouteWarm", state, total);
+	RecordRoutes("BM_RouteWarm", state, times);
 	state.counters["cacheKB"] = level.aas.CacheMemory() / 1024.0;
 	Counters(state, level);
 }
@@ -344,16 +345,15 @@ void BM_RouteWarm(benchmark::State &state) {
 void RunSearches(benchmark::State &state, const char *benchmark, bool heuristic) {
 	const navLevel_t &level = Level(static_cast<int>(state.range(0)));
 	std::vector<int> label;
-	int64_t total = 0;
+	std::vector<double> times(level.pairs.size());
 	for (auto _ : state) {
-		total = 0;
-		for (const routePair_t &p : level.pairs) {
-			const int time = level.Search(p, heuristic, label);
+		for (size_t i = 0; i < level.pairs.size(); i++) {
+			const int time = level.Search(level.pairs[i], heuristic, label);
 			benchmark::DoNotOptimize(time);
-			total += time;
+			times[i] = time;
 		}
 	}
-	RecordRoutes(benchmark, state, total);
+	RecordRoutes(benchmark, state, times);
 	Counters(state, level);
 	state.counters["fastest"] = level.fastest;
 }
@@ -587,24 +587,62 @@ BENCHMARK(BM_PointReachableAreaNum)->Apply(Levels);
 BENCHMARK(BM_FindPathAroundObstacles)->Arg(0)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PredictPath)->Unit(benchmark::kMicrosecond);
 
-// The route cache floods one label per area, so an area's time runs on
-// from the link out of it that is best for the area alone, where the peers
-// label every link: the cache's routes may be a little longer.
+// The route cache floods one time per area, which runs on from the link
+// out of the area best for the area alone, where the peers keep a time per
+// link: a cache route may be a little longer than the peer's, never shorter.
 constexpr double ROUTE_TIME_TOLERANCE = 0.005;
 const char *const ROUTE_TIMES_ALIKE =
-	"the cache's time model, travel times summed alike within 0.5 % (the cache keeps one link out of each area, the "
-	"peer every link)";
+	"the cache's time model; per route the peer's time at most the cache's, summed within 0.5 % (the cache keeps one "
+	"time per area, the peer one per link)";
+
+// The check of a route pair: as many routes on both sides, none of the
+// peer's longer than the cache's, the sums within the tolerance.
+std::function<std::string()> SameRoutes(const std::string &ours, const std::string &peer) {
+	return [ours, peer]() -> std::string {
+		const std::map<std::string, std::string> &results = axBenchResults();
+		const auto a = results.find(ours);
+		const auto b = results.find(peer);
+		if (a == results.end() || b == results.end()) {
+			return "a side recorded no result";
+		}
+		std::istringstream cacheTimes(a->second);
+		std::istringstream peerTimes(b->second);
+		double cacheSum = 0.0;
+		double peerSum = 0.0;
+		int routes = 0;
+		for (double c, p; cacheTimes >> c;) {
+			if (!(peerTimes >> p)) {
+				return "fewer routes on the peer's side";
+			}
+			if (p > c) {
+				return "route " + std::to_string(routes) + " longer on the peer's side";
+			}
+			cacheSum += c;
+			peerSum += p;
+			routes++;
+		}
+		if (!routes || !peerTimes.eof() || cacheSum - peerSum > ROUTE_TIME_TOLERANCE * cacheSum) {
+			char text[96];
+			std::snprintf(text, sizeof(text), "travel times differ (%.0f against %.0f over %d routes)", cacheSum,
+				peerSum, routes);
+			return text;
+		}
+		return std::string();
+	};
+}
 
 std::vector<axBenchRatio> Ratios() {
 	std::vector<axBenchRatio> ratios;
 	for (const char *n : {"0", "64", "256", "1024"}) {
 		const std::string arg = std::string("/") + n;
-		ratios.push_back(axNearPair("BM_RouteCold" + arg, "BM_PlainDijkstra" + arg,
-			std::string("routes between the same areas, cache cold: ") + ROUTE_TIMES_ALIKE, ROUTE_TIME_TOLERANCE));
-		ratios.push_back(axNearPair("BM_RouteWarm" + arg, "BM_PlainDijkstra" + arg,
-			std::string("routes between the same areas, cache warm: ") + ROUTE_TIMES_ALIKE, ROUTE_TIME_TOLERANCE));
-		ratios.push_back(axNearPair("BM_RouteWarm" + arg, "BM_AStar" + arg,
-			std::string("routes between the same areas, cache warm: ") + ROUTE_TIMES_ALIKE, ROUTE_TIME_TOLERANCE));
+		const auto routes = [&](const char *ours, const char *peer, const char *warmth) {
+			ratios.push_back(axBenchRatio(ours + arg, peer + arg,
+				std::string("routes between the same areas, cache ") + warmth + ": " + ROUTE_TIMES_ALIKE,
+				SameRoutes(ours + arg, peer + arg)));
+		};
+		routes("BM_RouteCold", "BM_PlainDijkstra", "cold");
+		routes("BM_RouteWarm", "BM_PlainDijkstra", "warm");
+		routes("BM_RouteWarm", "BM_AStar", "warm");
 		ratios.push_back(axNearPair("BM_FindNearestCover" + arg, "BM_BreadthFirstCover" + arg,
 			"the nearest cover from the same areas, found from as many (ours nearest by travel time, the peer by "
 			"links crossed)",
