@@ -90,6 +90,9 @@ struct navLevel_t {
 	std::vector<routePair_t> pairs;
 	std::vector<int> walkAreas;
 
+	// The links the cache's floods take: walking ones between areas in
+	// clusters. One from portal to portal, in no one cluster, is left out
+	// (the levels here have none).
 	bool Usable(const axReachability *r) const {
 		return !(r->travelType & ~ROUTE_FLAGS) && !(file.areas[r->fromAreaNum].travelFlags & ~ROUTE_FLAGS) &&
 			file.areas[r->fromAreaNum].cluster != 0 && file.areas[r->toAreaNum].cluster != 0 &&
@@ -204,6 +207,7 @@ struct navLevel_t {
 			for (int i = 0; i < 3; i++) {
 				gap[i] = std::max(std::max(goalEntries[0][i] - at[i], at[i] - goalEntries[1][i]), 0.0f);
 			}
+			// A hair under, so that rounding cannot lift it above a time.
 			return static_cast<int>(gap.Length() / fastest * (1.0 - 1e-6));
 		};
 		label.assign(finish + 1, INT32_MAX);
@@ -596,14 +600,19 @@ const char *const ROUTE_TIMES_ALIKE =
 	"time per area, the peer one per link)";
 
 // The check of a route pair: as many routes on both sides, none of the
-// peer's longer than the cache's, the sums within the tolerance.
-std::function<std::string()> SameRoutes(const std::string &ours, const std::string &peer) {
-	return [ours, peer]() -> std::string {
+// peer's longer than the cache's, the sums within the tolerance; with an
+// optimum named, the peer's times also those of that search.
+std::function<std::string()> SameRoutes(
+	const std::string &ours, const std::string &peer, const std::string &optimum = std::string()) {
+	return [ours, peer, optimum]() -> std::string {
 		const std::map<std::string, std::string> &results = axBenchResults();
 		const auto a = results.find(ours);
 		const auto b = results.find(peer);
 		if (a == results.end() || b == results.end()) {
 			return "a side recorded no result";
+		}
+		if (!optimum.empty() && (!results.count(optimum) || results.at(optimum) != b->second)) {
+			return "times other than " + optimum + "'s";
 		}
 		std::istringstream cacheTimes(a->second);
 		std::istringstream peerTimes(b->second);
@@ -635,14 +644,16 @@ std::vector<axBenchRatio> Ratios() {
 	std::vector<axBenchRatio> ratios;
 	for (const char *n : {"0", "64", "256", "1024"}) {
 		const std::string arg = std::string("/") + n;
-		const auto routes = [&](const char *ours, const char *peer, const char *warmth) {
+		const auto routes = [&](const char *ours, const char *peer, const char *warmth, const std::string &optimum) {
 			ratios.push_back(axBenchRatio(ours + arg, peer + arg,
 				std::string("routes between the same areas, cache ") + warmth + ": " + ROUTE_TIMES_ALIKE,
-				SameRoutes(ours + arg, peer + arg)));
+				SameRoutes(ours + arg, peer + arg, optimum)));
 		};
-		routes("BM_RouteCold", "BM_PlainDijkstra", "cold");
-		routes("BM_RouteWarm", "BM_PlainDijkstra", "warm");
-		routes("BM_RouteWarm", "BM_AStar", "warm");
+		routes("BM_RouteCold", "BM_PlainDijkstra", "cold", "");
+		routes("BM_RouteWarm", "BM_PlainDijkstra", "warm", "");
+		// The A*'s heuristic is below every time left, so it finds the
+		// Dijkstra's times.
+		routes("BM_RouteWarm", "BM_AStar", "warm", "BM_PlainDijkstra" + arg);
 		ratios.push_back(axNearPair("BM_FindNearestCover" + arg, "BM_BreadthFirstCover" + arg,
 			"the nearest cover from the same areas, found from as many (ours nearest by travel time, the peer by "
 			"links crossed)",
