@@ -1,11 +1,12 @@
 // The navigation run-time on the slice's compiled file and on room levels
 // compiled by runAAS: routes cold (caches built) and warm beside a plain
-// Dijkstra and an A* over the same links and times, the nearest goal beside
-// a breadth-first search, the reachable-area query, and in the 64-room
-// level's clip world the path search round 0 to 256 crates and the move
-// prediction.
+// Dijkstra and an A* over the links priced as the cache prices them, the
+// nearest goal beside a breadth-first search, the reachable-area query, and
+// in the 64-room level's clip world the path search round 0 to 256 crates
+// and the move prediction.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/BenchRatios.h"
@@ -40,16 +42,38 @@ namespace {
 constexpr int NUM_PAIRS = 256;
 constexpr int ROUTE_FLAGS = TFL_WALK_MASK;
 
-// One link of the peers' graph: a reachability, entered with its own time,
-// and the links leaving the area it enters with the time to reach them.
+// The route cache's time model, which the peers search link by link: a
+// route is cut at the cluster portals it crosses into pieces inside one
+// cluster each. Inside a piece a step costs the next link's time, the time
+// through the area between the two links, and the ledge penalty when that
+// area is a ledge; crossing a portal costs its largest time through plus
+// the 1 each piece starts with. A route that stays in its start cluster
+// starts with the time from the origin to its first link and ends with 1;
+// one through portals starts at its first link and ends with 2 (the portal
+// table's own start), or, crossing into a goal portal from its second
+// cluster, with that portal's crossing on top.
 struct peerLink_t {
+	int fromAreaNum;
 	int toAreaNum;
 	axVec3 start;
 	axVec3 end;
 	int travelTime;
+	int cluster;  // of the piece the link belongs to
 	int firstNext;
 	int numNext;
 };
+
+// A step from one link to the next: its time, and whether it crosses a portal.
+struct peerStep_t {
+	int link;
+	int time;
+	bool crossing;
+};
+
+// The three kinds of partial route: still in the start cluster timed from
+// the origin, in it untimed from the origin before its first portal, and
+// past a portal.
+enum peerLayer_t { FROM_ORIGIN, BEFORE_PORTAL, PAST_PORTAL, NUM_LAYERS };
 
 // A level's navigation, its file read a second time for the peers' graph,
 // and random start and goal pairs the route finder connects.
@@ -58,77 +82,188 @@ struct navLevel_t {
 	axAASLocal aas;
 	axAASFileLocal file;
 	std::vector<peerLink_t> links;
-	std::vector<int> nextLinks;
-	std::vector<int> nextTimes;
+	std::vector<peerStep_t> steps;
 	std::vector<int> areaFirstLink;
+	std::vector<int> maxThroughTime;
+	std::vector<axBounds> entryBounds;  // of the ends of the links into each area
+	double fastest = 0.0;               // the most distance one unit of time covers
 	std::vector<routePair_t> pairs;
 	std::vector<int> walkAreas;
 
+	// The links the cache's floods take: walking ones between areas in
+	// clusters. One from portal to portal, in no one cluster, is left out
+	// (the levels here have none).
 	bool Usable(const axReachability *r) const {
-		return !(r->travelType & ~ROUTE_FLAGS) && !(file.areas[r->fromAreaNum].travelFlags & ~ROUTE_FLAGS);
+		return !(r->travelType & ~ROUTE_FLAGS) && !(file.areas[r->fromAreaNum].travelFlags & ~ROUTE_FLAGS) &&
+			file.areas[r->fromAreaNum].cluster != 0 && file.areas[r->toAreaNum].cluster != 0 &&
+			(file.areas[r->fromAreaNum].cluster > 0 || file.areas[r->toAreaNum].cluster > 0);
 	}
+
+	// The cluster whose routes the link between the two areas runs in.
+	int PieceCluster(int fromAreaNum, int toAreaNum) const {
+		const int to = file.areas[toAreaNum].cluster;
+		return to > 0 ? to : file.areas[fromAreaNum].cluster;
+	}
+
+	bool IsPortal(int areaNum) const { return file.areas[areaNum].cluster < 0; }
 
 	void Load(const std::string &name) {
 		fileName = name;
 		if (!aas.Init(name.c_str(), 0) || !file.Load(name.c_str(), 0)) {
 			axLib::Error("%s did not load", name.c_str());
 		}
+		// A portal's crossing is priced by its largest time between any
+		// link in and any link out.
+		maxThroughTime.assign(file.areas.Num(), 0);
+		for (int a = 0; a < file.areas.Num(); a++) {
+			for (const axReachability *out = file.areas[a].reach; out; out = out->next) {
+				for (const axReachability *in = file.areas[a].rev_reach; in; in = in->rev_next) {
+					maxThroughTime[a] =
+						std::max(maxThroughTime[a], static_cast<int>(aas.TravelTimeThroughArea(a, out->start, in->end)));
+				}
+			}
+		}
 		// Links numbered area by area, so an area's leaving links are a run.
 		areaFirstLink.assign(file.areas.Num() + 1, 0);
+		entryBounds.assign(file.areas.Num(), axBounds());
+		for (axBounds &b : entryBounds) {
+			b.Clear();
+		}
 		for (int a = 0; a < file.areas.Num(); a++) {
 			areaFirstLink[a] = static_cast<int>(links.size());
 			for (const axReachability *r = file.areas[a].reach; r; r = r->next) {
 				if (Usable(r)) {
-					links.push_back({r->toAreaNum, r->start, r->end, r->travelTime, 0, 0});
+					links.push_back(
+						{a, r->toAreaNum, r->start, r->end, r->travelTime, PieceCluster(a, r->toAreaNum), 0, 0});
+					entryBounds[r->toAreaNum].AddPoint(r->end);
 				}
 			}
 		}
 		areaFirstLink[file.areas.Num()] = static_cast<int>(links.size());
+		const bool ledges = !(ROUTE_FLAGS & TRAVEL_FLY);
 		for (peerLink_t &l : links) {
-			l.firstNext = static_cast<int>(nextLinks.size());
-			for (int n = areaFirstLink[l.toAreaNum]; n < areaFirstLink[l.toAreaNum + 1]; n++) {
-				nextLinks.push_back(n);
-				nextTimes.push_back(aas.TravelTimeThroughArea(l.toAreaNum, l.end, links[n].start) + links[n].travelTime);
+			const int area = l.toAreaNum;
+			l.firstNext = static_cast<int>(steps.size());
+			for (int n = areaFirstLink[area]; n < areaFirstLink[area + 1]; n++) {
+				const peerLink_t &next = links[n];
+				const bool crossing = next.cluster != l.cluster;
+				int time = next.travelTime;
+				if (crossing) {
+					time += maxThroughTime[area] + 1;
+				} else {
+					time += aas.TravelTimeThroughArea(area, l.end, next.start);
+					if (ledges && (file.areas[area].flags & AREA_LEDGE)) {
+						time += LEDGE_TRAVELTIME_PENALTY;
+					}
+				}
+				steps.push_back({n, time, crossing});
+				const double covered = (next.start - l.end).Length() + (next.end - next.start).Length();
+				fastest = std::max(fastest, covered / time);
 			}
-			l.numNext = static_cast<int>(nextLinks.size()) - l.firstNext;
+			l.numNext = static_cast<int>(steps.size()) - l.firstNext;
 		}
 		walkAreas = RoutedWalkAreas(file);
 		pairs = RandomRoutePairs(aas, walkAreas, NUM_PAIRS, ROUTE_FLAGS);
 		TestCommon().Clear();
 	}
 
-	// The least time from the origin to the goal over the links; with a
-	// heuristic, straight-line distance over 3 (A*).
-	int Search(const routePair_t &p, bool heuristic, std::vector<int> &label) const {
-		const axVec3 goalCenter = file.areas[p.goal].center;
-		const auto h = [&](int link) {
-			return heuristic ? static_cast<int>((goalCenter - links[link].end).Length() * 0.33333334f) : 0;
-		};
-		label.assign(links.size(), INT32_MAX);
-		using entry_t = std::pair<int, int>;
-		std::priority_queue<entry_t, std::vector<entry_t>, std::greater<entry_t>> open;
-		for (int l = areaFirstLink[p.from]; l < areaFirstLink[p.from + 1]; l++) {
-			label[l] = aas.TravelTimeThroughArea(p.from, p.origin, links[l].start) + links[l].travelTime;
-			open.push({label[l] + h(l), l});
+	// What a partial route of the layer ending with the link adds on
+	// reaching the goal, 0 when it cannot end there. A goal portal is also
+	// reached by crossing it, priced as any portal; straight from the start
+	// cluster only when the goal's first link leads on out of it, as a route
+	// in the cluster is then taken there.
+	int EndTime(int layer, const peerLink_t &link, const routePair_t &p, int goalCluster) const {
+		if (layer == FROM_ORIGIN) {
+			return 1;
 		}
-		while (!open.empty()) {
-			const auto [f, l] = open.top();
-			open.pop();
-			const int g = label[l];
-			if (f - h(l) > g) {
+		if (layer == PAST_PORTAL && link.cluster == goalCluster) {
+			return 2;
+		}
+		if (!IsPortal(p.goal)) {
+			return 0;
+		}
+		const axReachability *onward = file.areas[p.goal].reach;
+		if (layer == BEFORE_PORTAL &&
+			(!onward || IsPortal(onward->toAreaNum) ||
+				file.areas[onward->toAreaNum].cluster == file.areas[p.from].cluster)) {
+			return 0;
+		}
+		return maxThroughTime[p.goal] + 3;
+	}
+
+	// The least time from the origin to the goal in the cache's model; with
+	// a heuristic (A*), the distance left to the goal's entries over the
+	// fastest speed any step of the model allows.
+	int Search(const routePair_t &p, bool heuristic, std::vector<int> &label) const {
+		const int numLinks = static_cast<int>(links.size());
+		const int finish = NUM_LAYERS * numLinks;
+		const axBounds &goalEntries = entryBounds[p.goal];
+		const auto h = [&](int state) {
+			if (!heuristic || state == finish) {
+				return 0;
+			}
+			const axVec3 &at = links[state % numLinks].end;
+			axVec3 gap;
+			for (int i = 0; i < 3; i++) {
+				gap[i] = std::max(std::max(goalEntries[0][i] - at[i], at[i] - goalEntries[1][i]), 0.0f);
+			}
+			// A hair under, so that rounding cannot lift it above a time.
+			return static_cast<int>(gap.Length() / fastest * (1.0 - 1e-6));
+		};
+		label.assign(finish + 1, INT32_MAX);
+		// Estimate, time, state: an entry whose time is above its state's
+		// label was overtaken.
+		using entry_t = std::tuple<int, int, int>;
+		std::priority_queue<entry_t, std::vector<entry_t>, std::greater<entry_t>> open;
+		const auto reach = [&](int state, int time) {
+			if (time < label[state]) {
+				label[state] = time;
+				open.push({time + h(state), time, state});
+			}
+		};
+		const aasArea_t &fromArea = file.areas[p.from];
+		const int goalClusterNum = file.areas[p.goal].cluster;
+		const int goalCluster = goalClusterNum < 0 ? file.portals[-goalClusterNum].clusters[0] : goalClusterNum;
+		const bool sameCluster = fromArea.cluster > 0 &&
+			(goalClusterNum == fromArea.cluster ||
+				(goalClusterNum < 0 && (file.portals[-goalClusterNum].clusters[0] == fromArea.cluster ||
+					file.portals[-goalClusterNum].clusters[1] == fromArea.cluster)));
+		for (int l = areaFirstLink[p.from]; l < areaFirstLink[p.from + 1]; l++) {
+			const int originTime = aas.TravelTimeThroughArea(p.from, p.origin, links[l].start);
+			if (fromArea.cluster < 0) {
+				reach(PAST_PORTAL * numLinks + l, originTime + links[l].travelTime);
 				continue;
 			}
-			const peerLink_t &link = links[l];
-			if (link.toAreaNum == p.goal) {
+			if (sameCluster) {
+				reach(FROM_ORIGIN * numLinks + l, originTime + links[l].travelTime);
+			}
+			reach(BEFORE_PORTAL * numLinks + l, links[l].travelTime);
+		}
+		while (!open.empty()) {
+			const auto [f, g, state] = open.top();
+			open.pop();
+			if (g > label[state]) {
+				continue;
+			}
+			if (state == finish) {
 				return g;
 			}
-			for (int k = link.firstNext; k < link.firstNext + link.numNext; k++) {
-				const int n = nextLinks[k];
-				const int t = g + nextTimes[k];
-				if (t < label[n]) {
-					label[n] = t;
-					open.push({t + h(n), n});
+			const int layer = state / numLinks;
+			const peerLink_t &link = links[state % numLinks];
+			if (link.toAreaNum == p.goal) {
+				const int end = EndTime(layer, link, p, goalCluster);
+				if (end) {
+					reach(finish, g + end);
 				}
+				continue;
+			}
+			for (int k = link.firstNext; k < link.firstNext + link.numNext; k++) {
+				const peerStep_t &step = steps[k];
+				if (step.crossing && layer == FROM_ORIGIN) {
+					continue;
+				}
+				const int nextLayer = step.crossing ? PAST_PORTAL : layer;
+				reach(nextLayer * numLinks + step.link, g + step.time);
 			}
 		}
 		return 0;
@@ -159,21 +294,20 @@ navLevel_t &Level(int rooms) {
 	return *level;
 }
 
-// The routes' travel times summed, for the pairs' checks.
-int64_t RouteAll(navLevel_t &level) {
-	int64_t total = 0;
-	for (const routePair_t &p : level.pairs) {
+// The routes' travel times, one a pair, for the pairs' checks.
+void RouteAll(navLevel_t &level, std::vector<double> &times) {
+	times.resize(level.pairs.size());
+	for (size_t i = 0; i < level.pairs.size(); i++) {
+		const routePair_t &p = level.pairs[i];
 		int time = 0;
 		axReachability *reach;
 		benchmark::DoNotOptimize(level.aas.RouteToGoalArea(p.from, p.origin, p.goal, ROUTE_FLAGS, time, &reach));
-		total += time;
+		times[i] = time;
 	}
-	return total;
 }
 
-void RecordRoutes(const char *benchmark, benchmark::State &state, int64_t total) {
-	axBenchRecord(std::string(benchmark) + "/" + std::to_string(state.range(0)),
-		std::to_string(total) + " travel time over the routes");
+void RecordRoutes(const char *benchmark, benchmark::State &state, const std::vector<double> &times) {
+	axBenchRecordNumbers(std::string(benchmark) + "/" + std::to_string(state.range(0)), times);
 }
 
 void Counters(benchmark::State &state, const navLevel_t &level) {
@@ -185,15 +319,15 @@ void Counters(benchmark::State &state, const navLevel_t &level) {
 // Every route on a navigation just loaded: each builds its caches.
 void BM_RouteCold(benchmark::State &state) {
 	navLevel_t &level = Level(static_cast<int>(state.range(0)));
-	int64_t total = 0;
+	std::vector<double> times;
 	for (auto _ : state) {
 		state.PauseTiming();
 		level.aas.Shutdown();
 		level.aas.Init(level.fileName.c_str(), 0);
 		state.ResumeTiming();
-		total = RouteAll(level);
+		RouteAll(level, times);
 	}
-	RecordRoutes("BM_RouteCold", state, total);
+	RecordRoutes("BM_RouteCold", state, times);
 	state.counters["cacheKB"] = level.aas.CacheMemory() / 1024.0;
 	state.counters["areaCaches"] = level.aas.NumCaches(ROUTECACHE_AREA);
 	state.counters["portalCaches"] = level.aas.NumCaches(ROUTECACHE_PORTAL);
@@ -202,11 +336,12 @@ void BM_RouteCold(benchmark::State &state) {
 
 void BM_RouteWarm(benchmark::State &state) {
 	navLevel_t &level = Level(static_cast<int>(state.range(0)));
-	int64_t total = RouteAll(level);
+	std::vector<double> times;
+	RouteAll(level, times);
 	for (auto _ : state) {
-		total = RouteAll(level);
+		RouteAll(level, times);
 	}
-	RecordRoutes("BM_RouteWarm", state, total);
+	RecordRoutes("BM_RouteWarm", state, times);
 	state.counters["cacheKB"] = level.aas.CacheMemory() / 1024.0;
 	Counters(state, level);
 }
@@ -214,17 +349,17 @@ void BM_RouteWarm(benchmark::State &state) {
 void RunSearches(benchmark::State &state, const char *benchmark, bool heuristic) {
 	const navLevel_t &level = Level(static_cast<int>(state.range(0)));
 	std::vector<int> label;
-	int64_t total = 0;
+	std::vector<double> times(level.pairs.size());
 	for (auto _ : state) {
-		total = 0;
-		for (const routePair_t &p : level.pairs) {
-			const int time = level.Search(p, heuristic, label);
+		for (size_t i = 0; i < level.pairs.size(); i++) {
+			const int time = level.Search(level.pairs[i], heuristic, label);
 			benchmark::DoNotOptimize(time);
-			total += time;
+			times[i] = time;
 		}
 	}
-	RecordRoutes(benchmark, state, total);
+	RecordRoutes(benchmark, state, times);
 	Counters(state, level);
+	state.counters["fastest"] = level.fastest;
 }
 
 void BM_PlainDijkstra(benchmark::State &state) {
@@ -456,16 +591,69 @@ BENCHMARK(BM_PointReachableAreaNum)->Apply(Levels);
 BENCHMARK(BM_FindPathAroundObstacles)->Arg(0)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PredictPath)->Unit(benchmark::kMicrosecond);
 
+// The route cache floods one time per area, which runs on from the link
+// out of the area best for the area alone, where the peers keep a time per
+// link: a cache route may be a little longer than the peer's, never shorter.
+constexpr double ROUTE_TIME_TOLERANCE = 0.005;
+const char *const ROUTE_TIMES_ALIKE =
+	"the cache's time model; per route the peer's time at most the cache's, summed within 0.5 % (the cache keeps one "
+	"time per area, the peer one per link)";
+
+// The check of a route pair: as many routes on both sides, none of the
+// peer's longer than the cache's, the sums within the tolerance; with an
+// optimum named, the peer's times also those of that search.
+std::function<std::string()> SameRoutes(
+	const std::string &ours, const std::string &peer, const std::string &optimum = std::string()) {
+	return [ours, peer, optimum]() -> std::string {
+		const std::map<std::string, std::string> &results = axBenchResults();
+		const auto a = results.find(ours);
+		const auto b = results.find(peer);
+		if (a == results.end() || b == results.end()) {
+			return "a side recorded no result";
+		}
+		if (!optimum.empty() && (!results.count(optimum) || results.at(optimum) != b->second)) {
+			return "times other than " + optimum + "'s";
+		}
+		std::istringstream cacheTimes(a->second);
+		std::istringstream peerTimes(b->second);
+		double cacheSum = 0.0;
+		double peerSum = 0.0;
+		int routes = 0;
+		for (double c, p; cacheTimes >> c;) {
+			if (!(peerTimes >> p)) {
+				return "fewer routes on the peer's side";
+			}
+			if (p > c) {
+				return "route " + std::to_string(routes) + " longer on the peer's side";
+			}
+			cacheSum += c;
+			peerSum += p;
+			routes++;
+		}
+		if (!routes || !peerTimes.eof() || cacheSum - peerSum > ROUTE_TIME_TOLERANCE * cacheSum) {
+			char text[96];
+			std::snprintf(text, sizeof(text), "travel times differ (%.0f against %.0f over %d routes)", cacheSum,
+				peerSum, routes);
+			return text;
+		}
+		return std::string();
+	};
+}
+
 std::vector<axBenchRatio> Ratios() {
 	std::vector<axBenchRatio> ratios;
 	for (const char *n : {"0", "64", "256", "1024"}) {
 		const std::string arg = std::string("/") + n;
-		ratios.push_back(axRecordedPair("BM_RouteCold" + arg, "BM_PlainDijkstra" + arg,
-			"routes between the same areas, cache cold: the same travel times"));
-		ratios.push_back(axRecordedPair("BM_RouteWarm" + arg, "BM_PlainDijkstra" + arg,
-			"routes between the same areas, cache warm: the same travel times"));
-		ratios.push_back(axRecordedPair(
-			"BM_RouteWarm" + arg, "BM_AStar" + arg, "routes between the same areas, cache warm: the same travel times"));
+		const auto routes = [&](const char *ours, const char *peer, const char *warmth, const std::string &optimum) {
+			ratios.push_back(axBenchRatio(ours + arg, peer + arg,
+				std::string("routes between the same areas, cache ") + warmth + ": " + ROUTE_TIMES_ALIKE,
+				SameRoutes(ours + arg, peer + arg, optimum)));
+		};
+		routes("BM_RouteCold", "BM_PlainDijkstra", "cold", "");
+		routes("BM_RouteWarm", "BM_PlainDijkstra", "warm", "");
+		// The A*'s heuristic is below every time left, so it finds the
+		// Dijkstra's times.
+		routes("BM_RouteWarm", "BM_AStar", "warm", "BM_PlainDijkstra" + arg);
 		ratios.push_back(axNearPair("BM_FindNearestCover" + arg, "BM_BreadthFirstCover" + arg,
 			"the nearest cover from the same areas, found from as many (ours nearest by travel time, the peer by "
 			"links crossed)",
