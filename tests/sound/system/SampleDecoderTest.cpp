@@ -305,9 +305,10 @@ TEST_F(SampleDecoderTest, StereoDecodedAtLoadKeepsLeftAndRight) {
 TEST_F(SampleDecoderTest, WithoutRealTimeDecodingEveryCompressedFileLoadsAsPCM) {
 	s_realTimeDecoding.SetBool(false);
 	files.AddFile("sound/long.ogg", MakeOggFile(Tone(10 * 22050, 1, 22050), 1, 22050));
-	files.AddFile("sound/long.mp3", MakeMp3File(Tone(10 * 22050, 1, 22050), 1, 22050));
+	// A name of its own: beside "long.ogg" the reader would open the Ogg file.
+	files.AddFile("sound/longmp3.mp3", MakeMp3File(Tone(10 * 22050, 1, 22050), 1, 22050));
 	StartSound(true);
-	for (const char *name : { "sound/long.ogg", "sound/long.mp3" }) {
+	for (const char *name : { "sound/long.ogg", "sound/longmp3.mp3" }) {
 		axSoundSample *sample = Find(name);
 		EXPECT_EQ(sample->formatTag, WAVE_FORMAT_TAG_PCM) << name;
 		EXPECT_TRUE(sample->inALBuffer) << name;
