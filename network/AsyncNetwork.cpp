@@ -193,7 +193,7 @@ void axAsyncNetwork::SpawnServer_f(const axCmdArgs &args) {
 	switch (serverDedicated.GetInteger()) {
 	case 0:
 	case 2:
-		if (!services.renderSystem || !services.renderSystem->IsOpenGLRunning()) {
+		if (!renderSystem->IsOpenGLRunning()) {
 			axLib::common->Warning("OpenGL is not running, net_serverDedicated == %d", serverDedicated.GetInteger());
 		}
 		break;

@@ -1,4 +1,4 @@
-// axAsyncNetwork, the network's front, and the engine services it drives.
+// axAsyncNetwork, the network's front, and the framework's objects it drives.
 #ifndef VORN3_NETWORK_ASYNCNETWORK_H
 #define VORN3_NETWORK_ASYNCNETWORK_H
 

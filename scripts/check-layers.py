@@ -176,13 +176,14 @@ KEPT = [
 # (the libraries of a cycle, why, the CMake files that make it)
 KEPT_LINKS = [
     (('vorn3_framework', 'vorn3_platform', 'vorn3_archive', 'vorn3_http'),
-     'the platform reports through the framework, which runs on the platform\'s system object; the pak '
-     'reader and the downloader read the framework\'s settings and the file system opens through them',
+     'the framework runs on the platform: its common object, event loop, file system, console and input '
+     'call 57 Sys_ functions (threads, critical sections, events, timers, files, the terminal), the system '
+     'object sys, the ports and the render thread\'s start; the platform declares its settings and commands '
+     'and reports through the framework (axCVar, cmdSystem, cvarSystem, common, fileSystem, axEditField). '
+     'The file system opens paks through the zip reader (Zip_*, axFile_InZip), which reports through common '
+     'and counts its reads in fileSystem; it downloads through Http_Download, whose thread prints a failed '
+     'transfer with Sys_Printf',
      ('framework/CMakeLists.txt', 'platform/CMakeLists.txt')),
-    (('vorn3_game', 'vorn3_network', 'vorn3_gui'),
-     'the network runs the game and the server browser\'s GUIs, the GUIs build render windows through the '
-     'game-edit interface, and the game sends its snapshots through the network',
-     ('game/CMakeLists.txt', 'gui/CMakeLists.txt', 'network/CMakeLists.txt')),
 ]
 
 # (file, why): sources outside GL_FOLDERS that may call the GL.

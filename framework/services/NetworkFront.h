@@ -8,18 +8,19 @@
 
 class axConsole;
 class axNetPort;
-class axRenderSystem;
 class axUserInterface;
 class axUsercmdGen;
 
-// The engine's services over the platform that the network drives: the
-// console, the user-command generator and the renderer. The common object
-// installs them; without them the network builds empty commands, as a
-// dedicated server's tests and the big-endian build run it.
+// The framework's own objects the network drives that run on the platform:
+// the console and the user-command generator. Their global pointers are
+// defined beside them, so a reference to either would pull the platform into
+// every program linking the network; the common object hands them over
+// instead, and without them the network builds empty commands, as its tests
+// and the big-endian build run it. The services above the framework the
+// network reaches through their global pointers, as every area does.
 struct axNetworkServices {
 	axConsole *console = nullptr;
 	axUsercmdGen *usercmdGen = nullptr;
-	axRenderSystem *renderSystem = nullptr;
 };
 
 // The network's one client and one server seen from below them: the network

@@ -40,7 +40,7 @@ struct axNetworkFuzzWorld {
 		files.AddFile("maps/slice.map", "Version 2\n");
 		session = &sessionStandIn;
 		game = &gameStandIn;
-		axAsyncNetwork::SetServices({nullptr, &usercmdStandIn, nullptr});
+		axAsyncNetwork::SetServices({nullptr, &usercmdStandIn});
 		net.wait = [](int msec) { TestSys().milliseconds += static_cast<uint32_t>(msec); };
 		axAsyncNetwork::SetPorts(&clientPort, &serverPort);
 		cvarSystem->SetCVarString("si_map", "slice", CVAR_SERVERINFO);
