@@ -227,10 +227,6 @@ KEPT_GL_NUMBERS = [
      'the vertex cache hands GL buffer targets and usages to its buffer calls'),
     ('renderer/VertexCacheFrame.cpp',
      "the frame's streams hand GL buffer targets and usages to the buffer calls"),
-    ('renderer/Framebuffer.h',
-     'the framebuffer calls take GL targets, attachments and formats'),
-    ('renderer/Framebuffer.cpp',
-     'the framebuffers hand GL targets, attachments and formats to their calls'),
     ('renderer/frontend/RenderSystemFrame.cpp',
      "the frame's draw-buffer command carries the GL buffer it draws into"),
 ]
