@@ -223,12 +223,6 @@ KEPT_GL_NUMBERS = [
      "the program table's GL program targets, for the builds without a GL header"),
     ('renderer/material/MaterialStage.cpp',
      'a stage names its vertex and fragment programs by their GL program targets'),
-    ('renderer/VertexCache.cpp',
-     'the vertex cache hands GL buffer targets and usages to its buffer calls'),
-    ('renderer/VertexCacheFrame.cpp',
-     "the frame's streams hand GL buffer targets and usages to the buffer calls"),
-    ('renderer/frontend/RenderSystemFrame.cpp',
-     "the frame's draw-buffer command carries the GL buffer it draws into"),
 ]
 
 # The folders whose sources may call the GL.

@@ -1,11 +1,12 @@
-// The GL's numbers for the framebuffers' formats, attachment points, textures and answers.
+// The GL's numbers for the renderer's own values: framebuffers, vertex buffers.
 #include <gtest/gtest.h>
 
 #include "renderer/backend/gl/FramebufferCallsGL.h"
+#include "renderer/backend/gl/VertexBufferGL.h"
 
 namespace {
 
-TEST(FramebufferCallsGLTest, TheRenderersValuesAreTheGLsNumbers) {
+TEST(GLNumbersTest, TheFramebuffersValuesAreTheGLsNumbers) {
 	const struct {
 		uint32_t gl;
 		uint32_t expected;
@@ -24,7 +25,7 @@ TEST(FramebufferCallsGLTest, TheRenderersValuesAreTheGLsNumbers) {
 	}
 }
 
-TEST(FramebufferCallsGLTest, TheDriversAnswersAreTheChecksStatuses) {
+TEST(GLNumbersTest, TheDriversAnswersAreTheChecksStatuses) {
 	const struct {
 		uint32_t code;
 		framebufferStatus_t status;
@@ -32,6 +33,22 @@ TEST(FramebufferCallsGLTest, TheDriversAnswersAreTheChecksStatuses) {
 		{0x8CD9, FBS_INCOMPLETE_DIMENSIONS}, {0x8CDD, FBS_UNSUPPORTED}, {0x1234, FBS_UNKNOWN}, {0, FBS_UNKNOWN}};
 	for (const auto &c : cases) {
 		EXPECT_EQ(GL_FramebufferStatus(c.code), c.status) << std::hex << c.code;
+	}
+}
+
+TEST(GLNumbersTest, TheVertexBuffersTargetsAndUsagesAreTheGLsNumbers) {
+	const struct {
+		uint32_t gl;
+		uint32_t expected;
+	} cases[] = {
+		{GL_BufferTarget(BT_VERTICES), 0x8892},
+		{GL_BufferTarget(BT_INDICES), 0x8893},
+		{GL_BufferUsage(BU_STATIC), 0x88E4},
+		{GL_BufferUsage(BU_STREAM), 0x88E0},
+		{GL_BufferUsage(BU_DYNAMIC), 0x88E8},
+	};
+	for (const auto &c : cases) {
+		EXPECT_EQ(c.gl, c.expected) << std::hex << c.expected;
 	}
 }
 
