@@ -217,12 +217,6 @@ KEPT_GL_NUMBERS = [
      'the recording texture calls keep the GL targets and formats the image code hands them'),
     ('renderer/image/TextureRecorderTransfer.cpp',
      "the recording texture calls' read-backs answer in the GL formats the image code asks for"),
-    ('renderer/ARBPrograms.cpp',
-     'the program table and its loader name the GL program targets and the error the driver answers'),
-    ('renderer/ARBPrograms.h',
-     "the program table's GL program targets, for the builds without a GL header"),
-    ('renderer/material/MaterialStage.cpp',
-     'a stage names its vertex and fragment programs by their GL program targets'),
 ]
 
 # The folders whose sources may call the GL.

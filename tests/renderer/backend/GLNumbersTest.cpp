@@ -1,6 +1,7 @@
-// The GL's numbers for the renderer's own values: framebuffers, vertex buffers.
+// The GL's numbers for the renderer's own values: framebuffers, vertex buffers, programs.
 #include <gtest/gtest.h>
 
+#include "renderer/backend/arb/ARBProgramDriverGL.h"
 #include "renderer/backend/gl/FramebufferCallsGL.h"
 #include "renderer/backend/gl/VertexBufferGL.h"
 
@@ -50,6 +51,11 @@ TEST(GLNumbersTest, TheVertexBuffersTargetsAndUsagesAreTheGLsNumbers) {
 	for (const auto &c : cases) {
 		EXPECT_EQ(c.gl, c.expected) << std::hex << c.expected;
 	}
+}
+
+TEST(GLNumbersTest, TheProgramTargetsAreTheGLsNumbers) {
+	EXPECT_EQ(GL_ProgramTarget(PT_VERTEX), 0x8620u);
+	EXPECT_EQ(GL_ProgramTarget(PT_FRAGMENT), 0x8804u);
 }
 
 }  // namespace
