@@ -197,26 +197,6 @@ KEPT_GL = [
 # (file, why): sources outside GL_FOLDERS that may name GL numbers without
 # calling the GL.
 KEPT_GL_NUMBERS = [
-    ('renderer/GLDefs.h',
-     'the GL numbers the image code stores and hands to its texture calls, for the builds without a GL header'),
-    ('renderer/image/ImageTexture.cpp',
-     'texture creation, binding and sampling store GL targets, internal formats and parameters in the image record and hand them to the texture calls'),
-    ('renderer/image/ImageDynamic.cpp',
-     'dynamic images and screen copies store GL formats in the image record and hand them to the texture calls'),
-    ('renderer/image/ImageDDS.cpp',
-     'precompressed images store GL internal formats in the image record and hand them to the texture calls'),
-    ('renderer/image/ImageManager.cpp',
-     "the manager's filter settings and image list speak the GL filters and internal formats the image record holds"),
-    ('renderer/image/ImageCommands.cpp',
-     'the image reports test the GL internal formats the image record holds'),
-    ('renderer/image/ImageGenerators.cpp',
-     "a generated image sets its border colour through the texture calls' GL parameter"),
-    ('renderer/image/MegaTexture.cpp',
-     "the mega texture's levels are made and filled through the texture calls in GL terms"),
-    ('renderer/image/TextureRecorder.cpp',
-     'the recording texture calls keep the GL targets and formats the image code hands them'),
-    ('renderer/image/TextureRecorderTransfer.cpp',
-     "the recording texture calls' read-backs answer in the GL formats the image code asks for"),
 ]
 
 # The folders whose sources may call the GL.

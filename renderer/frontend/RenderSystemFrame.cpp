@@ -9,7 +9,6 @@
 #include "renderer/FrameCounters.h"
 #include "renderer/FrameData.h"
 #include "renderer/GLConfig.h"
-#include "renderer/GLDefs.h"
 #include "renderer/image/ImageFiles.h"
 #include "renderer/image/ImageManager.h"
 #include "renderer/RenderCVars.h"
