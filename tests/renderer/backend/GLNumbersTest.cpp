@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(GLNumbersTest, TheTexturesValuesAreTheGLsNumbers) {
+TEST(GLNumbersTest, TheRenderersValuesAreTheGLsNumbers) {
 	const struct {
 		uint32_t gl;
 		uint32_t expected;
@@ -63,6 +63,21 @@ TEST(GLNumbersTest, TheTexturesValuesAreTheGLsNumbers) {
 		{GL_TextureWrap(TW_REPEAT), 0x2901},
 		{GL_TextureWrap(TW_CLAMP_TO_EDGE), 0x812F},
 		{GL_TextureWrap(TW_CLAMP_TO_BORDER), 0x812D},
+		{GL_FramebufferFormat(FBF_RGBA), 0x1908},
+		{GL_FramebufferFormat(FBF_DEPTH24), 0x81A6},
+		{GL_FramebufferAttachment(FBA_DEPTH), 0x8D00},
+		{GL_FramebufferAttachment(FBA_COLOR0), 0x8CE0},
+		{GL_FramebufferAttachment(static_cast<framebufferAttachment_t>(FBA_COLOR0 + 3)), 0x8CE3},
+		{GL_FramebufferTexture(FBT_2D), 0x0DE1},
+		{GL_FramebufferTexture(FBT_CUBE_FACE0), 0x8515},
+		{GL_FramebufferTexture(FBT_CUBE_FACE5), 0x851A},
+		{GL_BufferTarget(BT_VERTICES), 0x8892},
+		{GL_BufferTarget(BT_INDICES), 0x8893},
+		{GL_BufferUsage(BU_STATIC), 0x88E4},
+		{GL_BufferUsage(BU_STREAM), 0x88E0},
+		{GL_BufferUsage(BU_DYNAMIC), 0x88E8},
+		{GL_ProgramTarget(PT_VERTEX), 0x8620},
+		{GL_ProgramTarget(PT_FRAGMENT), 0x8804},
 	};
 	for (const auto &c : cases) {
 		EXPECT_EQ(c.gl, c.expected) << std::hex << c.expected;
@@ -78,25 +93,6 @@ TEST(GLNumbersTest, AParametersValueIsTranslatedByItsName) {
 	EXPECT_EQ(GL_TextureParameterValue(TP_LOD_BIAS, -0.5f), -0.5f);
 }
 
-TEST(GLNumbersTest, TheFramebuffersValuesAreTheGLsNumbers) {
-	const struct {
-		uint32_t gl;
-		uint32_t expected;
-	} cases[] = {
-		{GL_FramebufferFormat(FBF_RGBA), 0x1908},
-		{GL_FramebufferFormat(FBF_DEPTH24), 0x81A6},
-		{GL_FramebufferAttachment(FBA_DEPTH), 0x8D00},
-		{GL_FramebufferAttachment(FBA_COLOR0), 0x8CE0},
-		{GL_FramebufferAttachment(static_cast<framebufferAttachment_t>(FBA_COLOR0 + 3)), 0x8CE3},
-		{GL_FramebufferTexture(FBT_2D), 0x0DE1},
-		{GL_FramebufferTexture(FBT_CUBE_FACE0), 0x8515},
-		{GL_FramebufferTexture(FBT_CUBE_FACE5), 0x851A},
-	};
-	for (const auto &c : cases) {
-		EXPECT_EQ(c.gl, c.expected) << std::hex << c.expected;
-	}
-}
-
 TEST(GLNumbersTest, TheDriversAnswersAreTheChecksStatuses) {
 	const struct {
 		uint32_t code;
@@ -106,27 +102,6 @@ TEST(GLNumbersTest, TheDriversAnswersAreTheChecksStatuses) {
 	for (const auto &c : cases) {
 		EXPECT_EQ(GL_FramebufferStatus(c.code), c.status) << std::hex << c.code;
 	}
-}
-
-TEST(GLNumbersTest, TheVertexBuffersTargetsAndUsagesAreTheGLsNumbers) {
-	const struct {
-		uint32_t gl;
-		uint32_t expected;
-	} cases[] = {
-		{GL_BufferTarget(BT_VERTICES), 0x8892},
-		{GL_BufferTarget(BT_INDICES), 0x8893},
-		{GL_BufferUsage(BU_STATIC), 0x88E4},
-		{GL_BufferUsage(BU_STREAM), 0x88E0},
-		{GL_BufferUsage(BU_DYNAMIC), 0x88E8},
-	};
-	for (const auto &c : cases) {
-		EXPECT_EQ(c.gl, c.expected) << std::hex << c.expected;
-	}
-}
-
-TEST(GLNumbersTest, TheProgramTargetsAreTheGLsNumbers) {
-	EXPECT_EQ(GL_ProgramTarget(PT_VERTEX), 0x8620u);
-	EXPECT_EQ(GL_ProgramTarget(PT_FRAGMENT), 0x8804u);
 }
 
 }  // namespace
