@@ -16,19 +16,19 @@ axARBProgramDriver *arbProgramDriver = nullptr;
 namespace {
 
 arbProgram_t progs[MAX_ARB_PROGRAMS] = {
-	{GL_VERTEX_PROGRAM_ARB, VPROG_TEST, "test.vfp"},
-	{GL_FRAGMENT_PROGRAM_ARB, FPROG_TEST, "test.vfp"},
-	{GL_VERTEX_PROGRAM_ARB, VPROG_INTERACTION, "interaction.vfp"},
-	{GL_FRAGMENT_PROGRAM_ARB, FPROG_INTERACTION, "interaction.vfp"},
-	{GL_VERTEX_PROGRAM_ARB, VPROG_BUMPY_ENVIRONMENT, "bumpyEnvironment.vfp"},
-	{GL_FRAGMENT_PROGRAM_ARB, FPROG_BUMPY_ENVIRONMENT, "bumpyEnvironment.vfp"},
-	{GL_VERTEX_PROGRAM_ARB, VPROG_AMBIENT, "ambientLight.vfp"},
-	{GL_FRAGMENT_PROGRAM_ARB, FPROG_AMBIENT, "ambientLight.vfp"},
-	{GL_VERTEX_PROGRAM_ARB, VPROG_STENCIL_SHADOW, "shadow.vp"},
-	{GL_VERTEX_PROGRAM_ARB, VPROG_ENVIRONMENT, "environment.vfp"},
-	{GL_FRAGMENT_PROGRAM_ARB, FPROG_ENVIRONMENT, "environment.vfp"},
-	{GL_VERTEX_PROGRAM_ARB, VPROG_GLASSWARP, "arbVP_glasswarp.txt"},
-	{GL_FRAGMENT_PROGRAM_ARB, FPROG_GLASSWARP, "arbFP_glasswarp.txt"},
+	{PT_VERTEX, VPROG_TEST, "test.vfp"},
+	{PT_FRAGMENT, FPROG_TEST, "test.vfp"},
+	{PT_VERTEX, VPROG_INTERACTION, "interaction.vfp"},
+	{PT_FRAGMENT, FPROG_INTERACTION, "interaction.vfp"},
+	{PT_VERTEX, VPROG_BUMPY_ENVIRONMENT, "bumpyEnvironment.vfp"},
+	{PT_FRAGMENT, FPROG_BUMPY_ENVIRONMENT, "bumpyEnvironment.vfp"},
+	{PT_VERTEX, VPROG_AMBIENT, "ambientLight.vfp"},
+	{PT_FRAGMENT, FPROG_AMBIENT, "ambientLight.vfp"},
+	{PT_VERTEX, VPROG_STENCIL_SHADOW, "shadow.vp"},
+	{PT_VERTEX, VPROG_ENVIRONMENT, "environment.vfp"},
+	{PT_FRAGMENT, FPROG_ENVIRONMENT, "environment.vfp"},
+	{PT_VERTEX, VPROG_GLASSWARP, "arbVP_glasswarp.txt"},
+	{PT_FRAGMENT, FPROG_GLASSWARP, "arbFP_glasswarp.txt"},
 };
 
 // The name up to its extension's dot (a dot in a directory name is no
@@ -55,7 +55,7 @@ void PrintProgramError(const axStr &program, int errorPosition, const axStr &err
 void WriteSplitProgram(const arbProgram_t &prog, const axStr &path, const axStr &program) {
 	axStr split = path;
 	split.StripFileExtension();
-	split += prog.target == GL_VERTEX_PROGRAM_ARB ? ".vp" : ".fp";
+	split += prog.target == PT_VERTEX ? ".vp" : ".fp";
 	axLib::fileSystem->WriteFile(split.Text(), program.Text(), program.Length(), "fs_savepath");
 }
 
@@ -84,13 +84,13 @@ void R_LoadARBProgram(int progIndex) {
 	}
 
 	const char *header = nullptr;
-	if (prog.target == GL_VERTEX_PROGRAM_ARB) {
+	if (prog.target == PT_VERTEX) {
 		if (!glConfig.hasVertexProgram) {
 			axLib::common->Printf(": GL_VERTEX_PROGRAM_ARB not available\n");
 			return;
 		}
 		header = "!!ARBvp";
-	} else if (prog.target == GL_FRAGMENT_PROGRAM_ARB) {
+	} else if (prog.target == PT_FRAGMENT) {
 		if (!glConfig.hasFragmentProgram) {
 			axLib::common->Printf(": GL_FRAGMENT_PROGRAM_ARB not available\n");
 			return;
@@ -109,16 +109,16 @@ void R_LoadARBProgram(int progIndex) {
 	}
 	axStr program;
 	program.Append(start, static_cast<int>(end + 3 - start));
-	if (prog.target == GL_FRAGMENT_PROGRAM_ARB && cvarSystem->GetCVarBool("r_gammaInShader")) {
+	if (prog.target == PT_FRAGMENT && cvarSystem->GetCVarBool("r_gammaInShader")) {
 		program = R_InjectGammaCorrection(program.Text());
 	}
 
-	int error = 0;
+	bool refused = false;
 	int errorPosition = -1;
 	axStr errorString;
-	arbProgramDriver->LoadProgram(prog.target, prog.ident, program.Text(), program.Length(), error, errorPosition,
+	arbProgramDriver->LoadProgram(prog.target, prog.ident, program.Text(), program.Length(), refused, errorPosition,
 		errorString);
-	if (error == GL_INVALID_OPERATION) {
+	if (refused) {
 		PrintProgramError(program, errorPosition, errorString);
 		return;
 	}
@@ -132,7 +132,7 @@ void R_LoadARBProgram(int progIndex) {
 	}
 }
 
-int R_FindARBProgram(int target, const char *name) {
+int R_FindARBProgram(programTarget_t target, const char *name) {
 	// Compared as the table would store it, so that a long name finds its
 	// own row again.
 	char stored[sizeof(progs[0].name)];
@@ -165,7 +165,7 @@ void R_ReloadARBPrograms() {
 	axLib::common->Printf("-------------------------------\n");
 }
 
-const char *R_ARBProgramName(int program, int *target) {
+const char *R_ARBProgramName(int program, programTarget_t *target) {
 	if (program <= 0) {
 		return nullptr;
 	}

@@ -9,22 +9,21 @@
 // "glprogs/" and handed to GL when a context exists; with gamma applied in
 // shaders every fragment program gets the gamma correction appended.
 
-#ifndef GL_VERTEX_PROGRAM_ARB
-#define GL_VERTEX_PROGRAM_ARB 0x8620
-#endif
-#ifndef GL_FRAGMENT_PROGRAM_ARB
-#define GL_FRAGMENT_PROGRAM_ARB 0x8804
-#endif
-#ifndef GL_INVALID_OPERATION
-#define GL_INVALID_OPERATION 0x0502
-#endif
+#include <cstdint>
 
 constexpr int MAX_ARB_PROGRAMS = 200;
 // A row added at run time is numbered by its index plus this.
 constexpr int PROG_FIRST_DYNAMIC = 14;
 
+// What an ARB program runs on; none in a row past the table's end.
+enum programTarget_t : int32_t {
+	PT_NONE = 0,
+	PT_VERTEX = 1,
+	PT_FRAGMENT = 2,
+};
+
 struct arbProgram_t {
-	int target;
+	programTarget_t target;
 	// The number the program is bound by on the GL context.
 	int ident;
 	// Under "glprogs/"; an empty name ends the table.
@@ -52,11 +51,11 @@ enum programNumber_t {
 class axARBProgramDriver {
 public:
 	virtual ~axARBProgramDriver() = default;
-	// Binds the program, hands GL the text and reports the GL error after
-	// it (0 for none), GL_PROGRAM_ERROR_POSITION_ARB and the driver's error
+	// Binds the program, hands GL the text and reports whether GL refused
+	// it as an invalid operation, the driver's error position and its error
 	// string.
-	virtual void LoadProgram(int target, int ident, const char *text, int length, int &error, int &errorPosition,
-		axStr &errorString) = 0;
+	virtual void LoadProgram(programTarget_t target, int ident, const char *text, int length, bool &refused,
+		int &errorPosition, axStr &errorString) = 0;
 };
 extern axARBProgramDriver *arbProgramDriver;
 
@@ -64,12 +63,12 @@ extern axARBProgramDriver *arbProgramDriver;
 // both without their extensions and compared without regard to case. A name
 // not in the table fills a new row, numbered PROG_FIRST_DYNAMIC past its
 // index and loaded at once; 0 once the table is full.
-int R_FindARBProgram(int target, const char *name);
+int R_FindARBProgram(programTarget_t target, const char *name);
 void R_LoadARBProgram(int progIndex);
 // Loads every row (the reloadARBprograms command).
 void R_ReloadARBPrograms();
 // The target and name of a program number; null for a number no row holds.
-const char *R_ARBProgramName(int program, int *target = nullptr);
+const char *R_ARBProgramName(int program, programTarget_t *target = nullptr);
 // The row, for its name and number; null past the table.
 const arbProgram_t *R_ARBProgramRow(int progIndex);
 

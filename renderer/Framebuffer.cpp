@@ -15,27 +15,39 @@ axList<Framebuffer *> framebuffers(16);
 Framebuffer *shadowMapFrameBuffers[NUM_SHADOW_MAP_LEVELS];
 const int shadowMapResolutions[NUM_SHADOW_MAP_LEVELS] = {2048, 1024, 512, 512, 256};
 
+namespace {
+
+framebufferAttachment_t ColorAttachment(int index) {
+	return static_cast<framebufferAttachment_t>(FBA_COLOR0 + index);
+}
+
+framebufferTexture_t CubeFace(int side) {
+	return static_cast<framebufferTexture_t>(FBT_CUBE_FACE0 + side);
+}
+
+}  // namespace
+
 Framebuffer::Framebuffer(const char *name, int width, int height)
-	: name(name), frameBuffer(0), colorBuffers(), colorFormat(0), depthBuffer(0), depthFormat(0), stencilBuffer(0),
-	  stencilFormat(0), width(width), height(height) {
+	: name(name), frameBuffer(0), colorBuffers(), colorFormat(FBF_NONE), depthBuffer(0), depthFormat(FBF_NONE),
+	  stencilBuffer(0), stencilFormat(FBF_NONE), width(width), height(height) {
 	frameBuffer = framebufferCalls->GenFramebuffer();
 	framebuffers.Append(this);
 }
 
 void Framebuffer::Bind() {
 	if (backEnd.currentFramebuffer != this) {
-		framebufferCalls->BindFramebuffer(GL_FRAMEBUFFER_TARGET, frameBuffer);
+		framebufferCalls->BindFramebuffer(frameBuffer);
 		backEnd.currentFramebuffer = this;
 	}
 }
 
 void Framebuffer::BindNull() {
-	framebufferCalls->BindFramebuffer(GL_FRAMEBUFFER_TARGET, 0);
-	framebufferCalls->BindRenderbuffer(GL_RENDERBUFFER_TARGET, 0);
+	framebufferCalls->BindFramebuffer(0);
+	framebufferCalls->BindRenderbuffer(0);
 	backEnd.currentFramebuffer = nullptr;
 }
 
-void Framebuffer::AddColorBuffer(uint32_t format, int index) {
+void Framebuffer::AddColorBuffer(framebufferFormat_t format, int index) {
 	if (index < 0 || index >= glConfig.maxColorAttachments) {
 		axLib::common->Warning("Framebuffer::AddColorBuffer( %s ): bad index = %i", name.Text(), index);
 		return;
@@ -46,40 +58,37 @@ void Framebuffer::AddColorBuffer(uint32_t format, int index) {
 	if (fresh) {
 		buffer = framebufferCalls->GenRenderbuffer();
 	}
-	framebufferCalls->BindRenderbuffer(GL_RENDERBUFFER_TARGET, buffer);
-	framebufferCalls->RenderbufferStorage(GL_RENDERBUFFER_TARGET, format, width, height);
+	framebufferCalls->BindRenderbuffer(buffer);
+	framebufferCalls->RenderbufferStorage(format, width, height);
 	if (fresh) {
-		framebufferCalls->FramebufferRenderbuffer(GL_FRAMEBUFFER_TARGET,
-			GL_COLOR_ATTACHMENT0_POINT + static_cast<uint32_t>(index), GL_RENDERBUFFER_TARGET, buffer);
+		framebufferCalls->FramebufferRenderbuffer(ColorAttachment(index), buffer);
 	}
 	framebufferCalls->CheckErrors();
 }
 
-void Framebuffer::AddDepthBuffer(uint32_t format) {
+void Framebuffer::AddDepthBuffer(framebufferFormat_t format) {
 	depthFormat = format;
 	const bool fresh = depthBuffer == 0;
 	if (fresh) {
 		depthBuffer = framebufferCalls->GenRenderbuffer();
 	}
-	framebufferCalls->BindRenderbuffer(GL_RENDERBUFFER_TARGET, depthBuffer);
-	framebufferCalls->RenderbufferStorage(GL_RENDERBUFFER_TARGET, format, width, height);
+	framebufferCalls->BindRenderbuffer(depthBuffer);
+	framebufferCalls->RenderbufferStorage(format, width, height);
 	if (fresh) {
-		framebufferCalls->FramebufferRenderbuffer(GL_FRAMEBUFFER_TARGET, GL_DEPTH_ATTACHMENT_POINT,
-			GL_RENDERBUFFER_TARGET, depthBuffer);
+		framebufferCalls->FramebufferRenderbuffer(FBA_DEPTH, depthBuffer);
 	}
 	framebufferCalls->CheckErrors();
 }
 
 void Framebuffer::AddShadowMapBuffers() {
 	if (depthBuffer == 0) {
-		AddColorBuffer(GL_RGBA_FORMAT, 0);
-		AddDepthBuffer(GL_DEPTH_COMPONENT24_FORMAT);
+		AddColorBuffer(FBF_RGBA, 0);
+		AddDepthBuffer(FBF_DEPTH24);
 	}
 }
 
-void Framebuffer::AttachImage2D(uint32_t target, const axImage *image, int index) {
-	if (target != GL_TEXTURE_2D_TARGET &&
-		(target < GL_TEXTURE_CUBE_MAP_POSITIVE_X_TARGET || target > GL_TEXTURE_CUBE_MAP_NEGATIVE_Z_TARGET)) {
+void Framebuffer::AttachImage2D(framebufferTexture_t target, const axImage *image, int index) {
+	if (target < FBT_2D || target > FBT_CUBE_FACE5) {
 		axLib::common->Warning("Framebuffer::AttachImage2D( %s ): invalid target", name.Text());
 		return;
 	}
@@ -87,56 +96,50 @@ void Framebuffer::AttachImage2D(uint32_t target, const axImage *image, int index
 		axLib::common->Warning("Framebuffer::AttachImage2D( %s ): bad index = %i", name.Text(), index);
 		return;
 	}
-	framebufferCalls->FramebufferTexture2D(GL_FRAMEBUFFER_TARGET,
-		GL_COLOR_ATTACHMENT0_POINT + static_cast<uint32_t>(index), target, static_cast<uint32_t>(image->textureId), 0);
+	framebufferCalls->FramebufferTexture2D(ColorAttachment(index), target, static_cast<uint32_t>(image->textureId), 0);
 }
 
 void Framebuffer::AttachImageDepth(const axImage *image) {
-	framebufferCalls->FramebufferTexture2D(GL_FRAMEBUFFER_TARGET, GL_DEPTH_ATTACHMENT_POINT, GL_TEXTURE_2D_TARGET,
-		static_cast<uint32_t>(image->textureId), 0);
+	framebufferCalls->FramebufferTexture2D(FBA_DEPTH, FBT_2D, static_cast<uint32_t>(image->textureId), 0);
 }
 
 void Framebuffer::AttachImageDepthSide(const axImage *image, int side) {
-	framebufferCalls->FramebufferTexture2D(GL_FRAMEBUFFER_TARGET, GL_DEPTH_ATTACHMENT_POINT,
-		GL_TEXTURE_CUBE_MAP_POSITIVE_X_TARGET + static_cast<uint32_t>(side), static_cast<uint32_t>(image->textureId),
-		0);
+	framebufferCalls->FramebufferTexture2D(FBA_DEPTH, CubeFace(side), static_cast<uint32_t>(image->textureId), 0);
 }
 
 void Framebuffer::AttachImageColor(const axImage *image) {
-	framebufferCalls->FramebufferTexture2D(GL_FRAMEBUFFER_TARGET, GL_COLOR_ATTACHMENT0_POINT, GL_TEXTURE_2D_TARGET,
-		static_cast<uint32_t>(image->textureId), 0);
+	framebufferCalls->FramebufferTexture2D(FBA_COLOR0, FBT_2D, static_cast<uint32_t>(image->textureId), 0);
 }
 
 void Framebuffer::AttachImageColorSide(const axImage *image, int side) {
-	framebufferCalls->FramebufferTexture2D(GL_FRAMEBUFFER_TARGET, GL_COLOR_ATTACHMENT0_POINT,
-		GL_TEXTURE_CUBE_MAP_POSITIVE_X_TARGET + static_cast<uint32_t>(side), static_cast<uint32_t>(image->textureId),
-		0);
+	framebufferCalls->FramebufferTexture2D(FBA_COLOR0, CubeFace(side), static_cast<uint32_t>(image->textureId), 0);
 }
 
 void Framebuffer::Check() {
-	const int previous = framebufferCalls->GetInteger(GL_FRAMEBUFFER_BINDING_QUERY);
-	framebufferCalls->BindFramebuffer(GL_FRAMEBUFFER_TARGET, frameBuffer);
-	const uint32_t status = framebufferCalls->CheckFramebufferStatus(GL_FRAMEBUFFER_TARGET);
+	const uint32_t previous = framebufferCalls->BoundFramebuffer();
+	framebufferCalls->BindFramebuffer(frameBuffer);
+	uint32_t code = 0;
+	const framebufferStatus_t status = framebufferCalls->CheckFramebufferStatus(code);
 	axCommon *common = axLib::common;
 	const char *problem = nullptr;
 	switch (status) {
-	case GL_FRAMEBUFFER_COMPLETE_STATUS:
-		framebufferCalls->BindFramebuffer(GL_FRAMEBUFFER_TARGET, static_cast<uint32_t>(previous));
+	case FBS_COMPLETE:
+		framebufferCalls->BindFramebuffer(previous);
 		return;
-	case 0x8CD6:
+	case FBS_INCOMPLETE_ATTACHMENT:
 		problem = "Framebuffer incomplete, incomplete attachment";
 		break;
-	case 0x8CD7:
+	case FBS_MISSING_ATTACHMENT:
 		problem = "Framebuffer incomplete, missing attachment";
 		break;
-	case 0x8CD9:
+	case FBS_INCOMPLETE_DIMENSIONS:
 		problem = "Framebuffer incomplete, incomplete dimensions";
 		break;
-	case 0x8CDD:
+	case FBS_UNSUPPORTED:
 		problem = "Unsupported framebuffer format";
 		break;
 	default:
-		common->Error("Framebuffer::Check( %s ): Unknown error 0x%X", name.Text(), status);
+		common->Error("Framebuffer::Check( %s ): Unknown error 0x%X", name.Text(), code);
 	}
 	common->Error("Framebuffer::Check( %s ): %s", name.Text(), problem);
 }

@@ -13,34 +13,57 @@
 
 class axImage;
 
-constexpr uint32_t GL_FRAMEBUFFER_TARGET = 0x8D40;
-constexpr uint32_t GL_RENDERBUFFER_TARGET = 0x8D41;
-constexpr uint32_t GL_FRAMEBUFFER_BINDING_QUERY = 0x8CA6;
-constexpr uint32_t GL_FRAMEBUFFER_COMPLETE_STATUS = 0x8CD5;
-constexpr uint32_t GL_COLOR_ATTACHMENT0_POINT = 0x8CE0;
-constexpr uint32_t GL_DEPTH_ATTACHMENT_POINT = 0x8D00;
-constexpr uint32_t GL_TEXTURE_2D_TARGET = 0x0DE1;
-constexpr uint32_t GL_TEXTURE_CUBE_MAP_POSITIVE_X_TARGET = 0x8515;
-constexpr uint32_t GL_TEXTURE_CUBE_MAP_NEGATIVE_Z_TARGET = 0x851A;
-constexpr uint32_t GL_RGBA_FORMAT = 0x1908;
-constexpr uint32_t GL_DEPTH_COMPONENT24_FORMAT = 0x81A6;
+// What a renderbuffer stores.
+enum framebufferFormat_t : int32_t {
+	FBF_NONE = 0,
+	FBF_RGBA = 1,
+	FBF_DEPTH24 = 2,
+};
 
-// The GL's framebuffer and renderbuffer objects: the GL in the program, a
-// recording in the tests.
+// Where a framebuffer takes a renderbuffer or texture: the depth point, or
+// colour point FBA_COLOR0 + index.
+enum framebufferAttachment_t : int32_t {
+	FBA_DEPTH = -1,
+	FBA_COLOR0 = 0,
+};
+
+// The texture an attachment shows: a 2-D map, or one face of a cube map,
+// FBT_CUBE_FACE0 + side in the order +X, -X, +Y, -Y, +Z, -Z.
+enum framebufferTexture_t : int32_t {
+	FBT_2D = 0,
+	FBT_CUBE_FACE0 = 1,
+	FBT_CUBE_FACE5 = 6,
+};
+
+// A completeness check's answer.
+enum framebufferStatus_t : int32_t {
+	FBS_COMPLETE = 0,
+	FBS_INCOMPLETE_ATTACHMENT = 1,
+	FBS_MISSING_ATTACHMENT = 2,
+	FBS_INCOMPLETE_DIMENSIONS = 3,
+	FBS_UNSUPPORTED = 4,
+	// Another answer, whose driver code the check reports.
+	FBS_UNKNOWN = 5,
+};
+
+// The framebuffer and renderbuffer objects in the renderer's terms, which
+// the back end translates: the GL in the program, a recording in the tests.
 class axFramebufferCalls {
 public:
 	virtual ~axFramebufferCalls() = default;
 	virtual uint32_t GenFramebuffer() = 0;
-	virtual void BindFramebuffer(uint32_t target, uint32_t framebuffer) = 0;
+	virtual void BindFramebuffer(uint32_t framebuffer) = 0;
 	virtual uint32_t GenRenderbuffer() = 0;
-	virtual void BindRenderbuffer(uint32_t target, uint32_t renderbuffer) = 0;
-	virtual void RenderbufferStorage(uint32_t target, uint32_t format, int width, int height) = 0;
-	virtual void FramebufferRenderbuffer(uint32_t target, uint32_t attachment, uint32_t renderbufferTarget,
-		uint32_t renderbuffer) = 0;
-	virtual void FramebufferTexture2D(uint32_t target, uint32_t attachment, uint32_t textureTarget, uint32_t texture,
-		int level) = 0;
-	virtual uint32_t CheckFramebufferStatus(uint32_t target) = 0;
-	virtual int GetInteger(uint32_t name) = 0;
+	virtual void BindRenderbuffer(uint32_t renderbuffer) = 0;
+	// Storage for the bound renderbuffer.
+	virtual void RenderbufferStorage(framebufferFormat_t format, int width, int height) = 0;
+	// Attach to the bound framebuffer.
+	virtual void FramebufferRenderbuffer(framebufferAttachment_t attachment, uint32_t renderbuffer) = 0;
+	virtual void FramebufferTexture2D(framebufferAttachment_t attachment, framebufferTexture_t texture,
+		uint32_t textureName, int level) = 0;
+	// The bound framebuffer's completeness; code is the driver's own answer.
+	virtual framebufferStatus_t CheckFramebufferStatus(uint32_t &code) = 0;
+	virtual uint32_t BoundFramebuffer() = 0;
 	// Prints each pending GL error.
 	virtual void CheckErrors() = 0;
 };
@@ -62,14 +85,14 @@ public:
 
 	// A renderbuffer of the format at colour attachment index, allocated
 	// again when it exists; a bad index is warned about and changes nothing.
-	void AddColorBuffer(uint32_t format, int index);
-	void AddDepthBuffer(uint32_t format);
+	void AddColorBuffer(framebufferFormat_t format, int index);
+	void AddDepthBuffer(framebufferFormat_t format);
 	// The colour and depth renderbuffers of a shadow-map framebuffer, which
 	// must be bound, unless it has them.
 	void AddShadowMapBuffers();
 	// Level 0 of the image at colour attachment index; target is 2-D or a
 	// cube face.
-	void AttachImage2D(uint32_t target, const axImage *image, int index);
+	void AttachImage2D(framebufferTexture_t target, const axImage *image, int index);
 	void AttachImageDepth(const axImage *image);
 	void AttachImageDepthSide(const axImage *image, int side);
 	void AttachImageColor(const axImage *image);
@@ -94,11 +117,11 @@ private:
 	axStr name;
 	uint32_t frameBuffer;
 	uint32_t colorBuffers[MAX_COLOR_BUFFERS];
-	uint32_t colorFormat;
+	framebufferFormat_t colorFormat;
 	uint32_t depthBuffer;
-	uint32_t depthFormat;
+	framebufferFormat_t depthFormat;
 	uint32_t stencilBuffer;
-	uint32_t stencilFormat;
+	framebufferFormat_t stencilFormat;
 	int width;
 	int height;
 };

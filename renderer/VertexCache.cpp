@@ -9,7 +9,6 @@
 #include "lib/core/Heap.h"
 #include "lib/core/Lib.h"
 #include "lib/simd/Simd.h"
-#include "renderer/GLDefs.h"
 
 axCVar r_showVertexCache("r_showVertexCache", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC, "show vertex cache");
 axCVar r_vertexBufferMegs("r_vertexBufferMegs", "32", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC | CVAR_ARCHIVE,
@@ -30,11 +29,11 @@ namespace {
 uint32_t boundArrayBuffer = 0;
 uint32_t boundElementBuffer = 0;
 
-uint32_t *RememberedBinding(uint32_t target, const char *routine) {
-	if (target != GL_ARRAY_BUFFER && target != GL_ELEMENT_ARRAY_BUFFER) {
+uint32_t *RememberedBinding(bufferTarget_t target, const char *routine) {
+	if (target != BT_VERTICES && target != BT_INDICES) {
 		axLib::common->FatalError("%s : unknown buffer target : %i\n", routine, static_cast<int>(target));
 	}
-	return target == GL_ARRAY_BUFFER ? &boundArrayBuffer : &boundElementBuffer;
+	return target == BT_VERTICES ? &boundArrayBuffer : &boundElementBuffer;
 }
 
 void Unlink(vertCache_t *block) {
@@ -66,7 +65,7 @@ unsigned char *HeapCopy(const void *data, int size) {
 
 }
 
-void axVertexCache::BindIndex(uint32_t target, uint32_t name) {
+void axVertexCache::BindIndex(bufferTarget_t target, uint32_t name) {
 	uint32_t *bound = RememberedBinding(target, "BindIndex");
 	if (*bound != name) {
 		vertexBufferCalls->BindBuffer(target, name);
@@ -74,7 +73,7 @@ void axVertexCache::BindIndex(uint32_t target, uint32_t name) {
 	}
 }
 
-void axVertexCache::UnbindIndex(uint32_t target) {
+void axVertexCache::UnbindIndex(bufferTarget_t target) {
 	uint32_t *bound = RememberedBinding(target, "UnbindIndex");
 	if (*bound != 0) {
 		vertexBufferCalls->BindBuffer(target, 0);
@@ -125,8 +124,8 @@ void axVertexCache::Alloc(const void *data, int size, vertCache_t **handle, bool
 		axLib::common->Error("axVertexCache::Alloc: size = %i\n", size);
 	}
 	*handle = nullptr;
-	const uint32_t target = indexBuffer ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
-	const uint32_t usage = allocatingStream ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+	const bufferTarget_t target = indexBuffer ? BT_INDICES : BT_VERTICES;
+	const bufferUsage_t usage = allocatingStream ? BU_STREAM : BU_STATIC;
 	vertCache_t *freeList = &freeStaticHeaders[indexBuffer ? 1 : 0];
 	if (IsEmpty(freeList)) {
 		RefillHeaders(freeList, true);
@@ -194,10 +193,10 @@ void *axVertexCache::Position(vertCache_t *block) {
 			axLib::common->Printf("GL_ARRAY_BUFFER_ARB = %i (%i bytes)\n", static_cast<int>(block->vbo), block->size);
 		}
 	}
-	const uint32_t target = block->isIndex ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
+	const bufferTarget_t target = block->isIndex ? BT_INDICES : BT_VERTICES;
 	vertexBufferCalls->BindBuffer(target, block->vbo);
 	if (renderThread && block->needsUpload) {
-		vertexBufferCalls->BufferData(target, block->size, block->heapCopy, GL_STATIC_DRAW);
+		vertexBufferCalls->BufferData(target, block->size, block->heapCopy, BU_STATIC);
 		block->needsUpload = false;
 	}
 	return reinterpret_cast<void *>(static_cast<intptr_t>(block->offset));
@@ -266,9 +265,9 @@ vertCache_t *axVertexCache::AllocFrameTemp(const void *data, int size) {
 	if (renderThread || block->vbo == 0) {
 		SIMDProcessor->Memcpy(block->heapCopy + block->offset, data, size);
 	} else {
-		vertexBufferCalls->BindBuffer(GL_ARRAY_BUFFER, block->vbo);
-		vertexBufferCalls->BufferSubData(GL_ARRAY_BUFFER, block->offset, size, data);
-		vertexBufferCalls->BindBuffer(GL_ARRAY_BUFFER, 0);
+		vertexBufferCalls->BindBuffer(BT_VERTICES, block->vbo);
+		vertexBufferCalls->BufferSubData(BT_VERTICES, block->offset, size, data);
+		vertexBufferCalls->BindBuffer(BT_VERTICES, 0);
 	}
 	return block;
 }
@@ -289,9 +288,9 @@ void axVertexCache::ReleaseBlock(vertCache_t *block) {
 			block->needsUpload = true;
 		} else if (block->vbo != 0 && block->vbo != VERTCACHE_NO_NAME) {
 			if (r_clearVertexBuffer.GetInteger() != 0) {
-				const uint32_t target = block->isIndex ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
+				const bufferTarget_t target = block->isIndex ? BT_INDICES : BT_VERTICES;
 				vertexBufferCalls->BindBuffer(target, block->vbo);
-				vertexBufferCalls->BufferData(target, 0, nullptr, GL_DYNAMIC_DRAW);
+				vertexBufferCalls->BufferData(target, 0, nullptr, BU_DYNAMIC);
 				vertexBufferCalls->BindBuffer(target, 0);
 				if (r_clearVertexBuffer.GetInteger() == 2) {
 					// GL may hand the name out again: this header must not

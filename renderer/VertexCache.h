@@ -6,18 +6,33 @@
 
 #include "framework/CVarSystem.h"
 
-// The buffer calls of the vertex cache, in GL's terms (targets and usages
-// are GL enumerants). The cache reaches GL only through this interface, so
+// The binding a buffer is filled and drawn through; none before its first fill.
+enum bufferTarget_t : int32_t {
+	BT_NONE = 0,
+	BT_VERTICES = 1,
+	BT_INDICES = 2,
+};
+
+// How often a buffer's contents are replaced; none before its first fill.
+enum bufferUsage_t : int32_t {
+	BU_NONE = 0,
+	BU_STATIC = 1,
+	BU_STREAM = 2,
+	BU_DYNAMIC = 3,
+};
+
+// The buffer calls of the vertex cache, in the renderer's terms, which the
+// back end translates. The cache reaches GL only through this interface, so
 // its bookkeeping runs and is checked without a GL context.
 class axVertexBufferCalls {
 public:
 	virtual ~axVertexBufferCalls() = default;
 	virtual uint32_t GenBuffer() = 0;
 	virtual void DeleteBuffer(uint32_t name) = 0;
-	virtual void BindBuffer(uint32_t target, uint32_t name) = 0;
+	virtual void BindBuffer(bufferTarget_t target, uint32_t name) = 0;
 	// data may be null: storage of undefined contents, or none at size 0.
-	virtual void BufferData(uint32_t target, int size, const void *data, uint32_t usage) = 0;
-	virtual void BufferSubData(uint32_t target, int offset, int size, const void *data) = 0;
+	virtual void BufferData(bufferTarget_t target, int size, const void *data, bufferUsage_t usage) = 0;
+	virtual void BufferSubData(bufferTarget_t target, int offset, int size, const void *data) = 0;
 };
 
 // The GL context's, set by GL start-up; null without GL.
@@ -40,10 +55,9 @@ const uint32_t VERTCACHE_NO_NAME = 0xFFFFFFFFu;
 struct vertCache_t {
 	// 0: the data lives in heapCopy.
 	uint32_t vbo;
-	// GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER, as last filled.
-	uint32_t target;
-	// GL_STATIC_DRAW or GL_STREAM_DRAW, as last filled.
-	uint32_t usage;
+	// As last filled.
+	bufferTarget_t target;
+	bufferUsage_t usage;
 	// Without buffers, or kept for the render thread; a temporary block
 	// points into its stream buffer's copy.
 	unsigned char *heapCopy;
@@ -114,9 +128,9 @@ public:
 	void List() const;
 
 	// Binds the buffer unless the target's remembered binding is it.
-	static void BindIndex(uint32_t target, uint32_t name);
+	static void BindIndex(bufferTarget_t target, uint32_t name);
 	// Binds 0 unless the target's remembered binding is 0.
-	static void UnbindIndex(uint32_t target);
+	static void UnbindIndex(bufferTarget_t target);
 
 	int32_t staticBlockCount = 0;
 	int32_t staticBytes = 0;

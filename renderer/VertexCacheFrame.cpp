@@ -9,7 +9,6 @@
 #include "lib/core/Heap.h"
 #include "platform/GLimp.h"
 #include "renderer/GLConfig.h"
-#include "renderer/GLDefs.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 
@@ -68,10 +67,10 @@ void axVertexCache::MakeStreamBuffer(int index, void *scratch) {
 		stream->size = frameBytes;
 		stream->heapCopy = static_cast<unsigned char *>(Mem_Alloc(frameBytes));
 		stream->vbo = vertexBufferCalls->GenBuffer();
-		stream->target = GL_ARRAY_BUFFER;
-		stream->usage = GL_STREAM_DRAW;
-		vertexBufferCalls->BindBuffer(GL_ARRAY_BUFFER, stream->vbo);
-		vertexBufferCalls->BufferData(GL_ARRAY_BUFFER, frameBytes, nullptr, GL_STREAM_DRAW);
+		stream->target = BT_VERTICES;
+		stream->usage = BU_STREAM;
+		vertexBufferCalls->BindBuffer(BT_VERTICES, stream->vbo);
+		vertexBufferCalls->BufferData(BT_VERTICES, frameBytes, nullptr, BU_STREAM);
 		stream->next = stream->prev = stream;
 		tempBuffers[index] = stream;
 		return;
@@ -105,12 +104,12 @@ void axVertexCache::EndFrame() {
 	}
 	// Heap copies bind nothing.
 	if (!heapOnly) {
-		UnbindIndex(GL_ARRAY_BUFFER);
-		UnbindIndex(GL_ELEMENT_ARRAY_BUFFER);
+		UnbindIndex(BT_VERTICES);
+		UnbindIndex(BT_INDICES);
 	}
 	if (!renderThread && !heapOnly) {
-		vertexBufferCalls->BindBuffer(GL_ARRAY_BUFFER, 0);
-		vertexBufferCalls->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+		vertexBufferCalls->BindBuffer(BT_VERTICES, 0);
+		vertexBufferCalls->BindBuffer(BT_INDICES, 0);
 	}
 	currentFrame = renderSystemLocal.frameNumber;
 	tempIndex = currentFrame % 2;
@@ -158,8 +157,8 @@ void axVertexCache::UploadFrameBuffer(int index) {
 		return;
 	}
 	const vertCache_t *stream = tempBuffers[index];
-	vertexBufferCalls->BindBuffer(GL_ARRAY_BUFFER, stream->vbo);
-	vertexBufferCalls->BufferData(GL_ARRAY_BUFFER, tempBytesThisFrame[index], stream->heapCopy, GL_STREAM_DRAW);
+	vertexBufferCalls->BindBuffer(BT_VERTICES, stream->vbo);
+	vertexBufferCalls->BufferData(BT_VERTICES, tempBytesThisFrame[index], stream->heapCopy, BU_STREAM);
 }
 
 void axVertexCache::ReleaseFrameBuffers(int index) {
@@ -170,9 +169,9 @@ void axVertexCache::ReleaseFrameBuffers(int index) {
 		if (block->tag == VC_TEMP || block->vbo == VERTCACHE_NO_NAME) {
 			continue;
 		}
-		const uint32_t target = block->isIndex ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
+		const bufferTarget_t target = block->isIndex ? BT_INDICES : BT_VERTICES;
 		vertexBufferCalls->BindBuffer(target, block->vbo);
-		vertexBufferCalls->BufferData(target, 0, nullptr, GL_STREAM_DRAW);
+		vertexBufferCalls->BufferData(target, 0, nullptr, BU_STREAM);
 		vertexBufferCalls->BindBuffer(target, 0);
 		if (r_clearVertexBuffer.GetInteger() == 2) {
 			vertexBufferCalls->DeleteBuffer(block->vbo);

@@ -20,11 +20,15 @@ refused unless KEPT_LINKS holds it with its reason.
 
 The GL is called only by the renderer's back end and by the platform and
 the port that make its context: a GL call or header anywhere else is
-refused unless KEPT_GL names the file and why.
+refused unless KEPT_GL names the file and why. The rest of the renderer keeps
+its own values for targets, filters and formats, which the back end
+translates: a GL number (GL_ and capitals) outside those folders is refused
+unless KEPT_GL or KEPT_GL_NUMBERS names the file and why. Words in strings
+and comments are names the program prints or explains, not numbers it passes.
 
 Usage: check-layers.py [source root]
-It prints the table and every kept include, link cycle and GL file with its
-reason and files, then what it refuses.
+It prints the table and every kept include, link cycle, GL file and file of
+GL numbers with its reason and files, then what it refuses.
 """
 
 import os
@@ -191,6 +195,11 @@ KEPT_GL = [
     ('bench/renderer_texture.cpp', 'the texture benchmark\'s peer uploads through the GL, and both uploads are read back to compare them'),
 ]
 
+# (file, why): sources outside GL_FOLDERS that may name GL numbers without
+# calling the GL.
+KEPT_GL_NUMBERS = [
+]
+
 # The folders whose sources may call the GL.
 GL_FOLDERS = ('renderer/backend/', 'platform/', 'port/')
 
@@ -200,6 +209,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 GL_HEADER = re.compile(r'^\s*#\s*include\s*<(GL/[^>]+)>')
 # glTF names a model format, not the GL.
 GL_CALL = re.compile(r'\b(gl(?!TF)[A-Z][A-Za-z0-9]*)\s*\(')
+GL_NUMBER = re.compile(r'\bGL_[A-Z][A-Z0-9_]*\b')
+STRING = re.compile(r'"(?:[^"\\\n]|\\.)*"')
 SOURCES = ('.c', '.cpp', '.h', '.inl')
 LINK = re.compile(r'target_link_libraries\s*\(([^)]*)\)', re.S)
 
@@ -270,18 +281,34 @@ def includes(root):
             yield area, match.group(1), path, number
 
 
-def gl_uses(root):
-    """Yields (file, line, what) for every GL header and GL call outside the
-    folders that may call the GL; comments after // do not count."""
+def gl_lines(root):
+    """Yields (file, line number, text) for every line outside the folders
+    that may call the GL."""
     for path, number, text in source_lines(root):
         measured = area_of(path) if path.startswith('bench/') else None
         if path.startswith(GL_FOLDERS) or (measured and (measured + '/').startswith(GL_FOLDERS)):
             continue
+        yield path, number, text
+
+
+def gl_uses(root):
+    """Yields (file, line, what) for every GL header and GL call outside the
+    folders that may call the GL; comments after // do not count."""
+    for path, number, text in gl_lines(root):
         header = GL_HEADER.match(text)
         if header:
             yield path, number, 'the GL header ' + header.group(1)
         for call in GL_CALL.finditer(text.split('//', 1)[0]):
             yield path, number, 'the GL call ' + call.group(1)
+
+
+def gl_numbers(root):
+    """Yields (file, line, name) for every GL number outside the folders that
+    may call the GL; strings and comments after // do not count."""
+    for path, number, text in gl_lines(root):
+        code = STRING.sub('""', text).split('//', 1)[0]
+        for name in GL_NUMBER.finditer(code):
+            yield path, number, name.group(0)
 
 
 def link_graph(root):
@@ -338,11 +365,12 @@ def link_cycles(graph):
     return cycles
 
 
-def refusals(root, kept=None, kept_links=None, kept_gl=None):
+def refusals(root, kept=None, kept_links=None, kept_gl=None, kept_gl_numbers=None):
     """The lines that refuse the tree."""
     kept = KEPT if kept is None else kept
     kept_links = KEPT_LINKS if kept_links is None else kept_links
     kept_gl = KEPT_GL if kept_gl is None else kept_gl
+    kept_gl_numbers = KEPT_GL_NUMBERS if kept_gl_numbers is None else kept_gl_numbers
     refused = []
     rows = {(area, header): set(files) for area, header, _, files in kept}
     made = set()
@@ -373,6 +401,15 @@ def refusals(root, kept=None, kept_links=None, kept_gl=None):
             refused.append('%s:%d: %s outside the renderer\'s back end' % (path, number, what))
     for path in sorted(gl_files - seen_gl):
         refused.append('kept GL file %s calls the GL no more: remove it from the table' % path)
+    number_files = {path for path, _ in kept_gl_numbers}
+    seen_numbers = set()
+    for path, number, name in gl_numbers(root):
+        if path in number_files:
+            seen_numbers.add(path)
+        elif path not in gl_files:
+            refused.append('%s:%d: the GL number %s outside the renderer\'s back end' % (path, number, name))
+    for path in sorted(number_files - seen_numbers):
+        refused.append('kept GL numbers file %s names no GL number: remove it from the table' % path)
     return refused
 
 
@@ -396,6 +433,8 @@ def listing():
         lines.append('kept link cycle %s: %s (%s)' % (' <-> '.join(sorted(members)), why, ', '.join(files)))
     for path, why in KEPT_GL:
         lines.append('kept GL file %s: %s' % (path, why))
+    for path, why in KEPT_GL_NUMBERS:
+        lines.append('kept GL numbers file %s: %s' % (path, why))
     return lines
 
 
@@ -411,8 +450,10 @@ def main():
         print('check-layers: %d refused; include through the faces scripts/check-layers.py allows, '
               'or keep it there with its reason and files; draw through renderer/backend/' % len(refused))
         return 1
-    print('check-layers: %d kept includes (%d files), %d kept link cycles, %d kept GL files, none new'
-          % (len(KEPT), sum(len(files) for _, _, _, files in KEPT), len(KEPT_LINKS), len(KEPT_GL)))
+    print('check-layers: %d kept includes (%d files), %d kept link cycles, %d kept GL files, '
+          '%d kept files of GL numbers, none new'
+          % (len(KEPT), sum(len(files) for _, _, _, files in KEPT), len(KEPT_LINKS), len(KEPT_GL),
+             len(KEPT_GL_NUMBERS)))
     return 0
 
 

@@ -36,7 +36,7 @@ void TakePendingReadback() {
 
 void RB_SetBuffer(const setBufferCommand_t *cmd) {
 	backEnd.frameCount = cmd->frameNumber;
-	glDrawBuffer(static_cast<GLenum>(cmd->buffer));
+	glDrawBuffer(cmd->buffer == DB_FRONT ? GL_FRONT : GL_BACK);
 	float rgba[4];
 	if (RB_SetBufferClearColor(rgba)) {
 		glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);

@@ -27,9 +27,15 @@ struct drawViewCommand_t : renderCommand_t {
 	viewDef_t *view;
 };
 
+// The buffer a frame draws into.
+enum drawBuffer_t : int32_t {
+	DB_BACK = 0,
+	// Under r_frontBuffer.
+	DB_FRONT = 1,
+};
+
 struct setBufferCommand_t : renderCommand_t {
-	// GL_BACK, or GL_FRONT under r_frontBuffer.
-	int32_t buffer;
+	drawBuffer_t buffer;
 	int32_t frameNumber;
 };
 

@@ -9,7 +9,6 @@
 #include "renderer/FrameCounters.h"
 #include "renderer/FrameData.h"
 #include "renderer/GLConfig.h"
-#include "renderer/GLDefs.h"
 #include "renderer/image/ImageFiles.h"
 #include "renderer/image/ImageManager.h"
 #include "renderer/RenderCVars.h"
@@ -23,13 +22,6 @@
 #include "renderer/frontend/RenderCommands.h"
 #include "renderer/gui/GuiModel.h"
 #include "renderer/scene/RenderDemo.h"
-
-#ifndef GL_FRONT
-#define GL_FRONT 0x0404
-#endif
-#ifndef GL_BACK
-#define GL_BACK 0x0405
-#endif
 
 static axCVar r_screenFraction("r_screenFraction", "100", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC,
 	"for testing fill rate, the resolution of the entire screen can be changed");
@@ -108,7 +100,7 @@ void axRenderSystemLocal::BeginFrame(int windowWidth, int windowHeight) {
 	frameTimeSeconds = static_cast<float>(eventLoop->Milliseconds()) * 0.001f;
 	auto *cmd = static_cast<setBufferCommand_t *>(R_AppendRenderCommand(sizeof(setBufferCommand_t)));
 	cmd->commandId = RC_SET_BUFFER;
-	cmd->buffer = r_frontBuffer.GetBool() ? GL_FRONT : GL_BACK;
+	cmd->buffer = r_frontBuffer.GetBool() ? DB_FRONT : DB_BACK;
 	cmd->frameNumber = frameNumber;
 }
 

@@ -14,7 +14,7 @@ axImage::axImage()
 	  backgroundReadActive(false), nextBackgroundRead(nullptr), imageGenerator(nullptr), allowDownSize(false),
 	  filter(TF_DEFAULT), repeat(TR_REPEAT), depth(TD_DEFAULT), cubeFiles(CF_2D), usedOutsideLevelLoad(false),
 	  usedThisLevel(false), precompressedFile(false), isDefaulted(false), timestamp(0), imageHash(0),
-	  classification(0), uploadWidth(0), uploadHeight(0), uploadDepth(0), internalFormat(0), lruPrev(nullptr),
+	  classification(0), uploadWidth(0), uploadHeight(0), uploadDepth(0), internalFormat(FMT_NONE), lruPrev(nullptr),
 	  lruNext(nullptr), nextInBucket(nullptr), references(0), cinematic(nullptr), cinematicTime(0),
 	  purgeQueued(false), madeInMemory(false) {
 	backgroundRead.kind = DOWNLOAD_KIND_FILE;

@@ -43,6 +43,52 @@ enum textureDepth_t : int32_t {
 	TD_HIGH_QUALITY = 4,
 };
 
+// A texture's storage (the record's internalFormat) or the layout of pixels
+// handed in or read back; the back end gives each its GL number. 1 to 4 are
+// bare component counts.
+enum textureFormat_t : int32_t {
+	FMT_NONE = 0,
+	FMT_COMPONENTS_1 = 1,
+	FMT_COMPONENTS_2 = 2,
+	FMT_COMPONENTS_3 = 3,
+	FMT_COMPONENTS_4 = 4,
+	FMT_ALPHA,
+	FMT_ALPHA8,
+	FMT_LUMINANCE8,
+	FMT_INTENSITY8,
+	FMT_LUMINANCE8_ALPHA8,
+	FMT_RGB,
+	FMT_RGBA,
+	FMT_BGR,
+	FMT_BGRA,
+	FMT_RGB5,
+	FMT_RGBA4,
+	FMT_RGB5_A1,
+	FMT_RGB8,
+	FMT_RGBA8,
+	FMT_COLOR_INDEX,
+	FMT_COLOR_INDEX8,
+	FMT_DXT1,
+	FMT_DXT1_ALPHA,
+	FMT_DXT3,
+	FMT_DXT5,
+	FMT_COMPRESSED_RGB,
+	FMT_COMPRESSED_RGBA,
+	FMT_DEPTH,
+	FMT_DEPTH24,
+	FMT_DEPTH24_STENCIL8,
+};
+
+// How a texture is sampled within a level and between its mip levels.
+enum textureSampling_t : int32_t {
+	TS_NEAREST = 1,
+	TS_LINEAR = 2,
+	TS_NEAREST_MIPMAP_NEAREST = 3,
+	TS_LINEAR_MIPMAP_NEAREST = 4,
+	TS_NEAREST_MIPMAP_LINEAR = 5,
+	TS_LINEAR_MIPMAP_LINEAR = 6,
+};
+
 // A 2-D image, or a cube map from six files named by axis (_px, _nx, ...)
 // or by camera direction (_forward, _back, ...).
 enum cubeFiles_t : int32_t {
@@ -128,8 +174,8 @@ public:
 	void CopyDepthbuffer(int x, int y, int imageWidth, int imageHeight);
 	void UploadPaletteNormalMap(int width, int height, const uint8_t *rgba, int mipLevel);
 
-	// The GL internal format for the pixels of one or more faces.
-	int SelectInternalFormat(const uint8_t **dataPtrs, int numDataPtrs, int width, int height,
+	// The internal format for the pixels of one or more faces.
+	textureFormat_t SelectInternalFormat(const uint8_t **dataPtrs, int numDataPtrs, int width, int height,
 		textureDepth_t minimumDepth) const;
 	// Shrinks a wanted size by the downsize settings and the GL's limit.
 	void GetDownsize(int &scaledWidth, int &scaledHeight) const;
@@ -168,7 +214,7 @@ public:
 	int uploadWidth;
 	int uploadHeight;
 	int uploadDepth;
-	int internalFormat;
+	textureFormat_t internalFormat;
 	axImage *lruPrev;
 	axImage *lruNext;
 	axImage *nextInBucket;
@@ -192,19 +238,19 @@ private:
 	void GenerateTextureName();
 	// The pixels as the contents in the internal format; a new size, type
 	// or format makes a new texture, else only the pixels are replaced.
-	void UploadDynamic(const uint8_t *pic, int columns, int rows, int format);
+	void UploadDynamic(const uint8_t *pic, int columns, int rows, textureFormat_t format);
 	// An empty 2-D texture of the format (the shadow-map path's targets).
 	void CreateStorageImage(int width, int height, textureFilter_t newFilter, bool newAllowDownSize,
-		textureRepeat_t newRepeat, int newInternalFormat, int format, int dataType);
+		textureRepeat_t newRepeat, textureFormat_t newInternalFormat, textureFormat_t format);
 };
 
 // Disables the enabled target of the back end's current unit and records
 // the unit as having none.
 void GL_UnbindCurrentTexture();
 
-// Bits per texel of a GL internal format (or a component count 1 to 4);
+// Bits per texel of an internal format (or a component count 1 to 4);
 // another value is an error and gives 0.
-int R_BitsForInternalFormat(int internalFormat);
+int R_BitsForInternalFormat(textureFormat_t internalFormat);
 // x = (x * (255 - A) + c * A) >> 9 for each colour channel; alpha stays.
 void R_BlendColourOver(uint8_t *rgba, int pixelCount, const uint8_t blend[4]);
 

@@ -10,7 +10,6 @@
 #include "framework/filesystem/FileSystem.h"
 #include "lib/core/Lib.h"
 #include "lib/text/CmdArgs.h"
-#include "renderer/GLDefs.h"
 #include "renderer/image/ImageFiles.h"
 #include "renderer/image/ImageManager.h"
 #include "renderer/RenderMemory.h"
@@ -60,10 +59,10 @@ struct sortedImage_t {
 	int size;
 };
 
-bool IsCompressedFormat(int format) {
-	return format == GL_COMPRESSED_RGB_S3TC_DXT1_EXT || format == GL_COMPRESSED_RGBA_S3TC_DXT1_EXT ||
-		format == GL_COMPRESSED_RGBA_S3TC_DXT3_EXT || format == GL_COMPRESSED_RGBA_S3TC_DXT5_EXT ||
-		format == GL_COLOR_INDEX8_EXT;
+bool IsCompressedFormat(textureFormat_t format) {
+	return format == FMT_DXT1 || format == FMT_DXT1_ALPHA ||
+		format == FMT_DXT3 || format == FMT_DXT5 ||
+		format == FMT_COLOR_INDEX8;
 }
 
 }

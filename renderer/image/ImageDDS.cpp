@@ -8,7 +8,6 @@
 #include "framework/Common.h"
 #include "framework/filesystem/FileSystem.h"
 #include "renderer/GLConfig.h"
-#include "renderer/GLDefs.h"
 #include "renderer/image/Image.h"
 #include "renderer/image/ImageCVars.h"
 #include "renderer/image/ImageManager.h"
@@ -26,13 +25,13 @@ uint32_t FourCC(const char *code) {
 		(static_cast<uint32_t>(code[2]) << 16) | (static_cast<uint32_t>(code[3]) << 24);
 }
 
-bool IsDXT(int format) {
-	return format == GL_COMPRESSED_RGB_S3TC_DXT1_EXT || format == GL_COMPRESSED_RGBA_S3TC_DXT1_EXT ||
-		format == GL_COMPRESSED_RGBA_S3TC_DXT3_EXT || format == GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+bool IsDXT(textureFormat_t format) {
+	return format == FMT_DXT1 || format == FMT_DXT1_ALPHA ||
+		format == FMT_DXT3 || format == FMT_DXT5;
 }
 
-int BlockBytes(int format) {
-	return format == GL_COMPRESSED_RGB_S3TC_DXT1_EXT || format == GL_COMPRESSED_RGBA_S3TC_DXT1_EXT ? 8 : 16;
+int BlockBytes(textureFormat_t format) {
+	return format == FMT_DXT1 || format == FMT_DXT1_ALPHA ? 8 : 16;
 }
 
 int64_t CompressedLevelBytes(int width, int height, int blockBytes) {
@@ -42,7 +41,7 @@ int64_t CompressedLevelBytes(int width, int height, int blockBytes) {
 // A DDS file's compressed format and levels, once every one of them is known
 // to lie inside the file.
 struct ddsLayout_t {
-	int internalFormat;
+	textureFormat_t internalFormat;
 	int width;
 	int height;
 	int levels;
@@ -59,11 +58,11 @@ bool ReadLayout(const uint8_t *data, int length, ddsLayout_t &layout) {
 	const uint32_t code = ReadLittle32(data + DDS_PF_FOURCC);
 	if (code == FourCC("DXT1")) {
 		layout.internalFormat =
-			(pfFlags & DDPF_ALPHAPIXELS) ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT : GL_COMPRESSED_RGB_S3TC_DXT1_EXT;
+			(pfFlags & DDPF_ALPHAPIXELS) ? FMT_DXT1_ALPHA : FMT_DXT1;
 	} else if (code == FourCC("DXT3")) {
-		layout.internalFormat = GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
+		layout.internalFormat = FMT_DXT3;
 	} else if (code == FourCC("DXT5") || code == FourCC("RXGB")) {
-		layout.internalFormat = GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+		layout.internalFormat = FMT_DXT5;
 	} else {
 		axLib::common->Warning("Invalid compressed internal format\n");
 		return false;
@@ -109,35 +108,35 @@ void WriteLittle32(uint8_t *p, uint32_t value) {
 
 // How an uploaded texture is read back and described in a DDS file.
 struct ddsWriteFormat_t {
-	int readFormat;
+	textureFormat_t readFormat;
 	int bits;
 	uint32_t pfFlags;
 	bool alphaMask;
 	bool rgbMasks;
 };
 
-bool WriteFormatFor(int internalFormat, ddsWriteFormat_t &format) {
+bool WriteFormatFor(textureFormat_t internalFormat, ddsWriteFormat_t &format) {
 	switch (internalFormat) {
-	case GL_RGBA8:
-	case GL_LUMINANCE8_ALPHA8:
-	case 4:
-		format = {GL_BGRA, 32, DDPF_RGB | DDPF_ALPHAPIXELS, true, true};
+	case FMT_RGBA8:
+	case FMT_LUMINANCE8_ALPHA8:
+	case FMT_COMPONENTS_4:
+		format = {FMT_BGRA, 32, DDPF_RGB | DDPF_ALPHAPIXELS, true, true};
 		return true;
-	case GL_RGB8:
-	case GL_LUMINANCE8:
-	case GL_INTENSITY8:
-	case 1:
-	case 3:
-		format = {GL_BGR, 24, DDPF_RGB, false, true};
+	case FMT_RGB8:
+	case FMT_LUMINANCE8:
+	case FMT_INTENSITY8:
+	case FMT_COMPONENTS_1:
+	case FMT_COMPONENTS_3:
+		format = {FMT_BGR, 24, DDPF_RGB, false, true};
 		return true;
-	case GL_ALPHA8:
-		format = {GL_ALPHA, 8, DDPF_ALPHAPIXELS, true, false};
+	case FMT_ALPHA8:
+		format = {FMT_ALPHA, 8, DDPF_ALPHAPIXELS, true, false};
 		return true;
-	case GL_COLOR_INDEX8_EXT:
-		format = {GL_COLOR_INDEX, 24, DDPF_NORMAL_PALETTE | DDPF_RGB, false, true};
+	case FMT_COLOR_INDEX8:
+		format = {FMT_COLOR_INDEX, 24, DDPF_NORMAL_PALETTE | DDPF_RGB, false, true};
 		return true;
-	case GL_COLOR_INDEX:
-		format = {GL_COLOR_INDEX, 24, DDPF_RGB, false, true};
+	case FMT_COLOR_INDEX:
+		format = {FMT_COLOR_INDEX, 24, DDPF_RGB, false, true};
 		return true;
 	default:
 		return false;
@@ -272,7 +271,7 @@ void axImage::UploadPrecompressedImage(const uint8_t *data, int length) {
 		if (w > scaledWidth || h > scaledHeight) {
 			skipped++;
 		} else {
-			textureUpload->CompressedTexImage2D(GL_TEXTURE_2D, i - skipped, internalFormat, w, h, size, level);
+			textureUpload->CompressedTexImage2D(TGT_2D, i - skipped, internalFormat, w, h, size, level);
 		}
 		level += size;
 		w = w > 1 ? w >> 1 : 1;
@@ -309,11 +308,11 @@ void axImage::R_WritePrecompressedImage() {
 		const char *format;
 		if (depth == TD_BUMP) {
 			format = "RXGB +red 0.0 +green 0.5 +blue 0.5";
-		} else if (internalFormat == GL_COMPRESSED_RGBA_S3TC_DXT3_EXT) {
+		} else if (internalFormat == FMT_DXT3) {
 			format = "DXT3";
-		} else if (internalFormat == GL_COMPRESSED_RGBA_S3TC_DXT5_EXT) {
+		} else if (internalFormat == FMT_DXT5) {
 			format = "DXT5";
-		} else if (internalFormat == GL_COMPRESSED_RGBA_S3TC_DXT1_EXT) {
+		} else if (internalFormat == FMT_DXT1_ALPHA) {
 			format = "DXT1 -alpha_threshold";
 		} else {
 			format = "DXT1";
@@ -358,10 +357,10 @@ void axImage::R_WritePrecompressedImage() {
 	WriteLittle32(header + DDS_PF_SIZE, 32);
 	if (compressed) {
 		WriteLittle32(header + DDS_PF_FLAGS,
-			internalFormat == GL_COMPRESSED_RGBA_S3TC_DXT1_EXT ? DDPF_FOURCC | DDPF_ALPHAPIXELS : DDPF_FOURCC);
-		const char *code = internalFormat == GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
+			internalFormat == FMT_DXT1_ALPHA ? DDPF_FOURCC | DDPF_ALPHAPIXELS : DDPF_FOURCC);
+		const char *code = internalFormat == FMT_DXT3
 			? "DXT3"
-			: (internalFormat == GL_COMPRESSED_RGBA_S3TC_DXT5_EXT ? "DXT5" : "DXT1");
+			: (internalFormat == FMT_DXT5 ? "DXT5" : "DXT1");
 		WriteLittle32(header + DDS_PF_FOURCC, FourCC(code));
 	} else {
 		WriteLittle32(header + DDS_PF_FLAGS, writeFormat.pfFlags);
@@ -388,10 +387,10 @@ void axImage::R_WritePrecompressedImage() {
 	for (int level = 0; level < levels; level++) {
 		int64_t size;
 		if (compressed) {
-			textureUpload->GetCompressedTexImage(GL_TEXTURE_2D, level, buffer);
+			textureUpload->GetCompressedTexImage(TGT_2D, level, buffer);
 			size = CompressedLevelBytes(w, h, blockBytes);
 		} else {
-			textureUpload->GetTexImage(GL_TEXTURE_2D, level, writeFormat.readFormat, GL_UNSIGNED_BYTE, buffer);
+			textureUpload->GetTexImage(TGT_2D, level, writeFormat.readFormat, PIX_UNSIGNED_BYTE, buffer);
 			size = static_cast<int64_t>(w) * h * writeFormat.bits / 8;
 		}
 		file->Write(buffer, static_cast<int>(size));

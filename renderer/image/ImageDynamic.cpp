@@ -6,7 +6,6 @@
 #include "renderer/BackEndChoice.h"
 #include "renderer/image/ImageManager.h"
 #include "renderer/image/ImageProcess.h"
-#include "renderer/GLDefs.h"
 #include "renderer/image/Image.h"
 #include "renderer/RenderMemory.h"
 #include "renderer/image/TextureUpload.h"
@@ -21,20 +20,20 @@ int PowerOfTwoAbove(int size) {
 	return power;
 }
 
-void LinearClamped(int target, int wrap) {
-	textureUpload->TexParameterf(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-	textureUpload->TexParameterf(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-	textureUpload->TexParameterf(target, GL_TEXTURE_WRAP_S, static_cast<float>(wrap));
-	textureUpload->TexParameterf(target, GL_TEXTURE_WRAP_T, static_cast<float>(wrap));
+void LinearClamped(textureTarget_t target, textureWrap_t wrap) {
+	textureUpload->TexParameterf(target, TP_MIN_FILTER, TS_LINEAR);
+	textureUpload->TexParameterf(target, TP_MAG_FILTER, TS_LINEAR);
+	textureUpload->TexParameterf(target, TP_WRAP_S, static_cast<float>(wrap));
+	textureUpload->TexParameterf(target, TP_WRAP_T, static_cast<float>(wrap));
 }
 
 } // namespace
 
 void axImage::UploadScratch(const uint8_t *pic, int columns, int rows) {
-	UploadDynamic(pic, columns, rows, GL_RGB8);
+	UploadDynamic(pic, columns, rows, FMT_RGB8);
 }
 
-void axImage::UploadDynamic(const uint8_t *pic, int columns, int rows, int format) {
+void axImage::UploadDynamic(const uint8_t *pic, int columns, int rows, textureFormat_t format) {
 	// Six stacked faces make a cube map.
 	const textureType_t wanted = rows == columns * 6 ? TT_CUBIC : TT_2D;
 	if (type != wanted || internalFormat != format) {
@@ -53,36 +52,36 @@ void axImage::UploadDynamic(const uint8_t *pic, int columns, int rows, int forma
 		}
 		for (int i = 0; i < 6; i++) {
 			if (resized) {
-				textureUpload->TexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, format, columns, rows, GL_RGBA,
-					GL_UNSIGNED_BYTE, pic + faceBytes * i);
+				textureUpload->TexImage2D(R_CubeFaceTarget(i), 0, format, columns, rows, FMT_RGBA,
+					PIX_UNSIGNED_BYTE, pic + faceBytes * i);
 			} else {
-				textureUpload->TexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, 0, 0, columns, rows, GL_RGBA,
-					GL_UNSIGNED_BYTE, pic + faceBytes * i);
+				textureUpload->TexSubImage2D(R_CubeFaceTarget(i), 0, 0, 0, columns, rows, FMT_RGBA,
+					PIX_UNSIGNED_BYTE, pic + faceBytes * i);
 			}
 		}
-		LinearClamped(GL_TEXTURE_CUBE_MAP, GL_CLAMP_TO_EDGE);
+		LinearClamped(TGT_CUBE_MAP, TW_CLAMP_TO_EDGE);
 		return;
 	}
 	if (columns != uploadWidth || rows != uploadHeight) {
 		uploadWidth = columns;
 		uploadHeight = rows;
-		textureUpload->TexImage2D(GL_TEXTURE_2D, 0, format, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, pic);
+		textureUpload->TexImage2D(TGT_2D, 0, format, columns, rows, FMT_RGBA, PIX_UNSIGNED_BYTE, pic);
 	} else {
-		textureUpload->TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, pic);
+		textureUpload->TexSubImage2D(TGT_2D, 0, 0, 0, columns, rows, FMT_RGBA, PIX_UNSIGNED_BYTE, pic);
 	}
-	LinearClamped(GL_TEXTURE_2D, GL_REPEAT);
+	LinearClamped(TGT_2D, TW_REPEAT);
 }
 
 void axImage::UploadPixels(const uint8_t *pic, int columns, int rows) {
-	const bool resized = type != TT_2D || internalFormat != GL_RGBA8 || columns != uploadWidth || rows != uploadHeight;
+	const bool resized = type != TT_2D || internalFormat != FMT_RGBA8 || columns != uploadWidth || rows != uploadHeight;
 	// The caller's alpha is kept: a material blends the image by it.
-	UploadDynamic(pic, columns, rows, GL_RGBA8);
+	UploadDynamic(pic, columns, rows, FMT_RGBA8);
 	// Cube faces keep the linear filter and clamp the scratch upload gives them.
 	if (type != TT_2D) {
 		return;
 	}
-	const int minFilter = filter == TF_DEFAULT ? imageManager->textureMinFilter : GL_LINEAR;
-	if (minFilter != GL_LINEAR && minFilter != GL_NEAREST) {
+	const textureSampling_t minFilter = filter == TF_DEFAULT ? imageManager->textureMinFilter : TS_LINEAR;
+	if (minFilter != TS_LINEAR && minFilter != TS_NEAREST) {
 		// A mip-mapping filter samples levels that level 0 alone leaves
 		// undefined: the texture would draw black.
 		const uint8_t *level = pic;
@@ -97,9 +96,9 @@ void axImage::UploadPixels(const uint8_t *pic, int columns, int rows) {
 			columns = columns > 1 ? columns >> 1 : 1;
 			rows = rows > 1 ? rows >> 1 : 1;
 			if (resized) {
-				textureUpload->TexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, level);
+				textureUpload->TexImage2D(TGT_2D, i, FMT_RGBA8, columns, rows, FMT_RGBA, PIX_UNSIGNED_BYTE, level);
 			} else {
-				textureUpload->TexSubImage2D(GL_TEXTURE_2D, i, 0, 0, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, level);
+				textureUpload->TexSubImage2D(TGT_2D, i, 0, 0, columns, rows, FMT_RGBA, PIX_UNSIGNED_BYTE, level);
 			}
 		}
 		if (reduced) {
@@ -128,30 +127,30 @@ void axImage::CopyFramebuffer(int x, int y, int imageWidth, int imageHeight, boo
 		uploadWidth = potWidth;
 		uploadHeight = potHeight;
 		if (potWidth == imageWidth && potHeight == imageHeight) {
-			textureUpload->CopyTexImage2D(GL_TEXTURE_2D, 0, backEndSelected ? GL_RGBA : GL_RGB8, x, y, imageWidth,
+			textureUpload->CopyTexImage2D(TGT_2D, 0, backEndSelected ? FMT_RGBA : FMT_RGB8, x, y, imageWidth,
 				imageHeight);
 			copied = true;
 		} else {
 			uint8_t *zeros = static_cast<uint8_t *>(R_ClearedStaticAlloc(potWidth * potHeight * 4));
-			textureUpload->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, potWidth, potHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+			textureUpload->TexImage2D(TGT_2D, 0, FMT_RGBA, potWidth, potHeight, FMT_RGBA, PIX_UNSIGNED_BYTE,
 				zeros);
 			R_StaticFree(zeros);
 		}
 	}
 	if (!copied) {
-		textureUpload->CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, imageWidth, imageHeight);
+		textureUpload->CopyTexSubImage2D(TGT_2D, 0, 0, 0, x, y, imageWidth, imageHeight);
 		// The last column and row once more, so filtering at the edge sees
 		// the picture and not the unused part.
 		if (potWidth > imageWidth) {
-			textureUpload->CopyTexSubImage2D(GL_TEXTURE_2D, 0, imageWidth, 0, x + imageWidth - 1, y, 1,
+			textureUpload->CopyTexSubImage2D(TGT_2D, 0, imageWidth, 0, x + imageWidth - 1, y, 1,
 				imageHeight);
 		}
 		if (potHeight > imageHeight) {
-			textureUpload->CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, imageHeight, x, y + imageHeight - 1, imageWidth,
+			textureUpload->CopyTexSubImage2D(TGT_2D, 0, 0, imageHeight, x, y + imageHeight - 1, imageWidth,
 				1);
 		}
 	}
-	LinearClamped(GL_TEXTURE_2D, GL_CLAMP_TO_EDGE);
+	LinearClamped(TGT_2D, TW_CLAMP_TO_EDGE);
 	backEnd.copyFrameBufferCount++;
 }
 
@@ -165,13 +164,13 @@ void axImage::CopyDepthbuffer(int x, int y, int imageWidth, int imageHeight) {
 		uploadWidth = potWidth;
 		uploadHeight = potHeight;
 		if (potWidth == imageWidth && potHeight == imageHeight) {
-			textureUpload->CopyTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, x, y, imageWidth, imageHeight);
+			textureUpload->CopyTexImage2D(TGT_2D, 0, FMT_DEPTH24, x, y, imageWidth, imageHeight);
 		} else {
-			textureUpload->TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, potWidth, potHeight,
-				GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+			textureUpload->TexImage2D(TGT_2D, 0, FMT_DEPTH24, potWidth, potHeight,
+				FMT_DEPTH, PIX_UNSIGNED_INT, nullptr);
 		}
 	}
-	textureUpload->CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, imageWidth, imageHeight);
-	textureUpload->TexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-	textureUpload->TexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+	textureUpload->CopyTexSubImage2D(TGT_2D, 0, 0, 0, x, y, imageWidth, imageHeight);
+	textureUpload->TexParameterf(TGT_2D, TP_WRAP_S, TW_CLAMP_TO_EDGE);
+	textureUpload->TexParameterf(TGT_2D, TP_WRAP_T, TW_CLAMP_TO_EDGE);
 }

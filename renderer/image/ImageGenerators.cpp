@@ -8,7 +8,6 @@
 #include "lib/core/Str.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/GLConfig.h"
-#include "renderer/GLDefs.h"
 #include "renderer/image/ImageCVars.h"
 #include "renderer/image/ImageManager.h"
 #include "renderer/RenderCVars.h"
@@ -60,7 +59,7 @@ void R_BorderClampImage(axImage *image) {
 	}
 	// The creation left the image bound.
 	const float color[4] = {0, 0, 0, 0};
-	textureUpload->TexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, color);
+	textureUpload->TexParameterfv(TGT_2D, TP_BORDER_COLOR, color);
 }
 
 // Until a back end is chosen the programmable paths' layout is assumed:

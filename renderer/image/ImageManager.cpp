@@ -15,7 +15,6 @@
 #include "platform/Threads.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/GLConfig.h"
-#include "renderer/GLDefs.h"
 #include "renderer/image/ImageCVars.h"
 #include "renderer/material/Material.h"
 #include "renderer/image/TextureUpload.h"
@@ -63,7 +62,7 @@ axImageManager::axImageManager()
 	  cinematicImage(nullptr), scratchImage(nullptr), scratchImage2(nullptr), accumImage(nullptr),
 	  currentRenderImage(nullptr), scratchCubeMapImage(nullptr), specularTableImage(nullptr),
 	  specular2DTableImage(nullptr), borderClampImage(nullptr), ddsHash(1024, 1024), insideLevelLoad(false),
-	  normalValueToIndex(), normalPalette(), textureMinFilter(GL_LINEAR_MIPMAP_LINEAR), textureMaxFilter(GL_LINEAR),
+	  normalValueToIndex(), normalPalette(), textureMinFilter(TS_LINEAR_MIPMAP_LINEAR), textureMaxFilter(TS_LINEAR),
 	  textureAnisotropy(1.0f), textureLODBias(0.0f), imageHashTable(), backgroundImageLoads(nullptr),
 	  numActiveBackgroundImageLoads(0), shadowMapImages() {}
 
@@ -328,11 +327,11 @@ void axImageManager::ChangeTextureFilter() {
 	image_lodbias.ClearModified();
 
 	static const struct {
-		int minimize;
-		int maximize;
+		textureSampling_t minimize;
+		textureSampling_t maximize;
 	} modes[] = {
-		{GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR}, {GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR}, {GL_NEAREST, GL_NEAREST},
-		{GL_LINEAR, GL_LINEAR}, {GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST}, {GL_NEAREST_MIPMAP_LINEAR, GL_NEAREST},
+		{TS_LINEAR_MIPMAP_NEAREST, TS_LINEAR}, {TS_LINEAR_MIPMAP_LINEAR, TS_LINEAR}, {TS_NEAREST, TS_NEAREST},
+		{TS_LINEAR, TS_LINEAR}, {TS_NEAREST_MIPMAP_NEAREST, TS_NEAREST}, {TS_NEAREST_MIPMAP_LINEAR, TS_NEAREST},
 	};
 	const char *string = image_filter.GetString();
 	int found = -1;
@@ -363,18 +362,18 @@ void axImageManager::ChangeTextureFilter() {
 		if (image->textureId == -1) {
 			continue;
 		}
-		const int target = image->type == TT_3D ? GL_TEXTURE_3D : image->type == TT_CUBIC ? GL_TEXTURE_CUBE_MAP
-																						 : GL_TEXTURE_2D;
+		const textureTarget_t target = image->type == TT_3D ? TGT_3D : image->type == TT_CUBIC ? TGT_CUBE_MAP
+																						 : TGT_2D;
 		image->Bind();
 		if (image->filter == TF_DEFAULT) {
-			textureUpload->TexParameterf(target, GL_TEXTURE_MIN_FILTER, static_cast<float>(textureMinFilter));
-			textureUpload->TexParameterf(target, GL_TEXTURE_MAG_FILTER, static_cast<float>(textureMaxFilter));
+			textureUpload->TexParameterf(target, TP_MIN_FILTER, static_cast<float>(textureMinFilter));
+			textureUpload->TexParameterf(target, TP_MAG_FILTER, static_cast<float>(textureMaxFilter));
 		}
 		if (glConfig.hasAnisotropicFilter) {
-			textureUpload->TexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, textureAnisotropy);
+			textureUpload->TexParameterf(target, TP_MAX_ANISOTROPY, textureAnisotropy);
 		}
 		if (glConfig.hasLodBias) {
-			textureUpload->TexParameterf(target, GL_TEXTURE_LOD_BIAS, textureLODBias);
+			textureUpload->TexParameterf(target, TP_LOD_BIAS, textureLODBias);
 		}
 	}
 }

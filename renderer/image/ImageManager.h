@@ -138,8 +138,8 @@ public:
 	bool insideLevelLoad;
 	uint8_t normalValueToIndex[256];
 	uint8_t normalPalette[768];
-	int textureMinFilter;
-	int textureMaxFilter;
+	textureSampling_t textureMinFilter;
+	textureSampling_t textureMaxFilter;
 	float textureAnisotropy;
 	float textureLODBias;
 	axImage *imageHashTable[IMAGE_HASH_SIZE];

@@ -12,7 +12,6 @@
 #include "renderer/backend/BackEnd.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/GLConfig.h"
-#include "renderer/GLDefs.h"
 #include "renderer/image/Image.h"
 #include "renderer/cinematic/Cinematic.h"
 #include "renderer/image/ImageCVars.h"
@@ -33,21 +32,21 @@ bool IsPowerOfTwo(int n) {
 	return n > 0 && (n & (n - 1)) == 0;
 }
 
-int TargetOfType(int type) {
+textureTarget_t TargetOfType(int type) {
 	switch (type) {
 	case TT_3D:
-		return GL_TEXTURE_3D;
+		return TGT_3D;
 	case TT_CUBIC:
-		return GL_TEXTURE_CUBE_MAP;
+		return TGT_CUBE_MAP;
 	default:
-		return GL_TEXTURE_2D;
+		return TGT_2D;
 	}
 }
 
 // Minification and magnification of a texture filter; a bad one is fatal.
-void SetFilter(int target, textureFilter_t filter) {
-	int minFilter = GL_LINEAR;
-	int magFilter = GL_LINEAR;
+void SetFilter(textureTarget_t target, textureFilter_t filter) {
+	textureSampling_t minFilter = TS_LINEAR;
+	textureSampling_t magFilter = TS_LINEAR;
 	switch (filter) {
 	case TF_DEFAULT:
 		minFilter = imageManager->textureMinFilter;
@@ -56,28 +55,28 @@ void SetFilter(int target, textureFilter_t filter) {
 	case TF_LINEAR:
 		break;
 	case TF_NEAREST:
-		minFilter = magFilter = GL_NEAREST;
+		minFilter = magFilter = TS_NEAREST;
 		break;
 	default:
 		axLib::common->FatalError("R_CreateImage: bad texture filter");
 	}
-	textureUpload->TexParameterf(target, GL_TEXTURE_MIN_FILTER, static_cast<float>(minFilter));
-	textureUpload->TexParameterf(target, GL_TEXTURE_MAG_FILTER, static_cast<float>(magFilter));
+	textureUpload->TexParameterf(target, TP_MIN_FILTER, static_cast<float>(minFilter));
+	textureUpload->TexParameterf(target, TP_MAG_FILTER, static_cast<float>(magFilter));
 }
 
-int WrapMode(textureRepeat_t repeat) {
+textureWrap_t WrapMode(textureRepeat_t repeat) {
 	switch (repeat) {
 	case TR_REPEAT:
-		return GL_REPEAT;
+		return TW_REPEAT;
 	case TR_CLAMP:
 	case TR_CLAMP_TO_ZERO:
 	case TR_CLAMP_TO_ZERO_ALPHA:
-		return GL_CLAMP_TO_EDGE;
+		return TW_CLAMP_TO_EDGE;
 	case TR_CLAMP_TO_BORDER:
-		return GL_CLAMP_TO_BORDER;
+		return TW_CLAMP_TO_BORDER;
 	default:
 		axLib::common->FatalError("R_CreateImage: bad texture repeat");
-		return GL_REPEAT;
+		return TW_REPEAT;
 	}
 }
 
@@ -106,39 +105,39 @@ void GL_UnbindCurrentTexture() {
 	unit.textureType = TT_DISABLED;
 }
 
-int R_BitsForInternalFormat(int internalFormat) {
+int R_BitsForInternalFormat(textureFormat_t internalFormat) {
 	switch (internalFormat) {
-	case GL_COMPRESSED_RGB_S3TC_DXT1_EXT:
-	case GL_COMPRESSED_RGBA_S3TC_DXT1_EXT:
-	case GL_COMPRESSED_RGB_ARB:
+	case FMT_DXT1:
+	case FMT_DXT1_ALPHA:
+	case FMT_COMPRESSED_RGB:
 		return 4;
-	case 1:
-	case GL_ALPHA8:
-	case GL_LUMINANCE8:
-	case GL_INTENSITY8:
-	case GL_COLOR_INDEX:
-	case GL_COLOR_INDEX8_EXT:
-	case GL_COMPRESSED_RGBA_S3TC_DXT3_EXT:
-	case GL_COMPRESSED_RGBA_S3TC_DXT5_EXT:
-	case GL_COMPRESSED_RGBA_ARB:
+	case FMT_COMPONENTS_1:
+	case FMT_ALPHA8:
+	case FMT_LUMINANCE8:
+	case FMT_INTENSITY8:
+	case FMT_COLOR_INDEX:
+	case FMT_COLOR_INDEX8:
+	case FMT_DXT3:
+	case FMT_DXT5:
+	case FMT_COMPRESSED_RGBA:
 		return 8;
-	case 2:
-	case GL_LUMINANCE8_ALPHA8:
-	case GL_RGB5:
-	case GL_RGBA4:
-	case GL_RGB5_A1:
+	case FMT_COMPONENTS_2:
+	case FMT_LUMINANCE8_ALPHA8:
+	case FMT_RGB5:
+	case FMT_RGBA4:
+	case FMT_RGB5_A1:
 		return 16;
-	case GL_RGB:
-	case GL_BGR:
-	case GL_DEPTH_COMPONENT24:
+	case FMT_RGB:
+	case FMT_BGR:
+	case FMT_DEPTH24:
 		return 24;
-	case 3:
-	case 4:
-	case GL_RGB8:
-	case GL_RGBA8:
-	case GL_RGBA:
-	case GL_BGRA:
-	case GL_DEPTH24_STENCIL8:
+	case FMT_COMPONENTS_3:
+	case FMT_COMPONENTS_4:
+	case FMT_RGB8:
+	case FMT_RGBA8:
+	case FMT_RGBA:
+	case FMT_BGRA:
+	case FMT_DEPTH24_STENCIL8:
 		return 32;
 	default:
 		axLib::common->Error("R_BitsForInternalFormat: BAD FORMAT:%i", internalFormat);
@@ -155,7 +154,7 @@ void R_BlendColourOver(uint8_t *rgba, int pixelCount, const uint8_t blend[4]) {
 	}
 }
 
-int axImage::SelectInternalFormat(const uint8_t **dataPtrs, int numDataPtrs, int width, int height,
+textureFormat_t axImage::SelectInternalFormat(const uint8_t **dataPtrs, int numDataPtrs, int width, int height,
 	textureDepth_t minimumDepth) const {
 	int alphaOr = 0;
 	int alphaAnd = 255;
@@ -178,51 +177,51 @@ int axImage::SelectInternalFormat(const uint8_t **dataPtrs, int numDataPtrs, int
 
 	if (minimumDepth == TD_BUMP) {
 		if (!image_useCompression.GetBool()) {
-			return GL_RGBA8;
+			return FMT_RGBA8;
 		}
 		if (image_useNormalCompression.GetInteger() == 1 && glConfig.hasSharedPalette) {
-			return GL_COLOR_INDEX8_EXT;
+			return FMT_COLOR_INDEX8;
 		}
 		if (image_useNormalCompression.GetInteger() == 0) {
-			return GL_RGBA8;
+			return FMT_RGBA8;
 		}
-		return compression ? GL_COMPRESSED_RGBA_S3TC_DXT5_EXT : GL_RGBA8;
+		return compression ? FMT_DXT5 : FMT_RGBA8;
 	}
 	if (!image_useCompression.GetBool()) {
 		if (!needAlpha) {
-			return GL_RGB8;
+			return FMT_RGB8;
 		}
 		if (!image_useAllFormats.GetBool() || rgbaDiffer) {
-			return GL_RGBA8;
+			return FMT_RGBA8;
 		}
-		return GL_INTENSITY8;
+		return FMT_INTENSITY8;
 	}
 	if (minimumDepth == TD_SPECULAR) {
-		return compression ? GL_COMPRESSED_RGB_S3TC_DXT1_EXT : GL_RGB5;
+		return compression ? FMT_DXT1 : FMT_RGB5;
 	}
 	if (minimumDepth == TD_DIFFUSE) {
 		if (compression) {
-			return needAlpha ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT : GL_COMPRESSED_RGB_S3TC_DXT1_EXT;
+			return needAlpha ? FMT_DXT3 : FMT_DXT1;
 		}
-		return needAlpha ? GL_RGBA4 : GL_RGB5;
+		return needAlpha ? FMT_RGBA4 : FMT_RGB5;
 	}
 	const bool highQuality = minimumDepth == TD_HIGH_QUALITY;
 	if (!needAlpha) {
-		return highQuality ? GL_RGB8 : compression ? GL_COMPRESSED_RGB_S3TC_DXT1_EXT : GL_RGB5;
+		return highQuality ? FMT_RGB8 : compression ? FMT_DXT1 : FMT_RGB5;
 	}
 	if (!image_useAllFormats.GetBool()) {
-		return highQuality ? GL_RGBA8 : compression ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT : GL_RGBA4;
+		return highQuality ? FMT_RGBA8 : compression ? FMT_DXT3 : FMT_RGBA4;
 	}
 	if (!rgbaDiffer) {
-		return highQuality ? GL_INTENSITY8 : compression ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT : GL_INTENSITY8;
+		return highQuality ? FMT_INTENSITY8 : compression ? FMT_DXT3 : FMT_INTENSITY8;
 	}
 	if (highQuality) {
-		return GL_RGBA8;
+		return FMT_RGBA8;
 	}
 	if (compression) {
-		return GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
+		return FMT_DXT3;
 	}
-	return rgbDiffer ? GL_RGBA4 : GL_LUMINANCE8_ALPHA8;
+	return rgbDiffer ? FMT_RGBA4 : FMT_LUMINANCE8_ALPHA8;
 }
 
 void axImage::GetDownsize(int &scaledWidth, int &scaledHeight) const {
@@ -268,17 +267,17 @@ void axImage::GetDownsize(int &scaledWidth, int &scaledHeight) const {
 }
 
 void axImage::SetTexParameters() {
-	SetFilter(GL_TEXTURE_2D, filter);
+	SetFilter(TGT_2D, filter);
 	if (glConfig.hasAnisotropicFilter) {
-		textureUpload->TexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+		textureUpload->TexParameterf(TGT_2D, TP_MAX_ANISOTROPY,
 			filter == TF_DEFAULT ? imageManager->textureAnisotropy : 1.0f);
 	}
 	if (glConfig.hasLodBias) {
-		textureUpload->TexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, imageManager->textureLODBias);
+		textureUpload->TexParameterf(TGT_2D, TP_LOD_BIAS, imageManager->textureLODBias);
 	}
-	const int wrap = WrapMode(repeat);
-	textureUpload->TexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<float>(wrap));
-	textureUpload->TexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<float>(wrap));
+	const textureWrap_t wrap = WrapMode(repeat);
+	textureUpload->TexParameterf(TGT_2D, TP_WRAP_S, static_cast<float>(wrap));
+	textureUpload->TexParameterf(TGT_2D, TP_WRAP_T, static_cast<float>(wrap));
 }
 
 bool axImage::BeginCreation(textureFilter_t newFilter, bool newAllowDownSize, textureRepeat_t newRepeat,
@@ -361,11 +360,11 @@ void axImage::R_CreateImage(const uint8_t *pic, int width, int height, textureFi
 	Bind();
 	int level = 0;
 	for (;;) {
-		if (internalFormat == GL_COLOR_INDEX8_EXT) {
+		if (internalFormat == FMT_COLOR_INDEX8) {
 			UploadPaletteNormalMap(scaledWidth, scaledHeight, scaled, level);
 		} else {
-			textureUpload->TexImage2D(GL_TEXTURE_2D, level, internalFormat, scaledWidth, scaledHeight, GL_RGBA,
-				GL_UNSIGNED_BYTE, scaled);
+			textureUpload->TexImage2D(TGT_2D, level, internalFormat, scaledWidth, scaledHeight, FMT_RGBA,
+				PIX_UNSIGNED_BYTE, scaled);
 		}
 		if (scaledWidth <= 1 && scaledHeight <= 1) {
 			break;
@@ -399,14 +398,14 @@ void axImage::R_CreateCubeImage(const uint8_t *pic[6], int size, textureFilter_t
 	internalFormat = SelectInternalFormat(pic, 6, size, size, depth);
 	uploadWidth = uploadHeight = size;
 	Bind();
-	textureUpload->TexParameterf(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, static_cast<float>(GL_CLAMP_TO_EDGE));
-	textureUpload->TexParameterf(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, static_cast<float>(GL_CLAMP_TO_EDGE));
-	SetFilter(GL_TEXTURE_CUBE_MAP, filter);
+	textureUpload->TexParameterf(TGT_CUBE_MAP, TP_WRAP_S, static_cast<float>(TW_CLAMP_TO_EDGE));
+	textureUpload->TexParameterf(TGT_CUBE_MAP, TP_WRAP_T, static_cast<float>(TW_CLAMP_TO_EDGE));
+	SetFilter(TGT_CUBE_MAP, filter);
 
 	uint8_t *faces[6];
 	for (int i = 0; i < 6; i++) {
-		textureUpload->TexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, internalFormat, size, size, GL_RGBA,
-			GL_UNSIGNED_BYTE, pic[i]);
+		textureUpload->TexImage2D(R_CubeFaceTarget(i), 0, internalFormat, size, size, FMT_RGBA,
+			PIX_UNSIGNED_BYTE, pic[i]);
 		faces[i] = nullptr;
 	}
 	for (int level = 1; size > 1; level++) {
@@ -419,8 +418,8 @@ void axImage::R_CreateCubeImage(const uint8_t *pic[6], int size, textureFilter_t
 		}
 		size >>= 1;
 		for (int i = 0; i < 6; i++) {
-			textureUpload->TexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, level, internalFormat, size, size,
-				GL_RGBA, GL_UNSIGNED_BYTE, faces[i]);
+			textureUpload->TexImage2D(R_CubeFaceTarget(i), level, internalFormat, size, size,
+				FMT_RGBA, PIX_UNSIGNED_BYTE, faces[i]);
 		}
 	}
 	for (uint8_t *face : faces) {
@@ -446,7 +445,7 @@ void axImage::R_Create3DImage(const uint8_t *pic, int width, int height, int pic
 	uploadDepth = picDepth;
 	type = TT_3D;
 	Bind();
-	textureUpload->TexImage3D(GL_TEXTURE_3D, 0, internalFormat, width, height, picDepth, GL_RGBA, GL_UNSIGNED_BYTE,
+	textureUpload->TexImage3D(TGT_3D, 0, internalFormat, width, height, picDepth, FMT_RGBA, PIX_UNSIGNED_BYTE,
 		pic);
 
 	const int bytes = width * height * picDepth * 4;
@@ -459,34 +458,33 @@ void axImage::R_Create3DImage(const uint8_t *pic, int width, int height, int pic
 		width = width > 1 ? width >> 1 : 1;
 		height = height > 1 ? height >> 1 : 1;
 		picDepth = picDepth > 1 ? picDepth >> 1 : 1;
-		textureUpload->TexImage3D(GL_TEXTURE_3D, level, internalFormat, width, height, picDepth, GL_RGBA,
-			GL_UNSIGNED_BYTE, scaled);
+		textureUpload->TexImage3D(TGT_3D, level, internalFormat, width, height, picDepth, FMT_RGBA,
+			PIX_UNSIGNED_BYTE, scaled);
 	}
 	R_StaticFree(scaled);
 
-	SetFilter(GL_TEXTURE_3D, filter);
-	const int wrap = WrapMode(repeat);
-	textureUpload->TexParameterf(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, static_cast<float>(wrap));
-	textureUpload->TexParameterf(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, static_cast<float>(wrap));
-	textureUpload->TexParameterf(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, static_cast<float>(wrap));
+	SetFilter(TGT_3D, filter);
+	const textureWrap_t wrap = WrapMode(repeat);
+	textureUpload->TexParameterf(TGT_3D, TP_WRAP_S, static_cast<float>(wrap));
+	textureUpload->TexParameterf(TGT_3D, TP_WRAP_T, static_cast<float>(wrap));
+	textureUpload->TexParameterf(TGT_3D, TP_WRAP_R, static_cast<float>(wrap));
 	textureUpload->CheckErrors();
 }
 
 void axImage::R_CreateDepthImage(int width, int height, textureFilter_t newFilter, bool newAllowDownSize,
 	textureRepeat_t newRepeat) {
-	// The pixel format of depth storage is GL_DEPTH_COMPONENT; the sized one
-	// is refused there (GL_INVALID_ENUM) and leaves no storage.
-	CreateStorageImage(width, height, newFilter, newAllowDownSize, newRepeat, GL_DEPTH_COMPONENT24,
-		GL_DEPTH_COMPONENT, GL_UNSIGNED_INT);
+	// The pixels of depth storage are bare depth values; the sized format
+	// is refused there and leaves no storage.
+	CreateStorageImage(width, height, newFilter, newAllowDownSize, newRepeat, FMT_DEPTH24, FMT_DEPTH);
 }
 
 void axImage::R_CreateRenderTargetImage(int width, int height, textureFilter_t newFilter, bool newAllowDownSize,
 	textureRepeat_t newRepeat) {
-	CreateStorageImage(width, height, newFilter, newAllowDownSize, newRepeat, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
+	CreateStorageImage(width, height, newFilter, newAllowDownSize, newRepeat, FMT_RGBA, FMT_RGBA);
 }
 
 void axImage::CreateStorageImage(int width, int height, textureFilter_t newFilter, bool newAllowDownSize,
-	textureRepeat_t newRepeat, int newInternalFormat, int format, int dataType) {
+	textureRepeat_t newRepeat, textureFormat_t newInternalFormat, textureFormat_t format) {
 	if (!BeginCreation(newFilter, newAllowDownSize, newRepeat, TD_HIGH_QUALITY)) {
 		return;
 	}
@@ -501,7 +499,9 @@ void axImage::CreateStorageImage(int width, int height, textureFilter_t newFilte
 	uploadHeight = height;
 	Bind();
 	SetTexParameters();
-	textureUpload->TexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, format, dataType, nullptr);
+	// Depth values are whole unsigned words, colours bytes.
+	const pixelType_t dataType = format == FMT_DEPTH ? PIX_UNSIGNED_INT : PIX_UNSIGNED_BYTE;
+	textureUpload->TexImage2D(TGT_2D, 0, internalFormat, width, height, format, dataType, nullptr);
 	textureUpload->CheckErrors();
 }
 
@@ -514,16 +514,16 @@ void axImage::GenerateShadowMapDepthCubeImage(int size, textureFilter_t newFilte
 	}
 	GenerateTextureName();
 	type = TT_CUBIC;
-	internalFormat = GL_RGBA;
+	internalFormat = FMT_RGBA;
 	// The faces keep the size asked for whatever the downsize settings say.
 	uploadWidth = uploadHeight = size;
 	Bind();
-	textureUpload->TexParameterf(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, static_cast<float>(GL_CLAMP_TO_EDGE));
-	textureUpload->TexParameterf(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, static_cast<float>(GL_CLAMP_TO_EDGE));
-	SetFilter(GL_TEXTURE_CUBE_MAP, filter);
+	textureUpload->TexParameterf(TGT_CUBE_MAP, TP_WRAP_S, static_cast<float>(TW_CLAMP_TO_EDGE));
+	textureUpload->TexParameterf(TGT_CUBE_MAP, TP_WRAP_T, static_cast<float>(TW_CLAMP_TO_EDGE));
+	SetFilter(TGT_CUBE_MAP, filter);
 	for (int i = 0; i < 6; i++) {
-		textureUpload->TexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, GL_RGBA, size, size, GL_RGBA,
-			GL_UNSIGNED_BYTE, nullptr);
+		textureUpload->TexImage2D(R_CubeFaceTarget(i), 0, FMT_RGBA, size, size, FMT_RGBA,
+			PIX_UNSIGNED_BYTE, nullptr);
 	}
 	textureUpload->CheckErrors();
 }
@@ -554,8 +554,8 @@ void axImage::UploadPaletteNormalMap(int width, int height, const uint8_t *rgba,
 		R_WritePaletteTGA(fileName.Text(), indexes, imageManager->normalPalette, rowWidth, height);
 	}
 	if (glConfig.hasSharedPalette) {
-		textureUpload->TexImage2D(GL_TEXTURE_2D, mipLevel, GL_COLOR_INDEX8_EXT, rowWidth, height, GL_COLOR_INDEX,
-			GL_UNSIGNED_BYTE, indexes);
+		textureUpload->TexImage2D(TGT_2D, mipLevel, FMT_COLOR_INDEX8, rowWidth, height, FMT_COLOR_INDEX,
+			PIX_UNSIGNED_BYTE, indexes);
 	}
 	R_StaticFree(indexes);
 }
@@ -805,13 +805,14 @@ const listName_t filterNames[] = {{TF_DEFAULT, "dflt "}, {TF_LINEAR, "linr "}, {
 const listName_t repeatNames[] = {
 	{TR_REPEAT, "rept "}, {TR_CLAMP, "clmp "}, {TR_CLAMP_TO_ZERO, "zero "}, {TR_CLAMP_TO_ZERO_ALPHA, "azro "}};
 const listName_t formatNames[] = {
-	{1, "I     "}, {2, "LA    "}, {3, "RGB   "}, {4, "RGBA  "}, {0, "      "}, {GL_ALPHA8, "A     "},
-	{GL_LUMINANCE8, "L     "}, {GL_LUMINANCE8_ALPHA8, "LA    "}, {GL_INTENSITY8, "I     "}, {GL_RGB8, "RGB8  "},
-	{GL_RGBA4, "RGBA4 "}, {GL_RGB5_A1, "RGB5_A1  "}, {GL_RGB5, "RGB5  "}, {GL_RGBA8, "RGBA8 "},
-	{GL_COLOR_INDEX, "CI    "}, {GL_COLOR_INDEX8_EXT, "CI8   "}, {GL_COMPRESSED_RGB_S3TC_DXT1_EXT, "DXT1  "},
-	{GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, "DXT1A "}, {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, "DXT3  "},
-	{GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, "DXT5  "}, {GL_COMPRESSED_RGB_ARB, "RGBC  "},
-	{GL_COMPRESSED_RGBA_ARB, "RGBAC "},
+	{FMT_COMPONENTS_1, "I     "}, {FMT_COMPONENTS_2, "LA    "}, {FMT_COMPONENTS_3, "RGB   "},
+	{FMT_COMPONENTS_4, "RGBA  "}, {FMT_NONE, "      "}, {FMT_ALPHA8, "A     "},
+	{FMT_LUMINANCE8, "L     "}, {FMT_LUMINANCE8_ALPHA8, "LA    "}, {FMT_INTENSITY8, "I     "}, {FMT_RGB8, "RGB8  "},
+	{FMT_RGBA4, "RGBA4 "}, {FMT_RGB5_A1, "RGB5_A1  "}, {FMT_RGB5, "RGB5  "}, {FMT_RGBA8, "RGBA8 "},
+	{FMT_COLOR_INDEX, "CI    "}, {FMT_COLOR_INDEX8, "CI8   "}, {FMT_DXT1, "DXT1  "},
+	{FMT_DXT1_ALPHA, "DXT1A "}, {FMT_DXT3, "DXT3  "},
+	{FMT_DXT5, "DXT5  "}, {FMT_COMPRESSED_RGB, "RGBC  "},
+	{FMT_COMPRESSED_RGBA, "RGBAC "},
 };
 
 }

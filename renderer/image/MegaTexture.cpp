@@ -11,7 +11,6 @@
 #include "framework/filesystem/FileSystem.h"
 #include "lib/core/Str.h"
 #include "renderer/Alloca16.h"
-#include "renderer/GLDefs.h"
 #include "renderer/image/Image.h"
 #include "renderer/image/ImageManager.h"
 #include "renderer/image/TextureUpload.h"
@@ -246,8 +245,8 @@ void axTextureLevel::UpdateTile(int slotX, int slotY, int globalX, int globalY) 
 			}
 		}
 	}
-	textureUpload->TexSubImage2D(GL_TEXTURE_2D, 0, slotX * MEGA_TILE_SIZE, slotY * MEGA_TILE_SIZE, MEGA_TILE_SIZE,
-		MEGA_TILE_SIZE, GL_RGBA, GL_UNSIGNED_BYTE, data);
+	textureUpload->TexSubImage2D(TGT_2D, 0, slotX * MEGA_TILE_SIZE, slotY * MEGA_TILE_SIZE, MEGA_TILE_SIZE,
+		MEGA_TILE_SIZE, FMT_RGBA, PIX_UNSIGNED_BYTE, data);
 	// The tile's own mip levels, averaged in place down to 1 x 1.
 	for (int size = MEGA_TILE_SIZE / 2, level = 1; size >= 1; size /= 2, level++) {
 		for (int y = 0; y < size; y++) {
@@ -260,7 +259,7 @@ void axTextureLevel::UpdateTile(int slotX, int slotY, int globalX, int globalY) 
 				}
 			}
 		}
-		textureUpload->TexSubImage2D(GL_TEXTURE_2D, level, slotX * size, slotY * size, size, size, GL_RGBA,
-			GL_UNSIGNED_BYTE, data);
+		textureUpload->TexSubImage2D(TGT_2D, level, slotX * size, slotY * size, size, size, FMT_RGBA,
+			PIX_UNSIGNED_BYTE, data);
 	}
 }

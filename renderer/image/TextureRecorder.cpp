@@ -5,15 +5,14 @@
 #include <cstddef>
 #include <utility>
 
-#include "renderer/GLDefs.h"
 
 namespace {
 
-int BytesPerPixel(int format) {
+int BytesPerPixel(textureFormat_t format) {
 	switch (format) {
-	case GL_COLOR_INDEX:
+	case FMT_COLOR_INDEX:
 		return 1;
-	case GL_RGB:
+	case FMT_RGB:
 		return 3;
 	default:
 		return 4;
@@ -44,12 +43,12 @@ void axTextureRecorder::DeleteTexture(int texnum) {
 	}
 }
 
-void axTextureRecorder::EnableTarget(int target, bool enable) {
+void axTextureRecorder::EnableTarget(textureTarget_t target, bool enable) {
 	calls++;
 	enabled[activeUnit][target] = enable;
 }
 
-void axTextureRecorder::BindTexture(int target, int texnum) {
+void axTextureRecorder::BindTexture(textureTarget_t target, int texnum) {
 	calls++;
 	bound[activeUnit][target] = texnum;
 	auto found = textures.find(texnum);
@@ -58,22 +57,22 @@ void axTextureRecorder::BindTexture(int target, int texnum) {
 	}
 }
 
-axTextureRecorder::texture_t *axTextureRecorder::BoundTexture(int target) {
+axTextureRecorder::texture_t *axTextureRecorder::BoundTexture(textureTarget_t target) {
 	// The faces of a cube map belong to the texture bound on the cube target.
-	if (target >= GL_TEXTURE_CUBE_MAP_POSITIVE_X && target < GL_TEXTURE_CUBE_MAP_POSITIVE_X + 6) {
-		target = GL_TEXTURE_CUBE_MAP;
+	if (target >= TGT_CUBE_FACE0 && target <= TGT_CUBE_FACE5) {
+		target = TGT_CUBE_MAP;
 	}
 	auto found = textures.find(bound[activeUnit][target]);
 	return found == textures.end() ? nullptr : &found->second;
 }
 
-void axTextureRecorder::TexImage2D(int target, int level, int internalFormat, int width, int height, int format,
-	int, const void *pixels) {
-	TexImage3D(target, level, internalFormat, width, height, 1, format, 0, pixels);
+void axTextureRecorder::TexImage2D(textureTarget_t target, int level, textureFormat_t internalFormat, int width,
+	int height, textureFormat_t format, pixelType_t type, const void *pixels) {
+	TexImage3D(target, level, internalFormat, width, height, 1, format, type, pixels);
 }
 
-void axTextureRecorder::TexSubImage2D(int target, int level, int x, int y, int width, int height, int format, int,
-	const void *pixels) {
+void axTextureRecorder::TexSubImage2D(textureTarget_t target, int level, int x, int y, int width, int height,
+	textureFormat_t format, pixelType_t, const void *pixels) {
 	calls++;
 	texture_t *texture = BoundTexture(target);
 	if (!texture) {
@@ -97,8 +96,8 @@ void axTextureRecorder::TexSubImage2D(int target, int level, int x, int y, int w
 	}
 }
 
-void axTextureRecorder::TexImage3D(int target, int level, int internalFormat, int width, int height, int depth,
-	int format, int, const void *pixels) {
+void axTextureRecorder::TexImage3D(textureTarget_t target, int level, textureFormat_t internalFormat, int width,
+	int height, int depth, textureFormat_t format, pixelType_t, const void *pixels) {
 	calls++;
 	texture_t *texture = BoundTexture(target);
 	if (!texture) {
@@ -119,18 +118,15 @@ void axTextureRecorder::TexImage3D(int target, int level, int internalFormat, in
 	texture->levels.push_back(std::move(stored));
 }
 
-void axTextureRecorder::TexParameterf(int target, int name, float value) {
+void axTextureRecorder::TexParameterf(textureTarget_t target, textureParameter_t name, float value) {
 	calls++;
 	if (texture_t *texture = BoundTexture(target)) {
 		texture->parameters[name] = value;
 	}
 }
 
-void axTextureRecorder::TexParameteri(int target, int name, int value) {
-	TexParameterf(target, name, static_cast<float>(value));
-}
 
-void axTextureRecorder::TexParameterfv(int target, int name, const float *values) {
+void axTextureRecorder::TexParameterfv(textureTarget_t target, textureParameter_t name, const float *values) {
 	TexParameterf(target, name, values[0]);
 }
 

@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "renderer/GLDefs.h"
 #include "renderer/image/TextureUpload.h"
 
 namespace {
 
-const axTextureRecorder::level_t *FindLevel(const axTextureRecorder::texture_t *texture, int target, int level) {
+const axTextureRecorder::level_t *FindLevel(const axTextureRecorder::texture_t *texture, textureTarget_t target,
+	int level) {
 	if (!texture) {
 		return nullptr;
 	}
@@ -22,8 +22,8 @@ const axTextureRecorder::level_t *FindLevel(const axTextureRecorder::texture_t *
 
 } // namespace
 
-void axTextureRecorder::CompressedTexImage2D(int target, int level, int internalFormat, int width, int height,
-	int size, const void *data) {
+void axTextureRecorder::CompressedTexImage2D(textureTarget_t target, int level, textureFormat_t internalFormat,
+	int width, int height, int size, const void *data) {
 	calls++;
 	if (texture_t *texture = BoundTexture(target)) {
 		const uint8_t *bytes = static_cast<const uint8_t *>(data);
@@ -32,7 +32,8 @@ void axTextureRecorder::CompressedTexImage2D(int target, int level, int internal
 	}
 }
 
-void axTextureRecorder::GetTexImage(int target, int level, int format, int, void *pixels) {
+void axTextureRecorder::GetTexImage(textureTarget_t target, int level, textureFormat_t format, pixelType_t,
+	void *pixels) {
 	calls++;
 	const level_t *found = FindLevel(BoundTexture(target), target, level);
 	if (!found) {
@@ -44,18 +45,18 @@ void axTextureRecorder::GetTexImage(int target, int level, int format, int, void
 	for (size_t i = 0; i < texels; i++) {
 		const uint8_t *in = &found->pixels[i * 4];
 		switch (format) {
-		case GL_BGRA:
+		case FMT_BGRA:
 			*out++ = in[2];
 			*out++ = in[1];
 			*out++ = in[0];
 			*out++ = in[3];
 			break;
-		case GL_BGR:
+		case FMT_BGR:
 			*out++ = in[2];
 			*out++ = in[1];
 			*out++ = in[0];
 			break;
-		case GL_RGBA:
+		case FMT_RGBA:
 			memcpy(out, in, 4);
 			out += 4;
 			break;
@@ -68,27 +69,27 @@ void axTextureRecorder::GetTexImage(int target, int level, int format, int, void
 
 // A level uploaded from RGBA pixels into a compressed format gives the
 // first bytes of those pixels, as many as its blocks take.
-void axTextureRecorder::GetCompressedTexImage(int target, int level, void *data) {
+void axTextureRecorder::GetCompressedTexImage(textureTarget_t target, int level, void *data) {
 	calls++;
 	const level_t *found = FindLevel(BoundTexture(target), target, level);
 	if (!found) {
 		return;
 	}
-	const bool dxt1 = found->internalFormat == GL_COMPRESSED_RGB_S3TC_DXT1_EXT ||
-		found->internalFormat == GL_COMPRESSED_RGBA_S3TC_DXT1_EXT;
+	const bool dxt1 = found->internalFormat == FMT_DXT1 ||
+		found->internalFormat == FMT_DXT1_ALPHA;
 	const size_t blocks = static_cast<size_t>((found->width + 3) / 4) * ((found->height + 3) / 4);
 	memcpy(data, found->pixels.data(), std::min(found->pixels.size(), blocks * (dxt1 ? 8 : 16)));
 }
 
-void axTextureRecorder::CopyTexImage2D(int target, int level, int internalFormat, int, int, int width,
-	int height) {
+void axTextureRecorder::CopyTexImage2D(textureTarget_t target, int level, textureFormat_t internalFormat, int, int,
+	int width, int height) {
 	calls++;
 	if (texture_t *texture = BoundTexture(target)) {
 		texture->levels.push_back({target, level, internalFormat, width, height, 1, {}});
 	}
 }
 
-void axTextureRecorder::CopyTexSubImage2D(int target, int, int, int, int, int, int, int) {
+void axTextureRecorder::CopyTexSubImage2D(textureTarget_t target, int, int, int, int, int, int, int) {
 	calls++;
 	if (texture_t *texture = BoundTexture(target)) {
 		texture->subImageUploads++;

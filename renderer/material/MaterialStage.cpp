@@ -501,10 +501,10 @@ void axMaterial::ParseStage(axLexer &src, int defaultRepeat) {
 			const bool fragment = !Is(token, "vertexProgram");
 			if (src.ReadTokenOnLine(&token)) {
 				if (vertex) {
-					newStage.vertexProgram = R_FindARBProgram(GL_VERTEX_PROGRAM_ARB, token.Text());
+					newStage.vertexProgram = R_FindARBProgram(PT_VERTEX, token.Text());
 				}
 				if (fragment) {
-					newStage.fragmentProgram = R_FindARBProgram(GL_FRAGMENT_PROGRAM_ARB, token.Text());
+					newStage.fragmentProgram = R_FindARBProgram(PT_FRAGMENT, token.Text());
 				}
 			}
 		} else if (Is(token, "megaTexture") && src.ReadTokenOnLine(&name)) {
@@ -516,8 +516,8 @@ void axMaterial::ParseStage(axLexer &src, int defaultRepeat) {
 			}
 			delete newStage.megaTexture;
 			newStage.megaTexture = megaTexture;
-			newStage.vertexProgram = R_FindARBProgram(GL_VERTEX_PROGRAM_ARB, "megaTexture.vfp");
-			newStage.fragmentProgram = R_FindARBProgram(GL_FRAGMENT_PROGRAM_ARB, "megaTexture.vfp");
+			newStage.vertexProgram = R_FindARBProgram(PT_VERTEX, "megaTexture.vfp");
+			newStage.fragmentProgram = R_FindARBProgram(PT_FRAGMENT, "megaTexture.vfp");
 		} else if (Is(token, "vertexParm")) {
 			ParseVertexParm(src, &newStage);
 		} else if (Is(token, "fragmentMap")) {

@@ -9,7 +9,6 @@
 #include "gui/MarkerWindow.h"
 #include "gui/SimpleWindow.h"
 #include "renderer/GLConfig.h"
-#include "renderer/GLDefs.h"
 #include "renderer/image/Image.h"
 #include "renderer/image/ImageManager.h"
 #include "renderer/material/Material.h"

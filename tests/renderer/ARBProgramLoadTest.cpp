@@ -12,6 +12,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "renderer/ARBPrograms.h"
+#include "renderer/backend/arb/ARBProgramDriverGL.h"
 #include "renderer/GLConfig.h"
 #include "framework/services/RenderSystem.h"
 #include "tests/framework/EngineTest.h"
@@ -73,12 +74,12 @@ TEST_P(ARBProgramLoadTest, EveryProgramOfTheTableShipsAndLoadsAtStartAndOnReload
 			EXPECT_EQ(Count(printed, "Loading external shader ARB2 == glprogs/" + name + "\n\n"), count) << name;
 		}
 		for (const arbProgram_t *row : rows) {
-			glBindProgramARB(row->target, row->ident);
+			glBindProgramARB(GL_ProgramTarget(row->target), row->ident);
 			GLint length = 0;
-			glGetProgramivARB(row->target, GL_PROGRAM_LENGTH_ARB, &length);
+			glGetProgramivARB(GL_ProgramTarget(row->target), GL_PROGRAM_LENGTH_ARB, &length);
 			EXPECT_GT(length, 0) << row->name;
 			GLint native = 0;
-			glGetProgramivARB(row->target, GL_PROGRAM_UNDER_NATIVE_LIMITS_ARB, &native);
+			glGetProgramivARB(GL_ProgramTarget(row->target), GL_PROGRAM_UNDER_NATIVE_LIMITS_ARB, &native);
 			EXPECT_EQ(native, 1) << row->name;
 		}
 		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

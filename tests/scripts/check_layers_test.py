@@ -13,12 +13,14 @@ spec.loader.exec_module(check_layers)
 KEPT = [('gui', 'renderer/backend/VidModes.h', 'the choice window lists the video modes', ('gui/ChoiceWindow.cpp',))]
 KEPT_LINKS = [(('vorn3_framework', 'vorn3_platform'), 'the platform reports through the framework', ('platform/CMakeLists.txt',))]
 KEPT_GL = [('bench/renderer_texture.cpp', 'the peer uploads through the GL')]
+KEPT_GL_NUMBERS = [('renderer/image/ImageDDS.cpp', 'the record holds GL formats')]
 # What every tree holds so that its kept rows are made.
 BASE = {
     'gui/ChoiceWindow.cpp': '#include "renderer/backend/VidModes.h"\n',
     'platform/CMakeLists.txt': 'target_link_libraries(vorn3_platform PUBLIC vorn3_framework)\n'
                                'target_link_libraries(vorn3_framework PUBLIC vorn3_platform)\n',
     'bench/renderer_texture.cpp': 'glFinish();\n',
+    'renderer/image/ImageDDS.cpp': 'int format = GL_RGBA8;\n',
 }
 
 
@@ -91,15 +93,31 @@ class CheckLayers(unittest.TestCase):
         }, ['tools/bake/Draw.cpp:1: the GL header GL/gl.h outside the renderer\'s back end',
             'tools/bake/Draw.cpp:2: the GL call glBegin outside the renderer\'s back end',
             'tools/bake/Draw.cpp:2: the GL call glVertex3f outside the renderer\'s back end',
+            'tools/bake/Draw.cpp:2: the GL number GL_TRIANGLES outside the renderer\'s back end',
             'bench/renderer_images.cpp:1: the GL call glFinish outside the renderer\'s back end',
             'kept GL file bench/renderer_texture.cpp calls the GL no more: remove it from the table']),
+        ('GL numbers in the back end, strings and comments, and in a kept file', {
+            'renderer/backend/gl/FormatsGL.cpp': 'return GL_RGBA8;\n',
+            'renderer/image/ImageCVars.cpp': 'const char *names[] = {"GL_LINEAR", "say \\"GL_NEAREST\\""};\n',
+            'renderer/GLConfig.h': '// GL_MAX_TEXTURE_SIZE; 0 while unknown\nint maxTextureSize;  // GL_MAX_TEXTURE_SIZE\n',
+            'renderer/Framebuffer.h': 'void GL_CheckErrors(); int GLS_DEPTHFUNC_LESS; GL_State(GL_);\n',
+            'bench/renderer_texture.cpp': 'glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8);\n',
+        }, []),
+        ('GL numbers elsewhere, and a kept file that names none', {
+            'renderer/Framebuffer.cpp': 'Bind(GL_FRAMEBUFFER); // GL_RENDERBUFFER\n',
+            'gui/Window.cpp': '#ifndef GL_FRONT\nPrintf("GL_FRONT"); int b = GL_BACK_LEFT2;\n',
+            'renderer/image/ImageDDS.cpp': 'int format = IF_RGBA8;\n',
+        }, ['renderer/Framebuffer.cpp:1: the GL number GL_FRAMEBUFFER outside the renderer\'s back end',
+            'gui/Window.cpp:1: the GL number GL_FRONT outside the renderer\'s back end',
+            'gui/Window.cpp:2: the GL number GL_BACK_LEFT2 outside the renderer\'s back end',
+            'kept GL numbers file renderer/image/ImageDDS.cpp names no GL number: remove it from the table']),
     ]
 
     def test_cases(self):
         for what, files, expected in self.CASES:
             with self.subTest(what), tempfile.TemporaryDirectory() as root:
                 tree(root, files)
-                self.assertEqual(sorted(check_layers.refusals(root, KEPT, KEPT_LINKS, KEPT_GL)), sorted(expected))
+                self.assertEqual(sorted(check_layers.refusals(root, KEPT, KEPT_LINKS, KEPT_GL, KEPT_GL_NUMBERS)), sorted(expected))
 
     def test_a_header_the_table_names_that_is_gone(self):
         with tempfile.TemporaryDirectory() as root:
@@ -113,6 +131,8 @@ class CheckLayers(unittest.TestCase):
         lines = check_layers.listing()
         for area, header, why, files in check_layers.KEPT:
             self.assertIn('kept include %s/ -> %s: %s (%s)' % (area, header, why, ', '.join(files)), lines)
+        for path, why in check_layers.KEPT_GL_NUMBERS:
+            self.assertIn('kept GL numbers file %s: %s' % (path, why), lines)
         self.assertTrue(any(line.startswith('sound may include: ') for line in lines))
 
 

@@ -10,9 +10,9 @@ class axNoVertexBuffers : public axVertexBufferCalls {
 public:
 	uint32_t GenBuffer() override { return 1; }
 	void DeleteBuffer(uint32_t) override {}
-	void BindBuffer(uint32_t, uint32_t) override {}
-	void BufferData(uint32_t, int, const void *, uint32_t) override {}
-	void BufferSubData(uint32_t, int, int, const void *) override {}
+	void BindBuffer(bufferTarget_t, uint32_t) override {}
+	void BufferData(bufferTarget_t, int, const void *, bufferUsage_t) override {}
+	void BufferSubData(bufferTarget_t, int, int, const void *) override {}
 };
 
 #endif

@@ -7,13 +7,25 @@
 
 axARBProgramDriverGL arbProgramDriverGL;
 
-void axARBProgramDriverGL::LoadProgram(int target, int ident, const char *text, int length, int &error,
-	int &errorPosition, axStr &errorString) {
-	glBindProgramARB(target, ident);
+uint32_t GL_ProgramTarget(programTarget_t target) {
+	switch (target) {
+	case PT_VERTEX:
+		return GL_VERTEX_PROGRAM_ARB;
+	case PT_FRAGMENT:
+		return GL_FRAGMENT_PROGRAM_ARB;
+	default:
+		return GL_NONE;
+	}
+}
+
+void axARBProgramDriverGL::LoadProgram(programTarget_t target, int ident, const char *text, int length,
+	bool &refused, int &errorPosition, axStr &errorString) {
+	const GLenum glTarget = GL_ProgramTarget(target);
+	glBindProgramARB(glTarget, ident);
 	// Only the error of this program counts.
 	glGetError();
-	glProgramStringARB(target, GL_PROGRAM_FORMAT_ASCII_ARB, length, text);
-	error = static_cast<int>(glGetError());
+	glProgramStringARB(glTarget, GL_PROGRAM_FORMAT_ASCII_ARB, length, text);
+	refused = glGetError() == GL_INVALID_OPERATION;
 	GLint position = -1;
 	glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &position);
 	errorPosition = position;

@@ -4,11 +4,14 @@
 
 #include "renderer/ARBPrograms.h"
 
+// The GL's number for the renderer's program target.
+uint32_t GL_ProgramTarget(programTarget_t target);
+
 // ARB programs handed to the current GL context.
 class axARBProgramDriverGL : public axARBProgramDriver {
 public:
-	void LoadProgram(int target, int ident, const char *text, int length, int &error, int &errorPosition,
-		axStr &errorString) override;
+	void LoadProgram(programTarget_t target, int ident, const char *text, int length, bool &refused,
+		int &errorPosition, axStr &errorString) override;
 };
 extern axARBProgramDriverGL arbProgramDriverGL;
 

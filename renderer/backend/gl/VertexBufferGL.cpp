@@ -7,6 +7,30 @@
 
 axVertexBufferGL vertexBufferGL;
 
+uint32_t GL_BufferTarget(bufferTarget_t target) {
+	switch (target) {
+	case BT_VERTICES:
+		return GL_ARRAY_BUFFER_ARB;
+	case BT_INDICES:
+		return GL_ELEMENT_ARRAY_BUFFER_ARB;
+	default:
+		return GL_NONE;
+	}
+}
+
+uint32_t GL_BufferUsage(bufferUsage_t usage) {
+	switch (usage) {
+	case BU_STATIC:
+		return GL_STATIC_DRAW_ARB;
+	case BU_STREAM:
+		return GL_STREAM_DRAW_ARB;
+	case BU_DYNAMIC:
+		return GL_DYNAMIC_DRAW_ARB;
+	default:
+		return GL_NONE;
+	}
+}
+
 uint32_t axVertexBufferGL::GenBuffer() {
 	GLuint name = 0;
 	glGenBuffersARB(1, &name);
@@ -18,14 +42,14 @@ void axVertexBufferGL::DeleteBuffer(uint32_t name) {
 	glDeleteBuffersARB(1, &buffer);
 }
 
-void axVertexBufferGL::BindBuffer(uint32_t target, uint32_t name) {
-	glBindBufferARB(target, name);
+void axVertexBufferGL::BindBuffer(bufferTarget_t target, uint32_t name) {
+	glBindBufferARB(GL_BufferTarget(target), name);
 }
 
-void axVertexBufferGL::BufferData(uint32_t target, int size, const void *data, uint32_t usage) {
-	glBufferDataARB(target, size, data, usage);
+void axVertexBufferGL::BufferData(bufferTarget_t target, int size, const void *data, bufferUsage_t usage) {
+	glBufferDataARB(GL_BufferTarget(target), size, data, GL_BufferUsage(usage));
 }
 
-void axVertexBufferGL::BufferSubData(uint32_t target, int offset, int size, const void *data) {
-	glBufferSubDataARB(target, offset, size, data);
+void axVertexBufferGL::BufferSubData(bufferTarget_t target, int offset, int size, const void *data) {
+	glBufferSubDataARB(GL_BufferTarget(target), offset, size, data);
 }

@@ -4,14 +4,18 @@
 
 #include "renderer/VertexCache.h"
 
+// The GL's numbers for the renderer's buffer targets and usages.
+uint32_t GL_BufferTarget(bufferTarget_t target);
+uint32_t GL_BufferUsage(bufferUsage_t usage);
+
 // The vertex cache's buffers as ARB buffer objects of the current context.
 class axVertexBufferGL : public axVertexBufferCalls {
 public:
 	uint32_t GenBuffer() override;
 	void DeleteBuffer(uint32_t name) override;
-	void BindBuffer(uint32_t target, uint32_t name) override;
-	void BufferData(uint32_t target, int size, const void *data, uint32_t usage) override;
-	void BufferSubData(uint32_t target, int offset, int size, const void *data) override;
+	void BindBuffer(bufferTarget_t target, uint32_t name) override;
+	void BufferData(bufferTarget_t target, int size, const void *data, bufferUsage_t usage) override;
+	void BufferSubData(bufferTarget_t target, int offset, int size, const void *data) override;
 };
 
 extern axVertexBufferGL vertexBufferGL;

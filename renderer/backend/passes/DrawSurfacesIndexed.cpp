@@ -40,7 +40,7 @@ void DrawIndexes(const srfTriangles_t *tri, int count) {
 		return;
 	}
 	if (r_useIndexBuffers.GetBool()) {
-		axVertexCache::UnbindIndex(GL_ELEMENT_ARRAY_BUFFER);
+		axVertexCache::UnbindIndex(BT_INDICES);
 	}
 	glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, tri->indexes);
 }

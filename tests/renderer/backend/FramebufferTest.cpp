@@ -20,36 +20,33 @@ namespace {
 class axRecordedFramebufferCalls : public axFramebufferCalls {
 public:
 	uint32_t GenFramebuffer() override { return Log("GenFramebuffer", ++objects); }
-	void BindFramebuffer(uint32_t target, uint32_t framebuffer) override {
-		Log("BindFramebuffer " + Hex(target) + " " + std::to_string(framebuffer));
-	}
+	void BindFramebuffer(uint32_t framebuffer) override { Log("BindFramebuffer " + std::to_string(framebuffer)); }
 	uint32_t GenRenderbuffer() override { return Log("GenRenderbuffer", ++objects); }
-	void BindRenderbuffer(uint32_t target, uint32_t renderbuffer) override {
-		Log("BindRenderbuffer " + Hex(target) + " " + std::to_string(renderbuffer));
+	void BindRenderbuffer(uint32_t renderbuffer) override { Log("BindRenderbuffer " + std::to_string(renderbuffer)); }
+	void RenderbufferStorage(framebufferFormat_t format, int width, int height) override {
+		Log("RenderbufferStorage " + std::to_string(format) + " " + std::to_string(width) + "x" + std::to_string(height));
 	}
-	void RenderbufferStorage(uint32_t target, uint32_t format, int width, int height) override {
-		Log("RenderbufferStorage " + Hex(target) + " " + Hex(format) + " " + std::to_string(width) + "x" +
-			std::to_string(height));
+	void FramebufferRenderbuffer(framebufferAttachment_t attachment, uint32_t renderbuffer) override {
+		Log("FramebufferRenderbuffer " + std::to_string(attachment) + " " + std::to_string(renderbuffer));
 	}
-	void FramebufferRenderbuffer(uint32_t, uint32_t attachment, uint32_t, uint32_t renderbuffer) override {
-		Log("FramebufferRenderbuffer " + Hex(attachment) + " " + std::to_string(renderbuffer));
+	void FramebufferTexture2D(framebufferAttachment_t attachment, framebufferTexture_t texture, uint32_t textureName,
+		int) override {
+		Log("FramebufferTexture2D " + std::to_string(attachment) + " " + std::to_string(texture) + " " +
+			std::to_string(textureName));
 	}
-	void FramebufferTexture2D(uint32_t, uint32_t attachment, uint32_t textureTarget, uint32_t texture, int) override {
-		Log("FramebufferTexture2D " + Hex(attachment) + " " + Hex(textureTarget) + " " + std::to_string(texture));
+	framebufferStatus_t CheckFramebufferStatus(uint32_t &answer) override {
+		Log("CheckFramebufferStatus");
+		answer = code;
+		return status;
 	}
-	uint32_t CheckFramebufferStatus(uint32_t) override { return Log("CheckFramebufferStatus", status); }
-	int GetInteger(uint32_t) override { return static_cast<int>(Log("GetInteger", 3)); }
+	uint32_t BoundFramebuffer() override { return Log("BoundFramebuffer", 3); }
 	void CheckErrors() override {}
 
 	std::vector<std::string> calls;
-	uint32_t status = GL_FRAMEBUFFER_COMPLETE_STATUS;
+	framebufferStatus_t status = FBS_COMPLETE;
+	uint32_t code = 0;
 
 private:
-	static std::string Hex(uint32_t value) {
-		axStr text;
-		axStr::Format(text, "0x%X", value);
-		return text.Text();
-	}
 	void Log(const std::string &call) { calls.push_back(call); }
 	uint32_t Log(const std::string &call, uint32_t result) {
 		calls.push_back(call);
@@ -84,7 +81,7 @@ TEST_F(FramebufferTest, ASecondBindOfTheBoundFramebufferCallsNothing) {
 	Framebuffer &fb = *new Framebuffer("test", 64, 32);
 	fb.Bind();
 	fb.Bind();
-	EXPECT_EQ(recorded.calls, (std::vector<std::string>{"GenFramebuffer", "BindFramebuffer 0x8D40 1"}));
+	EXPECT_EQ(recorded.calls, (std::vector<std::string>{"GenFramebuffer", "BindFramebuffer 1"}));
 	Framebuffer::BindNull();
 	Framebuffer::BindNull();
 	EXPECT_EQ(recorded.calls.size(), 6u) << "the default framebuffer is bound every time";
@@ -96,8 +93,8 @@ TEST_F(FramebufferTest, ColourBuffersOutsideTheDriversAttachmentsAreRefused) {
 	Framebuffer &fb = *new Framebuffer("test", 64, 32);
 	recorded.calls.clear();
 	for (int index : {-1, 4}) {
-		fb.AddColorBuffer(GL_RGBA_FORMAT, index);
-		fb.AttachImage2D(GL_TEXTURE_2D_TARGET, &image, index);
+		fb.AddColorBuffer(FBF_RGBA, index);
+		fb.AttachImage2D(FBT_2D, &image, index);
 	}
 	EXPECT_TRUE(recorded.calls.empty());
 	EXPECT_EQ(common->warnings, (std::vector<std::string>{"Framebuffer::AddColorBuffer( test ): bad index = -1",
@@ -105,11 +102,12 @@ TEST_F(FramebufferTest, ColourBuffersOutsideTheDriversAttachmentsAreRefused) {
 									"Framebuffer::AddColorBuffer( test ): bad index = 4",
 									"Framebuffer::AttachImage2D( test ): bad index = 4"}));
 	// The last attachment the driver has, made once and stored again.
-	fb.AddColorBuffer(GL_RGBA_FORMAT, 3);
-	fb.AddColorBuffer(GL_RGBA_FORMAT, 3);
+	fb.AddColorBuffer(FBF_RGBA, 3);
+	fb.AddColorBuffer(FBF_RGBA, 3);
+	const std::string storage = "RenderbufferStorage " + std::to_string(FBF_RGBA) + " 64x32";
 	EXPECT_EQ(recorded.calls,
-		(std::vector<std::string>{"GenRenderbuffer", "BindRenderbuffer 0x8D41 2", "RenderbufferStorage 0x8D41 0x1908 64x32",
-			"FramebufferRenderbuffer 0x8CE3 2", "BindRenderbuffer 0x8D41 2", "RenderbufferStorage 0x8D41 0x1908 64x32"}));
+		(std::vector<std::string>{"GenRenderbuffer", "BindRenderbuffer 2", storage,
+			"FramebufferRenderbuffer " + std::to_string(FBA_COLOR0 + 3) + " 2", "BindRenderbuffer 2", storage}));
 }
 
 TEST_F(FramebufferTest, ImagesAttachAsTwoDimensionalMapsOrCubeFacesOnly) {
@@ -117,15 +115,16 @@ TEST_F(FramebufferTest, ImagesAttachAsTwoDimensionalMapsOrCubeFacesOnly) {
 	Framebuffer &fb = *new Framebuffer("test", 64, 32);
 	recorded.calls.clear();
 	const struct {
-		uint32_t target;
+		int target;
 		bool attached;
-	} cases[] = {{GL_TEXTURE_2D_TARGET, true}, {0x8515, true}, {0x851A, true}, {0x851B, false}, {0x8514, false}};
+	} cases[] = {{FBT_2D, true}, {FBT_CUBE_FACE0, true}, {FBT_CUBE_FACE5, true}, {FBT_CUBE_FACE5 + 1, false},
+		{FBT_2D - 1, false}};
 	for (const auto &c : cases) {
 		recorded.calls.clear();
 		common->warnings.clear();
-		fb.AttachImage2D(c.target, &image, 1);
-		EXPECT_EQ(recorded.calls.size(), c.attached ? 1u : 0u) << std::hex << c.target;
-		EXPECT_EQ(common->warnings.size(), c.attached ? 0u : 1u) << std::hex << c.target;
+		fb.AttachImage2D(static_cast<framebufferTexture_t>(c.target), &image, 1);
+		EXPECT_EQ(recorded.calls.size(), c.attached ? 1u : 0u) << c.target;
+		EXPECT_EQ(common->warnings.size(), c.attached ? 0u : 1u) << c.target;
 	}
 	EXPECT_EQ(common->warnings[0], "Framebuffer::AttachImage2D( test ): invalid target");
 }
@@ -135,20 +134,22 @@ TEST_F(FramebufferTest, ACheckRestoresTheBindingOrRaisesTheStatusText) {
 	Framebuffer &fb = *new Framebuffer("shadow", 64, 64);
 	recorded.calls.clear();
 	fb.Check();
-	EXPECT_EQ(recorded.calls, (std::vector<std::string>{"GetInteger", "BindFramebuffer 0x8D40 1", "CheckFramebufferStatus",
-								  "BindFramebuffer 0x8D40 3"}));
+	EXPECT_EQ(recorded.calls, (std::vector<std::string>{"BoundFramebuffer", "BindFramebuffer 1", "CheckFramebufferStatus",
+								  "BindFramebuffer 3"}));
 	const struct {
-		uint32_t status;
+		framebufferStatus_t status;
+		uint32_t code;
 		const char *error;
 	} cases[] = {
-		{0x8CD6, "Framebuffer::Check( shadow ): Framebuffer incomplete, incomplete attachment"},
-		{0x8CD7, "Framebuffer::Check( shadow ): Framebuffer incomplete, missing attachment"},
-		{0x8CD9, "Framebuffer::Check( shadow ): Framebuffer incomplete, incomplete dimensions"},
-		{0x8CDD, "Framebuffer::Check( shadow ): Unsupported framebuffer format"},
-		{0x1234, "Framebuffer::Check( shadow ): Unknown error 0x1234"},
+		{FBS_INCOMPLETE_ATTACHMENT, 0x8CD6, "Framebuffer::Check( shadow ): Framebuffer incomplete, incomplete attachment"},
+		{FBS_MISSING_ATTACHMENT, 0x8CD7, "Framebuffer::Check( shadow ): Framebuffer incomplete, missing attachment"},
+		{FBS_INCOMPLETE_DIMENSIONS, 0x8CD9, "Framebuffer::Check( shadow ): Framebuffer incomplete, incomplete dimensions"},
+		{FBS_UNSUPPORTED, 0x8CDD, "Framebuffer::Check( shadow ): Unsupported framebuffer format"},
+		{FBS_UNKNOWN, 0x1234, "Framebuffer::Check( shadow ): Unknown error 0x1234"},
 	};
 	for (const auto &c : cases) {
 		recorded.status = c.status;
+		recorded.code = c.code;
 		common->errors.clear();
 		EXPECT_THROW(fb.Check(), axException) << c.error;
 		ASSERT_EQ(common->errors.size(), 1u) << c.error;

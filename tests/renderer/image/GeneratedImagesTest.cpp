@@ -3,7 +3,6 @@
 
 #include "framework/CVarSystem.h"
 #include "renderer/BackEndChoice.h"
-#include "renderer/GLDefs.h"
 #include "renderer/backend/glsl/GLSLPrograms.h"
 #include "tests/renderer/image/ImageManagerTest.h"
 
@@ -140,7 +139,7 @@ TEST_F(GeneratedImagesTest, BuiltInImagesKeepTheirSettingsAndPointers) {
 	// "_quadratic" is kept by no pointer, yet exists; the border clamp has a
 	// black transparent border colour.
 	ASSERT_NE(imageManager->FindImage("_quadratic"), nullptr);
-	EXPECT_EQ(Texture(imageManager->borderClampImage).parameters.at(GL_TEXTURE_BORDER_COLOR), 0.0f);
+	EXPECT_EQ(Texture(imageManager->borderClampImage).parameters.at(TP_BORDER_COLOR), 0.0f);
 	EXPECT_EQ(imageManager->images.Num(), 22 + MAX_SHADOW_MAP_IMAGES);
 }
 
@@ -153,12 +152,12 @@ TEST_F(GeneratedImagesTest, ShadowMapsAreStorageOfTheirSizes) {
 		int size;
 		int internalFormat;
 	} cases[] = {
-		{0, "_shadowMap0_2048", TT_2D, 2048, GL_RGBA},
-		{4, "_shadowMap4_256", TT_2D, 256, GL_RGBA},
-		{5, "_shadowMapCube0_2048", TT_CUBIC, 2048, GL_RGBA},
-		{8, "_shadowMapCube3_512", TT_CUBIC, 512, GL_RGBA},
-		{12, "_shadowMapDepth2_512", TT_2D, 512, GL_DEPTH_COMPONENT24},
-		{14, "_shadowMapDepth4_256", TT_2D, 256, GL_DEPTH_COMPONENT24},
+		{0, "_shadowMap0_2048", TT_2D, 2048, FMT_RGBA},
+		{4, "_shadowMap4_256", TT_2D, 256, FMT_RGBA},
+		{5, "_shadowMapCube0_2048", TT_CUBIC, 2048, FMT_RGBA},
+		{8, "_shadowMapCube3_512", TT_CUBIC, 512, FMT_RGBA},
+		{12, "_shadowMapDepth2_512", TT_2D, 512, FMT_DEPTH24},
+		{14, "_shadowMapDepth4_256", TT_2D, 256, FMT_DEPTH24},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.name);

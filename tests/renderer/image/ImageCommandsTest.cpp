@@ -5,7 +5,6 @@
 
 #include "framework/Common.h"
 #include "lib/text/CmdArgs.h"
-#include "renderer/GLDefs.h"
 #include "tests/renderer/image/ImageManagerTest.h"
 #include "tests/support/ImageFileWriter.h"
 
@@ -27,7 +26,7 @@ const char *const USAGE = "usage: listImages [ sorted | partial | unloaded | cac
 
 TEST_F(ImageCommandsTest, SortedListsShowTheRunningSizeEveryTenLines) {
 	for (int i = 0; i < 25; i++) {
-		LoadedImage(("textures/t" + std::to_string(i)).c_str(), 16 * (i + 1), 16, GL_RGBA8);
+		LoadedImage(("textures/t" + std::to_string(i)).c_str(), 16 * (i + 1), 16, FMT_RGBA8);
 	}
 	axImageManager::ListImages_f(axCmdArgs("listImages sorted", false));
 	const std::vector<std::string> lines = Lines(recording->printed);
@@ -47,11 +46,11 @@ TEST_F(ImageCommandsTest, SortedListsShowTheRunningSizeEveryTenLines) {
 }
 
 TEST_F(ImageCommandsTest, OptionsChooseTheListedImages) {
-	axImage *loaded = LoadedImage("loaded", 4, 4, GL_RGBA8);
-	axImage *compressed = LoadedImage("compressed", 4, 4, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT);
+	axImage *loaded = LoadedImage("loaded", 4, 4, FMT_RGBA8);
+	axImage *compressed = LoadedImage("compressed", 4, 4, FMT_DXT5);
 	axImage *unloaded = imageManager->AllocImage("unloaded");
-	axImage *twice = LoadedImage("twice", 4, 4, GL_RGB8);
-	LoadedImage("TWICE", 8, 8, GL_RGB8);
+	axImage *twice = LoadedImage("twice", 4, 4, FMT_RGB8);
+	LoadedImage("TWICE", 8, 8, FMT_RGB8);
 	loaded->classification = 1;
 	compressed->bindCount = 3;
 	(void)unloaded;
@@ -89,12 +88,12 @@ TEST_F(ImageCommandsTest, OptionsChooseTheListedImages) {
 }
 
 TEST_F(ImageCommandsTest, ClassesTakeTheFirstMatchingPathAndFlagOversizedImages) {
-	LoadedImage("models/characters/big", 1024, 1024, GL_RGBA8);
-	LoadedImage("models/characters/wide", 1024, 256, GL_RGBA8);
-	LoadedImage("models/weapons/gun", 64, 64, GL_RGBA8);
-	LoadedImage("textures/wall", 64, 64, GL_RGBA8);
-	LoadedImage("guis/assets/menu", 64, 64, GL_RGBA8);
-	LoadedImage("sky", 64, 64, GL_RGBA8);
+	LoadedImage("models/characters/big", 1024, 1024, FMT_RGBA8);
+	LoadedImage("models/characters/wide", 1024, 256, FMT_RGBA8);
+	LoadedImage("models/weapons/gun", 64, 64, FMT_RGBA8);
+	LoadedImage("textures/wall", 64, 64, FMT_RGBA8);
+	LoadedImage("guis/assets/menu", 64, 64, FMT_RGBA8);
+	LoadedImage("sky", 64, 64, FMT_RGBA8);
 	axImageManager::ListImages_f(axCmdArgs("listImages oversized", false));
 	const std::string &out = recording->printed;
 	EXPECT_NE(out.find(" Classification Characters contains 2 images using   6.7 megabytes\n"
@@ -173,8 +172,8 @@ TEST_F(ImageCommandsTest, FacesOfDifferentSizesEndTheCommand) {
 }
 
 TEST_F(ImageCommandsTest, TheMemoryReportListsImagesLargestFirst) {
-	LoadedImage("small", 16, 16, GL_RGBA8)->references = 2;
-	LoadedImage("large", 512, 512, GL_RGBA8);
+	LoadedImage("small", 16, 16, FMT_RGBA8)->references = 2;
+	LoadedImage("large", 512, 512, FMT_RGBA8);
 	axMemInfo info;
 	info.mapName = "maps/test";
 	imageManager->PrintMemInfo(&info);

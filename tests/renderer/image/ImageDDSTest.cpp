@@ -11,7 +11,6 @@
 
 #include "framework/CVarSystem.h"
 #include "renderer/GLConfig.h"
-#include "renderer/GLDefs.h"
 #include "renderer/image/ImageCVars.h"
 #include "renderer/image/ImageDDS.h"
 #include "tests/renderer/image/ImageManagerTest.h"
@@ -103,7 +102,7 @@ TEST_F(PrecompressedTest, ACompressedFileUploadsEveryLevelFromItsBytes) {
 	axImage *image = Try("textures/wall");
 	ASSERT_TRUE(tried);
 	EXPECT_TRUE(image->precompressedFile);
-	EXPECT_EQ(image->internalFormat, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT);
+	EXPECT_EQ(image->internalFormat, FMT_DXT5);
 	EXPECT_EQ(image->uploadWidth, 16);
 	EXPECT_EQ(image->uploadHeight, 8);
 	EXPECT_EQ(image->timestamp, 10);
@@ -122,8 +121,8 @@ TEST_F(PrecompressedTest, ACompressedFileUploadsEveryLevelFromItsBytes) {
 		const char *code;
 		bool alpha;
 		int format;
-	} codes[] = {{"DXT1", false, GL_COMPRESSED_RGB_S3TC_DXT1_EXT}, {"DXT1", true, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT},
-		{"DXT3", false, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT}, {"RXGB", false, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT}};
+	} codes[] = {{"DXT1", false, FMT_DXT1}, {"DXT1", true, FMT_DXT1_ALPHA},
+		{"DXT3", false, FMT_DXT3}, {"RXGB", false, FMT_DXT5}};
 	for (const auto &c : codes) {
 		files.AddFile("dds/textures/code.dds", MakeDDS(c.code, 8, 8, 1, c.alpha));
 		axImage *coded = Try("textures/code");
@@ -238,7 +237,7 @@ TEST_F(PrecompressedTest, AnImageWrittenWhileMakingABuildReloadsToTheSameBlocks)
 	files.AddFile("textures/wall.tga", MakeTGA(picture, 2, 24, false));
 	axImage *source = imageManager->ImageFromFile("textures/wall", TF_DEFAULT, true, TR_REPEAT, TD_DEFAULT);
 	ASSERT_NE(source->textureId, -1);
-	ASSERT_EQ(source->internalFormat, GL_COMPRESSED_RGB_S3TC_DXT1_EXT);
+	ASSERT_EQ(source->internalFormat, FMT_DXT1);
 	ASSERT_EQ(recording->printed.find("Writing precompressed image: dds/textures/wall.dds\n") != std::string::npos,
 		true);
 	ASSERT_EQ(files.files.count("dds/textures/wall.dds"), 1u);
@@ -270,7 +269,7 @@ TEST_F(PrecompressedTest, UncompressedTexturesAreWrittenAsTheirReadBack) {
 	axTestPicture picture = MakeTestPicture(4, 4, 0, false, true);
 	files.AddFile("alpha.tga", MakeTGA(picture, 2, 32, false));
 	axImage *image = imageManager->ImageFromFile("alpha", TF_DEFAULT, true, TR_REPEAT, TD_DEFAULT);
-	ASSERT_EQ(image->internalFormat, GL_RGBA8);
+	ASSERT_EQ(image->internalFormat, FMT_RGBA8);
 	const std::string dds = files.files["dds/alpha.dds"].bytes;
 	ASSERT_EQ(dds.size(), 128u + (16 + 4 + 1) * 4);
 	EXPECT_EQ(Get32(dds, DDS_FLAGS), 0x2100fu);
@@ -294,7 +293,7 @@ TEST_F(PrecompressedTest, TheLevelCountLimitsWhatIsWritten) {
 		bool written;
 	} cases[] = {{4096, 4096, true}, {8192, 1, true}, {16384, 1, false}};
 	for (const auto &c : cases) {
-		axImage *image = LoadedImage("huge", c.width, c.height, GL_COMPRESSED_RGB_S3TC_DXT1_EXT);
+		axImage *image = LoadedImage("huge", c.width, c.height, FMT_DXT1);
 		files.files.erase("dds/huge.dds");
 		recording->Clear();
 		image->R_WritePrecompressedImage();
@@ -309,9 +308,9 @@ TEST_F(PrecompressedTest, OfflineCompressionWritesTheCompressorsLineInstead) {
 	cvarSystem->SetCVarBool("com_makingBuild", true);
 	cvarSystem->SetCVarBool("image_useOfflineCompression", true);
 	imageManager->StartBuild();
-	axImage *image = LoadedImage("textures/wall", 8, 8, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT);
+	axImage *image = LoadedImage("textures/wall", 8, 8, FMT_DXT3);
 	image->R_WritePrecompressedImage();
-	axImage *bump = LoadedImage("textures/wall_local", 8, 8, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT);
+	axImage *bump = LoadedImage("textures/wall_local", 8, 8, FMT_DXT5);
 	bump->depth = TD_BUMP;
 	bump->R_WritePrecompressedImage();
 	EXPECT_EQ(files.files.count("dds/textures/wall.dds"), 0u);

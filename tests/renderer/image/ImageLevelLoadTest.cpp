@@ -7,7 +7,6 @@
 #include "framework/session/Session.h"
 #include "platform/GLimp.h"
 #include "renderer/GLConfig.h"
-#include "renderer/GLDefs.h"
 #include "renderer/image/ImageBackgroundLoad.h"
 #include "renderer/image/ImageCVars.h"
 #include "framework/services/RenderSystem.h"

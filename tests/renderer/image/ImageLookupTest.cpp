@@ -4,7 +4,6 @@
 #include "framework/CVarSystem.h"
 #include "lib/hash/Md4.h"
 #include "renderer/GLConfig.h"
-#include "renderer/GLDefs.h"
 #include "renderer/image/ImageCVars.h"
 #include "tests/renderer/image/ImageManagerTest.h"
 #include "tests/support/ImageFileWriter.h"
@@ -160,9 +159,9 @@ TEST_F(ImageLookupTest, TheFilterSettingsFollowTheirVariables) {
 		int magFilter;
 		float resultAnisotropy;
 	} cases[] = {
-		{"GL_LINEAR_MIPMAP_LINEAR", "0", 8.0f, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, 1.0f},
-		{"gl_nearest", "4", 8.0f, GL_NEAREST, GL_NEAREST, 4.0f},
-		{"GL_NEAREST_MIPMAP_LINEAR", "16", 8.0f, GL_NEAREST_MIPMAP_LINEAR, GL_NEAREST, 8.0f},
+		{"GL_LINEAR_MIPMAP_LINEAR", "0", 8.0f, TS_LINEAR_MIPMAP_LINEAR, TS_LINEAR, 1.0f},
+		{"gl_nearest", "4", 8.0f, TS_NEAREST, TS_NEAREST, 4.0f},
+		{"GL_NEAREST_MIPMAP_LINEAR", "16", 8.0f, TS_NEAREST_MIPMAP_LINEAR, TS_NEAREST, 8.0f},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.filter);
@@ -185,10 +184,10 @@ TEST_F(ImageLookupTest, ChangedFiltersReachTheLoadedImages) {
 	image_anisotropy.SetString("4");
 	imageManager->CheckCvars();
 	const auto &white = Texture(imageManager->whiteImage).parameters;
-	EXPECT_EQ(white.at(GL_TEXTURE_MIN_FILTER), GL_NEAREST);
-	EXPECT_EQ(white.at(GL_TEXTURE_MAX_ANISOTROPY_EXT), 4.0f);
+	EXPECT_EQ(white.at(TP_MIN_FILTER), TS_NEAREST);
+	EXPECT_EQ(white.at(TP_MAX_ANISOTROPY), 4.0f);
 	// Images with a filter of their own keep it.
-	EXPECT_EQ(Texture(imageManager->fogImage).parameters.at(GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+	EXPECT_EQ(Texture(imageManager->fogImage).parameters.at(TP_MIN_FILTER), TS_LINEAR);
 }
 
 TEST_F(ImageLookupTest, QueuesGiveTheirEntriesInOrder) {
@@ -238,7 +237,7 @@ TEST_F(ImageLookupTest, ImagesLoadAtOnceOnlyOutsideALevelLoad) {
 	EXPECT_EQ(image->textureId, -1);
 	imageManager->ImageFromFile("a", TF_DEFAULT, true, TR_REPEAT, TD_HIGH_QUALITY);
 	EXPECT_NE(image->textureId, -1);
-	EXPECT_EQ(image->internalFormat, GL_RGB8);
+	EXPECT_EQ(image->internalFormat, FMT_RGB8);
 	EXPECT_TRUE(image->usedOutsideLevelLoad);
 }
 

@@ -5,7 +5,6 @@
 #include "platform/GLimp.h"
 #include "platform/Threads.h"
 #include "renderer/GLConfig.h"
-#include "renderer/GLDefs.h"
 #include "renderer/image/ImageCVars.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/backend/BackEnd.h"
@@ -66,7 +65,7 @@ const axTextureRecorder::texture_t &ImageManagerTest::Texture(const axImage *ima
 }
 
 const std::vector<uint8_t> &ImageManagerTest::Pixels(const axImage *image, int level, int face) {
-	const int target = face < 0 ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
+	const textureTarget_t target = face < 0 ? TGT_2D : R_CubeFaceTarget(face);
 	for (const auto &stored : Texture(image).levels) {
 		if (stored.target == target && stored.level == level) {
 			return stored.pixels;
@@ -86,7 +85,7 @@ std::vector<int> ImageManagerTest::Texel(const axImage *image, int x, int y, int
 	return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
 }
 
-axImage *ImageManagerTest::LoadedImage(const char *name, int width, int height, int internalFormat) {
+axImage *ImageManagerTest::LoadedImage(const char *name, int width, int height, textureFormat_t internalFormat) {
 	axImage *image = imageManager->AllocImage(name);
 	image->textureId = textureRecorder.GenTexture();
 	image->type = TT_2D;

@@ -24,7 +24,7 @@ protected:
 	// RGBA of one texel of level 0.
 	std::vector<int> Texel(const axImage *image, int x, int y, int face = -1);
 	// An image loaded by hand: allocated, sized and marked as having a texture.
-	axImage *LoadedImage(const char *name, int width, int height, int internalFormat);
+	axImage *LoadedImage(const char *name, int width, int height, textureFormat_t internalFormat);
 };
 
 #endif

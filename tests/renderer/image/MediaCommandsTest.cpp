@@ -7,7 +7,6 @@
 #include "framework/session/Session.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/cinematic/Cinematic.h"
-#include "renderer/GLDefs.h"
 #include "renderer/image/ImageCVars.h"
 #include "framework/services/RenderSystem.h"
 #include "renderer/backend/bake/EnvShot.h"
@@ -118,7 +117,7 @@ TEST_F(MediaCommandsTest, UploadsToAMipMappedImageFillEveryLevel) {
 		EXPECT_EQ(std::vector<uint8_t>({65, 65, 40, 255}), Pixels(mipped, 2)) << pass;
 	}
 	EXPECT_EQ(imageManager->textureMinFilter,
-		static_cast<int>(Texture(mipped).parameters.at(GL_TEXTURE_MIN_FILTER)));
+		static_cast<int>(Texture(mipped).parameters.at(TP_MIN_FILTER)));
 }
 
 TEST_F(MediaCommandsTest, DuplicatesAreNamedLaterFirstOncePerImage) {

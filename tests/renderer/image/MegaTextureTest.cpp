@@ -11,7 +11,6 @@
 #include "framework/CmdSystem.h"
 #include "framework/session/Session.h"
 #include "lib/text/CmdArgs.h"
-#include "renderer/GLDefs.h"
 #include "renderer/image/MegaTexture.h"
 #include "renderer/TriSurfCVars.h"
 #include "tests/renderer/image/ImageManagerTest.h"

@@ -5,7 +5,6 @@
 #include "platform/GLimp.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/GLConfig.h"
-#include "renderer/GLDefs.h"
 #include "renderer/image/ImageCVars.h"
 #include "renderer/backend/BackEnd.h"
 #include "tests/renderer/image/ImageManagerTest.h"
@@ -35,16 +34,16 @@ TEST_F(TextureUploadTest, TheFormatFollowsDepthAlphaAndCompression) {
 		int oddTexel;
 		int format;
 	} cases[] = {
-		{"opaque diffuse", true, TD_DIFFUSE, 255, -1, GL_COMPRESSED_RGB_S3TC_DXT1_EXT},
-		{"one clear texel", true, TD_DIFFUSE, 255, 7, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT},
-		{"alpha 0 everywhere", true, TD_DIFFUSE, 0, -1, GL_COMPRESSED_RGB_S3TC_DXT1_EXT},
-		{"diffuse without compression", false, TD_DIFFUSE, 255, 7, GL_RGBA4},
-		{"specular", true, TD_SPECULAR, 128, -1, GL_COMPRESSED_RGB_S3TC_DXT1_EXT},
-		{"bump", true, TD_BUMP, 255, -1, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT},
-		{"bump without compression", false, TD_BUMP, 255, -1, GL_RGBA8},
-		{"high quality", true, TD_HIGH_QUALITY, 255, -1, GL_RGB8},
-		{"high quality with alpha", true, TD_HIGH_QUALITY, 255, 3, GL_RGBA8},
-		{"default without compression", false, TD_DEFAULT, 255, -1, GL_RGB5},
+		{"opaque diffuse", true, TD_DIFFUSE, 255, -1, FMT_DXT1},
+		{"one clear texel", true, TD_DIFFUSE, 255, 7, FMT_DXT3},
+		{"alpha 0 everywhere", true, TD_DIFFUSE, 0, -1, FMT_DXT1},
+		{"diffuse without compression", false, TD_DIFFUSE, 255, 7, FMT_RGBA4},
+		{"specular", true, TD_SPECULAR, 128, -1, FMT_DXT1},
+		{"bump", true, TD_BUMP, 255, -1, FMT_DXT5},
+		{"bump without compression", false, TD_BUMP, 255, -1, FMT_RGBA8},
+		{"high quality", true, TD_HIGH_QUALITY, 255, -1, FMT_RGB8},
+		{"high quality with alpha", true, TD_HIGH_QUALITY, 255, 3, FMT_RGBA8},
+		{"default without compression", false, TD_DEFAULT, 255, -1, FMT_RGB5},
 	};
 	axImage *image = imageManager->AllocImage("format");
 	for (const auto &c : cases) {
@@ -60,7 +59,7 @@ TEST_F(TextureUploadTest, TheFormatFollowsDepthAlphaAndCompression) {
 		grey[i * 4] = grey[i * 4 + 1] = grey[i * 4 + 2] = grey[i * 4 + 3] = static_cast<uint8_t>(i * 9);
 	}
 	const uint8_t *faces[1] = {grey.data()};
-	EXPECT_EQ(image->SelectInternalFormat(faces, 1, 4, 4, TD_HIGH_QUALITY), GL_INTENSITY8);
+	EXPECT_EQ(image->SelectInternalFormat(faces, 1, 4, 4, TD_HIGH_QUALITY), FMT_INTENSITY8);
 }
 
 TEST_F(TextureUploadTest, DownsizingHalvesToTheLimit) {
@@ -109,9 +108,9 @@ TEST_F(TextureUploadTest, ACreatedImageHasItsWholeMipChain) {
 	ASSERT_EQ(texture.levels.size(), 3u);
 	EXPECT_EQ(texture.levels[0].width, 4);
 	EXPECT_EQ(texture.levels[2].width, 1);
-	EXPECT_EQ(texture.levels[0].internalFormat, GL_RGB8);
-	EXPECT_EQ(texture.parameters.at(GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
-	EXPECT_EQ(texture.parameters.at(GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+	EXPECT_EQ(texture.levels[0].internalFormat, FMT_RGB8);
+	EXPECT_EQ(texture.parameters.at(TP_WRAP_S), TW_CLAMP_TO_EDGE);
+	EXPECT_EQ(texture.parameters.at(TP_MAG_FILTER), TS_LINEAR);
 
 	EXPECT_THROW(image->R_CreateImage(pixels.data(), 6, 8, TF_LINEAR, true, TR_CLAMP, TD_DEFAULT), axException);
 	EXPECT_EQ(recording->errors.back(), "R_CreateImage: not a power of 2 image");
@@ -122,7 +121,7 @@ TEST_F(TextureUploadTest, NormalMapsMoveRedIntoAlphaForTheProgrammableBackEnds) 
 	const std::vector<uint8_t> pixels = Square(2, 255);
 	axImage *image = imageManager->AllocImage("bump");
 	image->R_CreateImage(pixels.data(), 2, 2, TF_DEFAULT, true, TR_REPEAT, TD_BUMP);
-	EXPECT_EQ(image->internalFormat, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT);
+	EXPECT_EQ(image->internalFormat, FMT_DXT5);
 	EXPECT_EQ(Texel(image, 1, 0), (std::vector<int>{0, 40, 200, 1}));
 
 	backEndIsARB = true;
@@ -150,8 +149,8 @@ TEST_F(TextureUploadTest, TheListLineShowsSizesSettingsAndStorage) {
 		bool precompressed;
 		const char *line;
 	} cases[] = {
-		{TT_CUBIC, TF_NEAREST, GL_RGB5, TR_CLAMP, false, "FC  16   16 nrst RGB5  clmp    4k  x\n"},
-		{TT_3D, TF_LINEAR, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, TR_CLAMP_TO_ZERO_ALPHA, true,
+		{TT_CUBIC, TF_NEAREST, FMT_RGB5, TR_CLAMP, false, "FC  16   16 nrst RGB5  clmp    4k  x\n"},
+		{TT_3D, TF_LINEAR, FMT_DXT1_ALPHA, TR_CLAMP_TO_ZERO_ALPHA, true,
 			"P3  16   16 linr DXT1A azro    0k  x\n"},
 		{7, static_cast<textureFilter_t>(5), 99, TR_CLAMP_TO_BORDER, false,
 			"F<BAD TYPE:7>  16   16 <BAD FILTER:5><BAD FORMAT:99><BAD REPEAT:2>"},
@@ -162,7 +161,7 @@ TEST_F(TextureUploadTest, TheListLineShowsSizesSettingsAndStorage) {
 	for (const auto &c : cases) {
 		image->type = c.type;
 		image->filter = c.filter;
-		image->internalFormat = c.format;
+		image->internalFormat = static_cast<textureFormat_t>(c.format);
 		image->repeat = c.repeat;
 		image->precompressedFile = c.precompressed;
 		recording->Clear();
@@ -190,7 +189,7 @@ TEST_F(TextureUploadTest, BindingLoadsOnceAndSkipsWhatTheUnitHas) {
 	EXPECT_EQ(image->lastFrameUsed, 12);
 	EXPECT_EQ(backEnd.glState.tmu[0].current2DMap, image->textureId);
 	EXPECT_EQ(backEnd.glState.tmu[0].textureType, TT_2D);
-	EXPECT_TRUE(textureRecorder.enabled[0][GL_TEXTURE_2D]);
+	EXPECT_TRUE(textureRecorder.enabled[0][TGT_2D]);
 	EXPECT_EQ(imageManager->UsedImageBytes(), image->StorageSize());
 
 	const int calls = textureRecorder.calls;
@@ -200,9 +199,9 @@ TEST_F(TextureUploadTest, BindingLoadsOnceAndSkipsWhatTheUnitHas) {
 
 	GL_SelectTexture(1);
 	image->Bind();
-	EXPECT_EQ(textureRecorder.bound[1][GL_TEXTURE_2D], image->textureId);
+	EXPECT_EQ(textureRecorder.bound[1][TGT_2D], image->textureId);
 	GL_UnbindCurrentTexture();
-	EXPECT_FALSE(textureRecorder.enabled[1][GL_TEXTURE_2D]);
+	EXPECT_FALSE(textureRecorder.enabled[1][TGT_2D]);
 	EXPECT_EQ(backEnd.glState.tmu[1].textureType, TT_DISABLED);
 	GL_SelectTexture(8);
 	EXPECT_EQ(recording->warnings, std::vector<std::string>{"GL_SelectTexture: unit = 8"});
@@ -256,7 +255,7 @@ TEST_F(TextureUploadTest, AVolumeHasAMipChainInEveryDimension) {
 	EXPECT_EQ(levels[1].height, 1);
 	EXPECT_EQ(levels[1].depth, 1);
 	EXPECT_EQ(levels[2].width, 1);
-	EXPECT_EQ(Texture(image).parameters.at(GL_TEXTURE_WRAP_R), GL_CLAMP_TO_EDGE);
+	EXPECT_EQ(Texture(image).parameters.at(TP_WRAP_R), TW_CLAMP_TO_EDGE);
 	EXPECT_EQ(image->StorageSize(), 4 * 2 * 2 * 4 * 4 / 3);
 	EXPECT_THROW(image->R_Create3DImage(pixels.data(), 4, 2, 3, TF_LINEAR, false, TR_CLAMP, TD_DEFAULT), axException);
 	EXPECT_EQ(recording->errors.back(), "R_Create3DImage: not a power of 2 image");

@@ -143,9 +143,9 @@ TEST_F(MaterialTest, VertexParmsAndFragmentMaps) {
 	const newShaderStage_t *ns = material->GetStage(0)->newStage;
 	ASSERT_NE(ns, nullptr);
 	EXPECT_STREQ(R_ARBProgramName(ns->vertexProgram), "test.vfp");
-	int target = 0;
+	programTarget_t target = PT_NONE;
 	EXPECT_STREQ(R_ARBProgramName(ns->fragmentProgram, &target), "test.vfp");
-	EXPECT_EQ(target, GL_FRAGMENT_PROGRAM_ARB);
+	EXPECT_EQ(target, PT_FRAGMENT);
 	EXPECT_NE(ns->vertexProgram, ns->fragmentProgram);
 	EXPECT_EQ(ns->numVertexParms, 3);
 	const std::vector<float> r = Evaluate(material, 2000);

@@ -18,20 +18,20 @@ testing::Environment *const environment = testing::AddGlobalTestEnvironment(new 
 // What GL was handed, answering with the error it is told to.
 class axRecordingProgramDriver : public axARBProgramDriver {
 public:
-	void LoadProgram(int target, int ident, const char *text, int length, int &error, int &errorPosition,
-		axStr &errorString) override {
+	void LoadProgram(programTarget_t target, int ident, const char *text, int length, bool &refused,
+		int &errorPosition, axStr &errorString) override {
 		loads.push_back({target, ident, std::string(text, length)});
-		error = answerError;
+		refused = answerRefused;
 		errorPosition = answerPosition;
 		errorString = "bad token";
 	}
 	struct load_t {
-		int target;
+		programTarget_t target;
 		int ident;
 		std::string text;
 	};
 	std::vector<load_t> loads;
-	int answerError = 0;
+	bool answerRefused = false;
 	int answerPosition = -1;
 };
 
@@ -93,17 +93,17 @@ TEST_F(ARBProgramsTest, GammaInjectionDeclaresTheTemporaryAndCorrectsTheColour) 
 
 TEST_F(ARBProgramsTest, LookupIgnoresCaseAndExtensionAndTellsTheTargetsApart) {
 	const struct {
-		int target;
+		programTarget_t target;
 		const char *name;
 		int ident;
 	} cases[] = {
-		{GL_VERTEX_PROGRAM_ARB, "INTERACTION.vp", 1},
-		{GL_FRAGMENT_PROGRAM_ARB, "Interaction.fp", 6},
-		{GL_VERTEX_PROGRAM_ARB, "interaction", 1},
-		{GL_VERTEX_PROGRAM_ARB, "shadow.vfp", 4},
-		{GL_VERTEX_PROGRAM_ARB, "test.vfp", 5},
-		{GL_FRAGMENT_PROGRAM_ARB, "test.vfp", 9},
-		{GL_FRAGMENT_PROGRAM_ARB, "arbFP_glasswarp", 13},
+		{PT_VERTEX, "INTERACTION.vp", 1},
+		{PT_FRAGMENT, "Interaction.fp", 6},
+		{PT_VERTEX, "interaction", 1},
+		{PT_VERTEX, "shadow.vfp", 4},
+		{PT_VERTEX, "test.vfp", 5},
+		{PT_FRAGMENT, "test.vfp", 9},
+		{PT_FRAGMENT, "arbFP_glasswarp", 13},
 	};
 	for (const auto &c : cases) {
 		EXPECT_EQ(R_FindARBProgram(c.target, c.name), c.ident) << c.name;
@@ -114,24 +114,24 @@ TEST_F(ARBProgramsTest, LookupIgnoresCaseAndExtensionAndTellsTheTargetsApart) {
 
 TEST_F(ARBProgramsTest, ANewNameFillsTheNextRowAndLoadsIt) {
 	files.AddFile("glprogs/mine.vfp", "# mine\n!!ARBvp1.0\nMOV result.color, vertex.color;\nEND\n!!ARBfp1.0\nEND");
-	EXPECT_EQ(R_FindARBProgram(GL_VERTEX_PROGRAM_ARB, "mine.vfp"), 27);
-	EXPECT_EQ(R_FindARBProgram(GL_FRAGMENT_PROGRAM_ARB, "mine.vfp"), 28);
-	EXPECT_EQ(R_FindARBProgram(GL_VERTEX_PROGRAM_ARB, "MINE"), 27);
+	EXPECT_EQ(R_FindARBProgram(PT_VERTEX, "mine.vfp"), 27);
+	EXPECT_EQ(R_FindARBProgram(PT_FRAGMENT, "mine.vfp"), 28);
+	EXPECT_EQ(R_FindARBProgram(PT_VERTEX, "MINE"), 27);
 	ASSERT_EQ(driver.loads.size(), 2u);
 	EXPECT_EQ(driver.loads[0].text, "!!ARBvp1.0\nMOV result.color, vertex.color;\nEND");
 	EXPECT_EQ(driver.loads[0].ident, 27);
 	EXPECT_EQ(driver.loads[1].text, "!!ARBfp1.0\nEND");
-	EXPECT_EQ(driver.loads[1].target, GL_FRAGMENT_PROGRAM_ARB);
+	EXPECT_EQ(driver.loads[1].target, PT_FRAGMENT);
 	EXPECT_EQ(common->printed, "Loading external shader ARB2 == glprogs/mine.vfp\n\n"
 							   "Loading external shader ARB2 == glprogs/mine.vfp\n\n");
-	int target = 0;
+	programTarget_t target = PT_NONE;
 	EXPECT_STREQ(R_ARBProgramName(28, &target), "mine.vfp");
-	EXPECT_EQ(target, GL_FRAGMENT_PROGRAM_ARB);
+	EXPECT_EQ(target, PT_FRAGMENT);
 
 	// Without GL, or without its file, the row is numbered all the same.
 	arbProgramDriver = nullptr;
 	glConfig.isInitialized = false;
-	EXPECT_EQ(R_FindARBProgram(GL_VERTEX_PROGRAM_ARB, "missing.vfp"), 29);
+	EXPECT_EQ(R_FindARBProgram(PT_VERTEX, "missing.vfp"), 29);
 	EXPECT_STREQ(R_ARBProgramRow(15)->name, "missing.vfp");
 	EXPECT_EQ(driver.loads.size(), 2u);
 }
@@ -139,13 +139,13 @@ TEST_F(ARBProgramsTest, ANewNameFillsTheNextRowAndLoadsIt) {
 TEST_F(ARBProgramsTest, TheTableRefusesARowPastItsLast) {
 	files.AddFile("glprogs/p150", "!!ARBvp1.0\nEND");
 	for (int i = 13; i < MAX_ARB_PROGRAMS; i++) {
-		R_FindARBProgram(GL_VERTEX_PROGRAM_ARB, ("p" + std::to_string(i)).c_str());
+		R_FindARBProgram(PT_VERTEX, ("p" + std::to_string(i)).c_str());
 	}
 	EXPECT_STREQ(R_ARBProgramRow(MAX_ARB_PROGRAMS - 1)->name, "p199");
 	common->Clear();
-	EXPECT_EQ(R_FindARBProgram(GL_VERTEX_PROGRAM_ARB, "one.more"), 0);
+	EXPECT_EQ(R_FindARBProgram(PT_VERTEX, "one.more"), 0);
 	EXPECT_EQ(common->printed, "R_FindARBProgram: MAX_ARB_PROGRAMS (200) reached, \"one.more\" not added\n");
-	EXPECT_EQ(R_FindARBProgram(GL_VERTEX_PROGRAM_ARB, "p150"), 150 + PROG_FIRST_DYNAMIC);
+	EXPECT_EQ(R_FindARBProgram(PT_VERTEX, "p150"), 150 + PROG_FIRST_DYNAMIC);
 	EXPECT_EQ(R_ARBProgramRow(MAX_ARB_PROGRAMS), nullptr);
 	// A reload walks all 200 rows and stops.
 	common->Clear();
@@ -162,16 +162,16 @@ TEST_F(ARBProgramsTest, LoadFailuresAreReportedAndNothingReachesGL) {
 	}
 	const struct {
 		const char *name;
-		int target;
+		programTarget_t target;
 		bool vertexPrograms;
 		const char *message;
 	} cases[] = {
-		{"absent.vfp", GL_VERTEX_PROGRAM_ARB, true, ": File not found\n"},
-		{"noHeader.vfp", GL_VERTEX_PROGRAM_ARB, true, ": !!ARB not found\n"},
-		{"noEnd.vfp", GL_VERTEX_PROGRAM_ARB, true, ": END not found\n"},
-		{"noEnd2.vp", GL_FRAGMENT_PROGRAM_ARB, false, ": !!ARB not found\n"},
-		{"noEnd3.vfp", GL_VERTEX_PROGRAM_ARB, false, ": GL_VERTEX_PROGRAM_ARB not available\n"},
-		{"noEnd3.vfp", 0x1234, true, ": !!ARB not found\n"},
+		{"absent.vfp", PT_VERTEX, true, ": File not found\n"},
+		{"noHeader.vfp", PT_VERTEX, true, ": !!ARB not found\n"},
+		{"noEnd.vfp", PT_VERTEX, true, ": END not found\n"},
+		{"noEnd2.vp", PT_FRAGMENT, false, ": !!ARB not found\n"},
+		{"noEnd3.vfp", PT_VERTEX, false, ": GL_VERTEX_PROGRAM_ARB not available\n"},
+		{"noEnd3.vfp", PT_NONE, true, ": !!ARB not found\n"},
 	};
 	int row = 13;
 	for (const auto &c : cases) {
@@ -189,22 +189,22 @@ TEST_F(ARBProgramsTest, GLErrorsPrintWhereTheyAre) {
 	files.AddFile("glprogs/error.vp", text);
 	const int length = static_cast<int>(text.size());
 	const struct {
-		int error;
+		bool refused;
 		int position;
 		std::string message;
 	} cases[] = {
-		{GL_INVALID_OPERATION, 5, "\nGL_PROGRAM_ERROR_STRING_ARB: bad token\nerror at 5:\n" + text},
-		{GL_INVALID_OPERATION, 30, "\nGL_PROGRAM_ERROR_STRING_ARB: bad token\nerror at 30:\n" + text.substr(10)},
-		{GL_INVALID_OPERATION, length, "\nGL_PROGRAM_ERROR_STRING_ARB: bad token\nerror at end of program\n"},
-		{GL_INVALID_OPERATION, -1,
+		{true, 5, "\nGL_PROGRAM_ERROR_STRING_ARB: bad token\nerror at 5:\n" + text},
+		{true, 30, "\nGL_PROGRAM_ERROR_STRING_ARB: bad token\nerror at 30:\n" + text.substr(10)},
+		{true, length, "\nGL_PROGRAM_ERROR_STRING_ARB: bad token\nerror at end of program\n"},
+		{true, -1,
 			"\nGL_PROGRAM_ERROR_STRING_ARB: bad token\nGL_PROGRAM_ERROR_POSITION_ARB < 0 with error\n"},
-		{0, 12, "\nGL_PROGRAM_ERROR_POSITION_ARB != -1 without error\n"},
-		{0, -1, "\n"},
+		{false, 12, "\nGL_PROGRAM_ERROR_POSITION_ARB != -1 without error\n"},
+		{false, -1, "\n"},
 	};
-	const int ident = R_FindARBProgram(GL_VERTEX_PROGRAM_ARB, "error.vp");
+	const int ident = R_FindARBProgram(PT_VERTEX, "error.vp");
 	for (const auto &c : cases) {
 		common->Clear();
-		driver.answerError = c.error;
+		driver.answerRefused = c.refused;
 		driver.answerPosition = c.position;
 		R_LoadARBProgram(ident - PROG_FIRST_DYNAMIC);
 		EXPECT_EQ(common->printed, "Loading external shader ARB2 == glprogs/error.vp\n" + c.message) << c.position;

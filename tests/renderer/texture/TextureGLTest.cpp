@@ -95,12 +95,14 @@ std::vector<uint8_t> Picture(int width, int height, int kind) {
 TEST_F(TextureGLTest, EveryLevelReadsBackAsTheCpuSideMadeIt) {
 	cvarSystem->SetCVarBool("image_useCompression", false);
 	const struct {
-		int kind, width, height, format, channels;
+		int kind, width, height;
+		textureFormat_t format;
+		int channels;
 	} cases[] = {
-		{0, 64, 32, GL_RGB8, 3},
-		{1, 32, 32, GL_RGBA8, 4},
+		{0, 64, 32, FMT_RGB8, 3},
+		{1, 32, 32, FMT_RGBA8, 4},
 		// Mesa reads an intensity texture back as red only.
-		{2, 16, 64, GL_INTENSITY8, 1},
+		{2, 16, 64, FMT_INTENSITY8, 1},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.format);
@@ -150,14 +152,14 @@ TEST_F(TextureGLTest, ADXTFileWrittenByTheEngineReloadsToTheSameBlocks) {
 	files.AddFile("textures/wall.tga", MakeTGA(MakeTestPicture(64, 32, 0, false, true), 2, 32, false));
 	axImage *source = imageManager->ImageFromFile("textures/wall", TF_DEFAULT, true, TR_REPEAT, TD_DIFFUSE);
 	cvarSystem->SetCVarBool("com_makingBuild", false);
-	ASSERT_EQ(source->internalFormat, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT);
+	ASSERT_EQ(source->internalFormat, FMT_DXT3);
 	ASSERT_EQ(files.files.count("dds/textures/wall.dds"), 1u);
 	const std::string dds = files.files["dds/textures/wall.dds"].bytes;
 
 	axImage *reloaded = imageManager->AllocImage("textures/wall");
 	reloaded->type = TT_2D;
 	ASSERT_TRUE(reloaded->TryPrecompressedImage(true));
-	EXPECT_EQ(reloaded->internalFormat, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT);
+	EXPECT_EQ(reloaded->internalFormat, FMT_DXT3);
 	glBindTexture(GL_TEXTURE_2D, reloaded->textureId);
 	size_t offset = 128;
 	for (int level = 0; level < 7; level++) {
@@ -193,7 +195,7 @@ TEST_F(TextureGLTest, ADDSMadeByImageMagickLoadsItsLevels) {
 	// ImageMagick writes DXT1 for a picture without alpha.
 	const std::string code = dds.substr(84, 4);
 	EXPECT_EQ(image->internalFormat,
-		code == "DXT1" ? GL_COMPRESSED_RGB_S3TC_DXT1_EXT : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT) << code;
+		code == "DXT1" ? FMT_DXT1 : FMT_DXT5) << code;
 	EXPECT_EQ(image->uploadWidth, 64);
 	glBindTexture(GL_TEXTURE_2D, image->textureId);
 	size_t offset = 128;

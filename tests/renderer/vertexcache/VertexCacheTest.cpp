@@ -23,8 +23,8 @@ namespace {
 
 testing::Environment *const environment = testing::AddGlobalTestEnvironment(new axDeclaredVariablesEnvironment);
 
-const uint32_t ARRAY = 0x8892;
-const uint32_t ELEMENT = 0x8893;
+const bufferTarget_t ARRAY = BT_VERTICES;
+const bufferTarget_t ELEMENT = BT_INDICES;
 
 // Buffer objects as GL would keep them: names reissued lowest first once
 // deleted, the bound name per target, each buffer's bytes.
@@ -43,11 +43,11 @@ public:
 		calls++;
 		buffers.erase(name);
 	}
-	void BindBuffer(uint32_t target, uint32_t name) override {
+	void BindBuffer(bufferTarget_t target, uint32_t name) override {
 		calls++;
 		bound[target] = name;
 	}
-	void BufferData(uint32_t target, int size, const void *data, uint32_t) override {
+	void BufferData(bufferTarget_t target, int size, const void *data, bufferUsage_t) override {
 		calls++;
 		std::vector<unsigned char> &bytes = buffers.at(bound.at(target));
 		bytes.assign(size, 0);
@@ -56,7 +56,7 @@ public:
 		}
 		dataCalls++;
 	}
-	void BufferSubData(uint32_t target, int offset, int size, const void *data) override {
+	void BufferSubData(bufferTarget_t target, int offset, int size, const void *data) override {
 		calls++;
 		std::vector<unsigned char> &bytes = buffers.at(bound.at(target));
 		ASSERT_LE(static_cast<size_t>(offset + size), bytes.size());
@@ -64,7 +64,7 @@ public:
 	}
 	int calls = 0;
 	int dataCalls = 0;
-	std::map<uint32_t, uint32_t> bound;
+	std::map<bufferTarget_t, uint32_t> bound;
 	std::map<uint32_t, std::vector<unsigned char>> buffers;
 };
 
@@ -136,7 +136,7 @@ TEST_F(VertexCacheTest, InitMakesTwoStreamBuffersAndRaisesTheWorkingSetToEight) 
 	for (const vertCache_t *stream : vertexCache.tempBuffers) {
 		ASSERT_NE(nullptr, stream);
 		EXPECT_EQ(VC_FIXED, stream->tag);
-		EXPECT_EQ(0x88E0u, stream->usage);
+		EXPECT_EQ(BU_STREAM, stream->usage);
 		EXPECT_EQ(0x200000u, buffers.buffers.at(stream->vbo).size());
 		EXPECT_FALSE(InList(stream, vertexCache.staticBlocks[0]));
 	}
@@ -269,8 +269,8 @@ TEST_F(VertexCacheTest, BadBlocksAndSizesAreRefused) {
 		{[&] { vertexCache.Touch(temp); }, "axVertexCache Touch: temporary pointer"},
 		{[&] { vertexCache.Free(temp); }, "axVertexCache Free: temporary pointer"},
 		{[&] { vertexCache.Position(nullptr); }, "axVertexCache::Position: bad vertCache_t"},
-		{[&] { axVertexCache::BindIndex(5, 1); }, "BindIndex : unknown buffer target : 5\n"},
-		{[&] { axVertexCache::UnbindIndex(0x8894); }, "UnbindIndex : unknown buffer target : 34964\n"},
+		{[&] { axVertexCache::BindIndex(static_cast<bufferTarget_t>(5), 1); }, "BindIndex : unknown buffer target : 5\n"},
+		{[&] { axVertexCache::UnbindIndex(BT_NONE); }, "UnbindIndex : unknown buffer target : 0\n"},
 		{[&] {
 			 vertexCache.Free(freed);
 			 EndFrame();
