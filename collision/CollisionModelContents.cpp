@@ -152,12 +152,24 @@ bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolyg
 			}
 		}
 	}
-	CM_CachePolygonEdges(sweep, poly, checkCount, [&](cmVertex_t &v, int) { v.checkCount = checkCount; });
+	CM_ResetPolygonEdgeSides(sweep, poly, checkCount, [&](cmVertex_t &v, int) { v.checkCount = checkCount; });
 	int vertexSide[MAX_TRM_VERTS];
 	for (int j = 0; j < sweep->numVerts; j++) {
 		vertexSide[j] = poly->plane.Distance(sweep->vertices[j].p) < 0.0f ? -1 : 1;
 	}
-	for (int j = 1; j <= sweep->numEdges; j++) {
+	// Only a shape edge with its ends on both sides of the plane can pass
+	// through the polygon; without one, an edge's line is made when the
+	// polygon edge itself is tested below.
+	bool crossing = false;
+	for (int j = 1; j <= sweep->numEdges && !crossing; j++) {
+		crossing = vertexSide[sweep->edges[j].vertexNum[0]] != vertexSide[sweep->edges[j].vertexNum[1]];
+	}
+	if (crossing) {
+		for (int k = 0; k < poly->numEdges; k++) {
+			CM_CachePolygonEdgeLine(sweep, poly, k);
+		}
+	}
+	for (int j = 1; j <= sweep->numEdges && crossing; j++) {
 		const cmSweepEdge_t &shapeEdge = sweep->edges[j];
 		const int v0 = shapeEdge.vertexNum[0];
 		const int v1 = shapeEdge.vertexNum[1];
@@ -202,6 +214,14 @@ bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolyg
 		edge.checkCount = checkCount;
 		cmVertex_t &ev0 = model->vertices[edge.vertexNum[0]];
 		cmVertex_t &ev1 = model->vertices[edge.vertexNum[1]];
+		// An edge that passes through a face of the shape meets the
+		// shape's bounds; the sweep's hold them with a unit to spare.
+		if (CM_SegmentOutsideBounds(ev0.p, ev1.p, sweep->bounds)) {
+			continue;
+		}
+		if (!crossing) {
+			CM_CachePolygonEdgeLine(sweep, poly, k);
+		}
 		for (int l = 0; l < sweep->numPolys; l++) {
 			const cmSweepPolygon_t &shapePoly = sweep->polys[l];
 			const int polyBitNum = CM_CacheBit(l);

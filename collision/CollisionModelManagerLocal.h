@@ -59,10 +59,12 @@ struct cmSweepEdge_t {
 	int vertexNum[2];
 	axPluecker pl;
 	axVec3 cross;
+	// The line in the rotation's axis frame, made when a test first needs it.
 	axPluecker axisFramePl;
 	axBounds rotationBounds;
 	uint16_t axisSide;
 	uint16_t bitNum;
+	bool axisFrameSet;
 };
 
 struct cmSweepPolygon_t {

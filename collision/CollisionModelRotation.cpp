@@ -183,8 +183,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			edge.start = v0.p;
 			edge.end = v1.p;
 			edge.pl.FromLine(edge.start, edge.end);
-			edge.axisFramePl.FromLine((edge.start - sweep->origin) * sweep->axisFrame,
-									  (edge.end - sweep->origin) * sweep->axisFrame);
+			edge.axisFrameSet = false;
 			edge.rotationBounds = v0.rotationBounds;
 			edge.rotationBounds.AddBounds(v1.rotationBounds);
 			edge.axisSide = 0;

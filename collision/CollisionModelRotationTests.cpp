@@ -325,9 +325,17 @@ static void CM_ModelVertexRotationVersusShapePolygon(cmSweep_t *sweep, int shape
 	c.point = v;
 }
 
+static const axPluecker &CM_AxisFrameLine(const cmSweep_t *sweep, cmSweepEdge_t &edge) {
+	if (!edge.axisFrameSet) {
+		edge.axisFramePl.FromLine(CM_FramePoint(sweep, edge.start), CM_FramePoint(sweep, edge.end));
+		edge.axisFrameSet = true;
+	}
+	return edge.axisFramePl;
+}
+
 static void CM_ShapeEdgeRotationVersusPolygonEdges(axCollisionModelManagerLocal &manager, cmSweep_t *sweep,
 												   const cmPolygon_t *poly, int shapeEdgeNum) {
-	const cmSweepEdge_t &E = sweep->edges[shapeEdgeNum];
+	cmSweepEdge_t &E = sweep->edges[shapeEdgeNum];
 	if (sweep->isConvex && sweep->axisIntersectsTrm && sweep->vertices[E.vertexNum[0]].polygonSide &&
 		sweep->vertices[E.vertexNum[1]].polygonSide) {
 		return;
@@ -361,14 +369,14 @@ static void CM_ShapeEdgeRotationVersusPolygonEdges(axCollisionModelManagerLocal 
 		float t;
 		if ((s0 > 0.0f && s1 < 0.0f) || (s0 < 0.0f && s1 > 0.0f)) {
 			float tf, dir;
-			if (!CM_EdgeFarthestTangent(sweep, E.axisFramePl, m1, m2, tf, dir)) {
+			if (!CM_EdgeFarthestTangent(sweep, CM_AxisFrameLine(sweep, E), m1, m2, tf, dir)) {
 				continue;
 			}
 			if (dir > 0.0f) {
 				if (!(axMath::Fabs(tf) < sweep->maxTan)) {
 					continue;
 				}
-				if (CM_EdgeMeetsEdgeTangent(sweep, E.axisFramePl, m1 + CM_ROTATION_MARGIN * edge.normal,
+				if (CM_EdgeMeetsEdgeTangent(sweep, CM_AxisFrameLine(sweep, E), m1 + CM_ROTATION_MARGIN * edge.normal,
 											m2 + CM_ROTATION_MARGIN * edge.normal, axMath::Fabs(tf), t)) {
 					if (!(axMath::Fabs(t) < sweep->maxTan)) {
 						continue;
@@ -382,7 +390,7 @@ static void CM_ShapeEdgeRotationVersusPolygonEdges(axCollisionModelManagerLocal 
 					continue;
 				}
 			}
-		} else if (!CM_EdgeMeetsEdgeTangent(sweep, E.axisFramePl, m1 + CM_CLIP_MARGIN * edge.normal,
+		} else if (!CM_EdgeMeetsEdgeTangent(sweep, CM_AxisFrameLine(sweep, E), m1 + CM_CLIP_MARGIN * edge.normal,
 											m2 + CM_CLIP_MARGIN * edge.normal, 0.0f, t) ||
 				   !(axMath::Fabs(t) < sweep->maxTan)) {
 			continue;

@@ -137,18 +137,32 @@ static void CM_ModelVertexVersusShapePolygon(cmSweep_t *sweep, int shapePolyNum,
 	}
 }
 
-static void CM_ShapeEdgeVersusPolygonEdges(axCollisionModelManagerLocal &manager, cmSweep_t *sweep,
-										   const cmPolygon_t *poly, int shapeEdgeNum) {
+// The entries of the polygon's edges a shape edge can meet: not met yet in
+// this query and not internal. The edge tests change neither, so the list
+// holds for every shape edge of the polygon. Returns their number.
+static int CM_PolygonEdgeCandidates(const axCollisionModelManagerLocal &manager, const cmSweep_t *sweep,
+									const cmPolygon_t *poly, int *candidates) {
+	const cmModel_t *model = sweep->model;
+	int num = 0;
+	for (int i = 0; i < poly->numEdges; i++) {
+		const cmEdge_t &edge = model->edges[CM_Abs(poly->edges[i])];
+		if (edge.checkCount != manager.checkCount && !edge.internal) {
+			candidates[num++] = i;
+		}
+	}
+	return num;
+}
+
+static void CM_ShapeEdgeVersusPolygonEdges(cmSweep_t *sweep, const cmPolygon_t *poly, int shapeEdgeNum,
+										   const int *candidates, int numCandidates) {
 	cmModel_t *model = sweep->model;
 	const cmSweepEdge_t &E = sweep->edges[shapeEdgeNum];
 	const int eBitNum = CM_CacheBit(E.bitNum);
 	const uint32_t eBit = 1u << eBitNum;
-	for (int i = 0; i < poly->numEdges; i++) {
+	for (int candidate = 0; candidate < numCandidates; candidate++) {
+		const int i = candidates[candidate];
 		const int edgeNum = poly->edges[i];
 		cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
-		if (edge.checkCount == manager.checkCount || edge.internal) {
-			continue;
-		}
 		uint32_t bits[2];
 		for (int k = 0; k < 2; k++) {
 			const int vn = E.vertexNum[k];
@@ -281,9 +295,11 @@ bool axCollisionModelManagerLocal::SweepPolygonTranslation(cmSweep_t *sweep, cmP
 				CM_ShapeVertexVersusPolygon(sweep, poly, sweep->vertices[j], j);
 			}
 		}
-		for (int j = 1; j <= sweep->numEdges; j++) {
+		int candidates[CM_MAX_POLYGON_EDGES];
+		const int numCandidates = CM_PolygonEdgeCandidates(*this, sweep, poly, candidates);
+		for (int j = 1; j <= sweep->numEdges && numCandidates; j++) {
 			if (sweep->edges[j].used) {
-				CM_ShapeEdgeVersusPolygonEdges(*this, sweep, poly, j);
+				CM_ShapeEdgeVersusPolygonEdges(sweep, poly, j, candidates, numCandidates);
 			}
 		}
 		CM_ForEachPolygonModelVertex(sweep, poly, checkCount, [&](int vertexNum, int cacheIndex) {
