@@ -115,8 +115,9 @@ struct cmSweep_t {
 	axPlane guidePlane2;
 	float guideDistance2;
 	axPluecker edgePlueckerCache[CM_MAX_POLYGON_EDGES];
+	// The rotation's entries of edgePlueckerCache made for the polygon in test.
+	uint64_t edgeLinesMade;
 	axPluecker vertexPlueckerCache[CM_MAX_POLYGON_EDGES + 1];
-	axVec3 rotationOriginCache[CM_MAX_POLYGON_EDGES + 1];
 };
 
 class axCollisionModelManagerLocal : public axCollisionModelManager {

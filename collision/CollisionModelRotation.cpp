@@ -10,6 +10,11 @@ inline axVec3 CM_Rotate(const axVec3 &p, const axRotation &rotation) {
 	return (p - rotation.origin) * rotation.ToMat3() + rotation.origin;
 }
 
+// The same with the rotation's matrix at hand.
+inline axVec3 CM_Rotate(const axVec3 &p, const axVec3 &origin, const axMat3 &turn) {
+	return (p - origin) * turn + origin;
+}
+
 // Bounds of the arc a point sweeps from start to end about the axis.
 static axBounds CM_RotationBoundsOfPoint(const axVec3 &origin, const axVec3 &axis, const axVec3 &start,
 										 const axVec3 &end) {
@@ -141,6 +146,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 	} else {
 		sweep->pointTrace = false;
 		CM_SetupSweepShape(sweep, trm);
+		const axMat3 &endTurn = endRotation.ToMat3();
 		for (int i = 0; i < sweep->numVerts; i++) {
 			cmSweepVertex_t &v = sweep->vertices[i];
 			if (trmRotated) {
@@ -154,7 +160,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			if (startAngle != 0.0f) {
 				v.p = CM_Rotate(v.p, startRotation);
 			}
-			v.endp = CM_Rotate(v.endp, endRotation);
+			v.endp = CM_Rotate(v.endp, endRotation.origin, endTurn);
 		}
 		axVec3 offset = trm->offset;
 		if (trmRotated) {
