@@ -90,6 +90,20 @@ bool axCollisionModelManagerLocal::BrushPositionTest(cmSweep_t *sweep, cmBrush_t
 	return false;
 }
 
+// The position test's shape edge lines, made when a polygon first needs them.
+static void CM_MakeShapeEdgeLines(cmSweep_t *sweep) {
+	if (sweep->shapeLinesMade) {
+		return;
+	}
+	for (int i = 1; i <= sweep->numEdges; i++) {
+		cmSweepEdge_t &edge = sweep->edges[i];
+		edge.start = sweep->vertices[edge.vertexNum[0]].p;
+		edge.end = sweep->vertices[edge.vertexNum[1]].p;
+		edge.pl.FromLine(edge.start, edge.end);
+	}
+	sweep->shapeLinesMade = true;
+}
+
 bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolygon_t *poly) {
 	if (poly->checkCount == checkCount) {
 		return false;
@@ -165,6 +179,7 @@ bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolyg
 		crossing = vertexSide[sweep->edges[j].vertexNum[0]] != vertexSide[sweep->edges[j].vertexNum[1]];
 	}
 	if (crossing) {
+		CM_MakeShapeEdgeLines(sweep);
 		for (int k = 0; k < poly->numEdges; k++) {
 			CM_CachePolygonEdgeLine(sweep, poly, k);
 		}
@@ -220,6 +235,7 @@ bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolyg
 			continue;
 		}
 		if (!crossing) {
+			CM_MakeShapeEdgeLines(sweep);
 			CM_CachePolygonEdgeLine(sweep, poly, k);
 		}
 		for (int l = 0; l < sweep->numPolys; l++) {
@@ -318,12 +334,7 @@ int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const ax
 	for (int i = 0; i < sweep.numVerts; i++) {
 		sweep.size.AddPoint(sweep.vertices[i].p - sweep.start);
 	}
-	for (int i = 1; i <= sweep.numEdges; i++) {
-		cmSweepEdge_t &edge = sweep.edges[i];
-		edge.start = sweep.vertices[edge.vertexNum[0]].p;
-		edge.end = sweep.vertices[edge.vertexNum[1]].p;
-		edge.pl.FromLine(edge.start, edge.end);
-	}
+	sweep.shapeLinesMade = false;
 	for (int i = 0; i < sweep.numPolys; i++) {
 		cmSweepPolygon_t &poly = sweep.polys[i];
 		axVec3 normal = poly.plane.Normal();
@@ -335,7 +346,7 @@ int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const ax
 		}
 		poly.plane.SetNormal(normal);
 		if (poly.numEdges > 0) {
-			poly.plane.FitThroughPoint(sweep.edges[CM_Abs(poly.edges[0])].start);
+			poly.plane.FitThroughPoint(sweep.vertices[sweep.edges[CM_Abs(poly.edges[0])].vertexNum[0]].p);
 		}
 	}
 	for (int i = 0; i < 3; i++) {

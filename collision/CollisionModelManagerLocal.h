@@ -99,6 +99,8 @@ struct cmSweep_t {
 	bool axisIntersectsTrm;
 	bool getContacts;
 	bool quickExit;
+	// Position test only: the shape's edge lines are made.
+	bool shapeLinesMade;
 	// Rotation only.
 	axVec3 origin;
 	axVec3 axis;

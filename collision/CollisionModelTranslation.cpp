@@ -307,16 +307,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	sweep->size.Clear();
 	CM_SetupSweepShape(sweep, trm);
 	const bool trmRotated = CM_IsRotated(trmAxis);
-	for (int i = 0; i < sweep->numVerts; i++) {
-		axVec3 &p = sweep->vertices[i].p;
-		if (trmRotated) {
-			p *= trmAxis;
-		}
-		p += sweep->start;
-		if (modelRotated) {
-			p *= invModelAxis;
-		}
-	}
+	const axVec3 shapeStart = sweep->start;
 	axVec3 offset = trm->offset;
 	if (trmRotated) {
 		offset *= trmAxis;
@@ -351,10 +342,19 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 			}
 		}
 	}
+	// Only the vertices of the faces turned along the move take part; the
+	// others are never placed.
 	for (int i = 0; i < sweep->numVerts; i++) {
 		cmSweepVertex_t &v = sweep->vertices[i];
 		if (!v.used) {
 			continue;
+		}
+		if (trmRotated) {
+			v.p *= trmAxis;
+		}
+		v.p += shapeStart;
+		if (modelRotated) {
+			v.p *= invModelAxis;
 		}
 		sweep->size.AddPoint(v.p - sweep->start);
 		v.endp = v.p + sweep->dir;
