@@ -55,8 +55,14 @@ bool axCollisionModelManagerLocal::BrushPositionTest(cmSweep_t *sweep, cmBrush_t
 		return false;
 	}
 	const int numVerts = sweep->pointTrace ? 1 : sweep->numVerts;
+	// A vertex is outside when any plane has it in front, whichever plane
+	// is asked first: the plane that put the last vertex out is asked first.
+	int outPlane = -1;
 	for (int j = 0; j < numVerts; j++) {
 		const axVec3 &p = sweep->vertices[j].p;
+		if (outPlane >= 0 && brush->planes[outPlane].Distance(p) >= 0.0f) {
+			continue;
+		}
 		int bestPlane = 0;
 		float bestDist = -1e31f;
 		int i;
@@ -71,6 +77,7 @@ bool axCollisionModelManagerLocal::BrushPositionTest(cmSweep_t *sweep, cmBrush_t
 			}
 		}
 		if (i < brush->numPlanes) {
+			outPlane = i;
 			continue;
 		}
 		sweep->trace.fraction = 0.0f;
