@@ -65,6 +65,8 @@ struct cmSweepEdge_t {
 	uint16_t axisSide;
 	uint16_t bitNum;
 	bool axisFrameSet;
+	// The rotation makes pl too when a test first needs it.
+	bool lineSet;
 };
 
 struct cmSweepPolygon_t {

@@ -188,7 +188,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			edge.used = v0.used || v1.used;
 			edge.start = v0.p;
 			edge.end = v1.p;
-			edge.pl.FromLine(edge.start, edge.end);
+			edge.lineSet = false;
 			edge.axisFrameSet = false;
 			edge.rotationBounds = v0.rotationBounds;
 			edge.rotationBounds.AddBounds(v1.rotationBounds);
@@ -242,7 +242,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 						const int edgeNum = poly.edges[j];
 						cmSweepEdge_t &edge = sweep->edges[CM_Abs(edgeNum)];
 						if (!(edge.axisSide & 2)) {
-							edge.axisSide = static_cast<uint16_t>(2 | CM_SideBit(edge.pl, axisRay));
+							edge.axisSide = static_cast<uint16_t>(2 | CM_SideBit(CM_ShapeEdgeLine(edge), axisRay));
 						}
 						if (((edgeNum < 0) ? 1 : 0) ^ (edge.axisSide & 1)) {
 							break;

@@ -132,6 +132,15 @@ template <class F> void CM_ResetPolygonEdgeSides(cmSweep_t *sweep, const cmPolyg
 	}
 }
 
+// The shape edge's line, made when first needed (the rotation's edges).
+inline const axPluecker &CM_ShapeEdgeLine(cmSweepEdge_t &edge) {
+	if (!edge.lineSet) {
+		edge.pl.FromLine(edge.start, edge.end);
+		edge.lineSet = true;
+	}
+	return edge.pl;
+}
+
 // The line of the polygon's edge entry i into its cache.
 inline void CM_CachePolygonEdgeLine(cmSweep_t *sweep, const cmPolygon_t *poly, int i) {
 	const cmModel_t *model = sweep->model;
