@@ -133,6 +133,9 @@ bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolyg
 	}
 	axContactInfo &c = sweep->trace.c;
 	if (sweep->isConvex) {
+		// As for brushes: the shape plane that put the last vertex outside
+		// is asked first.
+		int outPoly = -1;
 		for (int i = 0; i < poly->numEdges; i++) {
 			cmEdge_t &edge = model->edges[CM_Abs(poly->edges[i])];
 			if (edge.checkCount == checkCount) {
@@ -142,6 +145,9 @@ bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolyg
 				const int vertexNum = edge.vertexNum[k];
 				const cmVertex_t &v = model->vertices[vertexNum];
 				if (v.checkCount == checkCount) {
+					continue;
+				}
+				if (outPoly >= 0 && sweep->polys[outPoly].plane.Distance(v.p) >= 0.0f) {
 					continue;
 				}
 				int bestPoly = 0;
@@ -157,7 +163,11 @@ bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolyg
 						bestPoly = j;
 					}
 				}
-				if (j < sweep->numPolys || !sweep->numPolys) {
+				if (j < sweep->numPolys) {
+					outPoly = j;
+					continue;
+				}
+				if (!sweep->numPolys) {
 					continue;
 				}
 				sweep->trace.fraction = 0.0f;

@@ -121,7 +121,9 @@ struct cmSweep_t {
 	axPluecker edgePlueckerCache[CM_MAX_POLYGON_EDGES];
 	// The rotation's entries of edgePlueckerCache made for the polygon in test.
 	uint64_t edgeLinesMade;
-	axPluecker vertexPlueckerCache[CM_MAX_POLYGON_EDGES + 1];
+	axPluecker vertexPlueckerCache[CM_MAX_POLYGON_EDGES];
+	// The translation's entries of vertexPlueckerCache made for the polygon in test.
+	uint64_t vertexRaysMade;
 };
 
 class axCollisionModelManagerLocal : public axCollisionModelManager {

@@ -20,12 +20,12 @@ static axBounds CM_RotationBoundsOfPoint(const axVec3 &origin, const axVec3 &axi
 										 const axVec3 &end) {
 	const axVec3 c1 = (start - origin).Cross(axis);
 	const axVec3 c2 = (end - origin).Cross(axis);
-	const float radiusSqr = (start - origin).LengthSqr();
 	axBounds bounds;
 	for (int i = 0; i < 3; i++) {
 		const float lo = start[i] < end[i] ? start[i] : end[i];
 		const float hi = start[i] > end[i] ? start[i] : end[i];
 		if ((c1[i] > 0.0f && c2[i] < 0.0f) || (c1[i] < 0.0f && c2[i] > 0.0f)) {
+			const float radiusSqr = (start - origin).LengthSqr();
 			const float reach = axMath::Sqrt(radiusSqr * (1.0f - axis[i] * axis[i]));
 			if ((start[i] + end[i]) * 0.5f - origin[i] > 0.0f) {
 				bounds[0][i] = lo;

@@ -6,8 +6,12 @@
 
 // Shared pieces of the translation, rotation and position tests.
 
-// Rotated means any component differs from the identity's.
+// Rotated means any component differs from the identity's; the world is
+// handed the identity itself.
 inline bool CM_IsRotated(const axMat3 &axis) {
+	if (&axis == &axMat3::identity) {
+		return false;
+	}
 	for (int i = 0; i < 3; i++) {
 		for (int j = 0; j < 3; j++) {
 			if (axis[i][j] != axMat3::identity[i][j]) {

@@ -137,6 +137,24 @@ static void CM_ModelVertexVersusShapePolygon(cmSweep_t *sweep, int shapePolyNum,
 	}
 }
 
+// The ray back along the move from the first vertex of the polygon's edge
+// entry i (the entry after the last is the first), made once per polygon
+// when a test first needs it.
+static const axPluecker &CM_PolygonVertexRay(cmSweep_t *sweep, const cmPolygon_t *poly, int i) {
+	if (i == poly->numEdges) {
+		i = 0;
+	}
+	const uint64_t bit = uint64_t(1) << i;
+	if (!(sweep->vertexRaysMade & bit)) {
+		const cmModel_t *model = sweep->model;
+		const int edgeNum = poly->edges[i];
+		const axVec3 &p = model->vertices[CM_EdgeFirstVertex(model->edges[CM_Abs(edgeNum)], edgeNum)].p;
+		CM_RayPluecker(sweep->vertexPlueckerCache[i], p, -sweep->dir);
+		sweep->vertexRaysMade |= bit;
+	}
+	return sweep->vertexPlueckerCache[i];
+}
+
 // The entries of the polygon's edges a shape edge can meet: not met yet in
 // this query and not internal. The edge tests change neither, so the list
 // holds for every shape edge of the polygon. Returns their number.
@@ -184,7 +202,7 @@ static void CM_ShapeEdgeVersusPolygonEdges(cmSweep_t *sweep, const cmPolygon_t *
 			cmVertex_t &v = *ends[k];
 			if (!(v.sideSet & eBit)) {
 				v.sideSet |= eBit;
-				v.side = (v.side & ~eBit) | (CM_SideBit(sweep->vertexPlueckerCache[i + k], E.pl) << eBitNum);
+				v.side = (v.side & ~eBit) | (CM_SideBit(CM_PolygonVertexRay(sweep, poly, i + k), E.pl) << eBitNum);
 			}
 			bits[k] = (v.side >> eBitNum) & 1u;
 		}
@@ -286,10 +304,8 @@ bool axCollisionModelManagerLocal::SweepPolygonTranslation(cmSweep_t *sweep, cmP
 		if (side == CM_SIDE_BACK) {
 			return false;
 		}
-		CM_CachePolygonEdges(sweep, poly, checkCount, [&](const cmVertex_t &v, int i) {
-			CM_RayPluecker(sweep->vertexPlueckerCache[i], v.p, -sweep->dir);
-		});
-		sweep->vertexPlueckerCache[poly->numEdges] = sweep->vertexPlueckerCache[0];
+		CM_CachePolygonEdges(sweep, poly, checkCount, [](const cmVertex_t &, int) {});
+		sweep->vertexRaysMade = 0;
 		for (int j = 0; j < sweep->numVerts; j++) {
 			if (sweep->vertices[j].used) {
 				CM_ShapeVertexVersusPolygon(sweep, poly, sweep->vertices[j], j);
@@ -307,7 +323,7 @@ bool axCollisionModelManagerLocal::SweepPolygonTranslation(cmSweep_t *sweep, cmP
 			for (int j = 0; j < sweep->numPolys; j++) {
 				if (sweep->polys[j].used) {
 					CM_ModelVertexVersusShapePolygon(sweep, j, poly, vertexNum, endp,
-													 sweep->vertexPlueckerCache[cacheIndex]);
+													 CM_PolygonVertexRay(sweep, poly, cacheIndex));
 				}
 			}
 		});
