@@ -55,8 +55,14 @@ bool axCollisionModelManagerLocal::BrushPositionTest(cmSweep_t *sweep, cmBrush_t
 		return false;
 	}
 	const int numVerts = sweep->pointTrace ? 1 : sweep->numVerts;
+	// A vertex is outside when any plane has it in front, whichever plane
+	// is asked first: the plane that put the last vertex out is asked first.
+	int outPlane = -1;
 	for (int j = 0; j < numVerts; j++) {
 		const axVec3 &p = sweep->vertices[j].p;
+		if (outPlane >= 0 && brush->planes[outPlane].Distance(p) >= 0.0f) {
+			continue;
+		}
 		int bestPlane = 0;
 		float bestDist = -1e31f;
 		int i;
@@ -71,6 +77,7 @@ bool axCollisionModelManagerLocal::BrushPositionTest(cmSweep_t *sweep, cmBrush_t
 			}
 		}
 		if (i < brush->numPlanes) {
+			outPlane = i;
 			continue;
 		}
 		sweep->trace.fraction = 0.0f;
@@ -88,6 +95,20 @@ bool axCollisionModelManagerLocal::BrushPositionTest(cmSweep_t *sweep, cmBrush_t
 		return true;
 	}
 	return false;
+}
+
+// The position test's shape edge lines, made when a polygon first needs them.
+static void CM_MakeShapeEdgeLines(cmSweep_t *sweep) {
+	if (sweep->shapeLinesMade) {
+		return;
+	}
+	for (int i = 1; i <= sweep->numEdges; i++) {
+		cmSweepEdge_t &edge = sweep->edges[i];
+		edge.start = sweep->vertices[edge.vertexNum[0]].p;
+		edge.end = sweep->vertices[edge.vertexNum[1]].p;
+		edge.pl.FromLine(edge.start, edge.end);
+	}
+	sweep->shapeLinesMade = true;
 }
 
 bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolygon_t *poly) {
@@ -112,6 +133,9 @@ bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolyg
 	}
 	axContactInfo &c = sweep->trace.c;
 	if (sweep->isConvex) {
+		// As for brushes: the shape plane that put the last vertex outside
+		// is asked first.
+		int outPoly = -1;
 		for (int i = 0; i < poly->numEdges; i++) {
 			cmEdge_t &edge = model->edges[CM_Abs(poly->edges[i])];
 			if (edge.checkCount == checkCount) {
@@ -121,6 +145,9 @@ bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolyg
 				const int vertexNum = edge.vertexNum[k];
 				const cmVertex_t &v = model->vertices[vertexNum];
 				if (v.checkCount == checkCount) {
+					continue;
+				}
+				if (outPoly >= 0 && sweep->polys[outPoly].plane.Distance(v.p) >= 0.0f) {
 					continue;
 				}
 				int bestPoly = 0;
@@ -136,7 +163,11 @@ bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolyg
 						bestPoly = j;
 					}
 				}
-				if (j < sweep->numPolys || !sweep->numPolys) {
+				if (j < sweep->numPolys) {
+					outPoly = j;
+					continue;
+				}
+				if (!sweep->numPolys) {
 					continue;
 				}
 				sweep->trace.fraction = 0.0f;
@@ -152,12 +183,25 @@ bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolyg
 			}
 		}
 	}
-	CM_CachePolygonEdges(sweep, poly, checkCount, [&](cmVertex_t &v, int) { v.checkCount = checkCount; });
+	CM_ResetPolygonEdgeSides(sweep, poly, checkCount, [&](cmVertex_t &v, int) { v.checkCount = checkCount; });
 	int vertexSide[MAX_TRM_VERTS];
 	for (int j = 0; j < sweep->numVerts; j++) {
 		vertexSide[j] = poly->plane.Distance(sweep->vertices[j].p) < 0.0f ? -1 : 1;
 	}
-	for (int j = 1; j <= sweep->numEdges; j++) {
+	// Only a shape edge with its ends on both sides of the plane can pass
+	// through the polygon; without one, an edge's line is made when the
+	// polygon edge itself is tested below.
+	bool crossing = false;
+	for (int j = 1; j <= sweep->numEdges && !crossing; j++) {
+		crossing = vertexSide[sweep->edges[j].vertexNum[0]] != vertexSide[sweep->edges[j].vertexNum[1]];
+	}
+	if (crossing) {
+		CM_MakeShapeEdgeLines(sweep);
+		for (int k = 0; k < poly->numEdges; k++) {
+			CM_CachePolygonEdgeLine(sweep, poly, k);
+		}
+	}
+	for (int j = 1; j <= sweep->numEdges && crossing; j++) {
 		const cmSweepEdge_t &shapeEdge = sweep->edges[j];
 		const int v0 = shapeEdge.vertexNum[0];
 		const int v1 = shapeEdge.vertexNum[1];
@@ -202,6 +246,15 @@ bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolyg
 		edge.checkCount = checkCount;
 		cmVertex_t &ev0 = model->vertices[edge.vertexNum[0]];
 		cmVertex_t &ev1 = model->vertices[edge.vertexNum[1]];
+		// An edge that passes through a face of the shape meets the
+		// shape's bounds; the sweep's hold them with a unit to spare.
+		if (CM_SegmentOutsideBounds(ev0.p, ev1.p, sweep->bounds)) {
+			continue;
+		}
+		if (!crossing) {
+			CM_MakeShapeEdgeLines(sweep);
+			CM_CachePolygonEdgeLine(sweep, poly, k);
+		}
 		for (int l = 0; l < sweep->numPolys; l++) {
 			const cmSweepPolygon_t &shapePoly = sweep->polys[l];
 			const int polyBitNum = CM_CacheBit(l);
@@ -298,12 +351,7 @@ int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const ax
 	for (int i = 0; i < sweep.numVerts; i++) {
 		sweep.size.AddPoint(sweep.vertices[i].p - sweep.start);
 	}
-	for (int i = 1; i <= sweep.numEdges; i++) {
-		cmSweepEdge_t &edge = sweep.edges[i];
-		edge.start = sweep.vertices[edge.vertexNum[0]].p;
-		edge.end = sweep.vertices[edge.vertexNum[1]].p;
-		edge.pl.FromLine(edge.start, edge.end);
-	}
+	sweep.shapeLinesMade = false;
 	for (int i = 0; i < sweep.numPolys; i++) {
 		cmSweepPolygon_t &poly = sweep.polys[i];
 		axVec3 normal = poly.plane.Normal();
@@ -315,7 +363,7 @@ int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const ax
 		}
 		poly.plane.SetNormal(normal);
 		if (poly.numEdges > 0) {
-			poly.plane.FitThroughPoint(sweep.edges[CM_Abs(poly.edges[0])].start);
+			poly.plane.FitThroughPoint(sweep.vertices[sweep.edges[CM_Abs(poly.edges[0])].vertexNum[0]].p);
 		}
 	}
 	for (int i = 0; i < 3; i++) {

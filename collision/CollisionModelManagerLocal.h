@@ -59,10 +59,14 @@ struct cmSweepEdge_t {
 	int vertexNum[2];
 	axPluecker pl;
 	axVec3 cross;
+	// The line in the rotation's axis frame, made when a test first needs it.
 	axPluecker axisFramePl;
 	axBounds rotationBounds;
 	uint16_t axisSide;
 	uint16_t bitNum;
+	bool axisFrameSet;
+	// The rotation makes pl too when a test first needs it.
+	bool lineSet;
 };
 
 struct cmSweepPolygon_t {
@@ -97,6 +101,8 @@ struct cmSweep_t {
 	bool axisIntersectsTrm;
 	bool getContacts;
 	bool quickExit;
+	// Position test only: the shape's edge lines are made.
+	bool shapeLinesMade;
 	// Rotation only.
 	axVec3 origin;
 	axVec3 axis;
@@ -113,8 +119,11 @@ struct cmSweep_t {
 	axPlane guidePlane2;
 	float guideDistance2;
 	axPluecker edgePlueckerCache[CM_MAX_POLYGON_EDGES];
-	axPluecker vertexPlueckerCache[CM_MAX_POLYGON_EDGES + 1];
-	axVec3 rotationOriginCache[CM_MAX_POLYGON_EDGES + 1];
+	// The rotation's entries of edgePlueckerCache made for the polygon in test.
+	uint64_t edgeLinesMade;
+	axPluecker vertexPlueckerCache[CM_MAX_POLYGON_EDGES];
+	// The translation's entries of vertexPlueckerCache made for the polygon in test.
+	uint64_t vertexRaysMade;
 };
 
 class axCollisionModelManagerLocal : public axCollisionModelManager {

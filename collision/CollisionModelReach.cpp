@@ -15,20 +15,31 @@ namespace {
 // Room for the rounding between these bounds and the query's own.
 const float REACH_SLACK = 0.25f;
 
+bool CM_PolygonWithin(const cmPolygon_t *polygon, const axBounds &reach, int contents) {
+	return (polygon->contents & contents) && !CM_BoundsDisjoint(polygon->bounds, reach);
+}
+
+bool CM_BrushWithin(const cmBrush_t *brush, const axBounds &reach, int contents) {
+	return (brush->contents & contents) && !CM_BoundsDisjoint(brush->bounds, reach);
+}
+
 // True when some feature of the subtree with the contents has bounds meeting
-// reach. The walk goes wherever the query's walk could go: centres holds its
-// start and end points, extents at least its extents.
-bool CM_FeaturesWithin(const cmNode_t *node, const axBounds &reach, const axBounds &centres, const axVec3 &extents,
-	int contents, bool brushes) {
+// reach; the model keeps the one found. The walk goes wherever the query's
+// walk could go: centres holds its start and end points, extents at least
+// its extents.
+bool CM_FeaturesWithin(const cmModel_t *model, const cmNode_t *node, const axBounds &reach, const axBounds &centres,
+	const axVec3 &extents, int contents, bool brushes) {
 	while (node) {
 		for (const cmPolygonRef_t *ref = node->polygons; ref; ref = ref->next) {
-			if ((ref->polygon->contents & contents) && !CM_BoundsDisjoint(ref->polygon->bounds, reach)) {
+			if (CM_PolygonWithin(ref->polygon, reach, contents)) {
+				model->reachedPolygon = ref->polygon;
 				return true;
 			}
 		}
 		if (brushes) {
 			for (const cmBrushRef_t *ref = node->brushes; ref; ref = ref->next) {
-				if ((ref->brush->contents & contents) && !CM_BoundsDisjoint(ref->brush->bounds, reach)) {
+				if (CM_BrushWithin(ref->brush, reach, contents)) {
+					model->reachedBrush = ref->brush;
 					return true;
 				}
 			}
@@ -40,7 +51,7 @@ bool CM_FeaturesWithin(const cmNode_t *node, const axBounds &reach, const axBoun
 		const bool front = centres[1][axis] + extents[axis] >= node->planeDist;
 		const bool back = centres[0][axis] - extents[axis] <= node->planeDist;
 		if (front && back) {
-			if (CM_FeaturesWithin(node->children[0], reach, centres, extents, contents, brushes)) {
+			if (CM_FeaturesWithin(model, node->children[0], reach, centres, extents, contents, brushes)) {
 				return true;
 			}
 			node = node->children[1];
@@ -49,6 +60,22 @@ bool CM_FeaturesWithin(const cmNode_t *node, const axBounds &reach, const axBoun
 		}
 	}
 	return false;
+}
+
+// Whether the model has a feature within reach. A walk that finds nothing
+// lets the query's answer go untouched; one that finds something lets the
+// query run, and a query that then meets nothing gives that same answer. So
+// the feature the last walk found may be asked first: the stepping bodies
+// meet the same floor again and again.
+bool CM_ModelFeaturesWithin(const cmModel_t *model, const axBounds &reach, const axBounds &centres,
+	const axVec3 &extents, int contents, bool brushes) {
+	if (model->reachedPolygon && CM_PolygonWithin(model->reachedPolygon, reach, contents)) {
+		return true;
+	}
+	if (brushes && model->reachedBrush && CM_BrushWithin(model->reachedBrush, reach, contents)) {
+		return true;
+	}
+	return CM_FeaturesWithin(model, model->node, reach, centres, extents, contents, brushes);
 }
 
 // The bounds of the shape's vertices in its own frame.
@@ -97,7 +124,7 @@ bool axCollisionModelManagerLocal::TranslationReachesNothing(const axVec3 &start
 		centres[1][i] = centre[i] + (dir[i] > 0.0f ? dir[i] : 0.0f);
 		extents[i] = std::max(std::fabs(shape[0][i] - centre[i]), std::fabs(shape[1][i] - centre[i])) + margin;
 	}
-	return !CM_FeaturesWithin(model->node, reach, centres, extents, contentMask, positionTest);
+	return !CM_ModelFeaturesWithin(model, reach, centres, extents, contentMask, positionTest);
 }
 
 bool axCollisionModelManagerLocal::RotationReachesNothing(const axVec3 &rotationOrigin, const axVec3 &rotationAxis,
@@ -126,5 +153,5 @@ bool axCollisionModelManagerLocal::RotationReachesNothing(const axVec3 &rotation
 	// The walk's extents reach from the centre across the shape's arcs, with
 	// the chord's error (at most the distance to the axis) and one more unit.
 	const float e = 2.0f * r + axisDistance + 1.0f + REACH_SLACK;
-	return !CM_FeaturesWithin(model->node, reach, reach, axVec3(e, e, e), contentMask, false);
+	return !CM_ModelFeaturesWithin(model, reach, reach, axVec3(e, e, e), contentMask, false);
 }

@@ -154,6 +154,9 @@ cmBrush_t *axCollisionModelManagerLocal::NewBrush(cmModel_t *model, int numPlane
 }
 
 void axCollisionModelManagerLocal::DeletePolygon(cmModel_t *model, cmPolygon_t *polygon) {
+	if (model->reachedPolygon == polygon) {
+		model->reachedPolygon = nullptr;
+	}
 	model->numPolygons--;
 	model->polygonMemory -= CM_PolygonSize(polygon->numEdges);
 	if (!CM_InBlock(model->polygonBlock, polygon)) {
@@ -162,6 +165,9 @@ void axCollisionModelManagerLocal::DeletePolygon(cmModel_t *model, cmPolygon_t *
 }
 
 void axCollisionModelManagerLocal::DeleteBrush(cmModel_t *model, cmBrush_t *brush) {
+	if (model->reachedBrush == brush) {
+		model->reachedBrush = nullptr;
+	}
 	model->numBrushes--;
 	model->brushMemory -= CM_BrushSize(brush->numPlanes);
 	if (!CM_InBlock(model->brushBlock, brush)) {

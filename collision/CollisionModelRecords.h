@@ -150,6 +150,9 @@ struct cmModel_t {
 	int usedMemory;
 	// Every polygon by its number, filled when the model is complete.
 	axList<cmPolygon_t *> polygonsByNumber;
+	// The feature the last reach test found; the next test asks it first.
+	mutable const cmPolygon_t *reachedPolygon = nullptr;
+	mutable const cmBrush_t *reachedBrush = nullptr;
 };
 
 // A node of the compiled level's area tree: a positive child is another

@@ -10,17 +10,22 @@ inline axVec3 CM_Rotate(const axVec3 &p, const axRotation &rotation) {
 	return (p - rotation.origin) * rotation.ToMat3() + rotation.origin;
 }
 
+// The same with the rotation's matrix at hand.
+inline axVec3 CM_Rotate(const axVec3 &p, const axVec3 &origin, const axMat3 &turn) {
+	return (p - origin) * turn + origin;
+}
+
 // Bounds of the arc a point sweeps from start to end about the axis.
 static axBounds CM_RotationBoundsOfPoint(const axVec3 &origin, const axVec3 &axis, const axVec3 &start,
 										 const axVec3 &end) {
 	const axVec3 c1 = (start - origin).Cross(axis);
 	const axVec3 c2 = (end - origin).Cross(axis);
-	const float radiusSqr = (start - origin).LengthSqr();
 	axBounds bounds;
 	for (int i = 0; i < 3; i++) {
 		const float lo = start[i] < end[i] ? start[i] : end[i];
 		const float hi = start[i] > end[i] ? start[i] : end[i];
 		if ((c1[i] > 0.0f && c2[i] < 0.0f) || (c1[i] < 0.0f && c2[i] > 0.0f)) {
+			const float radiusSqr = (start - origin).LengthSqr();
 			const float reach = axMath::Sqrt(radiusSqr * (1.0f - axis[i] * axis[i]));
 			if ((start[i] + end[i]) * 0.5f - origin[i] > 0.0f) {
 				bounds[0][i] = lo;
@@ -141,6 +146,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 	} else {
 		sweep->pointTrace = false;
 		CM_SetupSweepShape(sweep, trm);
+		const axMat3 &endTurn = endRotation.ToMat3();
 		for (int i = 0; i < sweep->numVerts; i++) {
 			cmSweepVertex_t &v = sweep->vertices[i];
 			if (trmRotated) {
@@ -154,7 +160,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			if (startAngle != 0.0f) {
 				v.p = CM_Rotate(v.p, startRotation);
 			}
-			v.endp = CM_Rotate(v.endp, endRotation);
+			v.endp = CM_Rotate(v.endp, endRotation.origin, endTurn);
 		}
 		axVec3 offset = trm->offset;
 		if (trmRotated) {
@@ -182,9 +188,8 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			edge.used = v0.used || v1.used;
 			edge.start = v0.p;
 			edge.end = v1.p;
-			edge.pl.FromLine(edge.start, edge.end);
-			edge.axisFramePl.FromLine((edge.start - sweep->origin) * sweep->axisFrame,
-									  (edge.end - sweep->origin) * sweep->axisFrame);
+			edge.lineSet = false;
+			edge.axisFrameSet = false;
 			edge.rotationBounds = v0.rotationBounds;
 			edge.rotationBounds.AddBounds(v1.rotationBounds);
 			edge.axisSide = 0;
@@ -237,7 +242,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 						const int edgeNum = poly.edges[j];
 						cmSweepEdge_t &edge = sweep->edges[CM_Abs(edgeNum)];
 						if (!(edge.axisSide & 2)) {
-							edge.axisSide = static_cast<uint16_t>(2 | CM_SideBit(edge.pl, axisRay));
+							edge.axisSide = static_cast<uint16_t>(2 | CM_SideBit(CM_ShapeEdgeLine(edge), axisRay));
 						}
 						if (((edgeNum < 0) ? 1 : 0) ^ (edge.axisSide & 1)) {
 							break;

@@ -244,6 +244,27 @@ static bool CM_RotatedEdgeContact(const cmSweep_t *sweep, const axVec3 &va, cons
 	return true;
 }
 
+// The line of the polygon's edge entry i, made once per polygon when a test
+// first needs it.
+static const axPluecker &CM_RotationPolygonEdgeLine(cmSweep_t *sweep, const cmPolygon_t *poly, int i) {
+	const uint64_t bit = uint64_t(1) << i;
+	if (!(sweep->edgeLinesMade & bit)) {
+		CM_CachePolygonEdgeLine(sweep, poly, i);
+		sweep->edgeLinesMade |= bit;
+	}
+	return sweep->edgePlueckerCache[i];
+}
+
+// The point of the rotation axis nearest the first vertex of the polygon's
+// edge entry i; the entry after the last is the first.
+static axVec3 CM_EntryRotationOrigin(const cmSweep_t *sweep, const cmPolygon_t *poly, int i) {
+	const cmModel_t *model = sweep->model;
+	const int edgeNum = poly->edges[i == poly->numEdges ? 0 : i];
+	const axVec3 &first = model->vertices[CM_EdgeFirstVertex(model->edges[CM_Abs(edgeNum)], edgeNum)].p;
+	const axVec3 &axis = sweep->axis;
+	return sweep->origin + axis * (axis * (first - sweep->origin));
+}
+
 static void CM_ShapeVertexRotationVersusPolygon(cmSweep_t *sweep, const cmPolygon_t *poly, int vertexNum) {
 	cmSweepVertex_t &v = sweep->vertices[vertexNum];
 	if (sweep->isConvex && sweep->axisIntersectsTrm && v.polygonSide) {
@@ -265,7 +286,7 @@ static void CM_ShapeVertexRotationVersusPolygon(cmSweep_t *sweep, const cmPolygo
 	axPluecker ray;
 	CM_RayPluecker(ray, cp, endDir);
 	for (int i = 0; i < poly->numEdges; i++) {
-		const float P = sweep->edgePlueckerCache[i].PermutedInnerProduct(ray);
+		const float P = CM_RotationPolygonEdgeLine(sweep, poly, i).PermutedInnerProduct(ray);
 		if (poly->edges[i] < 0 ? P > 0.0f : P < 0.0f) {
 			return;
 		}
@@ -308,7 +329,7 @@ static void CM_ModelVertexRotationVersusShapePolygon(cmSweep_t *sweep, int shape
 	CM_RayPluecker(ray, cp, endDir);
 	for (int i = 0; i < shapePoly.numEdges; i++) {
 		const int edgeNum = shapePoly.edges[i];
-		const float P = sweep->edges[CM_Abs(edgeNum)].pl.PermutedInnerProduct(ray);
+		const float P = CM_ShapeEdgeLine(sweep->edges[CM_Abs(edgeNum)]).PermutedInnerProduct(ray);
 		if (edgeNum < 0 ? P > 0.0f : P < 0.0f) {
 			return;
 		}
@@ -325,9 +346,17 @@ static void CM_ModelVertexRotationVersusShapePolygon(cmSweep_t *sweep, int shape
 	c.point = v;
 }
 
+static const axPluecker &CM_AxisFrameLine(const cmSweep_t *sweep, cmSweepEdge_t &edge) {
+	if (!edge.axisFrameSet) {
+		edge.axisFramePl.FromLine(CM_FramePoint(sweep, edge.start), CM_FramePoint(sweep, edge.end));
+		edge.axisFrameSet = true;
+	}
+	return edge.axisFramePl;
+}
+
 static void CM_ShapeEdgeRotationVersusPolygonEdges(axCollisionModelManagerLocal &manager, cmSweep_t *sweep,
 												   const cmPolygon_t *poly, int shapeEdgeNum) {
-	const cmSweepEdge_t &E = sweep->edges[shapeEdgeNum];
+	cmSweepEdge_t &E = sweep->edges[shapeEdgeNum];
 	if (sweep->isConvex && sweep->axisIntersectsTrm && sweep->vertices[E.vertexNum[0]].polygonSide &&
 		sweep->vertices[E.vertexNum[1]].polygonSide) {
 		return;
@@ -354,21 +383,21 @@ static void CM_ShapeEdgeRotationVersusPolygonEdges(axCollisionModelManagerLocal 
 		}
 		const axVec3 &v0 = model->vertices[edge.vertexNum[0]].p;
 		const axVec3 &v1 = model->vertices[edge.vertexNum[1]].p;
-		const float s0 = sweep->edgePlueckerCache[i].PermutedInnerProduct(E.pl);
+		const float s0 = CM_RotationPolygonEdgeLine(sweep, poly, i).PermutedInnerProduct(CM_ShapeEdgeLine(E));
 		axPluecker pushed;
 		pushed.FromLine(v0 + CM_ROTATION_MARGIN * edge.normal, v1 + CM_ROTATION_MARGIN * edge.normal);
 		const float s1 = E.pl.PermutedInnerProduct(pushed);
 		float t;
 		if ((s0 > 0.0f && s1 < 0.0f) || (s0 < 0.0f && s1 > 0.0f)) {
 			float tf, dir;
-			if (!CM_EdgeFarthestTangent(sweep, E.axisFramePl, m1, m2, tf, dir)) {
+			if (!CM_EdgeFarthestTangent(sweep, CM_AxisFrameLine(sweep, E), m1, m2, tf, dir)) {
 				continue;
 			}
 			if (dir > 0.0f) {
 				if (!(axMath::Fabs(tf) < sweep->maxTan)) {
 					continue;
 				}
-				if (CM_EdgeMeetsEdgeTangent(sweep, E.axisFramePl, m1 + CM_ROTATION_MARGIN * edge.normal,
+				if (CM_EdgeMeetsEdgeTangent(sweep, CM_AxisFrameLine(sweep, E), m1 + CM_ROTATION_MARGIN * edge.normal,
 											m2 + CM_ROTATION_MARGIN * edge.normal, axMath::Fabs(tf), t)) {
 					if (!(axMath::Fabs(t) < sweep->maxTan)) {
 						continue;
@@ -382,7 +411,7 @@ static void CM_ShapeEdgeRotationVersusPolygonEdges(axCollisionModelManagerLocal 
 					continue;
 				}
 			}
-		} else if (!CM_EdgeMeetsEdgeTangent(sweep, E.axisFramePl, m1 + CM_CLIP_MARGIN * edge.normal,
+		} else if (!CM_EdgeMeetsEdgeTangent(sweep, CM_AxisFrameLine(sweep, E), m1 + CM_CLIP_MARGIN * edge.normal,
 											m2 + CM_CLIP_MARGIN * edge.normal, 0.0f, t) ||
 				   !(axMath::Fabs(t) < sweep->maxTan)) {
 			continue;
@@ -444,17 +473,7 @@ bool axCollisionModelManagerLocal::SweepPolygonRotation(cmSweep_t *sweep, cmPoly
 	for (int i = 0; i < sweep->numVerts; i++) {
 		sweep->vertices[i].polygonSide = axMath::FloatSignBitSet(poly->plane.Distance(sweep->vertices[i].p)) ? 1 : 0;
 	}
-	cmModel_t *model = sweep->model;
-	const axVec3 &axis = sweep->axis;
-	for (int i = 0; i < poly->numEdges; i++) {
-		const int edgeNum = poly->edges[i];
-		const cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
-		sweep->edgePlueckerCache[i].FromLine(model->vertices[edge.vertexNum[0]].p,
-											 model->vertices[edge.vertexNum[1]].p);
-		const axVec3 &first = model->vertices[CM_EdgeFirstVertex(edge, edgeNum)].p;
-		sweep->rotationOriginCache[i] = sweep->origin + axis * (axis * (first - sweep->origin));
-	}
-	sweep->rotationOriginCache[poly->numEdges] = sweep->rotationOriginCache[0];
+	sweep->edgeLinesMade = 0;
 	if (sweep->pointTrace) {
 		CM_ShapeVertexRotationVersusPolygon(sweep, poly, 0);
 	} else {
@@ -469,10 +488,10 @@ bool axCollisionModelManagerLocal::SweepPolygonRotation(cmSweep_t *sweep, cmPoly
 			}
 		}
 		CM_ForEachPolygonModelVertex(sweep, poly, checkCount, [&](int vertexNum, int cacheIndex) {
+			const axVec3 ro = CM_EntryRotationOrigin(sweep, poly, cacheIndex);
 			for (int j = 0; j < sweep->numPolys; j++) {
 				if (sweep->polys[j].used) {
-					CM_ModelVertexRotationVersusShapePolygon(sweep, j, poly, vertexNum,
-															 sweep->rotationOriginCache[cacheIndex]);
+					CM_ModelVertexRotationVersusShapePolygon(sweep, j, poly, vertexNum, ro);
 				}
 			}
 		});

@@ -6,8 +6,12 @@
 
 // Shared pieces of the translation, rotation and position tests.
 
-// Rotated means any component differs from the identity's.
+// Rotated means any component differs from the identity's; the world is
+// handed the identity itself.
 inline bool CM_IsRotated(const axMat3 &axis) {
+	if (&axis == &axMat3::identity) {
+		return false;
+	}
 	for (int i = 0; i < 3; i++) {
 		for (int j = 0; j < 3; j++) {
 			if (axis[i][j] != axMat3::identity[i][j]) {
@@ -82,6 +86,17 @@ inline bool CM_BoundsDisjointStrict(const axBounds &a, const axBounds &b) {
 	return false;
 }
 
+// The segment's bounds miss the bounds on some axis; touching counts as
+// meeting.
+inline bool CM_SegmentOutsideBounds(const axVec3 &a, const axVec3 &b, const axBounds &bounds) {
+	for (int i = 0; i < 3; i++) {
+		if ((a[i] < bounds[0][i] && b[i] < bounds[0][i]) || (a[i] > bounds[1][i] && b[i] > bounds[1][i])) {
+			return true;
+		}
+	}
+	return false;
+}
+
 // The distance of the bounds from the plane: 0 when they straddle it,
 // else that of the nearest corner.
 inline float CM_BoundsPlaneDistance(const axBounds &bounds, const axPlane &plane) {
@@ -102,10 +117,10 @@ inline const axVec3 &CM_PolygonFirstVertex(const cmModel_t *model, int edgeNum) 
 	return model->vertices[CM_EdgeFirstVertex(model->edges[CM_Abs(edgeNum)], edgeNum)].p;
 }
 
-// Fills the polygon's edge line cache and clears the side caches of its
-// edges and of the entries' first vertices not met yet in this query; f
-// gets each entry's first vertex and index.
-template <class F> void CM_CachePolygonEdges(cmSweep_t *sweep, const cmPolygon_t *poly, int stamp, F &&f) {
+// Clears the side caches of the polygon's edges and of the entries' first
+// vertices not met yet in this query; f gets each entry's first vertex and
+// index.
+template <class F> void CM_ResetPolygonEdgeSides(cmSweep_t *sweep, const cmPolygon_t *poly, int stamp, F &&f) {
 	cmModel_t *model = sweep->model;
 	for (int i = 0; i < poly->numEdges; i++) {
 		const int edgeNum = poly->edges[i];
@@ -113,13 +128,36 @@ template <class F> void CM_CachePolygonEdges(cmSweep_t *sweep, const cmPolygon_t
 		if (edge.checkCount != stamp) {
 			edge.sideSet = 0;
 		}
-		sweep->edgePlueckerCache[i].FromLine(model->vertices[edge.vertexNum[0]].p,
-											 model->vertices[edge.vertexNum[1]].p);
 		cmVertex_t &v = model->vertices[CM_EdgeFirstVertex(edge, edgeNum)];
 		if (v.checkCount != stamp) {
 			v.sideSet = 0;
 		}
 		f(v, i);
+	}
+}
+
+// The shape edge's line, made when first needed (the rotation's edges).
+inline const axPluecker &CM_ShapeEdgeLine(cmSweepEdge_t &edge) {
+	if (!edge.lineSet) {
+		edge.pl.FromLine(edge.start, edge.end);
+		edge.lineSet = true;
+	}
+	return edge.pl;
+}
+
+// The line of the polygon's edge entry i into its cache.
+inline void CM_CachePolygonEdgeLine(cmSweep_t *sweep, const cmPolygon_t *poly, int i) {
+	const cmModel_t *model = sweep->model;
+	const cmEdge_t &edge = model->edges[CM_Abs(poly->edges[i])];
+	sweep->edgePlueckerCache[i].FromLine(model->vertices[edge.vertexNum[0]].p, model->vertices[edge.vertexNum[1]].p);
+}
+
+// Fills the polygon's edge line cache and clears the side caches as
+// CM_ResetPolygonEdgeSides does.
+template <class F> void CM_CachePolygonEdges(cmSweep_t *sweep, const cmPolygon_t *poly, int stamp, F &&f) {
+	CM_ResetPolygonEdgeSides(sweep, poly, stamp, f);
+	for (int i = 0; i < poly->numEdges; i++) {
+		CM_CachePolygonEdgeLine(sweep, poly, i);
 	}
 }
 

@@ -42,9 +42,9 @@ void CM_SetupSweepShape(cmSweep_t *sweep, const axTraceModel *trm) {
 		cmSweepPolygon_t &poly = sweep->polys[i];
 		poly.plane.SetNormal(trm->polys[i].normal);
 		poly.numEdges = trm->polys[i].numEdges;
-		for (int j = 0; j < poly.numEdges && j < MAX_TRM_POLYEDGES; j++) {
-			poly.edges[j] = trm->polys[i].edges[j];
-		}
+		// The whole fixed array: the entries past the count are never read.
+		static_assert(sizeof(poly.edges) == sizeof(trm->polys[i].edges), "the face's edge arrays differ");
+		std::memcpy(poly.edges, trm->polys[i].edges, sizeof(poly.edges));
 		poly.used = 0;
 	}
 	sweep->isConvex = trm->isConvex;
@@ -105,27 +105,33 @@ static bool CM_TestNodeFeatures(axCollisionModelManagerLocal &manager, cmSweep_t
 
 static void CM_WalkNodeTree(axCollisionModelManagerLocal &manager, cmSweep_t *sweep, cmNode_t *node, float p1f,
 							float p2f, const axVec3 &p1, const axVec3 &p2) {
-	if (!node || sweep->quickExit || sweep->trace.fraction <= p1f) {
-		return;
+	// A node whose move lies on one side of its plane goes on down that side
+	// in the same call.
+	int axis;
+	float t1, t2;
+	for (;;) {
+		if (!node || sweep->quickExit || sweep->trace.fraction <= p1f) {
+			return;
+		}
+		if (node->polygons || (sweep->positionTest && node->brushes)) {
+			CM_TestNodeFeatures(manager, sweep, node);
+		}
+		if ((sweep->positionTest && sweep->trace.fraction == 0.0f) || node->planeType == -1) {
+			return;
+		}
+		axis = node->planeType;
+		t1 = p1[axis] - node->planeDist;
+		t2 = p2[axis] - node->planeDist;
+		const float offset = sweep->extents[axis];
+		if (t1 >= offset && t2 >= offset) {
+			node = node->children[0];
+		} else if (t1 < -offset && t2 < -offset) {
+			node = node->children[1];
+		} else {
+			break;
+		}
 	}
-	if (node->polygons || (sweep->positionTest && node->brushes)) {
-		CM_TestNodeFeatures(manager, sweep, node);
-	}
-	if ((sweep->positionTest && sweep->trace.fraction == 0.0f) || node->planeType == -1) {
-		return;
-	}
-	const int axis = node->planeType;
-	const float t1 = p1[axis] - node->planeDist;
-	const float t2 = p2[axis] - node->planeDist;
 	const float offset = sweep->extents[axis];
-	if (t1 >= offset && t2 >= offset) {
-		CM_WalkNodeTree(manager, sweep, node->children[0], p1f, p2f, p1, p2);
-		return;
-	}
-	if (t1 < -offset && t2 < -offset) {
-		CM_WalkNodeTree(manager, sweep, node->children[1], p1f, p2f, p1, p2);
-		return;
-	}
 	int side;
 	float frac, frac2;
 	if (t1 < t2) {
@@ -307,16 +313,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	sweep->size.Clear();
 	CM_SetupSweepShape(sweep, trm);
 	const bool trmRotated = CM_IsRotated(trmAxis);
-	for (int i = 0; i < sweep->numVerts; i++) {
-		axVec3 &p = sweep->vertices[i].p;
-		if (trmRotated) {
-			p *= trmAxis;
-		}
-		p += sweep->start;
-		if (modelRotated) {
-			p *= invModelAxis;
-		}
-	}
+	const axVec3 shapeStart = sweep->start;
 	axVec3 offset = trm->offset;
 	if (trmRotated) {
 		offset *= trmAxis;
@@ -351,10 +348,19 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 			}
 		}
 	}
+	// Only the vertices of the faces turned along the move take part; the
+	// others are never placed.
 	for (int i = 0; i < sweep->numVerts; i++) {
 		cmSweepVertex_t &v = sweep->vertices[i];
 		if (!v.used) {
 			continue;
+		}
+		if (trmRotated) {
+			v.p *= trmAxis;
+		}
+		v.p += shapeStart;
+		if (modelRotated) {
+			v.p *= invModelAxis;
 		}
 		sweep->size.AddPoint(v.p - sweep->start);
 		v.endp = v.p + sweep->dir;

@@ -137,18 +137,50 @@ static void CM_ModelVertexVersusShapePolygon(cmSweep_t *sweep, int shapePolyNum,
 	}
 }
 
-static void CM_ShapeEdgeVersusPolygonEdges(axCollisionModelManagerLocal &manager, cmSweep_t *sweep,
-										   const cmPolygon_t *poly, int shapeEdgeNum) {
+// The ray back along the move from the first vertex of the polygon's edge
+// entry i (the entry after the last is the first), made once per polygon
+// when a test first needs it.
+static const axPluecker &CM_PolygonVertexRay(cmSweep_t *sweep, const cmPolygon_t *poly, int i) {
+	if (i == poly->numEdges) {
+		i = 0;
+	}
+	const uint64_t bit = uint64_t(1) << i;
+	if (!(sweep->vertexRaysMade & bit)) {
+		const cmModel_t *model = sweep->model;
+		const int edgeNum = poly->edges[i];
+		const axVec3 &p = model->vertices[CM_EdgeFirstVertex(model->edges[CM_Abs(edgeNum)], edgeNum)].p;
+		CM_RayPluecker(sweep->vertexPlueckerCache[i], p, -sweep->dir);
+		sweep->vertexRaysMade |= bit;
+	}
+	return sweep->vertexPlueckerCache[i];
+}
+
+// The entries of the polygon's edges a shape edge can meet: not met yet in
+// this query and not internal. The edge tests change neither, so the list
+// holds for every shape edge of the polygon. Returns their number.
+static int CM_PolygonEdgeCandidates(const axCollisionModelManagerLocal &manager, const cmSweep_t *sweep,
+									const cmPolygon_t *poly, int *candidates) {
+	const cmModel_t *model = sweep->model;
+	int num = 0;
+	for (int i = 0; i < poly->numEdges; i++) {
+		const cmEdge_t &edge = model->edges[CM_Abs(poly->edges[i])];
+		if (edge.checkCount != manager.checkCount && !edge.internal) {
+			candidates[num++] = i;
+		}
+	}
+	return num;
+}
+
+static void CM_ShapeEdgeVersusPolygonEdges(cmSweep_t *sweep, const cmPolygon_t *poly, int shapeEdgeNum,
+										   const int *candidates, int numCandidates) {
 	cmModel_t *model = sweep->model;
 	const cmSweepEdge_t &E = sweep->edges[shapeEdgeNum];
 	const int eBitNum = CM_CacheBit(E.bitNum);
 	const uint32_t eBit = 1u << eBitNum;
-	for (int i = 0; i < poly->numEdges; i++) {
+	for (int candidate = 0; candidate < numCandidates; candidate++) {
+		const int i = candidates[candidate];
 		const int edgeNum = poly->edges[i];
 		cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
-		if (edge.checkCount == manager.checkCount || edge.internal) {
-			continue;
-		}
 		uint32_t bits[2];
 		for (int k = 0; k < 2; k++) {
 			const int vn = E.vertexNum[k];
@@ -170,7 +202,7 @@ static void CM_ShapeEdgeVersusPolygonEdges(axCollisionModelManagerLocal &manager
 			cmVertex_t &v = *ends[k];
 			if (!(v.sideSet & eBit)) {
 				v.sideSet |= eBit;
-				v.side = (v.side & ~eBit) | (CM_SideBit(sweep->vertexPlueckerCache[i + k], E.pl) << eBitNum);
+				v.side = (v.side & ~eBit) | (CM_SideBit(CM_PolygonVertexRay(sweep, poly, i + k), E.pl) << eBitNum);
 			}
 			bits[k] = (v.side >> eBitNum) & 1u;
 		}
@@ -272,18 +304,18 @@ bool axCollisionModelManagerLocal::SweepPolygonTranslation(cmSweep_t *sweep, cmP
 		if (side == CM_SIDE_BACK) {
 			return false;
 		}
-		CM_CachePolygonEdges(sweep, poly, checkCount, [&](const cmVertex_t &v, int i) {
-			CM_RayPluecker(sweep->vertexPlueckerCache[i], v.p, -sweep->dir);
-		});
-		sweep->vertexPlueckerCache[poly->numEdges] = sweep->vertexPlueckerCache[0];
+		CM_CachePolygonEdges(sweep, poly, checkCount, [](const cmVertex_t &, int) {});
+		sweep->vertexRaysMade = 0;
 		for (int j = 0; j < sweep->numVerts; j++) {
 			if (sweep->vertices[j].used) {
 				CM_ShapeVertexVersusPolygon(sweep, poly, sweep->vertices[j], j);
 			}
 		}
-		for (int j = 1; j <= sweep->numEdges; j++) {
+		int candidates[CM_MAX_POLYGON_EDGES];
+		const int numCandidates = CM_PolygonEdgeCandidates(*this, sweep, poly, candidates);
+		for (int j = 1; j <= sweep->numEdges && numCandidates; j++) {
 			if (sweep->edges[j].used) {
-				CM_ShapeEdgeVersusPolygonEdges(*this, sweep, poly, j);
+				CM_ShapeEdgeVersusPolygonEdges(sweep, poly, j, candidates, numCandidates);
 			}
 		}
 		CM_ForEachPolygonModelVertex(sweep, poly, checkCount, [&](int vertexNum, int cacheIndex) {
@@ -291,7 +323,7 @@ bool axCollisionModelManagerLocal::SweepPolygonTranslation(cmSweep_t *sweep, cmP
 			for (int j = 0; j < sweep->numPolys; j++) {
 				if (sweep->polys[j].used) {
 					CM_ModelVertexVersusShapePolygon(sweep, j, poly, vertexNum, endp,
-													 sweep->vertexPlueckerCache[cacheIndex]);
+													 CM_PolygonVertexRay(sweep, poly, cacheIndex));
 				}
 			}
 		});

@@ -1,7 +1,9 @@
 // Collision queries: translations, rotations, contacts, contents and drawing.
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "collision/CollisionModelCVars.h"
 #include "lib/geometry/TraceModel.h"
@@ -302,6 +304,73 @@ TEST_F(CollisionQuery, ContactsOfABoxOnTheFloor) {
 							 axVec3(0, 0, 0), I));
 	EXPECT_EQ(0, cm.Contacts(contacts, 16, axVec3(0, 0, 16.1f), axVec3(0, 0, -1), 0.0f, &trm, I, MASK_SOLID, 0,
 							 axVec3(0, 0, 0), I));
+}
+
+// Every answer a query gives, contacts included, as bits.
+std::string AnswerBits(const axTraceResult &r, const axContactInfo *contacts, int numContacts) {
+	std::string bits(reinterpret_cast<const char *>(&r.fraction), sizeof(r.fraction));
+	bits.append(reinterpret_cast<const char *>(&r.endpos), sizeof(r.endpos));
+	bits.append(reinterpret_cast<const char *>(&r.endAxis), sizeof(r.endAxis));
+	const auto contact = [&bits](const axContactInfo &c) {
+		bits.append(reinterpret_cast<const char *>(&c.type), sizeof(c.type));
+		bits.append(reinterpret_cast<const char *>(&c.point), sizeof(c.point));
+		bits.append(reinterpret_cast<const char *>(&c.normal), sizeof(c.normal));
+		bits.append(reinterpret_cast<const char *>(&c.dist), sizeof(c.dist));
+		bits.append(reinterpret_cast<const char *>(&c.contents), sizeof(c.contents));
+		bits.append(reinterpret_cast<const char *>(&c.modelFeature), sizeof(c.modelFeature));
+		bits.append(reinterpret_cast<const char *>(&c.trmFeature), sizeof(c.trmFeature));
+	};
+	contact(r.c);
+	for (int i = 0; i < numContacts; i++) {
+		contact(contacts[i]);
+	}
+	return bits;
+}
+
+TEST_F(CollisionQuery, AnswersDoNotDependOnTheQueriesBefore) {
+	// The queries remember what they last met to ask it first; the answers
+	// come out the same in any order.
+	const axTraceModel trm = Box(8.0f);
+	const axMat3 &I = axMat3::identity;
+	const axMat3 tilted = axAngles(10.0f, 20.0f, 5.0f).ToMat3();
+	const std::function<std::string()> queries[] = {
+		[&] { return AnswerBits(Trace(axVec3(100, 0, 8.5f), axVec3(150, 0, 8.5f), &trm), nullptr, 0); },
+		[&] { return AnswerBits(Trace(axVec3(100, 0, 128), axVec3(150, 20, 100), &trm), nullptr, 0); },
+		[&] { return AnswerBits(Trace(axVec3(0, 80, 40), axVec3(0, 80, -10), &trm, 0, I, tilted), nullptr, 0); },
+		[&] { return AnswerBits(Trace(axVec3(100, 0, 4), axVec3(150, 0, 4), &trm), nullptr, 0); },
+		[&] { return AnswerBits(Trace(axVec3(60, 0, 40), axVec3(20, 0, 40), &trm, 1), nullptr, 0); },
+		[&] { return AnswerBits(Trace(axVec3(0, 0, 100), axVec3(0, 0, 50), &trm, 1, I, tilted), nullptr, 0); },
+		[&] {
+			axTraceResult r;
+			cm.Rotation(&r, axVec3(100, 0, 8.5f), axRotation(axVec3(108, 0, 0.5f), axVec3(0, 1, 0), 30.0f), &trm,
+						I, MASK_SOLID, 0, axVec3(0, 0, 0), I);
+			return AnswerBits(r, nullptr, 0);
+		},
+		[&] {
+			axTraceResult r;
+			cm.Rotation(&r, axVec3(100, 0, 128), axRotation(axVec3(100, 0, 128), axVec3(0, 0, 1), 45.0f), &trm,
+						tilted, MASK_SOLID, 0, axVec3(0, 0, 0), I);
+			return AnswerBits(r, nullptr, 0);
+		},
+		[&] {
+			axContactInfo contacts[16];
+			const int n = cm.Contacts(contacts, 16, axVec3(-100, 50, 8.1f), axVec3(0, 0, -1), 0.25f, &trm, tilted,
+									  MASK_SOLID, 0, axVec3(0, 0, 0), I);
+			return AnswerBits(axTraceResult(), contacts, n);
+		},
+	};
+	const int count = static_cast<int>(sizeof(queries) / sizeof(queries[0]));
+	std::vector<std::string> first;
+	for (const auto &query : queries) {
+		first.push_back(query());
+	}
+	for (int round = 0; round < 3; round++) {
+		for (int k = 0; k < count; k++) {
+			// Backwards, then every second, then every third.
+			const int i = round == 0 ? count - 1 - k : (k * (round + 1)) % count;
+			EXPECT_EQ(first[i], queries[i]()) << "query " << i << " in round " << round;
+		}
+	}
 }
 
 struct rotationCase_t {
