@@ -1,8 +1,8 @@
 // The program's engine hooks: the tools' commands, which the common object
 // adds without naming any tool, and the hand-over of every service to the
-// game module through its entry. (Each service installs its own Local in the
-// framework's pointers, as its library's link options make the linker take
-// the installer.)
+// game module through its entry.
+#include "engine/EngineHooksLocal.h"
+
 #include "collision/CollisionModelManager.h"
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
@@ -60,9 +60,8 @@ public:
 	}
 };
 
-axEngineHooksLocal engineHooksLocal;
-
-// Linked into the program, before its main runs.
-const bool engineHooksInstalled = (engineHooks = &engineHooksLocal, true);
+axEngineHooksLocal hooks;
 
 }
+
+axEngineHooks &engineHooksLocal = hooks;

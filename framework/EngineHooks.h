@@ -6,7 +6,7 @@
 
 // The program's start-up installs its own; without it (the framework's own
 // programs and tests) there are no tools, and a game linked in runs on the
-// pointers it installed.
+// pointer its composition installed.
 class axEngineHooks {
 public:
 	virtual ~axEngineHooks() = default;

@@ -5,7 +5,7 @@
 
 class axMaterial;
 
-// The renderer installs its own when linked in; without it "startBuild" and
+// A program made with the renderer installs its own; without it "startBuild" and
 // "finishBuild" collect nothing and no images are read again.
 class axImageBuild {
 public:

@@ -1,5 +1,5 @@
-// The network front's pointer, at the front without a network until the
-// network installs its own.
+// The network front's pointer, at the front without a network until a
+// program made with the network installs its own.
 #include "framework/services/NetworkFront.h"
 
 namespace {

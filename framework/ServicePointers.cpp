@@ -1,6 +1,6 @@
 // The pointers of the services above the framework that it drives: null
-// until a service linked in installs its own, so the framework and its
-// tests link without them.
+// until a program's composition installs its services, so the framework
+// and its tests link without them.
 #include "framework/services/Game.h"
 #include "framework/services/GameEdit.h"
 #include "framework/services/UserInterface.h"

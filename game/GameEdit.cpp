@@ -7,6 +7,7 @@
 #include "framework/decl/DeclEntityDef.h"
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
+#include "game/GameServicesLocal.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/anim/MD5Anim.h"
 #include "game/entities/entity/Entity.h"
@@ -23,9 +24,7 @@ namespace {
 axGameEdit gameEditLocal;
 }
 
-// Installs the game-edit interface in the framework's pointer when the game
-// is linked in; the game's link options make the linker take it.
-bool gameEditInstalled = (gameEdit = &gameEditLocal, true);
+axGameEdit &gameEditService = gameEditLocal;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
+#include "game/GameServicesLocal.h"
 #include "game/SmokeParticles.h"
 #include "game/aas/AAS.h"
 #include "game/ai/AI.h"
@@ -39,8 +40,7 @@ void PrintModelDefs_f(const axCmdArgs &args) {
 }
 
 axGameLocal gameLocal;
-// Linked in, the local game is the game.
-bool gameInstalled = (game = &gameLocal, true);
+axGame &gameService = gameLocal;
 
 void axGameLocal::Init() {
 	Printf("----- Initializing Game -----\n");

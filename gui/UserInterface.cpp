@@ -22,8 +22,6 @@
 #include "framework/services/RenderSystem.h"
 
 axUserInterfaceManagerLocal uiManagerLocal;
-// Linked in, the GUI library is the user interface manager.
-bool uiManagerInstalled = (uiManager = &uiManagerLocal, true);
 
 // User interface.
 

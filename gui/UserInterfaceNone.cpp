@@ -1,5 +1,6 @@
 // The GUI manager of the self-contained build, which loads no GUI.
 #include "framework/services/UserInterface.h"
+#include "gui/UserInterfaceNone.h"
 
 // The self-contained build has no render system to draw GUIs with: its
 // manager loads none, as if every GUI file were missing.
@@ -23,6 +24,5 @@ public:
 	void FreeListGUI(axListGUI *) override {}
 };
 
-static axUserInterfaceManagerNone uiManagerNone;
-// Linked in instead of the GUI library, it is the user interface manager.
-bool uiManagerInstalled = (uiManager = &uiManagerNone, true);
+static axUserInterfaceManagerNone managerNone;
+axUserInterfaceManager &uiManagerNone = managerNone;

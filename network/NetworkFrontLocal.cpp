@@ -4,8 +4,6 @@
 #include "network/AsyncNetwork.h"
 
 axNetworkFrontLocal networkFrontLocal;
-// Linked in, the network is the framework's front.
-bool networkFrontInstalled = (networkFront = &networkFrontLocal, true);
 
 void axNetworkFrontLocal::Init(axNetPort *clientPort, axNetPort *serverPort, const axNetworkServices &services) {
 	axAsyncNetwork::SetPorts(clientPort, serverPort);

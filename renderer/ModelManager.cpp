@@ -14,6 +14,7 @@
 #include "platform/Sys.h"
 #include "renderer/FrameData.h"
 #include "renderer/RenderWorldDerived.h"
+#include "renderer/RendererLocal.h"
 #include "renderer/models/ModelBeam.h"
 #include "renderer/models/ModelLiquid.h"
 #include "renderer/models/ModelMD3.h"
@@ -105,8 +106,7 @@ void R_CompleteModelName(const axCmdArgs &args, argCompletionCallback_t callback
 		".md5meshs", ".obj", ".dae", ".psk", ".iqm", ".smd", ".gltf", ".glb", nullptr);
 }
 
-// Linked in, the renderer's model manager is the one.
-bool renderModelManagerInstalled = (renderModelManager = &localModelManager, true);
+axRenderModelManager &renderModelManagerLocal = localModelManager;
 
 void axRenderModelManagerLocal::Init() {
 	cmdSystem->AddCommand("listModels", ListModels_f, CMD_FL_RENDERER, "lists all models");

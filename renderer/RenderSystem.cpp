@@ -181,5 +181,3 @@ void axRenderSystemLocal::PrintMemInfo(axMemInfo *info) {
 }
 
 axRenderSystemLocal renderSystemLocal;
-// Linked in, the renderer is the render system.
-bool renderSystemInstalled = (renderSystem = &renderSystemLocal, true);

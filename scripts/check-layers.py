@@ -83,8 +83,11 @@ ALLOWED = {
     'tools': (LOW + ' tools renderer renderer/backend/BackEnd.h ' + COLLISION_FACE,
               'the offline tools stand over the services: they build the renderer\'s surfaces, shadow '
               'volumes and images with its front end, and load levels through the engine\'s faces'),
-    'engine': ('lib platform framework renderer sound gui collision network game tools',
-               'the program\'s start-up over every service and tool'),
+    'engine': ('lib platform framework renderer sound gui collision network game tools engine '
+               'renderer/RendererLocal.h renderer/frontend/RenderSystemLocal.h sound/SoundSystemLocal.h '
+               'network/NetworkFrontLocal.h gui/UserInterfaceLocal.h game/GameServicesLocal.h',
+               'the program\'s start-up over every service and tool: its composition includes each '
+               'service\'s face and the header of the object it installs in it'),
     'bench': ('lib platform framework renderer sound gui collision network game tools bench tests tests/support',
               'the benchmarks\' shared programs and peers set up any area through its headers, but no '
               'service\'s own implementation'),
@@ -175,6 +178,25 @@ KEPT = [
     ('tests/support', 'renderer/formats/SmdToMd5.h', 'the model conversions shared by the renderer\'s and tools\' tests', ('tests/support/SkeletalConversions.cpp',)),
     ('tests/support', 'renderer/formats/Md5AnimFile.h', 'the model conversions shared by the renderer\'s and tools\' tests', ('tests/support/SkeletalConversions.h',)),
     ('tests/support', 'renderer/formats/Md5MeshFile.h', 'the model conversions shared by the renderer\'s and tools\' tests', ('tests/support/SkeletalConversions.h',)),
+    # The programs' composition outside the program.
+    ('tests/support', 'engine/Composition.h', 'the test and benchmark programs\' composition installs the services they link as the program\'s does',
+     ('tests/support/installs/EngineInstalls.cpp',)),
+    ('tests/support', 'game/GameServicesLocal.h', 'the test and benchmark programs\' composition installs the services they link as the program\'s does',
+     ('tests/support/installs/GameInstalls.cpp',)),
+    ('tests/support', 'gui/UserInterfaceLocal.h', 'the test and benchmark programs\' composition installs the services they link as the program\'s does',
+     ('tests/support/installs/GuiInstalls.cpp',)),
+    ('tests/support', 'gui/UserInterfaceNone.h', 'the test and benchmark programs\' composition installs the services they link as the program\'s does',
+     ('tests/support/installs/GuiNoneInstalls.cpp',)),
+    ('tests/support', 'network/NetworkFrontLocal.h', 'the test and benchmark programs\' composition installs the services they link as the program\'s does',
+     ('tests/support/installs/NetworkInstalls.cpp',)),
+    ('tests/support', 'renderer/RendererLocal.h', 'the test and benchmark programs\' composition installs the services they link as the program\'s does',
+     ('tests/support/installs/RenderSystemInstalls.cpp', 'tests/support/installs/RendererInstalls.cpp')),
+    ('tests/support', 'renderer/frontend/RenderSystemLocal.h', 'the test and benchmark programs\' composition installs the services they link as the program\'s does',
+     ('tests/support/installs/RenderSystemInstalls.cpp',)),
+    ('tests/support', 'sound/SoundSystemLocal.h', 'the test and benchmark programs\' composition installs the services they link as the program\'s does',
+     ('tests/support/installs/SoundSystemInstalls.cpp',)),
+    ('tests/support', 'sound/SoundSystemNoDevice.h', 'the test and benchmark programs\' composition installs the services they link as the program\'s does',
+     ('tests/support/installs/SoundNoDeviceInstalls.cpp',)),
 ]
 
 # (the libraries of a cycle, why, the CMake files that make it)

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "framework/CVarSystem.h"
-#include "framework/decl/DeclAllocators.h"
 #include "framework/Common.h"
 #include "framework/filesystem/FileSystem.h"
 #include "lib/text/Token.h"
@@ -41,9 +40,6 @@ constexpr int DEFAULT_TEXT_SIZE = 2048;
 }  // namespace
 
 soundSampleFinder_t soundSampleFinder = nullptr;
-
-// Linked in, the sound system makes the declaration manager's sound shaders.
-bool soundAllocatorInstalled = (declSoundAllocator = axDeclAllocatorOf<axSoundShader>, true);
 
 bool axSoundShader::SetDefaultText() {
 	axStr wavName = GetName();

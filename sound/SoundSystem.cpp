@@ -15,8 +15,6 @@
 #include "sound/WaveFile.h"
 
 axSoundSystemLocal soundSystemLocal;
-// Linked in, the mixer is the sound system.
-bool soundSystemInstalled = (soundSystem = &soundSystemLocal, true);
 
 bool useEFXReverb = false;
 static int efxState = -1;

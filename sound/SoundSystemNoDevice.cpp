@@ -2,6 +2,7 @@
 #include "framework/Common.h"
 #include "renderer/cinematic/Cinematic.h"
 #include "framework/services/SoundSystem.h"
+#include "sound/SoundSystemNoDevice.h"
 
 // The self-contained build has no OpenAL: its sound system opens no device,
 // makes no worlds and mixes nothing, as after an Init that found no device.
@@ -29,6 +30,5 @@ public:
 	int GetEFXState() override { return -1; }
 };
 
-static axSoundSystemNoDevice soundSystemNoDevice;
-// Linked in instead of the mixer, it is the sound system.
-bool soundSystemInstalled = (soundSystem = &soundSystemNoDevice, true);
+static axSoundSystemNoDevice noDevice;
+axSoundSystem &soundSystemNoDevice = noDevice;

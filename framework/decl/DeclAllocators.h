@@ -5,7 +5,7 @@
 
 #include "framework/decl/DeclManager.h"
 
-// Each service installs its own when linked in; the declaration manager
+// A program's composition installs those of the services it is made of; the declaration manager
 // registers a kind only when it has its allocator.
 extern axDeclAllocator declMaterialAllocator;
 extern axDeclAllocator declSoundAllocator;

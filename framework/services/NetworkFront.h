@@ -23,8 +23,8 @@ struct axNetworkServices {
 	axUsercmdGen *usercmdGen = nullptr;
 };
 
-// The network's one client and one server seen from below them: the network
-// installs its own when linked in; without it no network game runs.
+// The network's one client and one server seen from below them: a program
+// made with the network installs its own; without it no network game runs.
 class axNetworkFront {
 public:
 	virtual ~axNetworkFront() = default;

@@ -15,6 +15,7 @@
 #include "platform/Threads.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/GLConfig.h"
+#include "renderer/RendererLocal.h"
 #include "renderer/image/ImageCVars.h"
 #include "renderer/material/Material.h"
 #include "renderer/image/TextureUpload.h"
@@ -48,12 +49,11 @@ public:
 	void ReloadImages(const axMaterial *material) override { material->ReloadImages(false); }
 };
 
-axImageBuildLocal imageBuildLocal;
+axImageBuildLocal imageBuildOverImages;
 
 }
 
-// Linked in, the image manager is the framework's image build.
-bool imageBuildInstalled = (imageBuild = &imageBuildLocal, true);
+axImageBuild &imageBuildLocal = imageBuildOverImages;
 
 axImageManager::axImageManager()
 	: defaultImage(nullptr), flatImage(nullptr), ambientImage(nullptr), rampImage(nullptr),

@@ -3,7 +3,6 @@
 #include "renderer/material/Material.h"
 
 #include "framework/Common.h"
-#include "framework/decl/DeclAllocators.h"
 #include "framework/services/UserInterface.h"
 #include "lib/text/Lexer.h"
 #include "renderer/cinematic/Cinematic.h"
@@ -15,9 +14,6 @@
 // Everything here links without the rest of the renderer, as the
 // declaration manager makes materials in every build; the parse and the
 // image work live in MaterialParse.cpp and MaterialMedia.cpp.
-
-// Linked in, the renderer makes the declaration manager's materials.
-bool materialAllocatorInstalled = (declMaterialAllocator = axDeclAllocatorOf<axMaterial>, true);
 
 axMaterial::axMaterial() {
 	// The editor image name is set here only: it survives re-parses until
