@@ -116,6 +116,42 @@ TEST_F(axScriptInterpreterTest, StringsTakeNumbersInTheirShortestFormAndStopAt12
 	}
 }
 
+// Every byte of a string value after its text is zero, whatever it held
+// before, and the text stops at 127 characters.
+TEST_F(axScriptInterpreterTest, StringValuesHoldZerosAfterTheirText) {
+	const std::string long120(120, 'a');
+	const std::string long126(126, 'c');
+	const TextCase cases[] = {
+		{"s = long120; s = x + abc;", "xabc"},
+		{"s = long120; s = abc;", "abc"},
+		{"s = long120; s = s + abc;", long120 + "abc"},
+		{"s = long120 + long120;", (long120 + long120).substr(0, 127)},
+		{"s = long126 + abc;", long126 + "a"},
+		{"s = long126 + x; s = s + abc;", long126 + "x"},
+		{"s = long120; s = x + empty;", "x"},
+		{"s = long120; s = empty + empty;", ""},
+		{"s = long120; s = text(abc);", "abc"},
+		{"s = long120; s = sys.strLeft(long120 + abc, 122);", long120 + "ab"},
+	};
+	for (const TextCase &c : cases) {
+		SCOPED_TRACE(c.body);
+		program.BeginCompile();
+		Compile(std::string("string s, x, abc, empty, long120, long126;\n"
+							"string text(string t) { return t; }\n"
+							"void main() {\n"
+							"x = \"x\"; abc = \"abc\"; long120 = \"") +
+			long120 + "\"; long126 = \"" + long126 + "\";\n" + c.body + "\n}\n");
+		EXPECT_EQ(RunError("main"), "");
+		const axVarDef *def = program.GetDef(&type_string, "s", &def_namespace);
+		ASSERT_NE(def, nullptr);
+		std::string bytes(def->value.stringPtr, MAX_STRING_LEN_SCRIPT);
+		std::string wanted = c.result;
+		wanted.resize(MAX_STRING_LEN_SCRIPT, '\0');
+		EXPECT_EQ(bytes, wanted);
+		axThread::Restart();
+	}
+}
+
 struct ErrorCase {
 	const char *script;
 	std::string error;
