@@ -2,6 +2,9 @@
 // operands, references into objects, and function entry and return.
 #include <cstring>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "game/entities/entity/Entity.h"
 #include "game/GameLocal.h"
@@ -91,8 +94,26 @@ void SetText(uint8_t *dest, const char *left, const char *right) {
 }
 
 // The length of the text a string value holds, at most 127: the value's
-// MAX_STRING_LEN_SCRIPT bytes are all readable, so it is read a word at a
-// time without looking for the end of memory.
+// MAX_STRING_LEN_SCRIPT bytes are all readable, so it is read whole without
+// looking for the end of memory. Where the host compares sixteen bytes at
+// once no length picks a path: the lengths of the values a loop builds
+// change from one round to the next, and a branch on them is a guess.
+#if defined(__SSE2__)
+size_t ValueLength(const uint8_t *value) {
+	static_assert(MAX_STRING_LEN_SCRIPT == 128, "two masks of 64 bytes cover a string value");
+	uint64_t zeros[2] = {};
+	for (int chunk = 0; chunk < 8; chunk++) {
+		const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(value + 16 * chunk));
+		const uint64_t mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+		zeros[chunk / 4] |= mask << (16 * (chunk % 4));
+	}
+	// The last byte ends the text whatever it holds: at most 127 characters.
+	zeros[1] |= 1ull << 63;
+	const size_t first = static_cast<size_t>(__builtin_ctzll(zeros[0] | 1ull << 63));
+	const size_t second = 64 + static_cast<size_t>(__builtin_ctzll(zeros[1]));
+	return zeros[0] ? first : second;
+}
+#else
 size_t ValueLength(const uint8_t *value) {
 	const uint64_t low7 = 0x7f7f7f7f7f7f7f7full;
 	for (size_t at = 0; at < MAX_STRING_LEN_SCRIPT; at += sizeof(uint64_t)) {
@@ -111,6 +132,7 @@ size_t ValueLength(const uint8_t *value) {
 	}
 	return MAX_STRING_LEN_SCRIPT - 1;
 }
+#endif
 
 // The first length bytes of the string value at src into the value at dest
 // (which may be src) and zeros after them, a chunk at a time through a mask:
