@@ -2,6 +2,9 @@
 // operands, references into objects, and function entry and return.
 #include <cstring>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "game/entities/entity/Entity.h"
 #include "game/GameLocal.h"
@@ -9,6 +12,7 @@
 #include "game/script/Script_Opcodes.h"
 #include "game/script/Script_ScriptObject.h"
 #include "game/script/Script_Thread.h"
+#include "lib/core/Swap.h"
 #include "lib/math/Vector.h"
 
 namespace {
@@ -55,10 +59,110 @@ const char *FloatToText(float f, char (&text)[32]) {
 
 const char *BoolToText(int32_t b) { return b ? "true" : "false"; }
 
+// The length of a text as a string value keeps it: at most 127 characters.
+size_t TextLength(const char *text) { return strnlen(text, MAX_STRING_LEN_SCRIPT - 1); }
+
+// Whether a text starting at text may share bytes with the string value at dest.
+bool MayOverlap(const uint8_t *dest, const char *text) {
+	const uintptr_t d = reinterpret_cast<uintptr_t>(dest);
+	const uintptr_t t = reinterpret_cast<uintptr_t>(text);
+	return t - (d - (MAX_STRING_LEN_SCRIPT - 1)) < 2 * MAX_STRING_LEN_SCRIPT - 1;
+}
+
+// A string value is the left text and then the right one, at most 127
+// characters in all, zeros after them to the value's end: what the bounded
+// copy and append leave. The value is put together in a cleared buffer and
+// written whole, so each source is scanned once and the zeros are a few
+// wide stores rather than a byte at a time. A source sharing bytes with the
+// value (other than the value itself as the left text) takes the copy and
+// append, which read it as they go.
 void SetText(uint8_t *dest, const char *left, const char *right) {
-	axStr::Copynz(AsS(dest), left, MAX_STRING_LEN_SCRIPT);
+	if ((left != AsS(dest) && MayOverlap(dest, left)) || (right && MayOverlap(dest, right))) {
+		axStr::Copynz(AsS(dest), left, MAX_STRING_LEN_SCRIPT);
+		if (right) {
+			axStr::Append(AsS(dest), MAX_STRING_LEN_SCRIPT, right);
+		}
+		return;
+	}
+	char value[MAX_STRING_LEN_SCRIPT] = {};
+	const size_t leftLength = TextLength(left);
+	std::memcpy(value, left, leftLength);
 	if (right) {
-		axStr::Append(AsS(dest), MAX_STRING_LEN_SCRIPT, right);
+		std::memcpy(value + leftLength, right, strnlen(right, MAX_STRING_LEN_SCRIPT - 1 - leftLength));
+	}
+	std::memcpy(dest, value, sizeof(value));
+}
+
+// The length of the text a string value holds, at most 127: the value's
+// MAX_STRING_LEN_SCRIPT bytes are all readable, so it is read whole without
+// looking for the end of memory. Where the host compares sixteen bytes at
+// once no length picks a path: the lengths of the values a loop builds
+// change from one round to the next, and a branch on them is a guess.
+#if defined(__SSE2__)
+size_t ValueLength(const uint8_t *value) {
+	static_assert(MAX_STRING_LEN_SCRIPT == 128, "two masks of 64 bytes cover a string value");
+	uint64_t zeros[2] = {};
+	for (int chunk = 0; chunk < 8; chunk++) {
+		const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(value + 16 * chunk));
+		const uint64_t mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+		zeros[chunk / 4] |= mask << (16 * (chunk % 4));
+	}
+	// The last byte ends the text whatever it holds: at most 127 characters.
+	zeros[1] |= 1ull << 63;
+	const size_t first = static_cast<size_t>(__builtin_ctzll(zeros[0] | 1ull << 63));
+	const size_t second = 64 + static_cast<size_t>(__builtin_ctzll(zeros[1]));
+	return zeros[0] ? first : second;
+}
+#else
+size_t ValueLength(const uint8_t *value) {
+	const uint64_t low7 = 0x7f7f7f7f7f7f7f7full;
+	for (size_t at = 0; at < MAX_STRING_LEN_SCRIPT; at += sizeof(uint64_t)) {
+		uint64_t word;
+		std::memcpy(&word, value + at, sizeof(word));
+		// The high bit of each zero byte: no carry crosses into the next byte.
+		const uint64_t zeros = ~(((word & low7) + low7) | word | low7);
+		if (zeros) {
+#if VORN3_BIG_ENDIAN
+			const size_t length = at + static_cast<size_t>(__builtin_clzll(zeros) >> 3);
+#else
+			const size_t length = at + static_cast<size_t>(__builtin_ctzll(zeros) >> 3);
+#endif
+			return length < MAX_STRING_LEN_SCRIPT - 1 ? length : MAX_STRING_LEN_SCRIPT - 1;
+		}
+	}
+	return MAX_STRING_LEN_SCRIPT - 1;
+}
+#endif
+
+// The first length bytes of the string value at src into the value at dest
+// (which may be src) and zeros after them, a chunk at a time through a mask:
+// no length picks a path and nothing is read back from a store just made.
+void KeepBytes(uint8_t *dest, const uint8_t *src, size_t length) {
+	typedef int8_t chunk_t __attribute__((vector_size(16)));
+	const chunk_t index = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+	for (size_t at = 0; at < MAX_STRING_LEN_SCRIPT; at += sizeof(chunk_t)) {
+		// Within -112 to 127: the length and the chunk's place both lie in the value.
+		const chunk_t kept = chunk_t{} + static_cast<int8_t>(static_cast<int>(length) - static_cast<int>(at));
+		chunk_t bytes;
+		std::memcpy(&bytes, src + at, sizeof(bytes));
+		bytes &= index < kept;
+		std::memcpy(dest + at, &bytes, sizeof(bytes));
+	}
+}
+
+// SetText of two string values (right may be null), whose bytes are all
+// readable.
+void JoinValues(uint8_t *dest, const uint8_t *left, const uint8_t *right) {
+	if ((left != dest && MayOverlap(dest, LoadS(left))) || (right && MayOverlap(dest, LoadS(right)))) {
+		SetText(dest, LoadS(left), right ? LoadS(right) : nullptr);
+		return;
+	}
+	const size_t leftLength = ValueLength(left);
+	KeepBytes(dest, left, leftLength);
+	if (right) {
+		const size_t room = MAX_STRING_LEN_SCRIPT - 1 - leftLength;
+		const size_t rightLength = ValueLength(right);
+		std::memcpy(dest + leftLength, right, rightLength < room ? rightLength : room);
 	}
 }
 
@@ -124,8 +228,7 @@ inline void axInterpreter::Return(const axVarDef *returnDef) {
 		const uint8_t *from = Storage(returnDef);
 		switch (returnDef->Kind()) {
 		case ev_string:
-			axStr::Copynz(program.returnStringDef->value.stringPtr, reinterpret_cast<const char *>(from),
-				MAX_STRING_LEN_SCRIPT);
+			SetText(reinterpret_cast<uint8_t *>(program.returnStringDef->value.stringPtr), LoadS(from), nullptr);
 			break;
 		case ev_vector:
 			std::memcpy(program.returnDef->value.bytePtr, from, TYPE_SIZE_VECTOR);
@@ -207,6 +310,21 @@ bool axInterpreter::Execute() {
 	auto B = [&]() { return at(1); };
 	auto C = [&]() { return at(2); };
 	auto jump = [&](int k) { return static_cast<int>(static_cast<intptr_t>(run->operand[k])); };
+	// A string pushed as a slot of MAX_STRING_LEN_SCRIPT bytes: its length
+	// (at most 127) characters and the terminator; the rest of the slot
+	// keeps what it held.
+	auto pushText = [this](const char *value, size_t length) {
+		if (localstackUsed > LOCALSTACK_SIZE - MAX_STRING_LEN_SCRIPT) {
+			Error("PushString: locals stack overflow\n");
+		}
+		uint8_t *top = &localstack[localstackUsed];
+		std::memmove(top, value, length);
+		top[length] = '\0';
+		localstackUsed += MAX_STRING_LEN_SCRIPT;
+		if (localstackUsed > maxLocalstackUsed) {
+			maxLocalstackUsed = localstackUsed;
+		}
+	};
 	// Every handler ends in a dispatch of its own (NEXT_STATEMENT), so that
 	// the branch predictor learns what follows each opcode. The table is
 	// filled by name on the first run: a handler left out of it is an unused
@@ -344,7 +462,7 @@ op_ADD_V:
 	StoreV(C(), LoadV(A()) + LoadV(B()));
 	NEXT_STATEMENT();
 op_ADD_S:
-	SetText(C(), LoadS(A()), LoadS(B()));
+	JoinValues(C(), A(), B());
 	NEXT_STATEMENT();
 op_ADD_FS:
 	SetText(C(), FloatToText(LoadF(A()), text), LoadS(B()));
@@ -626,7 +744,7 @@ op_STORE_S: {
 	uint8_t *b = B();
 	const uint8_t *a = A();
 	if (a != b) {
-		axStr::Copynz(AsS(b), LoadS(a), MAX_STRING_LEN_SCRIPT);
+		JoinValues(b, a, nullptr);
 	}
 	NEXT_STATEMENT();
 }
@@ -690,7 +808,7 @@ op_STOREP_BOOLTOF: {
 		std::memmove(p, a, TYPE_SIZE_VECTOR);
 		break;
 	case STOREP_S:
-		axStr::Copynz(AsS(p), LoadS(a), MAX_STRING_LEN_SCRIPT);
+		SetText(p, LoadS(a), nullptr);
 		break;
 	case STOREP_OBJENT: {
 		const int32_t value = LoadI(a);
@@ -747,7 +865,7 @@ op_INDIRECT_S: {
 			std::memset(c, 0, static_cast<size_t>(size));
 		}
 	} else if (st->op == INDIRECT_S) {
-		axStr::Copynz(AsS(c), LoadS(obj->data + offset), MAX_STRING_LEN_SCRIPT);
+		SetText(c, LoadS(obj->data + offset), nullptr);
 	} else {
 		std::memmove(c, obj->data + offset, static_cast<size_t>(size));
 	}
@@ -783,41 +901,21 @@ op_PUSH_FTOB: {
 	NEXT_STATEMENT();
 }
 op_PUSH_S:
+	pushText(LoadS(A()), ValueLength(A()));
+	NEXT_STATEMENT();
 op_PUSH_FTOS:
-op_PUSH_VTOS:
-op_PUSH_BTOS: {
+	FloatToText(LoadF(A()), text);
+	pushText(text, TextLength(text));
+	NEXT_STATEMENT();
+op_PUSH_VTOS: {
 	// Its scope closes before the jump, as ADD_SV's does.
-	if (localstackUsed > LOCALSTACK_SIZE - MAX_STRING_LEN_SCRIPT) {
-		Error("PushString: locals stack overflow\n");
-	}
-	uint8_t *top = &localstack[localstackUsed];
-	const uint8_t *a = A();
-	const char *value;
-	axStr vectorText;
-	switch (st->op) {
-	case PUSH_FTOS:
-		value = FloatToText(LoadF(a), text);
-		break;
-	case PUSH_VTOS:
-		vectorText = LoadV(a).ToString();
-		value = vectorText.Text();
-		break;
-	case PUSH_BTOS:
-		value = BoolToText(LoadI(a));
-		break;
-	default:
-		value = LoadS(a);
-		break;
-	}
-	// At most 127 characters and the terminator; the rest of the slot
-	// keeps what it held.
-	const size_t length = strnlen(value, MAX_STRING_LEN_SCRIPT - 1);
-	std::memmove(top, value, length);
-	top[length] = '\0';
-	localstackUsed += MAX_STRING_LEN_SCRIPT;
-	if (localstackUsed > maxLocalstackUsed) {
-		maxLocalstackUsed = localstackUsed;
-	}
+	const axStr vectorText(LoadV(A()).ToString());
+	pushText(vectorText.Text(), TextLength(vectorText.Text()));
+}
+	NEXT_STATEMENT();
+op_PUSH_BTOS: {
+	const char *value = BoolToText(LoadI(A()));
+	pushText(value, TextLength(value));
 }
 	NEXT_STATEMENT();
 

@@ -72,6 +72,7 @@ struct TextCase {
 TEST_F(axScriptInterpreterTest, StringsTakeNumbersInTheirShortestFormAndStopAt127) {
 	const std::string long120(120, 'a');
 	const std::string long20(20, 'b');
+	const std::string long126(126, 'c');
 	const TextCase cases[] = {
 		{"s = x + onePointFive;", "x1.500000"},
 		{"s = x + two;", "x2"},
@@ -101,17 +102,33 @@ TEST_F(axScriptInterpreterTest, StringsTakeNumbersInTheirShortestFormAndStopAt12
 		{"s = sys.strToFloat(\"nan\");", "0"},
 		{"s = sys.strToFloat(\"-.e5\");", "0"},
 		{"s = sys.strToFloat(\"3e\");", "3"},
+		// A value left shorter than it was keeps no byte of what it held.
+		{"s = long120; s = x + abc;", "xabc"},
+		{"s = long120; s = abc;", "abc"},
+		{"s = long120; s = s + abc;", long120 + "abc"},
+		{"s = long126 + abc;", long126 + "a"},
+		{"s = long126 + x; s = s + abc;", long126 + "x"},
+		{"s = long120; s = empty + empty;", ""},
+		{"s = long120; s = text(abc);", "abc"},
+		{"s = long120; s = sys.strLeft(long120 + abc, 122);", long120 + "ab"},
 	};
 	for (const TextCase &c : cases) {
 		SCOPED_TRACE(c.body);
 		program.BeginCompile();
-		Compile(std::string("string s, x, abc, abcdef, long120, long20; float onePointFive, two; vector v; boolean flag;\n"
+		Compile(std::string("string s, x, abc, abcdef, empty, long120, long20, long126; float onePointFive, two; vector v;\n"
+							"boolean flag;\n"
+							"string text(string t) { return t; }\n"
 							"void main() {\n"
 							"x = \"x\"; abc = \"abc\"; abcdef = \"abcdef\"; onePointFive = 1.5; two = 2; v = '1 2.5 -3';\n"
 							"long120 = \"") +
-			long120 + "\"; long20 = \"" + long20 + "\"; flag = two;\n" + c.body + "\n}\n");
+			long120 + "\"; long20 = \"" + long20 + "\"; long126 = \"" + long126 + "\"; flag = two;\n" + c.body + "\n}\n");
 		EXPECT_EQ(RunError("main"), "");
-		EXPECT_EQ(String("s"), c.result);
+		// Every byte of the value after its text is zero.
+		const axVarDef *def = program.GetDef(&type_string, "s", &def_namespace);
+		ASSERT_NE(def, nullptr);
+		std::string wanted = c.result;
+		wanted.resize(MAX_STRING_LEN_SCRIPT, '\0');
+		EXPECT_EQ(std::string(def->value.stringPtr, MAX_STRING_LEN_SCRIPT), wanted);
 		axThread::Restart();
 	}
 }
