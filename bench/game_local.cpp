@@ -12,7 +12,7 @@
 #include "bench/BenchRatios.h"
 #include "framework/CmdSystem.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "lib/geometry/Winding.h"
 #include "tests/support/CollisionMaps.h"

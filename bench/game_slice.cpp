@@ -15,7 +15,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/entities/player/Player.h"
 #include "platform/Sys.h"
