@@ -12,6 +12,7 @@
 #include "bench/BenchRatios.h"
 #include "framework/CmdSystem.h"
 #include "framework/decl/DeclManager.h"
+#include "framework/services/Game.h"
 #include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "lib/geometry/Winding.h"

@@ -16,6 +16,7 @@
 #include "bench/BenchRatios.h"
 #include "bench/BulletLevel.h"
 #include "framework/decl/DeclManager.h"
+#include "framework/services/Game.h"
 #include "game/GameWorld.h"
 #include "game/entities/projectile/Projectile.h"
 #include "lib/math/Random.h"

@@ -23,6 +23,7 @@
 #include "renderer/image/ImageCVars.h"
 #include "renderer/image/ImageManager.h"
 #include "renderer/material/Material.h"
+#include "framework/services/Game.h"
 #include "framework/services/ModelManager.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "renderer/world/RenderWorldLocal.h"
