@@ -91,7 +91,9 @@ private:
 
 // The game object the engine calls. It starts and stops the game framework
 // (commands, class registry, event queue) and holds the entity slots and the
-// game clock that the framework reads.
+// game clock that the framework reads. The engine's interface comes first:
+// behind the large face its table would lie too far from the object's start
+// for the sanitizer's check of virtual calls.
 class axGameLocal : public axGame, public axGameWorld {
 public:
 	void Init() override;
