@@ -36,7 +36,7 @@ public:
 		declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
 		axClass::InitClasses();
 		axEvent::Init();
-		gameLocal.ClearEntityTable();
+		gameLocalObject.ClearEntityTable();
 		// As a map load leaves the game: no client yet, nor a command from
 		// the level before that a player spawned here would think with, nor
 		// its alert or gibs.
@@ -76,7 +76,7 @@ public:
 		collisionModelManager->FreeMap();
 		axEvent::Shutdown();
 		axClass::ShutdownClasses();
-		gameLocal.ClearEntityTable();
+		gameLocalObject.ClearEntityTable();
 		gameLocal.gameRenderWorld = nullptr;
 		gameLocal.gameSoundWorld = nullptr;
 		gameLocal.gamestate = GAMESTATE_NOMAP;

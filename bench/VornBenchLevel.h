@@ -7,7 +7,7 @@
 
 #include "bench/BenchLevel.h"
 #include "framework/Common.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "tests/support/Md5AnimWriter.h"
 #include "tests/support/Md5MeshWriter.h"
 #include "tests/support/ShippedData.h"

@@ -58,7 +58,7 @@ void StartSession() {
 	consoleLocal.Init();
 	consoleLocal.LoadGraphics();
 	usercmdGen->InitForNewMap();
-	gameLocal.Init();
+	gameLocalObject.Init();
 	cvarSystem->SetCVarString("com_wipeSeconds", "0");
 	com_ticNumber = 0;
 	session = sessionLocal;
@@ -68,7 +68,7 @@ void StartSession() {
 // Everything that holds pooled strings lets go of them before the library stops.
 void StopSession() {
 	sessLocal.Shutdown();
-	gameLocal.Shutdown();
+	gameLocalObject.Shutdown();
 	uiManager->Shutdown();
 	consoleLocal.Shutdown();
 	declManager->Shutdown();
@@ -135,22 +135,22 @@ BENCHMARK(BM_MapStageRenderWorld)->Unit(benchmark::kMicrosecond);
 void BM_MapStageGameLevel(benchmark::State &state) {
 	sessLocal.UnloadMap();
 	for (auto _ : state) {
-		gameLocal.InitFromNewMap("maps/room.map", sessLocal.renderWorld, sessLocal.soundWorld, false, false, 0);
+		gameLocalObject.InitFromNewMap("maps/room.map", sessLocal.renderWorld, sessLocal.soundWorld, false, false, 0);
 		state.PauseTiming();
-		gameLocal.MapShutdown();
+		gameLocalObject.MapShutdown();
 		state.ResumeTiming();
 	}
 }
 BENCHMARK(BM_MapStageGameLevel)->Unit(benchmark::kMicrosecond);
 
 void BM_MapStageFirstFrames(benchmark::State &state) {
-	gameLocal.InitFromNewMap("maps/room.map", sessLocal.renderWorld, sessLocal.soundWorld, false, false, 0);
+	gameLocalObject.InitFromNewMap("maps/room.map", sessLocal.renderWorld, sessLocal.soundWorld, false, false, 0);
 	for (auto _ : state) {
 		for (int i = 0; i < 10; i++) {
-			benchmark::DoNotOptimize(gameLocal.RunFrame(sessLocal.spawnData.usercmds));
+			benchmark::DoNotOptimize(gameLocalObject.RunFrame(sessLocal.spawnData.usercmds));
 		}
 	}
-	gameLocal.MapShutdown();
+	gameLocalObject.MapShutdown();
 }
 BENCHMARK(BM_MapStageFirstFrames)->Unit(benchmark::kMicrosecond);
 

@@ -12,7 +12,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "framework/filesystem/File.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/Class.h"
 #include "game/framework/SaveGame.h"
 #include "platform/Sys.h"

@@ -23,7 +23,7 @@
 #include "bench/CompilerBench.h"
 #include "bench/RoutePairs.h"
 #include "collision/CollisionModelManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "framework/aas/AASFileLocal.h"
 #include "game/aas/AASLocal.h"
 #include "game/ai/AI.h"

@@ -12,7 +12,7 @@
 #include "bench/VornBenchLevel.h"
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "platform/Sys.h"
 #include "game/entities/actor/Actor.h"
 #include "game/framework/GameCVars.h"

@@ -28,7 +28,7 @@
 #include "bench/BenchRatios.h"
 #include "collision/CollisionModelManager.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/physics/AFConstraint_BallAndSocketJoint.h"
 #include "game/physics/AFConstraint_Hinge.h"

@@ -20,7 +20,7 @@
 #include "bench/VornBenchLevel.h"
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "platform/Sys.h"
 #include "lib/text/MapEntity.h"

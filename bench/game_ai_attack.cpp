@@ -15,7 +15,7 @@
 #include "bench/VornBenchLevel.h"
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "platform/Sys.h"
 #include "game/ai/AI.h"
 #include "game/entities/projectile/Projectile.h"

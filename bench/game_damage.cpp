@@ -110,8 +110,8 @@ void BM_EntityEventWriteRead(benchmark::State &state) {
 			payload.WriteByte(i & 7);
 			gameLocal.WriteNetEvent(msg, speaker, axEntity::EVENT_STOPSOUNDSHADER, &payload);
 			msg.BeginReading();
-			gameLocal.ClientProcessReliableMessage(0, msg);
-			gameLocal.ClientRunNetEvents();
+			gameLocalObject.ClientProcessReliableMessage(0, msg);
+			gameLocalObject.ClientRunNetEvents();
 		}
 	}
 	axBenchRecord("BM_EntityEventWriteRead", std::to_string(msg.GetSize()) + " bytes a message");

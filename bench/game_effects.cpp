@@ -12,7 +12,7 @@
 #include "bench/ModelBench.h"
 #include "framework/Common.h"
 #include "framework/decl/DeclParticle.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/SmokeParticles.h"
 #include "game/anim/Anim.h"
 #include "game/anim/AnimManager.h"

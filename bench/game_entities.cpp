@@ -11,7 +11,7 @@
 
 #include "bench/BenchLevel.h"
 #include "bench/BenchRatios.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/AnimatedEntity.h"
 #include "game/physics/Physics_Parametric.h"
 #include "game/script/Script_Thread.h"

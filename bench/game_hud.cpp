@@ -10,7 +10,7 @@
 #include "bench/BenchRatios.h"
 #include "bench/CountingRenderSystem.h"
 #include "bench/GuiBenchServices.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "gui/UserInterfaceLocal.h"
 #include "tests/support/ShippedData.h"

@@ -23,7 +23,7 @@
 #include "bench/BulletLevel.h"
 #include "collision/CollisionModelManagerLocal.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/moveable/Moveable.h"
 #include "game/entities/player/Player.h"
 #include "game/physics/Physics_Parametric.h"

@@ -9,7 +9,7 @@
 
 #include "bench/BenchLevel.h"
 #include "bench/BenchRatios.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/mover/Door.h"
 #include "game/framework/Event.h"
 

@@ -48,7 +48,7 @@ public:
 		declManager->RegisterDeclFolder("af", ".af", DECL_AF);
 		gameLocal.gameRenderWorld = &oneArea;
 		gameLocal.pvs.Init();
-		gameLocal.ResetNetworkState();
+		gameLocalObject.ResetNetworkState();
 		gameLocal.isServer = !asClient;
 		gameLocal.isClient = asClient;
 		gameLocal.isMultiplayer = true;
@@ -62,7 +62,7 @@ public:
 			return;
 		}
 		for (int i = 0; i < clients; i++) {
-			gameLocal.SpawnPlayer(i);
+			gameLocalObject.SpawnPlayer(i);
 		}
 		vorn1 = static_cast<axAI *>(Vorn("axAI", "vorn1", axVec3(100, -150, 1), 1));
 		vorn1->SetEnemy(static_cast<axActor *>(gameLocal.entities[0]));
@@ -72,7 +72,7 @@ public:
 		Frame();
 	}
 	~axNetBenchLevel() {
-		gameLocal.ShutdownNetworkState();
+		gameLocalObject.ShutdownNetworkState();
 		gameLocal.isServer = false;
 		gameLocal.isClient = false;
 		gameLocal.isMultiplayer = false;
@@ -113,9 +113,9 @@ public:
 		msg.Init(buffer, SNAPSHOT_BYTES);
 		msg.BeginWriting();
 		unsigned char inView[MAX_CLIENTS / 8];
-		gameLocal.ServerWriteSnapshot(clientNum, sequence, msg, inView, MAX_CLIENTS);
+		gameLocalObject.ServerWriteSnapshot(clientNum, sequence, msg, inView, MAX_CLIENTS);
 		if (confirm) {
-			gameLocal.ApplySnapshot(clientNum, sequence);
+			gameLocalObject.ApplySnapshot(clientNum, sequence);
 		}
 		return msg.GetSize();
 	}
@@ -136,12 +136,12 @@ std::string ConfirmedBases(int clients, int sequence, bool confirm) {
 	std::string states;
 	for (int i = 0; i < clients; i++) {
 		if (confirm) {
-			gameLocal.ApplySnapshot(i, sequence);
+			gameLocalObject.ApplySnapshot(i, sequence);
 		}
 		states += "client " + std::to_string(i) + ":";
 		for (int number = 0; number < MAX_GENTITIES; number++) {
 			// A removed entity's base stays until its number is written again.
-			const entityNetState_t *base = gameLocal.clientEntityStates[i][number];
+			const entityNetState_t *base = gameLocalObject.clientEntityStates[i][number];
 			if (base && (number == ENTITYNUM_NONE || gameLocal.entities[number])) {
 				states += std::to_string(number) + " " +
 					axBenchDigest(base->stateBuf, static_cast<size_t>(base->state.GetSize())) + ";";
@@ -164,7 +164,7 @@ void Snapshots(benchmark::State &state, coding_t coding, const char *benchmark) 
 		state.PauseTiming();
 		level.Frame();
 		if (coding != coding_t::AGAINST_BASE) {
-			gameLocal.FreeClientNetworkState(0);
+			gameLocalObject.FreeClientNetworkState(0);
 		}
 		state.ResumeTiming();
 		const int size = level.Write(0, ++sequence, coding == coding_t::AGAINST_BASE, buffer);
@@ -214,7 +214,7 @@ void WriteEveryClient(benchmark::State &state, bool whole) {
 		level.Frame();
 		sequence++;
 		for (int i = 0; whole && i < clients; i++) {
-			gameLocal.FreeClientNetworkState(i);
+			gameLocalObject.FreeClientNetworkState(i);
 		}
 		const auto start = std::chrono::steady_clock::now();
 		for (int i = 0; i < clients; i++) {
@@ -265,8 +265,8 @@ void Read(const std::string &bytes, int sequence) {
 	msg.Init(reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<int>(bytes.size()));
 	msg.SetSize(static_cast<int>(bytes.size()));
 	msg.BeginReading();
-	gameLocal.ClientReadSnapshot(0, sequence, sequence, sequence * USERCMD_MSEC, 0, 0, msg);
-	gameLocal.ClientApplySnapshot(0, sequence);
+	gameLocalObject.ClientReadSnapshot(0, sequence, sequence, sequence * USERCMD_MSEC, 0, 0, msg);
+	gameLocalObject.ClientApplySnapshot(0, sequence);
 }
 
 void BM_ClientReadSnapshot(benchmark::State &state) {

@@ -16,7 +16,7 @@
 #include "bench/BenchRatios.h"
 #include "collision/CollisionModelManager.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/physics/SplineArcLength.h"
 #include "lib/geometry/Curve_CatmullRomSpline.h"

@@ -11,7 +11,7 @@
 
 #include "bench/BenchLevel.h"
 #include "bench/BenchRatios.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/moveable/BrittleFracture.h"
 #include "game/entities/moveable/Moveable.h"
 #include "game/physics/Physics_RigidBody.h"

@@ -20,7 +20,7 @@ extern "C" {
 #include "bench/BenchRatios.h"
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/script/Script_Opcodes.h"
 #include "game/script/Script_Thread.h"
 #include "tests/support/MemoryFileSystem.h"

@@ -14,7 +14,7 @@
 #include "bench/BenchRatios.h"
 #include "collision/CollisionModelManager.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"

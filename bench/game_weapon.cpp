@@ -10,7 +10,7 @@
 #include "bench/BenchRatios.h"
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "platform/Sys.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/weapon/Weapon.h"

@@ -1,7 +1,7 @@
 // The entity table's side of a handle, and the form of handles in a save.
 #include "game/EntityPtr.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 
 namespace axEntityHandle {

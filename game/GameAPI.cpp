@@ -47,7 +47,7 @@ gameExport_t *Game_GetAPI(const gameImport_t *import) {
 
 void Game_PublishAPI() {
 	gameExport.version = GAME_API_VERSION;
-	gameExport.game = &gameLocal;
+	gameExport.game = &gameLocalObject;
 	gameExport.gameEdit = gameEdit;
 	axLib::sys = sys;
 	axLib::common = common;

@@ -6,8 +6,8 @@
 
 #include "framework/decl/DeclEntityDef.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
 #include "game/GameServicesLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/anim/MD5Anim.h"
 #include "game/entities/entity/Entity.h"

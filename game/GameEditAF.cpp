@@ -9,7 +9,7 @@
 
 #include "framework/decl/DeclAF.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Anim.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/entities/af/AFEntity.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Anim.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/DeclModelDef.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/entities/entity/EntitySelector.h"
 #include "game/entities/player/Player.h"

@@ -3,7 +3,7 @@
 
 #include "framework/services/GameEdit.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "lib/core/Dict.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"

@@ -39,8 +39,10 @@ void PrintModelDefs_f(const axCmdArgs &args) {
 
 }
 
-axGameLocal gameLocal;
-axGame &gameService = gameLocal;
+axGameLocal gameLocalObject;
+// Bound to the object's address: set before any other file's start-up runs.
+axGameWorld &gameLocal = gameLocalObject;
+axGame &gameService = gameLocalObject;
 
 void axGameLocal::Init() {
 	Printf("----- Initializing Game -----\n");
@@ -128,12 +130,12 @@ void axGameLocal::Shutdown() {
 	axStr::vsnPrintf(text, sizeof(text), fmt, args);                                                               \
 	va_end(args)
 
-void axGameLocal::Printf(const char *fmt, ...) const {
+void axGameWorld::Printf(const char *fmt, ...) const {
 	FORMAT_GAME_TEXT(text, fmt);
 	axLib::common->Printf("%s", text);
 }
 
-void axGameLocal::DPrintf(const char *fmt, ...) const {
+void axGameWorld::DPrintf(const char *fmt, ...) const {
 	if (!developer.GetBool()) {
 		return;
 	}
@@ -143,7 +145,7 @@ void axGameLocal::DPrintf(const char *fmt, ...) const {
 
 // While a script thread runs, warnings and errors name its file, line and
 // thread.
-void axGameLocal::Warning(const char *fmt, ...) const {
+void axGameWorld::Warning(const char *fmt, ...) const {
 	FORMAT_GAME_TEXT(text, fmt);
 	if (const axThread *thread = axThread::CurrentThread()) {
 		thread->Warning("%s", text);
@@ -152,7 +154,7 @@ void axGameLocal::Warning(const char *fmt, ...) const {
 	axLib::common->Warning("%s", text);
 }
 
-void axGameLocal::DWarning(const char *fmt, ...) const {
+void axGameWorld::DWarning(const char *fmt, ...) const {
 	if (!developer.GetBool()) {
 		return;
 	}
@@ -164,7 +166,7 @@ void axGameLocal::DWarning(const char *fmt, ...) const {
 	axLib::common->DevWarning("%s", text);
 }
 
-void axGameLocal::Error(const char *fmt, ...) const {
+void axGameWorld::Error(const char *fmt, ...) const {
 	FORMAT_GAME_TEXT(text, fmt);
 	if (const axThread *thread = axThread::CurrentThread()) {
 		thread->Error("%s", text);
@@ -173,7 +175,7 @@ void axGameLocal::Error(const char *fmt, ...) const {
 	__builtin_unreachable();
 }
 
-void axGameLocal::CalcFov(float baseFov, float &fovX, float &fovY) const {
+void axGameWorld::CalcFov(float baseFov, float &fovX, float &fovY) const {
 	const float x = 640.0f / axMath::Tan(baseFov * axMath::PI / 360.0f);
 	fovY = std::atan2(480.0f, x) * 360.0f / axMath::PI;
 	if (fovY <= 0.0f) {
@@ -216,7 +218,7 @@ void axGameLocal::CalcFov(float baseFov, float &fovX, float &fovY) const {
 	}
 }
 
-axPlayer *axGameLocal::GetLocalPlayer() const {
+axPlayer *axGameWorld::GetLocalPlayer() const {
 	if (localClientNum < 0 || localClientNum >= MAX_CLIENTS) {
 		return nullptr;
 	}
@@ -224,7 +226,7 @@ axPlayer *axGameLocal::GetLocalPlayer() const {
 	return ent && ent->IsType(axPlayer::Type) ? static_cast<axPlayer *>(ent) : nullptr;
 }
 
-bool axGameLocal::CheatsOk(bool requirePlayer) {
+bool axGameWorld::CheatsOk(bool requirePlayer) {
 	if (isMultiplayer && !axLib::cvarSystem->GetCVarBool("net_allowCheats")) {
 		Printf("Not allowed in multiplayer.\n");
 		return false;
@@ -240,7 +242,7 @@ bool axGameLocal::CheatsOk(bool requirePlayer) {
 	return true;
 }
 
-int axGameLocal::EntityHandle(const axEntity *ent) const {
+int axGameWorld::EntityHandle(const axEntity *ent) const {
 	if (!ent) {
 		return 0;
 	}
@@ -249,7 +251,7 @@ int axGameLocal::EntityHandle(const axEntity *ent) const {
 		static_cast<uint32_t>(ent->entityNumber));
 }
 
-axEntity *axGameLocal::EntityFromHandle(int handle) const {
+axEntity *axGameWorld::EntityFromHandle(int handle) const {
 	if (handle == 0) {
 		return nullptr;
 	}

@@ -4,7 +4,7 @@
 // Damage can remove entities: a victim's Killed may remove its neighbours (a
 // chain of explodables). So the victims are gathered as handles, and each is
 // looked up again before it is hurt.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/projectile/Projectile.h"
@@ -30,7 +30,7 @@ axEntity *BodyOf(axEntity *ent) {
 
 } // namespace
 
-void axGameLocal::KillBox(axEntity *ent, bool catch_teleport) {
+void axGameWorld::KillBox(axEntity *ent, bool catch_teleport) {
 	axPhysics *phys = ent->GetPhysics();
 	if (!phys->GetNumClipModels()) {
 		return;
@@ -70,7 +70,7 @@ void axGameLocal::KillBox(axEntity *ent, bool catch_teleport) {
 	}
 }
 
-void axGameLocal::RadiusDamage(const axVec3 &origin, axEntity *inflictor, axEntity *attacker, axEntity *ignoreDamage,
+void axGameWorld::RadiusDamage(const axVec3 &origin, axEntity *inflictor, axEntity *attacker, axEntity *ignoreDamage,
 	axEntity *ignorePush, const char *damageDefName, float dmgPower) {
 	const axDict *damageDef = FindEntityDefDict(damageDefName, false);
 	if (!damageDef) {
@@ -145,7 +145,7 @@ void axGameLocal::RadiusDamage(const axVec3 &origin, axEntity *inflictor, axEnti
 	}
 }
 
-void axGameLocal::RadiusPush(const axVec3 &origin, float radius, float push, const axEntity *inflictor,
+void axGameWorld::RadiusPush(const axVec3 &origin, float radius, float push, const axEntity *inflictor,
 	const axEntity *ignore, float inflictorScale, bool quake) {
 	const axVec3 extent(radius, radius, radius);
 	const axBounds bounds(origin - extent, origin + extent);
@@ -179,7 +179,7 @@ void axGameLocal::RadiusPush(const axVec3 &origin, float radius, float push, con
 	}
 }
 
-void axGameLocal::RadiusPushClipModel(const axVec3 &origin, float push, const axClipModel *clipModel) {
+void axGameWorld::RadiusPushClipModel(const axVec3 &origin, float push, const axClipModel *clipModel) {
 	axVec3 dir = clipModel->GetAbsBounds().GetCenter() - origin;
 	// A clip model centred on the origin goes straight up.
 	if (dir.LengthSqr() > 0.0f) {

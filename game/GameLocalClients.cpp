@@ -14,7 +14,7 @@ bool ValidClient(int clientNum) {
 
 }
 
-axPlayer *axGameLocal::ClientPlayer(int clientNum) const {
+axPlayer *axGameWorld::ClientPlayer(int clientNum) const {
 	if (!ValidClient(clientNum) || !entities[clientNum] || !entities[clientNum]->IsType(axPlayer::Type)) {
 		return nullptr;
 	}
@@ -100,7 +100,7 @@ void axGameLocal::SetPersistentPlayerInfo(int clientNum, const axDict &playerInf
 	}
 }
 
-axPlayer *axGameLocal::GetClientByName(const char *name) const {
+axPlayer *axGameWorld::GetClientByName(const char *name) const {
 	for (int i = 0; i < numClients; i++) {
 		if (ClientPlayer(i) && !axStr::CompareNoCaseNoColor(userInfo[i].GetString("ui_name"), name)) {
 			return ClientPlayer(i);
@@ -109,7 +109,7 @@ axPlayer *axGameLocal::GetClientByName(const char *name) const {
 	return nullptr;
 }
 
-axPlayer *axGameLocal::GetClientByCmdArgs(const axCmdArgs &args) const {
+axPlayer *axGameWorld::GetClientByCmdArgs(const axCmdArgs &args) const {
 	if (args.Argc() < 2 || !args.Argv(1)[0]) {
 		return nullptr;
 	}
@@ -130,7 +130,7 @@ axPlayer *axGameLocal::GetClientByCmdArgs(const axCmdArgs &args) const {
 	return player;
 }
 
-int axGameLocal::GetNextClientNum(int clientNum) const {
+int axGameWorld::GetNextClientNum(int clientNum) const {
 	if (numClients <= 0) {
 		return 0;
 	}

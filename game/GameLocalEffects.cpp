@@ -1,13 +1,13 @@
 // Marks the game projects onto the world.
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"
 #include "renderer/material/Material.h"
 #include "lib/geometry/TraceModel.h"
 #include "lib/geometry/Winding.h"
 
-void axGameLocal::ProjectDecal(const axVec3 &origin, const axVec3 &dir, float depth, bool parallel, float size,
+void axGameWorld::ProjectDecal(const axVec3 &origin, const axVec3 &dir, float depth, bool parallel, float size,
 	const char *material, float angle) {
 	// A zero direction gives no axes to lay the decal on.
 	if (!g_decals.GetBool() || !gameRenderWorld || dir.LengthSqr() == 0.0f) {
@@ -47,7 +47,7 @@ void axGameLocal::ProjectDecal(const axVec3 &origin, const axVec3 &dir, float de
 		declManager->FindMaterial(material), time);
 }
 
-void axGameLocal::BloodSplat(const axVec3 &origin, const axVec3 &dir, float size, const char *material) {
+void axGameWorld::BloodSplat(const axVec3 &origin, const axVec3 &dir, float size, const char *material) {
 	if (!g_bloodEffects.GetBool()) {
 		return;
 	}

@@ -71,7 +71,7 @@ void axGameLocal::ForgetObjects(const axList<axClass *> &objects) {
 	}
 }
 
-void axGameLocal::RegisterEntity(axEntity *ent) {
+void axGameWorld::RegisterEntity(axEntity *ent) {
 	if (spawnCount >= MAX_SPAWN_COUNT) {
 		Error("axGameLocal::RegisterEntity: spawn count overflow");
 	}
@@ -101,7 +101,7 @@ void axGameLocal::RegisterEntity(axEntity *ent) {
 	}
 }
 
-bool axGameLocal::HasFreeEntitySlot() const {
+bool axGameWorld::HasFreeEntitySlot() const {
 	for (int i = firstFreeIndex; i < ENTITYNUM_WORLD; i++) {
 		if (!entities[i]) {
 			return true;
@@ -110,7 +110,7 @@ bool axGameLocal::HasFreeEntitySlot() const {
 	return false;
 }
 
-void axGameLocal::UnregisterEntity(axEntity *ent) {
+void axGameWorld::UnregisterEntity(axEntity *ent) {
 	if (editEntities) {
 		editEntities->RemoveSelectedEntity(ent);
 	}
@@ -127,14 +127,14 @@ void axGameLocal::UnregisterEntity(axEntity *ent) {
 	ent->entityNumber = ENTITYNUM_NONE;
 }
 
-void axGameLocal::AddEntityToHash(const char *name, axEntity *ent) {
+void axGameWorld::AddEntityToHash(const char *name, axEntity *ent) {
 	if (FindEntity(name)) {
 		Error("Multiple entities named '%s'", name);
 	}
 	entityHash.Add(entityHash.GenerateKey(name, true), ent->entityNumber);
 }
 
-bool axGameLocal::RemoveEntityFromHash(const char *name, axEntity *ent) {
+bool axGameWorld::RemoveEntityFromHash(const char *name, axEntity *ent) {
 	const int key = entityHash.GenerateKey(name, true);
 	for (int i = entityHash.First(key); i != -1; i = entityHash.Next(i)) {
 		if (entities[i] == ent && entities[i]->name.CompareNoCase(name) == 0) {
@@ -145,7 +145,7 @@ bool axGameLocal::RemoveEntityFromHash(const char *name, axEntity *ent) {
 	return false;
 }
 
-axEntity *axGameLocal::FindEntity(const char *name) const {
+axEntity *axGameWorld::FindEntity(const char *name) const {
 	const int key = entityHash.GenerateKey(name, true);
 	for (int i = entityHash.First(key); i != -1; i = entityHash.Next(i)) {
 		if (entities[i] && entities[i]->name.CompareNoCase(name) == 0) {
@@ -155,7 +155,7 @@ axEntity *axGameLocal::FindEntity(const char *name) const {
 	return nullptr;
 }
 
-void axGameLocal::CallSpawn(axClass *obj) {
+void axGameWorld::CallSpawn(axClass *obj) {
 	spawning.Append(obj);
 	const auto taken = [this, obj] {
 		const int index = spawning.FindIndex(obj);
@@ -174,14 +174,14 @@ void axGameLocal::CallSpawn(axClass *obj) {
 	taken();
 }
 
-void axGameLocal::ForgetSpawning(axEntity *ent) {
+void axGameWorld::ForgetSpawning(axEntity *ent) {
 	const int index = spawning.FindIndex(ent);
 	if (index >= 0) {
 		spawning.RemoveIndex(index);
 	}
 }
 
-axEntity *axGameLocal::SpawnEntityType(const axTypeInfo &classdef, const axDict *args) {
+axEntity *axGameWorld::SpawnEntityType(const axTypeInfo &classdef, const axDict *args) {
 	if (!classdef.IsType(axEntity::Type)) {
 		Error("Attempted to spawn non-entity class '%s'", classdef.classname);
 	}
@@ -196,7 +196,7 @@ axEntity *axGameLocal::SpawnEntityType(const axTypeInfo &classdef, const axDict 
 	return static_cast<axEntity *>(obj);
 }
 
-bool axGameLocal::EntityTableHasRoom() const {
+bool axGameWorld::EntityTableHasRoom() const {
 	for (int i = firstFreeIndex; i < ENTITYNUM_WORLD; i++) {
 		if (!entities[i]) {
 			return true;
@@ -205,7 +205,7 @@ bool axGameLocal::EntityTableHasRoom() const {
 	return false;
 }
 
-bool axGameLocal::SpawnEntityDef(const axDict &args, axEntity **ent) {
+bool axGameWorld::SpawnEntityDef(const axDict &args, axEntity **ent) {
 	if (ent) {
 		*ent = nullptr;
 	}
@@ -259,7 +259,7 @@ bool axGameLocal::SpawnEntityDef(const axDict &args, axEntity **ent) {
 	return false;
 }
 
-const axDeclEntityDef *axGameLocal::FindEntityDef(const char *name, bool makeDefault) const {
+const axDeclEntityDef *axGameWorld::FindEntityDef(const char *name, bool makeDefault) const {
 	const axDecl *decl = nullptr;
 	if (isMultiplayer) {
 		decl = declManager->FindType(DECL_ENTITYDEF, axStr::FormatRotating("%s_mp", name), false);
@@ -270,12 +270,12 @@ const axDeclEntityDef *axGameLocal::FindEntityDef(const char *name, bool makeDef
 	return static_cast<const axDeclEntityDef *>(decl);
 }
 
-const axDict *axGameLocal::FindEntityDefDict(const char *name, bool makeDefault) const {
+const axDict *axGameWorld::FindEntityDefDict(const char *name, bool makeDefault) const {
 	const axDeclEntityDef *decl = FindEntityDef(name, makeDefault);
 	return decl ? &decl->dict : nullptr;
 }
 
-int axGameLocal::GetTargets(const axDict &args, axList<axEntityPtr<axEntity>> &list, const char *ref) const {
+int axGameWorld::GetTargets(const axDict &args, axList<axEntityPtr<axEntity>> &list, const char *ref) const {
 	list.Clear();
 	for (const axKeyValue *arg = args.MatchPrefix(ref); arg; arg = args.MatchPrefix(ref, arg)) {
 		if (axEntity *ent = FindEntity(arg->GetValue().Text())) {
@@ -287,7 +287,7 @@ int axGameLocal::GetTargets(const axDict &args, axList<axEntityPtr<axEntity>> &l
 	return list.Num();
 }
 
-void axGameLocal::RunFrameCommandFunction(axEntity *ent, const axScriptFunction *func) {
+void axGameWorld::RunFrameCommandFunction(axEntity *ent, const axScriptFunction *func) {
 	if (!frameCommandThread) {
 		return;
 	}
@@ -295,7 +295,7 @@ void axGameLocal::RunFrameCommandFunction(axEntity *ent, const axScriptFunction 
 	frameCommandThread->Execute();
 }
 
-void axGameLocal::RunObjectFrameCommand(axEntity *ent, const char *funcName) {
+void axGameWorld::RunObjectFrameCommand(axEntity *ent, const char *funcName) {
 	const axScriptFunction *func = ent->scriptObject.GetFunction(funcName);
 	if (!func) {
 		// A test model previews animations written for a scripted figure:
@@ -308,7 +308,7 @@ void axGameLocal::RunObjectFrameCommand(axEntity *ent, const char *funcName) {
 	RunFrameCommandFunction(ent, func);
 }
 
-bool axGameLocal::RequirementMet(axEntity *activator, const axStr &requires, int removeItem) const {
+bool axGameWorld::RequirementMet(axEntity *activator, const axStr &requires, int removeItem) const {
 	if (!requires.Length() || !activator || !activator->IsType(axPlayer::Type)) {
 		return true;
 	}

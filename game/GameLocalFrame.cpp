@@ -16,28 +16,28 @@
 #include "game/physics/Physics_Actor.h"
 #include "game/physics/Physics_Parametric.h"
 
-bool axGameLocal::InPlayerPVS(axEntity *ent) const {
+bool axGameWorld::InPlayerPVS(axEntity *ent) const {
 	if (playerPVS.i == -1) {
 		return false;
 	}
 	return pvs.InCurrentPVS(playerPVS, ent->GetPVSAreas(), ent->GetNumPVSAreas());
 }
 
-bool axGameLocal::InPlayerConnectedArea(axEntity *ent) const {
+bool axGameWorld::InPlayerConnectedArea(axEntity *ent) const {
 	if (playerConnectedAreas.i == -1) {
 		return false;
 	}
 	return pvs.InCurrentPVS(playerConnectedAreas, ent->GetPVSAreas(), ent->GetNumPVSAreas());
 }
 
-void axGameLocal::AlertAI(axActor *ent) {
+void axGameWorld::AlertAI(axActor *ent) {
 	if (ent) {
 		lastAIAlertEntity = ent;
 		lastAIAlertTime = time + 1;
 	}
 }
 
-axActor *axGameLocal::GetAlertEntity() const {
+axActor *axGameWorld::GetAlertEntity() const {
 	return lastAIAlertTime >= time ? lastAIAlertEntity.GetEntity() : nullptr;
 }
 

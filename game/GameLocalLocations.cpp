@@ -52,7 +52,7 @@ void axGameLocal::SpreadLocations() {
 	}
 }
 
-axLocationEntity *axGameLocal::LocationForPoint(const axVec3 &point) const {
+axLocationEntity *axGameWorld::LocationForPoint(const axVec3 &point) const {
 	if (!locationEntities.Num() || !gameRenderWorld) {
 		return nullptr;
 	}
@@ -66,7 +66,7 @@ axLocationEntity *axGameLocal::LocationForPoint(const axVec3 &point) const {
 	return locationEntities[areaNum];
 }
 
-void axGameLocal::SetPortalState(int portal, int blockingBits) {
+void axGameWorld::SetPortalState(int portal, int blockingBits) {
 	if (!isClient) {
 		unsigned char buffer[GAME_MESSAGE_BYTES];
 		axBitMsg outMsg;
@@ -82,7 +82,7 @@ void axGameLocal::SetPortalState(int portal, int blockingBits) {
 	}
 }
 
-void axGameLocal::MarkSecretFound(int secretNum) {
+void axGameWorld::MarkSecretFound(int secretNum) {
 	for (axEntity *ent = spawnedEntities.Next(); ent; ent = ent->spawnedListNode.Next()) {
 		if (ent->IsType(axSecret::Type) && static_cast<axSecret *>(ent)->GetSecretNum() == secretNum) {
 			static_cast<axSecret *>(ent)->SetFound();

@@ -83,7 +83,7 @@ void axNetEventQueue::Shutdown() {
 
 // ---- the game's events
 
-bool axGameLocal::WriteNetEvent(axBitMsg &out, const axEntity *ent, int eventNumber, const axBitMsg *params) const {
+bool axGameWorld::WriteNetEvent(axBitMsg &out, const axEntity *ent, int eventNumber, const axBitMsg *params) const {
 	const int size = params ? params->GetSize() : 0;
 	if (size > EVENT_PARAM_BYTES) {
 		Printf("entity '%s': event %d parameters of %d bytes refused (at most %d)\n", ent->GetName(), eventNumber,
@@ -169,11 +169,11 @@ template <class Deliver> void RunNetEvents(axNetEventQueue &queue, bool server, 
 			params.SetSize(event->paramsSize);
 			params.BeginReading();
 			if (!deliver(ent, event, params)) {
-				gameLocal.NetEventWarning(event, "unknown event");
+				gameLocalObject.NetEventWarning(event, "unknown event");
 			}
 		} else if (server || !gameLocal.entities[event->spawnId & (MAX_GENTITIES - 1)]) {
 			// A client passes over an event of a slot a newer entity took.
-			gameLocal.NetEventWarning(event, "Entity does not exist any longer, or has not been spawned yet.");
+			gameLocalObject.NetEventWarning(event, "Entity does not exist any longer, or has not been spawned yet.");
 		}
 		queue.Free(event);
 	}

@@ -26,7 +26,7 @@ axEntity *axGameLocal::FindTraceEntity(const axVec3 &start, const axVec3 &end, c
 	return nearest;
 }
 
-int axGameLocal::EntitiesWithinRadius(const axVec3 &org, float radius, axEntity **entityList, int maxCount) const {
+int axGameWorld::EntitiesWithinRadius(const axVec3 &org, float radius, axEntity **entityList, int maxCount) const {
 	const axVec3 half(radius, radius, radius);
 	const axBounds cube(org - half, org + half);
 	int count = 0;

@@ -255,14 +255,14 @@ axEntity *axGameLocal::FindEntityUsingDef(axEntity *from, const char *match) con
 	return nullptr;
 }
 
-axEntity *axGameLocal::GetClientByNum(int clientNum) const {
+axEntity *axGameWorld::GetClientByNum(int clientNum) const {
 	if (clientNum < 0 || clientNum >= numClients || clientNum >= MAX_CLIENTS) {
 		return nullptr;
 	}
 	return entities[clientNum];
 }
 
-axEntity *axGameLocal::GetTraceEntity(const axTraceResult &trace) const {
+axEntity *axGameWorld::GetTraceEntity(const axTraceResult &trace) const {
 	// A restored or forged trace may name anything.
 	const int num = trace.c.entityNum;
 	if (num < 0 || num >= MAX_GENTITIES || !entities[num]) {
@@ -272,14 +272,14 @@ axEntity *axGameLocal::GetTraceEntity(const axTraceResult &trace) const {
 	return master ? master : entities[num];
 }
 
-axAAS *axGameLocal::GetAAS(int num) const {
+axAAS *axGameWorld::GetAAS(int num) const {
 	if (num < 0 || num >= aasList.Num() || !aasList[num] || !aasList[num]->GetSettings()) {
 		return nullptr;
 	}
 	return aasList[num];
 }
 
-void axGameLocal::SetAASAreaState(const axBounds &bounds, int areaContents, bool closed) {
+void axGameWorld::SetAASAreaState(const axBounds &bounds, int areaContents, bool closed) {
 	for (int i = 0; i < aasList.Num(); i++) {
 		aasList[i]->SetAreaState(bounds, areaContents, closed);
 	}
@@ -309,7 +309,7 @@ void axGameLocal::RemoveAllAASObstacles() {
 	}
 }
 
-axAAS *axGameLocal::GetAAS(const char *name) const {
+axAAS *axGameWorld::GetAAS(const char *name) const {
 	for (int i = 0; i < aasNames.Num(); i++) {
 		if (aasNames[i] == name) {
 			return aasList[i]->GetSettings() ? aasList[i] : nullptr;

@@ -6,7 +6,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "framework/services/UserInterface.h"

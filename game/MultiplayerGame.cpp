@@ -243,7 +243,7 @@ void axMultiplayerGame::Run() {
 		break;
 	case NEXTGAME:
 		if (pendingState == 0) {
-			if (gameLocal.RunMapCycle()) {
+			if (gameLocalObject.RunMapCycle()) {
 				// The restart comes back through MapRestart.
 				cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "serverMapRestart\n");
 				return;
@@ -299,7 +299,7 @@ void axMultiplayerGame::EnterState(int newState, axPlayer *winner) {
 	const int time = gameLocal.time;
 	switch (newState) {
 	case GAMEON: {
-		gameLocal.MapRestart();
+		gameLocalObject.MapRestart();
 		unsigned char buffer[GAME_MESSAGE_BYTES];
 		axBitMsg msg;
 		msg.Init(buffer, sizeof(buffer));

@@ -8,7 +8,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "framework/filesystem/FileSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/MultiplayerGame.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/ChatCommands.h"

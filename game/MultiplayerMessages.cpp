@@ -9,7 +9,7 @@
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
 #include "game/AnnouncerQueue.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"

@@ -219,7 +219,7 @@ void axMultiplayerGame::JoinGame(int clientNum) {
 	if (gameLocal.isMultiplayer) {
 		axStr text;
 		FormatLangText(text, "#str_07177", PlayerName(clientNum));
-		gameLocal.SendChatMessage(-1, axLib::common->GetLanguageDict()->GetString("#str_02047"), text.Text());
+		gameLocalObject.SendChatMessage(-1, axLib::common->GetLanguageDict()->GetString("#str_02047"), text.Text());
 	}
 }
 

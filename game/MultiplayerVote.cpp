@@ -113,7 +113,7 @@ bool axMultiplayerGame::CallVote(int clientNum, int kind, const char *argument) 
 	}
 	// Each refusal answers the caller alone and is printed here.
 	auto refuse = [clientNum](const char *text, const char *line, const char *value) {
-		gameLocal.SendChatMessage(clientNum, "server", text);
+		gameLocalObject.SendChatMessage(clientNum, "server", text);
 		gameLocal.Printf(line, clientNum, value);
 		return false;
 	};
@@ -121,7 +121,7 @@ bool axMultiplayerGame::CallVote(int clientNum, int kind, const char *argument) 
 		return refuse(Lang("#str_04273"), "client %d: called vote while voting already in progress - ignored\n", "");
 	}
 	if (kind < 0 || kind >= VOTE_COUNT) {
-		gameLocal.SendChatMessage(clientNum, "server", axStr::FormatRotating(Lang("#str_04297"), kind));
+		gameLocalObject.SendChatMessage(clientNum, "server", axStr::FormatRotating(Lang("#str_04297"), kind));
 		gameLocal.Printf("client %d: unknown vote index %d\n", clientNum, kind);
 		return false;
 	}
@@ -173,7 +173,7 @@ bool axMultiplayerGame::CallVote(int clientNum, int kind, const char *argument) 
 			}
 		}
 		if (!type) {
-			gameLocal.SendChatMessage(clientNum, "server", axStr::FormatRotating(Lang("#str_04297"), kind));
+			gameLocalObject.SendChatMessage(clientNum, "server", axStr::FormatRotating(Lang("#str_04297"), kind));
 			gameLocal.Printf("client %d: no game type named '%s' - vote refused\n", clientNum, argument);
 			return false;
 		}
@@ -187,7 +187,7 @@ bool axMultiplayerGame::CallVote(int clientNum, int kind, const char *argument) 
 	case VOTE_KICK: {
 		if (!ParseVoteNumber(argument, number) || number < 0 || number >= MAX_CLIENTS ||
 			!PlayerAt(number)) {
-			gameLocal.SendChatMessage(clientNum, "server", axStr::FormatRotating(Lang("#str_04297"), kind));
+			gameLocalObject.SendChatMessage(clientNum, "server", axStr::FormatRotating(Lang("#str_04297"), kind));
 			gameLocal.Printf("client %d: kick vote for client '%s', which holds no player - refused\n", clientNum, argument);
 			return false;
 		}
@@ -280,12 +280,12 @@ void axMultiplayerGame::CastVote(int clientNum, bool yes) {
 		return;
 	}
 	if (voteKind == VOTE_NONE) {
-		gameLocal.SendChatMessage(clientNum, "server", Lang("#str_04275"));
+		gameLocalObject.SendChatMessage(clientNum, "server", Lang("#str_04275"));
 		gameLocal.Printf("client %d: cast vote while no vote in progress\n", clientNum);
 		return;
 	}
 	if (clients[clientNum].voteState != PLAYER_VOTE_WAIT) {
-		gameLocal.SendChatMessage(clientNum, "server", Lang("#str_04274"));
+		gameLocalObject.SendChatMessage(clientNum, "server", Lang("#str_04274"));
 		gameLocal.Printf("client %d: cast vote - vote %d != PLAYER_VOTE_WAIT\n", clientNum, clients[clientNum].voteState);
 		return;
 	}
@@ -385,7 +385,7 @@ void axMultiplayerGame::TallyVotes() {
 void axMultiplayerGame::CarryOutVote() {
 	// The settings refresh: "nextMap" when the new settings need another map.
 	auto refreshSettings = []() {
-		const bool needMap = gameLocal.NeedMapChange();
+		const bool needMap = gameLocalObject.NeedMapChange();
 		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "rescanSI");
 		if (needMap) {
 			cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "nextMap\n");
@@ -393,7 +393,7 @@ void axMultiplayerGame::CarryOutVote() {
 	};
 	switch (voteKind) {
 	case VOTE_RESTART:
-		gameLocal.ServerMapRestart();
+		gameLocalObject.ServerMapRestart();
 		break;
 	case VOTE_TIMELIMIT:
 		si_timeLimit.SetInteger(atoi(voteArgument.Text()));
@@ -405,14 +405,14 @@ void axMultiplayerGame::CarryOutVote() {
 		break;
 	case VOTE_GAMETYPE:
 		si_gameType.SetString(voteArgument.Text());
-		gameLocal.ServerMapRestart();
+		gameLocalObject.ServerMapRestart();
 		break;
 	case VOTE_KICK:
 		cmdSystem->BufferCommandText(CMD_EXEC_NOW, axStr::FormatRotating("kick %d", atoi(voteArgument.Text())));
 		break;
 	case VOTE_MAP:
 		si_map.SetString(voteArgument.Text());
-		gameLocal.ServerMapRestart();
+		gameLocalObject.ServerMapRestart();
 		break;
 	case VOTE_SPECTATORS:
 		si_spectators.SetBool(!si_spectators.GetBool());

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "lib/geometry/Winding.h"
 #include "platform/Sys.h"
 #include "renderer/RenderWorld.h"

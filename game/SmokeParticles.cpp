@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "framework/decl/DeclParticle.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "framework/services/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"

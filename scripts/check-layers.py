@@ -14,6 +14,8 @@ names the area, the header, why, and every file that makes the include, so
 a new file needs a new row. A row that no longer matches the tree (a file
 gone or no longer including it) is refused too, so the table stays the truth.
 A service's ...Local.h is never admitted by ALLOWED outside its own area.
+An area's internals (INTERNALS) are refused inside the area too, but for the
+files their row names.
 
 The libraries' target_link_libraries lines make a graph; a link cycle is
 refused unless KEPT_LINKS holds it with its reason.
@@ -31,6 +33,7 @@ It prints the table and every kept include, link cycle, GL file and file of
 GL numbers with its reason and files, then what it refuses.
 """
 
+import fnmatch
 import os
 import re
 import sys
@@ -95,6 +98,18 @@ ALLOWED = {
                       'the tests\' doubles stand in for the services\' faces'),
 }
 
+# header: (the files of its area that may include it, why). Elsewhere in its
+# area a source includes the face beside it.
+INTERNALS = {
+    'game/GameLocal.h': (('game/GameLocal*.cpp', 'game/Multiplayer*.cpp', 'game/GameAPI.cpp',
+                          'game/framework/DiagnosticCommands.cpp', 'game/framework/GameCommands.cpp',
+                          'game/framework/RestoreGame.cpp'),
+                         'the game object\'s map load, save, snapshots and multiplayer internals are its own '
+                         'files\', the multiplayer rules\', the module\'s entry\'s, and those of the commands that '
+                         'save, shut the map down, restart it or cycle it and of the save\'s reader; the entities '
+                         'reach the game through game/GameWorld.h'),
+}
+
 # (area, header, why, files that make the include)
 KEPT = [
     # Past the renderer's faces.
@@ -148,7 +163,7 @@ KEPT = [
     ('game', 'framework/aas/AASFileLocal.h', 'the navigation benchmark builds its file\'s record by hand', ('bench/game_aas.cpp',)),
     ('game', 'tools/aas/AasCompiler.h', 'the navigation benchmark compiles the level it routes over', ('bench/game_aas.cpp',)),
     ('bench', 'game/GameLocal.h', 'the benchmark levels are loaded by the game object',
-     ('bench/BenchLevel.h', 'bench/VornBenchLevel.h')),
+     ('bench/BenchLevel.h',)),
     ('bench', 'collision/CollisionModelManagerLocal.h', 'the trace benchmarks\' level is loaded into the collision manager',
      ('bench/BulletLevel.h',)),
     ('bench', 'framework/aas/AASFileLocal.h', 'the route pairs build their navigation file by hand', ('bench/RoutePairs.h',)),
@@ -271,6 +286,8 @@ def admitted(area, header, path):
     if header.split('/')[0] not in TREE + ('tests',):
         return True  # a header beside the source or of a dependency
     owner = owner_of(header)
+    if header in INTERNALS and path.startswith(owner + '/'):
+        return any(fnmatch.fnmatchcase(path, pattern) for pattern in INTERNALS[header][0])
     if header in words:
         return True
     if os.path.basename(header).endswith('Local.h') and owner.split('/')[0] != area.split('/')[0]:
@@ -442,6 +459,7 @@ def missing_headers(root):
     for words, _ in ALLOWED.values():
         named.update(word for word in words.split() if word.endswith('.h'))
     named.update(header for _, header, _, _ in KEPT)
+    named.update(INTERNALS)
     return sorted(header for header in named if not os.path.exists(os.path.join(root, header)))
 
 
@@ -449,6 +467,8 @@ def listing():
     """The table: what each area may include, and every exception with its
     reason and files."""
     lines = ['%s may include: %s (%s)' % (area, words, why) for area, (words, why) in ALLOWED.items()]
+    for header, (files, why) in INTERNALS.items():
+        lines.append('internals %s, included in its area only by %s: %s' % (header, ', '.join(files), why))
     for area, header, why, files in KEPT:
         lines.append('kept include %s/ -> %s: %s (%s)' % (area, header, why, ', '.join(files)))
     for members, why, files in KEPT_LINKS:

@@ -1,7 +1,7 @@
 // The AI's area tests of the nearest-goal search: cover, out of range and
 // attack position.
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "renderer/material/Material.h"
 

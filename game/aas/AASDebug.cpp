@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "framework/Common.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/aas/AASLocal.h"
 #include "game/entities/player/Player.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "framework/Common.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/aas/AASLocal.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // script object and muzzle light, dormancy and its forward vector.
 #include "game/ai/AI.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 
 axAI::axAI() {
 	launchOffsets.SetGranularity(16);

@@ -3,7 +3,7 @@
 
 #include "game/ai/AIAttackEvents.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/entities/moveable/Moveable.h"

@@ -3,7 +3,7 @@
 
 #include "game/ai/AIAttackEvents.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"

@@ -2,7 +2,7 @@
 // burning, shrivelling, smoke emitters and waiting on an action.
 #include <cmath>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/ai/AIBodyEvents.h"
 #include "game/script/Script_Thread.h"

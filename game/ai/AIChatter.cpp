@@ -1,7 +1,7 @@
 // When a monster speaks idly or in combat, the chat sound it picks, and
 // hiding or showing it with its attachments.
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/physics/ClipModel.h"
 #include "lib/math/Math.h"

@@ -2,7 +2,7 @@
 // impulses pushing its body and the turn to ragdoll when it is killed.
 #include <cstdint>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/projectile/Projectile.h"

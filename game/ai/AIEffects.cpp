@@ -5,7 +5,7 @@
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/decl/DeclParticle.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/SmokeParticles.h"
 #include "game/ai/AI.h"
 #include "game/entities/af/AFEntity.h"

@@ -1,6 +1,6 @@
 // Tracking the enemy: its goal position and route, reactions to other
 // entities, talking, sight checks and setting or clearing the enemy.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"

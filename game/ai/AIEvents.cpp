@@ -12,7 +12,7 @@
 #include "game/ai/AIBodyEvents.h"
 #include "game/entities/moveable/Moveable.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/script/Script_Thread.h"
 

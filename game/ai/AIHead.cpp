@@ -2,7 +2,7 @@
 // look joints and eyes turned toward it each frame.
 #include <cmath>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Color.h"

@@ -2,7 +2,7 @@
 // saving throw, and the attack window the movers strike through.
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"

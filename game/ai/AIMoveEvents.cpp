@@ -7,7 +7,7 @@
 
 #include "game/ai/AI.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
 

@@ -1,6 +1,6 @@
 // The movers run each frame: animation-driven ground moves, slides,
 // flight and static monsters, with contact and attack-window handling.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/entities/moveable/Moveable.h"
 #include "game/framework/GameCVars.h"

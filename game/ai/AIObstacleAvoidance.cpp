@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/aas/AAS.h"
 #include "game/entities/actor/Actor.h"
 #include "game/entities/moveable/Moveable.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/ai/AIObstacleAvoidance.h"
 #include "game/framework/GameCVars.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"

@@ -1,7 +1,7 @@
 // Writing and reading back axMoveState and the whole of axAI's state for a
 // saved game.
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/entities/projectile/Projectile.h"
 #include "game/anim/DeclModelDef.h"

@@ -1,5 +1,5 @@
 // Binds the monster's fields to the variables its script object declares.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 
 void axAI::LinkScriptVariables() {

@@ -2,7 +2,7 @@
 // sound, the nearest hidden target and a random path.
 #include "game/ai/AISearchEvents.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/entities/mover/PathCorner.h"
 #include "game/script/Script_Thread.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "framework/aas/AASFile.h"
 #include "game/ai/AI.h"
 #include "game/entities/moveable/Moveable.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/projectile/Projectile.h"

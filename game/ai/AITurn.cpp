@@ -1,7 +1,7 @@
 // Yaw turning toward an ideal heading at the monster's turn rate.
 #include <cmath>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/anim/Anim.h"
 #include "game/anim/AnimBlend.h"

@@ -2,7 +2,7 @@
 // carries it to the enemy.
 #include "game/ai/AI_Hurler.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/moveable/Moveable.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"

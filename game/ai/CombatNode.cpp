@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/actor/Actor.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/anim/MD5Anim.h"
 #include "game/framework/SaveGame.h"

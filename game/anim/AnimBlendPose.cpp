@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/AnimBlend.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/anim/MD5Anim.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/MD5Anim.h"
 
 axAnimManager animManager;

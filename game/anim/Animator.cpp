@@ -2,7 +2,7 @@
 // starting, cycling, syncing and clearing animations on its channels.
 #include "game/anim/Animator.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/MD5Anim.h"
 #include "game/entities/entity/Entity.h"
 #include "lib/core/Heap.h"

@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "framework/CVarSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Animator.h"
 #include "game/anim/MD5Anim.h"
 #include "game/entities/entity/Entity.h"

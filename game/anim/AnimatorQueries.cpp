@@ -1,6 +1,6 @@
 // What an animator tells of its current frame: joint transforms in model
 // and parent space, bounds, movement and rotation deltas and root origin.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Animator.h"
 #include "game/entities/entity/Entity.h"
 #include "game/framework/GameCVars.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Anim.h"
 #include "lib/core/Heap.h"
 #include "lib/math/JointTransform.h"

@@ -6,7 +6,7 @@
 
 #include "framework/CmdSystem.h"
 #include "framework/decl/DeclFX.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Anim.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/anim/MD5Anim.h"

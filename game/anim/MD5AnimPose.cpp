@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/MD5Anim.h"
 #include "lib/core/WorkMemory.h"

@@ -5,7 +5,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "framework/filesystem/FileSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/SafePath.h"
 #include "lib/text/CmdArgs.h"

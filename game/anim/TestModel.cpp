@@ -8,7 +8,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/decl/DeclEntityDef.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/AnimBlend.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/anim/ModelExport.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/BitMsgDelta.h"
 #include "renderer/RenderParms.h"

@@ -2,7 +2,7 @@
 // from a recorded camera path.
 #include "game/entities/Camera.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/entities/player/Player.h"

@@ -1,7 +1,7 @@
 // axCursor3D's think, which moves its drag force, and the arrows it draws.
 #include "game/entities/Cursor3D.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "lib/core/Color.h"
 #include "renderer/RenderWorld.h"
 

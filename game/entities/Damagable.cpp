@@ -1,5 +1,5 @@
 // Map objects that break or burst once or a few times.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/Damagable.h"
 #include "game/framework/SaveGame.h"
 #include "renderer/material/Material.h"

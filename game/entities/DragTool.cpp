@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Animator.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/entities/Cursor3D.h"

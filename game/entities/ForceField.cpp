@@ -2,7 +2,7 @@
 // what its volume holds every think.
 #include "game/entities/ForceField.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/ClipModel.h"
 

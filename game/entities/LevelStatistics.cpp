@@ -1,7 +1,7 @@
 // The level's figures as the statistics lines and screen show them.
 #include "game/entities/LevelStatistics.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/Secret.h"
 
 const char *LevelTimeText(int levelTime) {

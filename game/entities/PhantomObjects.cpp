@@ -2,7 +2,7 @@
 // an actor until its end time.
 #include "game/entities/PhantomObjects.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/entities/moveable/Moveable.h"
 #include "game/entities/player/Player.h"

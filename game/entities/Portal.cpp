@@ -2,7 +2,7 @@
 // location names and vacuum.
 #include "game/entities/Portal.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "framework/aas/AASFile.h"
 #include "game/entities/mover/Mover.h"
 #include "game/framework/SaveGame.h"

@@ -3,7 +3,7 @@
 #include "game/entities/RadioChatter.h"
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"
 #include "framework/services/UserInterface.h"

@@ -1,7 +1,7 @@
 // axSecret: a single-player touch counts the secret area found, once.
 #include "game/entities/Secret.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "collision/CollisionModelManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/actor/Actor.h"
 #include "game/entities/entity/EntityFx.h"
 #include "game/entities/Light.h"

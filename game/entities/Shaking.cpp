@@ -2,7 +2,7 @@
 // activation stopping and restarting it.
 #include "game/entities/Shaking.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/ClipModel.h"
 #include "renderer/material/Material.h"

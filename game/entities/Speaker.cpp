@@ -6,7 +6,7 @@
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/services/GameEdit.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/trigger/Trigger.h"
 #include "game/framework/SaveGame.h"
 #include "framework/services/SoundSystem.h"

@@ -2,7 +2,7 @@
 // think while both entities are there.
 #include "game/entities/Spring.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "renderer/RenderWorld.h"
 
 CLASS_DECLARATION(axEntity, axSpring)

@@ -3,7 +3,7 @@
 #include "game/entities/StoryItems.h"
 
 #include "framework/CVarSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/player/PlayerView.h"
 #include "game/framework/SaveGame.h"

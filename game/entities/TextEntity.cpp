@@ -1,7 +1,7 @@
 // axTextEntity's think, which draws its text and arrows to its targets.
 #include "game/entities/TextEntity.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"

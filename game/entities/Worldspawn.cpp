@@ -3,7 +3,7 @@
 #include "game/entities/Worldspawn.h"
 
 #include "framework/filesystem/FileSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
 

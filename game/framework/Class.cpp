@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "lib/core/Heap.h"
 #include "lib/core/List.h"
 

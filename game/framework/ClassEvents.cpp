@@ -1,7 +1,7 @@
 // Posting and processing events on a game object, and the dispatch of an
 // argument block to a handler by its call shape.
 #include "game/entities/entity/Entity.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/Class.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "lib/core/Str.h"
 #include "lib/math/Vector.h"
 #include "lib/text/CmdArgs.h"

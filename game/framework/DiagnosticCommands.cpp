@@ -39,7 +39,7 @@ std::string FillPlaceholders(const char *text) {
 // Shuts the map down, compiles every script again and leaves the game
 // through its error path, back to the engine's main loop.
 void Cmd_ReloadScript_f(const axCmdArgs &) {
-	gameLocal.MapShutdown();
+	gameLocalObject.MapShutdown();
 	gameLocal.program.Startup("script/vorn_main.script");
 	gameLocal.Error("Exiting map to reload scripts");
 }
@@ -49,7 +49,7 @@ void Cmd_TestSave_f(const axCmdArgs &) {
 	if (!file) {
 		return;
 	}
-	gameLocal.SaveGame(file);
+	gameLocalObject.SaveGame(file);
 	axLib::fileSystem->CloseFile(file);
 }
 

@@ -2,7 +2,7 @@
 // console, and killing every monster, moveable or ragdoll at once.
 #include "game/framework/EntityCommands.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/entities/entity/Entity.h"

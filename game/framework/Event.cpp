@@ -4,7 +4,7 @@
 
 #include "framework/decl/DeclManager.h"
 #include "game/entities/entity/Entity.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/Class.h"
 #include "game/framework/EventData.h"
 #include "lib/core/BlockPool.h"

@@ -38,7 +38,7 @@ static void Cmd_ServerMapRestart_f(const axCmdArgs &) {
 		cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "spawnServer\n");
 		return;
 	}
-	gameLocal.ServerMapRestart();
+	gameLocalObject.ServerMapRestart();
 }
 
 static void Cmd_ServerNextMap_f(const axCmdArgs &) {
@@ -46,8 +46,8 @@ static void Cmd_ServerNextMap_f(const axCmdArgs &) {
 		gameLocal.Printf("server is not running\n");
 		return;
 	}
-	gameLocal.RunMapCycle();
-	gameLocal.ServerMapRestart();
+	gameLocalObject.RunMapCycle();
+	gameLocalObject.ServerMapRestart();
 }
 
 static void Cmd_AASStats_f(const axCmdArgs &) {

@@ -6,7 +6,7 @@
 
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/TypeInfo.h"
 #include "lib/core/Lib.h"
 #include "lib/core/SafePath.h"

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Animator.h"
 #include "game/entities/entity/EntityFx.h"
 #include "game/entities/Light.h"

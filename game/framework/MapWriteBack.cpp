@@ -4,7 +4,7 @@
 // (below the save path unless a development path is set).
 #include "game/framework/MapWriteBack.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/entities/entity/Entity.h"
 #include "game/entities/Light.h"

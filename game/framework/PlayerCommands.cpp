@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"

@@ -59,7 +59,7 @@ void axRestoreGame::Error(const char *fmt, ...) {
 void axRestoreGame::DeleteObjects() {
 	// The game lets go of them first: neither the destructors below nor a
 	// map shutdown after them find them there.
-	gameLocal.ForgetObjects(objects);
+	gameLocalObject.ForgetObjects(objects);
 	// A half-restored entity may link to objects deleted before it.
 	for (int i = 0; i < objects.Num(); i++) {
 		if (objects[i] && objects[i]->IsType(axEntity::Type)) {

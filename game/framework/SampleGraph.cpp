@@ -1,7 +1,7 @@
 // axSampleGraph's ring of samples and its line graph before the player.
 #include "game/framework/SampleGraph.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/physics/Physics.h"
 #include "renderer/RenderWorld.h"

@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "framework/filesystem/File.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/Class.h"
 #include "game/physics/Clip.h"
 #include "lib/core/Dict.h"

@@ -1,6 +1,6 @@
 // A user interface's state written to a save game and read back.
 #include "framework/filesystem/File.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "framework/services/UserInterface.h"
 

@@ -2,7 +2,7 @@
 // records that game objects keep, written and read field by field.
 #include "collision/CollisionModel.h"
 #include "framework/UsercmdGen.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/SoundRef.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"

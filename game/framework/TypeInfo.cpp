@@ -11,7 +11,7 @@
 #include "framework/decl/DeclManager.h"
 #include "framework/filesystem/File.h"
 #include "framework/filesystem/FileSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Anim.h"
 #include "game/entities/entity/Entity.h"
 #include "game/physics/Extrapolate.h"

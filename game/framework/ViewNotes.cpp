@@ -6,7 +6,7 @@
 
 #include "framework/filesystem/FileSystem.h"
 #include "lib/core/Lib.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "framework/services/UserInterface.h"
 #include "lib/core/SafePath.h"

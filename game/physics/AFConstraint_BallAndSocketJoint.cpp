@@ -2,7 +2,7 @@
 // debug drawing and save, and the friction rows on its rotation.
 #include "game/physics/AFConstraint_BallAndSocketJoint.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/AFBody.h"
 #include "game/physics/Physics_AF.h"

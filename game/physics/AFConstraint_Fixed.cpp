@@ -2,7 +2,7 @@
 // figure, its centre, debug drawing and save.
 #include "game/physics/AFConstraint_Fixed.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/AFBody.h"
 #include "game/physics/AFMath.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/AFBody.h"
 #include "game/physics/Physics_AF.h"

@@ -2,7 +2,7 @@
 // with moving, centre, debug drawing and save for both.
 #include "game/physics/AFConstraint_Slider.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/AFBody.h"
 #include "game/physics/AFMath.h"

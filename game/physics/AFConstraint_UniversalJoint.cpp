@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/AFBody.h"
 #include "game/physics/Physics_AF.h"

@@ -3,7 +3,7 @@
 #include "game/physics/Clip.h"
 
 #include "collision/CollisionModelManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "renderer/material/Material.h"
 #include "renderer/RenderWorld.h"

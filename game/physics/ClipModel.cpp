@@ -3,7 +3,7 @@
 #include "game/physics/ClipModel.h"
 
 #include "collision/CollisionModelManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "collision/CollisionModelManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/physics/Physics.h"
 

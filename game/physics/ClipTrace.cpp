@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "collision/CollisionModelManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "renderer/material/Material.h"
 #include "renderer/RenderWorld.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/AFConstraint_Contact.h"

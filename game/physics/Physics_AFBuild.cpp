@@ -2,7 +2,7 @@
 // identifiers and lookups, closed loops and the trees of primary joints.
 #include "game/physics/Physics_AF.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/AFTree.h"

@@ -4,7 +4,7 @@
 
 #include "collision/CollisionModelManager.h"
 #include "framework/CVarSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/AFTree.h"
 #include "game/physics/ClipModel.h"

@@ -2,7 +2,7 @@
 // contacts, and the impulses of the collisions the step found.
 #include "game/physics/Physics_AF.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/AFConstraint_Contact.h"

@@ -2,7 +2,7 @@
 // bounds, the bind master and the ground entity.
 #include "game/physics/Physics_Actor.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"

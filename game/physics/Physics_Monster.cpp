@@ -2,7 +2,7 @@
 // move state kept in save games and snapshots.
 #include "game/physics/Physics_Monster.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/actor/Actor.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"

@@ -2,7 +2,7 @@
 // evaluating them with pushing, and its save and snapshot state.
 #include "game/physics/Physics_Parametric.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"

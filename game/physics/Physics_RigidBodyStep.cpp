@@ -4,7 +4,7 @@
 #include "game/physics/Physics_RigidBody.h"
 
 #include "collision/CollisionModelManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"

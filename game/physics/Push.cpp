@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/entities/actor/Actor.h"
 #include "game/entities/moveable/Item.h"

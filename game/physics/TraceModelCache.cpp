@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/HashIndex.h"
 #include "lib/core/List.h"

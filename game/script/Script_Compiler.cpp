@@ -4,7 +4,7 @@
 
 #include <cstdarg>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/Event.h"
 #include "platform/Sys.h"
 

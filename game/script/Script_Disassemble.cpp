@@ -4,7 +4,7 @@
 
 #include "framework/filesystem/File.h"
 #include "framework/filesystem/FileSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/script/Script_Opcodes.h"
 #include "game/script/Script_Program.h"
 #include "game/script/Script_Thread.h"

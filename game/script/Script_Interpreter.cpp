@@ -10,7 +10,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "game/entities/entity/Entity.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_ScriptObject.h"

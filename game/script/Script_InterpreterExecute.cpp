@@ -7,7 +7,7 @@
 #endif
 
 #include "game/entities/entity/Entity.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/script/Script_Interpreter.h"
 #include "game/script/Script_Opcodes.h"
 #include "game/script/Script_ScriptObject.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/entities/entity/Entity.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Interpreter.h"
 #include "game/script/Script_Opcodes.h"

@@ -7,7 +7,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/filesystem/FileSystem.h"
 #include "game/entities/entity/Entity.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Compiler.h"
 #include "game/script/Script_Thread.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_SaveOrder.h"
 

@@ -11,7 +11,7 @@
 #include "game/entities/af/AFEntity.h"
 #include "game/entities/Camera.h"
 #include "game/entities/player/Player.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/Physics_AF.h"
 #include "game/script/Script_Thread.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/EntityPtr.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "tests/game/SaveStreams.h"
 #include "tests/game/entities/entity/EntityTest.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/Version.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/script/Script_Thread.h"
 #include "tests/game/SaveStreams.h"

@@ -61,7 +61,7 @@ TEST(GameAPITest, AnImportOfItsVersionHandsOverTheServices) {
 		declManager = saved.decls;
 		ASSERT_NE(exported, nullptr);
 		EXPECT_EQ(exported->version, GAME_API_VERSION);
-		EXPECT_EQ(exported->game, &gameLocal);
+		EXPECT_EQ(exported->game, &gameLocalObject);
 		EXPECT_EQ(exported->gameEdit, gameEdit);
 	}
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "framework/services/GameEdit.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "lib/core/Dict.h"
 #include "lib/math/Angles.h"

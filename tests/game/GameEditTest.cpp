@@ -6,7 +6,7 @@
 
 #include "framework/decl/DeclManager.h"
 #include "framework/services/GameEdit.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/Animator.h"
 #include "game/anim/MD5Anim.h"

@@ -26,7 +26,7 @@ protected:
 		axBitMsg msg;
 		msg.Init(bytes.data(), static_cast<int>(bytes.size()));
 		msg.SetSize(static_cast<int>(bytes.size()));
-		gameLocal.ClientProcessReliableMessage(0, msg);
+		gameLocalObject.ClientProcessReliableMessage(0, msg);
 	}
 	// Message 1: the server's index of a declaration's name.
 	static std::vector<unsigned char> DeclIndex(int type, int index, const char *name) {
@@ -70,7 +70,7 @@ TEST_F(GameLocalClientConnectTest, AdmissionFollowsTheTable) {
 		g_password.SetString(c.serverPassword);
 		char reason[1024] = "left over";
 		TestCommon().printed.clear();
-		EXPECT_EQ(gameLocal.ServerAllowClient(c.numClients, "127.0.0.1", "guid1", c.clientPassword, reason), c.answer)
+		EXPECT_EQ(gameLocalObject.ServerAllowClient(c.numClients, "127.0.0.1", "guid1", c.clientPassword, reason), c.answer)
 			<< c.reason;
 		EXPECT_STREQ(reason, c.reason);
 		// The password itself is never printed.
@@ -95,7 +95,7 @@ TEST_F(GameLocalClientConnectTest, AnAnnouncedIndexBeyondTheBoundIsARemapError) 
 	EXPECT_EQ(gameLocal.ClientRemapDecl(DECL_SOUND, -1), -1);
 	EXPECT_THROW(ClientTakes(DeclIndex(DECL_MATERIAL, MAX_REMAP_DECL_INDEX, "textures/remap_test")), axException);
 	EXPECT_NE(TestCommon().errors.back().find("decl index 65536 beyond 65535"), std::string::npos);
-	EXPECT_EQ(gameLocal.clientDeclRemap[0][DECL_MATERIAL].Num(), MAX_REMAP_DECL_INDEX);
+	EXPECT_EQ(gameLocalObject.clientDeclRemap[0][DECL_MATERIAL].Num(), MAX_REMAP_DECL_INDEX);
 }
 
 TEST_F(GameLocalClientConnectTest, AClientIsToldOfADeclarationOnceAndBeforeItsReset) {
@@ -104,7 +104,7 @@ TEST_F(GameLocalClientConnectTest, AClientIsToldOfADeclarationOnceAndBeforeItsRe
 	ASSERT_NE(player, nullptr);
 	// A client's slot holds an entity: the server tells only such clients.
 	gameLocal.entities[2] = player;
-	gameLocal.ResetClientDeclRemap(2);
+	gameLocalObject.ResetClientDeclRemap(2);
 	const axMaterial *material = declManager->FindMaterial("textures/remap_implicit");
 	ASSERT_TRUE(material->IsImplicit());
 	net.sent.clear();
@@ -121,7 +121,7 @@ TEST_F(GameLocalClientConnectTest, AClientIsToldOfADeclarationOnceAndBeforeItsRe
 	// A client that uses an index before the reset message stops.
 	gameLocal.isServer = false;
 	gameLocal.isClient = true;
-	gameLocal.ResetNetworkState();
+	gameLocalObject.ResetNetworkState();
 	EXPECT_THROW(gameLocal.ClientRemapDecl(DECL_SOUND, 0), axException);
 	EXPECT_NE(TestCommon().errors.back().find("client received decl index 0 before sound decl remap was initialized"),
 		std::string::npos);

@@ -67,9 +67,9 @@ TEST_F(GameLocalClientsTest, NamesThatReadAsNumbersOrRepeatAnotherGetUnderscores
 TEST_F(GameLocalClientsTest, TheLookupsFindPlayersByNameNumberAndTurn) {
 	Players({{1, "^1Red"}, {3, "Blue"}});
 	EXPECT_EQ(gameLocal.numClients, 4);
-	EXPECT_EQ(gameLocal.GetUserInfo(0), nullptr);
-	ASSERT_NE(gameLocal.GetUserInfo(1), nullptr);
-	EXPECT_STREQ(gameLocal.GetUserInfo(1)->GetString("ui_name"), "^1Red");
+	EXPECT_EQ(gameLocalObject.GetUserInfo(0), nullptr);
+	ASSERT_NE(gameLocalObject.GetUserInfo(1), nullptr);
+	EXPECT_STREQ(gameLocalObject.GetUserInfo(1)->GetString("ui_name"), "^1Red");
 	EXPECT_EQ(gameLocal.GetClientByName("red"), gameLocal.entities[1]);
 	EXPECT_EQ(gameLocal.GetClientByName("BLUE"), gameLocal.entities[3]);
 	EXPECT_EQ(gameLocal.GetClientByName("Green"), nullptr);

@@ -50,7 +50,7 @@ TEST_F(GameLocalDownloadTest, TheAnswerFollowsTheDownloadSettings) {
 		net_serverDlBaseURL.SetString(c.baseURL);
 		char urls[1024] = "untouched";
 		TestCommon().printed.clear();
-		EXPECT_EQ(gameLocal.DownloadRequest("127.0.0.1", "", c.paks, urls), c.offered) << c.paks;
+		EXPECT_EQ(gameLocalObject.DownloadRequest("127.0.0.1", "", c.paks, urls), c.offered) << c.paks;
 		EXPECT_STREQ(urls, c.urls);
 		EXPECT_EQ(TestCommon().printed, c.printed) << c.urls;
 	}
@@ -77,7 +77,7 @@ TEST_F(GameLocalDownloadTest, ListsSplitIntoLowerCaseItemsAndLongAnswersAreCut) 
 		paks += ";a.pk4";
 	}
 	char urls[1024];
-	EXPECT_TRUE(gameLocal.DownloadRequest("127.0.0.1", "", paks.c_str(), urls));
+	EXPECT_TRUE(gameLocalObject.DownloadRequest("127.0.0.1", "", paks.c_str(), urls));
 	EXPECT_EQ(std::string(urls).size(), 1023u);
 }
 

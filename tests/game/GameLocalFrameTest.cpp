@@ -121,7 +121,7 @@ TEST_F(GameLocalFrameTest, TeamMastersThinkFirstAndRemovalsDuringThinksAreSafe) 
 	EXPECT_EQ(ActiveOrder(), "player1 player1_weapon a b c d");
 	b->Bind(d, false);
 	gameLocal.sortTeamMasters = true;
-	gameLocal.SortActiveEntityList();
+	gameLocalObject.SortActiveEntityList();
 	EXPECT_EQ(ActiveOrder(), "d player1 player1_weapon a b c");
 
 	// One entity removes the entity after it, another removes itself through
@@ -203,7 +203,7 @@ TEST_F(GameLocalFrameTest, TheViewIsTheStartsOrTheCamerasWhileTheLivingPlayerWat
 	// The player's next frame looks through the camera.
 	player->ComputeRenderView();
 	EXPECT_EQ(player->GetRenderView()->viewOrigin, axVec3(10.0f, 20.0f, 30.0f));
-	EXPECT_EQ(gameLocal.cinematicSkipTime, gameLocal.time + 2000);
+	EXPECT_EQ(gameLocalObject.cinematicSkipTime, gameLocal.time + 2000);
 	// What the cinematic removes goes at the next event service.
 	axEvent::ServiceEvents();
 	EXPECT_EQ(gameLocal.FindEntity("extra"), nullptr);
@@ -212,7 +212,7 @@ TEST_F(GameLocalFrameTest, TheViewIsTheStartsOrTheCamerasWhileTheLivingPlayerWat
 
 	gameLocal.SetCamera(nullptr);
 	EXPECT_FALSE(gameLocal.inCinematic);
-	EXPECT_EQ(gameLocal.cinematicStopTime, gameLocal.time + USERCMD_MSEC);
+	EXPECT_EQ(gameLocalObject.cinematicStopTime, gameLocal.time + USERCMD_MSEC);
 	player->ComputeRenderView();
 	EXPECT_EQ(player->GetRenderView()->viewOrigin, axVec3(64.0f, 256.0f, pm_normalviewheight.GetFloat()));
 	EXPECT_EQ(game->HandleESC(nullptr), 1);
@@ -268,7 +268,7 @@ TEST_F(GameLocalFrameTest, ThePlayersSetIsSeenFromHisOwnCameraBeforeTheCinematic
 	for (const auto &c : cases) {
 		player->SetPrivateCameraView(c.privateCamera);
 		gameLocal.SetCamera(c.camera);
-		gameLocal.SetupPlayerPVS();
+		gameLocalObject.SetupPlayerPVS();
 		std::string set;
 		for (int area = 0; area < 3; area++) {
 			if (gameLocal.pvs.InCurrentPVS(gameLocal.playerPVS, area)) {
@@ -277,7 +277,7 @@ TEST_F(GameLocalFrameTest, ThePlayersSetIsSeenFromHisOwnCameraBeforeTheCinematic
 		}
 		EXPECT_EQ(set, c.set) << (c.privateCamera != nullptr) << (c.camera != nullptr);
 		EXPECT_TRUE(gameLocal.pvs.InCurrentPVS(gameLocal.playerConnectedAreas, c.set[0] - '0'));
-		gameLocal.FreePlayerPVS();
+		gameLocalObject.FreePlayerPVS();
 	}
 	gameLocal.SetCamera(nullptr);
 	gameLocal.pvs.Shutdown();

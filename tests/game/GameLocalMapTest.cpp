@@ -105,23 +105,23 @@ TEST_F(GameLocalMapTest, AThreadWaitingInASaveResumesAfterTheLoad) {
 TEST_F(GameLocalMapTest, TheGibClockAndTheInfluenceFlagAreSavedAndResetByANewMap) {
 	RunUntil(300);
 	gameLocal.nextGibTime = 450;
-	gameLocal.influenceActive = true;
+	gameLocalObject.influenceActive = true;
 	axMemoryFile save("test.save");
 	game->SaveGame(&save);
 	game->MapShutdown();
 	gameLocal.nextGibTime = 99999;
-	gameLocal.influenceActive = false;
+	gameLocalObject.influenceActive = false;
 	axMemoryFile load("test.save", save.bytes);
 	ASSERT_TRUE(game->InitFromSaveGame("maps/test.map", nullptr, nullptr, &load));
 	EXPECT_EQ(load.Tell(), load.Length());
 	EXPECT_EQ(gameLocal.nextGibTime, 450);
-	EXPECT_TRUE(gameLocal.influenceActive);
+	EXPECT_TRUE(gameLocalObject.influenceActive);
 
 	game->MapShutdown();
 	gameLocal.nextGibTime = 99999;
 	game->InitFromNewMap("maps/test.map", nullptr, nullptr, false, false, 0);
 	EXPECT_EQ(gameLocal.nextGibTime, 0);
-	EXPECT_FALSE(gameLocal.influenceActive);
+	EXPECT_FALSE(gameLocalObject.influenceActive);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ namespace {
 class GameLocalNetEventsTest : public axEntityTest {
 protected:
 	void TearDown() override {
-		gameLocal.eventQueue.Shutdown();
+		gameLocalObject.eventQueue.Shutdown();
 		gameLocal.isServer = false;
 		gameLocal.isClient = false;
 		axEntityTest::TearDown();
@@ -41,22 +41,22 @@ protected:
 		axBitMsg msg;
 		msg.Init(bytes.data(), static_cast<int>(bytes.size()));
 		msg.SetSize(static_cast<int>(bytes.size()));
-		gameLocal.ServerProcessReliableMessage(clientNum, msg);
+		gameLocalObject.ServerProcessReliableMessage(clientNum, msg);
 	}
 	static std::vector<int> QueuedTimes() {
 		std::vector<int> times;
-		for (const netEvent_t *event = gameLocal.eventQueue.Start(); event; event = event->next) {
+		for (const netEvent_t *event = gameLocalObject.eventQueue.Start(); event; event = event->next) {
 			times.push_back(event->time);
 		}
 		return times;
 	}
 	// The queue an arrival order leaves on one side.
 	static std::vector<int> Arrive(eventOrder_t order, const std::vector<int> &times) {
-		gameLocal.eventQueue.Shutdown();
+		gameLocalObject.eventQueue.Shutdown();
 		for (int time : times) {
-			netEvent_t *event = gameLocal.eventQueue.Alloc();
+			netEvent_t *event = gameLocalObject.eventQueue.Alloc();
 			event->time = time;
-			gameLocal.eventQueue.Enqueue(event, order);
+			gameLocalObject.eventQueue.Enqueue(event, order);
 		}
 		return QueuedTimes();
 	}
@@ -73,9 +73,9 @@ TEST_F(GameLocalNetEventsTest, TheServerDropsLaterEventsAndTheClientKeepsArrival
 	// At 130 the client delivers up to the event of 140 and stops there.
 	gameLocal.time = 130;
 	gameLocal.isClient = true;
-	gameLocal.ClientRunNetEvents();
+	gameLocalObject.ClientRunNetEvents();
 	EXPECT_EQ(QueuedTimes(), (std::vector<int>{140, 110}));
-	EXPECT_EQ(gameLocal.eventQueue.GetAllocCount(), 2);
+	EXPECT_EQ(gameLocalObject.eventQueue.GetAllocCount(), 2);
 	developer.SetBool(false);
 }
 
@@ -89,15 +89,15 @@ TEST_F(GameLocalNetEventsTest, AParameterSizeBeyondTheBufferOrTheMessageIsNeverQ
 	const case_t cases[] = {{0, 0, true}, {EVENT_PARAM_BYTES, EVENT_PARAM_BYTES, true},
 		{EVENT_PARAM_BYTES + 1, EVENT_PARAM_BYTES + 1, false}, {255, 255, false}, {20, 19, false}};
 	for (const case_t &c : cases) {
-		gameLocal.eventQueue.Shutdown();
+		gameLocalObject.eventQueue.Shutdown();
 		gameLocal.isClient = true;
 		const std::vector<unsigned char> bytes = EventMessage(handle, 1, 0, c.size, c.bytes);
 		axBitMsg msg;
 		msg.Init(bytes.data(), static_cast<int>(bytes.size()));
 		msg.SetSize(static_cast<int>(bytes.size()));
 		const size_t warnings = TestCommon().devWarnings.size();
-		gameLocal.ClientProcessReliableMessage(0, msg);
-		const netEvent_t *queued = gameLocal.eventQueue.Start();
+		gameLocalObject.ClientProcessReliableMessage(0, msg);
+		const netEvent_t *queued = gameLocalObject.eventQueue.Start();
 		EXPECT_EQ(queued != nullptr, c.queued) << c.size;
 		if (queued) {
 			EXPECT_EQ(queued->paramsSize, c.size);
@@ -106,7 +106,7 @@ TEST_F(GameLocalNetEventsTest, AParameterSizeBeyondTheBufferOrTheMessageIsNeverQ
 			ASSERT_EQ(TestCommon().devWarnings.size(), warnings + 1) << c.size;
 			EXPECT_NE(TestCommon().devWarnings.back().find("invalid param size"), std::string::npos);
 		}
-		EXPECT_EQ(gameLocal.eventQueue.GetAllocCount(), c.queued ? 1 : 0) << c.size;
+		EXPECT_EQ(gameLocalObject.eventQueue.GetAllocCount(), c.queued ? 1 : 0) << c.size;
 	}
 }
 
@@ -121,7 +121,7 @@ TEST_F(GameLocalNetEventsTest, AClientsEventDueFarAheadIsRefused) {
 	const case_t cases[] = {{500, true}, {1000 + MAX_CLIENT_EVENT_LEAD_MSEC, true},
 		{1000 + MAX_CLIENT_EVENT_LEAD_MSEC + 1, false}, {0x7fffffff, false}};
 	for (const case_t &c : cases) {
-		gameLocal.eventQueue.Shutdown();
+		gameLocalObject.eventQueue.Shutdown();
 		TestCommon().printed.clear();
 		const std::vector<unsigned char> bytes = EventMessage(0, 1, c.time, 0, 0);
 		axBitMsg msg;
@@ -129,8 +129,8 @@ TEST_F(GameLocalNetEventsTest, AClientsEventDueFarAheadIsRefused) {
 		msg.SetSize(static_cast<int>(bytes.size()));
 		msg.ReadByte();
 		const int handle = msg.ReadLong();
-		gameLocal.ReadNetEvent(msg, EVENT_DROP_LATER, handle);
-		EXPECT_EQ(gameLocal.eventQueue.GetAllocCount(), c.queued ? 1 : 0) << c.time;
+		gameLocalObject.ReadNetEvent(msg, EVENT_DROP_LATER, handle);
+		EXPECT_EQ(gameLocalObject.eventQueue.GetAllocCount(), c.queued ? 1 : 0) << c.time;
 		EXPECT_EQ(TestCommon().printed.find("ms ahead refused") != std::string::npos, !c.queued) << c.time;
 	}
 }
@@ -144,7 +144,7 @@ TEST_F(GameLocalNetEventsTest, AClientsEventForAnotherEntityIsRefusedAndNothingE
 	for (int handle : targets) {
 		TestCommon().printed.clear();
 		EXPECT_NO_THROW(ServerTakes(3, EventMessage(handle, 1, 0, 0, 0)));
-		EXPECT_EQ(gameLocal.eventQueue.Start(), nullptr) << handle;
+		EXPECT_EQ(gameLocalObject.eventQueue.Start(), nullptr) << handle;
 		EXPECT_NE(TestCommon().printed.find("client 3: entity event for entity "), std::string::npos) << handle;
 	}
 	// The player's own event with a size beyond the buffer or the message.
@@ -152,7 +152,7 @@ TEST_F(GameLocalNetEventsTest, AClientsEventForAnotherEntityIsRefusedAndNothingE
 			 std::vector<int>{20, 19}}) {
 		TestCommon().printed.clear();
 		EXPECT_NO_THROW(ServerTakes(3, EventMessage(3, 1, 0, sizes[0], sizes[1])));
-		EXPECT_EQ(gameLocal.eventQueue.Start(), nullptr) << sizes[0];
+		EXPECT_EQ(gameLocalObject.eventQueue.Start(), nullptr) << sizes[0];
 		EXPECT_NE(TestCommon().printed.find("entity event 1 with a parameter size of " + std::to_string(sizes[0]) +
 											" refused\n"),
 			std::string::npos)
@@ -176,7 +176,7 @@ TEST_F(GameLocalNetEventsTest, ASavedEventReachesALaterClientWithItsTime) {
 	ent->ServerSendEvent(2, &params, true, -1);
 	gameLocal.time = 960;
 	net.sent.clear();
-	gameLocal.ServerWriteInitialReliableMessages(4);
+	gameLocalObject.ServerWriteInitialReliableMessages(4);
 	const std::vector<unsigned char> expected = [&] {
 		std::vector<unsigned char> bytes = EventMessage(gameLocal.EntityHandle(ent), 2, 480, 1, 0);
 		bytes.push_back(7);

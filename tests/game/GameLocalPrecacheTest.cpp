@@ -118,13 +118,13 @@ TEST_F(GameLocalPrecacheTest, AListingIsABuildsAndOneThatCannotBeWrittenSaysSo) 
 	EXPECT_TRUE(fs.writeBasePaths.empty());
 
 	cvarSystem->SetCVarBool("com_makingBuild", true);
-	gameLocal.shakeSounds.Append(axStr("sound/world/quake.wav"));
+	gameLocalObject.shakeSounds.Append(axStr("sound/world/quake.wav"));
 	fs.refuseWrites = true;
 	common->Clear();
 	game->CacheDictionaryMedia(nullptr);
 	EXPECT_NE(common->printed.find("Couldn't open makeogg.bat\n"), std::string::npos) << common->printed;
-	EXPECT_EQ(gameLocal.shakeSounds.Num(), 1);
-	gameLocal.shakeSounds.Clear();
+	EXPECT_EQ(gameLocalObject.shakeSounds.Num(), 1);
+	gameLocalObject.shakeSounds.Clear();
 }
 
 } // namespace

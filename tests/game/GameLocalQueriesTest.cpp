@@ -70,10 +70,10 @@ TEST_F(GameLocalQueriesTest, ATraceFindsTheNearestEntityOfTheClassBeforeItsEnd) 
 		{ "beside the line", axVec3(400, 400, 0), axEntity::Type, nullptr, nullptr },
 	};
 	for (const auto &c : cases) {
-		EXPECT_EQ(gameLocal.FindTraceEntity(start, c.end, c.type, c.skip), c.found) << c.what;
+		EXPECT_EQ(gameLocalObject.FindTraceEntity(start, c.end, c.type, c.skip), c.found) << c.what;
 	}
 	// A start inside the grown bounds finds the entity at once.
-	EXPECT_EQ(gameLocal.FindTraceEntity(axVec3(90, 200, 0), axVec3(95, 200, 0), axEntity::Type, nullptr), near);
+	EXPECT_EQ(gameLocalObject.FindTraceEntity(axVec3(90, 200, 0), axVec3(95, 200, 0), axEntity::Type, nullptr), near);
 }
 
 TEST_F(GameLocalQueriesTest, EntitiesWithinRadiusMeetTheCubeInSpawnOrder) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/Exception.h"
 #include "lib/core/Swap.h"

@@ -215,7 +215,7 @@ TEST_F(GameLocalSaveTest, TheGameObjectsMembersComeBackAsTheyWere) {
 	gameLocal.globalShaderParms[11] = 0.5f;
 	gameLocal.sessionCommand = "map next";
 	gameLocal.killTotal = 4;
-	gameLocal.influenceActive = true;
+	gameLocalObject.influenceActive = true;
 	gameLocal.gravity.Set(0.0f, 0.0f, -800.0f);
 	gameLocal.random.SetSeed(4321);
 	const std::string bytes = Save();
@@ -226,7 +226,7 @@ TEST_F(GameLocalSaveTest, TheGameObjectsMembersComeBackAsTheyWere) {
 	EXPECT_EQ(gameLocal.globalShaderParms[11], 0.5f);
 	EXPECT_STREQ(gameLocal.sessionCommand.Text(), "map next");
 	EXPECT_EQ(gameLocal.killTotal, 4);
-	EXPECT_TRUE(gameLocal.influenceActive);
+	EXPECT_TRUE(gameLocalObject.influenceActive);
 	EXPECT_EQ(gameLocal.gravity, axVec3(0.0f, 0.0f, -800.0f));
 	EXPECT_EQ(gameLocal.random.GetSeed(), 4321);
 	EXPECT_EQ(gameLocal.numClients, 1);

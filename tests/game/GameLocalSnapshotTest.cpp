@@ -61,7 +61,7 @@ protected:
 		msg.Init(bytes.data(), static_cast<int>(bytes.size()));
 		msg.BeginWriting();
 		unsigned char inView[MAX_CLIENTS / 8] = {};
-		gameLocal.ServerWriteSnapshot(0, sequence, msg, inView, MAX_CLIENTS);
+		gameLocalObject.ServerWriteSnapshot(0, sequence, msg, inView, MAX_CLIENTS);
 		bytes.resize(static_cast<size_t>(msg.GetSize()));
 		return bytes;
 	}
@@ -70,7 +70,7 @@ protected:
 		msg.Init(bytes.data(), static_cast<int>(bytes.size()));
 		msg.SetSize(static_cast<int>(bytes.size()));
 		msg.BeginReading();
-		gameLocal.ClientReadSnapshot(0, sequence, gameLocal.framenum, gameLocal.time, 0, 0, msg);
+		gameLocalObject.ClientReadSnapshot(0, sequence, gameLocal.framenum, gameLocal.time, 0, 0, msg);
 	}
 	// The number of the first record, or the end marker.
 	static int FirstNumber(const std::vector<unsigned char> &bytes) {
@@ -82,7 +82,7 @@ protected:
 	}
 	static std::vector<int> Stored() {
 		std::vector<int> sequences;
-		for (const clientSnapshot_t *s = gameLocal.clientSnapshots[0]; s; s = s->next) {
+		for (const clientSnapshot_t *s = gameLocalObject.clientSnapshots[0]; s; s = s->next) {
 			sequences.push_back(s->sequence);
 		}
 		return sequences;
@@ -91,7 +91,7 @@ protected:
 		return (snapshot->pvs[ent->entityNumber >> 5] & (1 << (ent->entityNumber & 31))) != 0;
 	}
 	static bool Listed(const axEntity *ent) {
-		for (const axEntity *e = gameLocal.snapshotEntities.Next(); e; e = e->snapshotListNode.Next()) {
+		for (const axEntity *e = gameLocalObject.snapshotEntities.Next(); e; e = e->snapshotListNode.Next()) {
 			if (e == ent) {
 				return true;
 			}
@@ -108,16 +108,16 @@ protected:
 // base.
 TEST_F(GameLocalSnapshotTest, AnUnchangedEntityCostsNoBitsAndComesBackFromItsBase) {
 	const std::vector<unsigned char> first = Write(1);
-	ASSERT_TRUE(InPVS(gameLocal.clientSnapshots[0], item));
-	gameLocal.ServerApplySnapshot(0, 1);
+	ASSERT_TRUE(InPVS(gameLocalObject.clientSnapshots[0], item));
+	gameLocalObject.ServerApplySnapshot(0, 1);
 	const std::vector<unsigned char> second = Write(2);
 	EXPECT_EQ(FirstNumber(second), ENTITYNUM_NONE);
-	EXPECT_TRUE(InPVS(gameLocal.clientSnapshots[0], item));
+	EXPECT_TRUE(InPVS(gameLocalObject.clientSnapshots[0], item));
 	EXPECT_LT(second.size(), first.size());
 	// Only the record of the state block, changed or not.
-	ASSERT_NE(gameLocal.clientSnapshots[0]->firstEntityState, nullptr);
-	EXPECT_EQ(gameLocal.clientSnapshots[0]->firstEntityState->entityNumber, ENTITYNUM_NONE);
-	EXPECT_EQ(gameLocal.clientSnapshots[0]->firstEntityState->next, nullptr);
+	ASSERT_NE(gameLocalObject.clientSnapshots[0]->firstEntityState, nullptr);
+	EXPECT_EQ(gameLocalObject.clientSnapshots[0]->firstEntityState->entityNumber, ENTITYNUM_NONE);
+	EXPECT_EQ(gameLocalObject.clientSnapshots[0]->firstEntityState->next, nullptr);
 
 	Read(2, second);
 	EXPECT_TRUE(Listed(item));
@@ -150,7 +150,7 @@ TEST_F(GameLocalSnapshotTest, TheDebugViewLabelsWhatItsModeAsksFor) {
 	EXPECT_EQ(sent.find("(0,0 bytes"), std::string::npos) << sent;
 	EXPECT_EQ(label(2, 3), "");
 
-	gameLocal.ServerApplySnapshot(0, 3);
+	gameLocalObject.ServerApplySnapshot(0, 3);
 	EXPECT_EQ(label(1, 4), "");
 	const std::string based = label(2, 5);
 	EXPECT_NE(based.find("(0,0 bytes of "), std::string::npos) << based;
@@ -162,8 +162,8 @@ TEST_F(GameLocalSnapshotTest, TheOwnPlayerIsWrittenOutsideThePVS) {
 	player->SetOrigin(axVec3(50000.0f, 50000.0f, 50000.0f));
 	const std::vector<unsigned char> bytes = Write(1);
 	EXPECT_EQ(FirstNumber(bytes), player->entityNumber);
-	EXPECT_TRUE(InPVS(gameLocal.clientSnapshots[0], player));
-	EXPECT_FALSE(InPVS(gameLocal.clientSnapshots[0], item));
+	EXPECT_TRUE(InPVS(gameLocalObject.clientSnapshots[0], player));
+	EXPECT_FALSE(InPVS(gameLocalObject.clientSnapshots[0], item));
 }
 
 // Writing 100 gives up what lies more than 64 behind; applying 40 gives up
@@ -174,11 +174,11 @@ TEST_F(GameLocalSnapshotTest, StoredSnapshotsFallBehindAndApplyOnce) {
 	}
 	Write(100);
 	EXPECT_EQ(Stored(), (std::vector<int>{100, 40, 39, 38, 37, 36}));
-	EXPECT_TRUE(gameLocal.ClientApplySnapshot(0, 40));
+	EXPECT_TRUE(gameLocalObject.ClientApplySnapshot(0, 40));
 	EXPECT_EQ(Stored(), std::vector<int>{100});
-	EXPECT_NE(gameLocal.clientEntityStates[0][ENTITYNUM_NONE], nullptr);
-	EXPECT_NE(gameLocal.clientEntityStates[0][item->entityNumber], nullptr);
-	EXPECT_FALSE(gameLocal.ClientApplySnapshot(0, 40));
+	EXPECT_NE(gameLocalObject.clientEntityStates[0][ENTITYNUM_NONE], nullptr);
+	EXPECT_NE(gameLocalObject.clientEntityStates[0][item->entityNumber], nullptr);
+	EXPECT_FALSE(gameLocalObject.ClientApplySnapshot(0, 40));
 	EXPECT_EQ(Stored(), std::vector<int>{100});
 }
 
@@ -211,7 +211,7 @@ TEST_F(GameLocalSnapshotTest, TheEntityDefFieldGrowsWithTheDeclarationCount) {
 		while (declManager->GetNumDecls(DECL_ENTITYDEF) < c.count) {
 			declManager->FindType(DECL_ENTITYDEF, axStr::FormatRotating("pad_%d", pad++), true);
 		}
-		gameLocal.ResetNetworkState();
+		gameLocalObject.ResetNetworkState();
 		EXPECT_EQ(gameLocal.entityDefBits, -c.bits) << c.count;
 	}
 	// The last count in that width carries -1 and the item's number.
@@ -236,13 +236,13 @@ TEST_F(GameLocalSnapshotTest, PredictionRunsOldFramesUntilItPassesTheHighestTime
 		bool newFrame;
 	} tics[] = {{976, false}, {992, false}, {1008, true}};
 	for (const auto &tic : tics) {
-		gameLocal.ClientPrediction(0, cmds, false);
+		gameLocalObject.ClientPrediction(0, cmds, false);
 		EXPECT_EQ(gameLocal.time, tic.time);
 		EXPECT_EQ(gameLocal.isNewFrame, tic.newFrame) << tic.time;
 	}
 	EXPECT_EQ(gameLocal.realClientTime, 1008);
 	// A client slot without a player does not move the clock.
-	gameLocal.ClientPrediction(3, cmds, false);
+	gameLocalObject.ClientPrediction(3, cmds, false);
 	EXPECT_EQ(gameLocal.time, 1008);
 }
 
@@ -251,7 +251,7 @@ TEST_F(GameLocalSnapshotTest, TheOwnPlayerLagsFromTheLongestPredictionOn) {
 	axUsercmd cmds[MAX_CLIENTS] = {};
 	for (int since : {0, 999, 1000, 1500}) {
 		net.sinceLastPacket = since;
-		gameLocal.ClientPrediction(0, cmds, false);
+		gameLocalObject.ClientPrediction(0, cmds, false);
 		EXPECT_EQ(player->isLagged, since >= 1000) << since;
 	}
 }
@@ -277,10 +277,10 @@ TEST(GameLocalLagometerTest, TheNewestColumnShowsTimeAheadAndRepeatedCommands) {
 		{0, 9, 32, 43, RED},
 	};
 	for (const auto &c : cases) {
-		std::memset(gameLocal.lagometer, 0, sizeof(gameLocal.lagometer));
-		gameLocal.UpdateLagometer(c.ahead, c.duplicated);
+		std::memset(gameLocalObject.lagometer, 0, sizeof(gameLocalObject.lagometer));
+		gameLocalObject.UpdateLagometer(c.ahead, c.duplicated);
 		for (int row = 0; row < LAGOMETER_SIZE; row++) {
-			const unsigned char *pixel = gameLocal.lagometer[row][LAGOMETER_SIZE - 1];
+			const unsigned char *pixel = gameLocalObject.lagometer[row][LAGOMETER_SIZE - 1];
 			const bool inside = row >= c.first && row <= c.last;
 			const colour_t expected = inside ? c.colour : NONE;
 			const colour_t got = !pixel[3] ? NONE : (pixel[0] && pixel[1] ? YELLOW : (pixel[1] ? GREEN : RED));
@@ -290,13 +290,13 @@ TEST(GameLocalLagometerTest, TheNewestColumnShowsTimeAheadAndRepeatedCommands) {
 		}
 	}
 	// Sixty-four updates scroll every drawn column out.
-	gameLocal.UpdateLagometer(40, 9);
+	gameLocalObject.UpdateLagometer(40, 9);
 	for (int i = 0; i < LAGOMETER_SIZE; i++) {
-		gameLocal.UpdateLagometer(0, 0);
+		gameLocalObject.UpdateLagometer(0, 0);
 	}
 	for (int row = 0; row < LAGOMETER_SIZE; row++) {
 		for (int column = 0; column < LAGOMETER_SIZE; column++) {
-			EXPECT_EQ(gameLocal.lagometer[row][column][3], 0) << row << " " << column;
+			EXPECT_EQ(gameLocalObject.lagometer[row][column][3], 0) << row << " " << column;
 		}
 	}
 }

@@ -58,7 +58,7 @@ TEST_F(GameLocalSoundListingTest, FinishingABuildListsTheSoundsUnderTheSavePath)
 	dict.Set("s_shader", "quake");
 	dict.Set("s_shakes", "1");
 	game->CacheDictionaryMedia(&dict);
-	ASSERT_EQ(gameLocal.shakeSounds.Num(), 1);
+	ASSERT_EQ(gameLocalObject.shakeSounds.Num(), 1);
 	for (const char *name : {"rifle", "taunt", "hum"}) {
 		declManager->FindType(DECL_SOUND, name);
 	}
@@ -73,7 +73,7 @@ TEST_F(GameLocalSoundListingTest, FinishingABuildListsTheSoundsUnderTheSavePath)
 						 "del \"c:\\vorn\\base\\sound\\ambient\\hum.wav\"\r\n"
 						 "\r\n\r\necho 3 kB in OGG sounds\r\n\r\n\r\n");
 	EXPECT_EQ(fs.writeBasePaths.back(), "fs_savepath");
-	EXPECT_EQ(gameLocal.shakeSounds.Num(), 0);
+	EXPECT_EQ(gameLocalObject.shakeSounds.Num(), 0);
 }
 
 } // namespace

@@ -124,7 +124,7 @@ TEST_F(GameLocalSpawnTest, ARestartSpawnsTheLevelAgainUnderItsHandles) {
 	const int crate = gameLocal.EntityHandle(gameLocal.FindEntity("crate"));
 	const int world = gameLocal.EntityHandle(gameLocal.world);
 	const int later = gameLocal.EntityHandle(Spawn({"classname", "func_static", "name", "later"}));
-	gameLocal.MapRestart();
+	gameLocalObject.MapRestart();
 	EXPECT_EQ(gameLocal.entities[0], player);
 	EXPECT_EQ(gameLocal.FindEntity("player1"), player);
 	EXPECT_EQ(gameLocal.EntityHandle(gameLocal.FindEntity("crate")), crate);
@@ -170,9 +170,9 @@ TEST_F(GameLocalSpawnSpotTest, AServerListsItsDeathmatchSpotsAndShufflesTheIniti
 		StartServer(DeathmatchSpot(0, false) + DeathmatchSpot(1000, false) + DeathmatchSpot(2000, false), seed);
 		EXPECT_NE(common->printed.find("3 spawns (0 initials)\n"), std::string::npos) << common->printed;
 		EXPECT_NE(common->printed.find("no info_player_deathmatch entities marked initial in map\n"), std::string::npos);
-		ASSERT_EQ(gameLocal.initialSpots.size(), 3u);
+		ASSERT_EQ(gameLocalObject.initialSpots.size(), 3u);
 		std::vector<float> order;
-		for (const axEntity *spot : gameLocal.initialSpots) {
+		for (const axEntity *spot : gameLocalObject.initialSpots) {
 			order.push_back(SpotX(spot));
 		}
 		orders.insert(order);
@@ -184,8 +184,8 @@ TEST_F(GameLocalSpawnSpotTest, AServerListsItsDeathmatchSpotsAndShufflesTheIniti
 	common->Clear();
 	StartServer(DeathmatchSpot(0, true) + DeathmatchSpot(1000, false), 1);
 	EXPECT_NE(common->printed.find("2 spawns (1 initials)\n"), std::string::npos);
-	ASSERT_EQ(gameLocal.initialSpots.size(), 1u);
-	EXPECT_EQ(SpotX(gameLocal.initialSpots[0]), 0.0f);
+	ASSERT_EQ(gameLocalObject.initialSpots.size(), 1u);
+	EXPECT_EQ(SpotX(gameLocalObject.initialSpots[0]), 0.0f);
 
 	// Without deathmatch spots the players start at the single-player start.
 	common->Clear();
@@ -222,24 +222,24 @@ TEST_F(GameLocalSpawnSpotTest, PlayersSpawnAwayFromEachOther) {
 
 		// Both wait as spectators, and the rules put them back one after the
 		// other: the first at the first initial spot.
-		gameLocal.MapRestart();
+		gameLocalObject.MapRestart();
 		EXPECT_TRUE(first->useFirstSpawnPoints);
 		EXPECT_TRUE(second->useFirstSpawnPoints);
 		ASSERT_TRUE(first->spectating && second->spectating);
 		first->ServerSpectate(false);
-		ASSERT_EQ(gameLocal.currentInitialSpot, 1);
-		EXPECT_EQ(first->GetPhysics()->GetOrigin().x, SpotX(gameLocal.initialSpots[0]));
+		ASSERT_EQ(gameLocalObject.currentInitialSpot, 1);
+		EXPECT_EQ(first->GetPhysics()->GetOrigin().x, SpotX(gameLocalObject.initialSpots[0]));
 		// Moved onto the second one, the first has the second pass it over.
 		const bool onTheNext = seed % 2 != 0;
 		if (onTheNext) {
-			first->SetOrigin(gameLocal.initialSpots[1]->GetPhysics()->GetOrigin());
+			first->SetOrigin(gameLocalObject.initialSpots[1]->GetPhysics()->GetOrigin());
 		}
 		const float standing = first->GetPhysics()->GetOrigin().x;
 		second->spectating = false;
 		const axEntity *spot = gameLocal.SelectInitialSpawnPoint(second);
 		if (!onTheNext) {
-			EXPECT_EQ(spot, gameLocal.initialSpots[1]);
-			EXPECT_EQ(gameLocal.currentInitialSpot, 2);
+			EXPECT_EQ(spot, gameLocalObject.initialSpots[1]);
+			EXPECT_EQ(gameLocalObject.currentInitialSpot, 2);
 		} else {
 			EXPECT_NE(SpotX(spot), standing) << seed;
 		}

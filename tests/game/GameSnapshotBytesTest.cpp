@@ -74,10 +74,10 @@ protected:
 		gameLocal.pvs.Init();
 		// As a level's load leaves them: no bases, the entityDef numbers'
 		// width from their count.
-		gameLocal.ResetNetworkState();
+		gameLocalObject.ResetNetworkState();
 	}
 	void TearDown() override {
-		gameLocal.ShutdownNetworkState();
+		gameLocalObject.ShutdownNetworkState();
 		gameLocal.isServer = false;
 		gameLocal.isClient = false;
 		gameLocal.isMultiplayer = false;
@@ -109,7 +109,7 @@ protected:
 		msg.Init(buffer, sizeof(buffer));
 		msg.BeginWriting();
 		unsigned char inView[MAX_CLIENTS / 8];
-		gameLocal.ServerWriteSnapshot(0, 1, msg, inView, MAX_CLIENTS);
+		gameLocalObject.ServerWriteSnapshot(0, 1, msg, inView, MAX_CLIENTS);
 		gameLocal.isServer = false;
 		return std::string(reinterpret_cast<const char *>(buffer), static_cast<size_t>(msg.GetSize()));
 	}
@@ -130,7 +130,7 @@ protected:
 		msg.Init(reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<int>(bytes.size()));
 		msg.SetSize(static_cast<int>(bytes.size()));
 		msg.BeginReading();
-		gameLocal.ClientReadSnapshot(0, 1, 62, 1000, 0, 0, msg);
+		gameLocalObject.ClientReadSnapshot(0, 1, 62, 1000, 0, 0, msg);
 	}
 	// The networked entities' numbers.
 	static std::vector<int> Networked() {

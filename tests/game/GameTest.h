@@ -53,7 +53,7 @@ protected:
 		gameLocal.isClient = false;
 		gameLocal.isMultiplayer = false;
 		gameLocal.gamestate = GAMESTATE_NOMAP;
-		gameLocal.ClearEntityTable();
+		gameLocalObject.ClearEntityTable();
 		axClass::InitClasses();
 		axEvent::Init();
 		common->Clear();
@@ -63,7 +63,7 @@ protected:
 	void TearDown() override {
 		axEvent::Shutdown();
 		axClass::ShutdownClasses();
-		gameLocal.ClearEntityTable();
+		gameLocalObject.ClearEntityTable();
 		// In the engine's order: the declarations, which hold references to
 		// the animations their models read, go before the animation cache.
 		declManager->Shutdown();

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Light.h"
 #include "game/entities/player/Player.h"

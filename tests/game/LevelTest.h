@@ -7,7 +7,7 @@
 #include <string>
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "tests/game/LevelSession.h"
 #include "tests/support/CollisionMaps.h"

@@ -135,7 +135,7 @@ TEST_F(MultiplayerGameTest, TheShippedMapCycleTakesTurnsBetweenTheArenaAndTheSli
 		SCOPED_TRACE(turn.map);
 		cvarSystem->SetCVarString("si_map", turn.map);
 		game->SetServerInfo(*cvarSystem->MoveCVarsToDict(CVAR_SERVERINFO));
-		EXPECT_TRUE(gameLocal.RunMapCycle());
+		EXPECT_TRUE(gameLocalObject.RunMapCycle());
 		EXPECT_STREQ(cvarSystem->GetCVarString("si_map"), turn.next);
 	}
 	EXPECT_STREQ(g_mapCycle.GetString(), "mapcycle.scriptcfg") << "the name found with its extension is kept";
@@ -295,9 +295,9 @@ TEST_F(MultiplayerGameTest, APlayerBroughtInOnAnotherTelefragsIt) {
 	for (int i = 0; i < 2; i++) {
 		Player(i)->spawnArgs.Set("scriptobject", "player");
 	}
-	gameLocal.MapRestart();
+	gameLocalObject.MapRestart();
 	TestCommon().printed.clear();
-	gameLocal.MapRestart();
+	gameLocalObject.MapRestart();
 	for (int i = 0; i < 2; i++) {
 		EXPECT_TRUE(Player(i)->spectating) << i;
 	}
@@ -638,7 +638,7 @@ TEST_F(MultiplayerGameTest, AClientBeginsConnectsAgainAndLeaves) {
 	snapshot.Init(bytes.data(), static_cast<int>(bytes.size()));
 	snapshot.BeginWriting();
 	game->ServerWriteSnapshot(2, 1, snapshot, inView, MAX_CLIENTS);
-	ASSERT_TRUE(gameLocal.ServerApplySnapshot(2, 1));
+	ASSERT_TRUE(gameLocalObject.ServerApplySnapshot(2, 1));
 	game->ServerWriteSnapshot(2, 2, snapshot, inView, MAX_CLIENTS);
 	net.sent.clear();
 	game->ServerClientDisconnect(2);
@@ -651,9 +651,9 @@ TEST_F(MultiplayerGameTest, AClientBeginsConnectsAgainAndLeaves) {
 	EXPECT_EQ(told.ReadByte(), GM_DELETE_ENTITY);
 	EXPECT_EQ(told.ReadLong(), handle);
 	EXPECT_EQ(Player(2), nullptr);
-	EXPECT_EQ(gameLocal.clientSnapshots[2], nullptr);
-	EXPECT_EQ(gameLocal.clientEntityStates[2][ENTITYNUM_NONE], nullptr);
-	for (const unsigned int word : gameLocal.clientPVS[2]) {
+	EXPECT_EQ(gameLocalObject.clientSnapshots[2], nullptr);
+	EXPECT_EQ(gameLocalObject.clientEntityStates[2][ENTITYNUM_NONE], nullptr);
+	for (const unsigned int word : gameLocalObject.clientPVS[2]) {
 		EXPECT_EQ(word, 0u);
 	}
 }
@@ -686,7 +686,7 @@ TEST_F(MultiplayerGameTest, AClientThatAsksToWatchJoinsAsASpectator) {
 	// Nothing meets the one that watches, after a restart neither.
 	EXPECT_FALSE(Player(1)->GetPhysics()->GetClipModel()->IsEnabled());
 	EXPECT_TRUE(Player(0)->GetPhysics()->GetClipModel()->IsEnabled());
-	gameLocal.MapRestart();
+	gameLocalObject.MapRestart();
 	EXPECT_TRUE(Player(1)->spectating);
 	EXPECT_FALSE(Player(1)->GetPhysics()->GetClipModel()->IsEnabled());
 }
@@ -962,7 +962,7 @@ TEST_F(MultiplayerGameTest, EachSideDoesWhatTheNumberSaysAndRefusesTheOthers) {
 		axBitMsg msg;
 		msg.Init(bytes.data(), static_cast<int>(bytes.size()));
 		msg.SetSize(static_cast<int>(bytes.size()));
-		gameLocal.ClientProcessReliableMessage(0, msg);
+		gameLocalObject.ClientProcessReliableMessage(0, msg);
 	};
 	clientTakes(spawnPlayer(1, 700));
 	axEntity *player = gameLocal.entities[1];
@@ -993,7 +993,7 @@ TEST_F(MultiplayerGameTest, EachSideDoesWhatTheNumberSaysAndRefusesTheOthers) {
 	};
 	for (const chat_t &c : {chat_t{3, false}, chat_t{-1, true}, chat_t{0, true}}) {
 		TestCommon().printed.clear();
-		gameLocal.SendChatMessage(c.to, "host", "hello");
+		gameLocalObject.SendChatMessage(c.to, "host", "hello");
 		EXPECT_EQ(TestCommon().printed, c.shown ? "host^0: hello\n" : "") << c.to;
 		EXPECT_EQ(net.sent.back().to, c.to == -1 ? "all" : "client " + std::to_string(c.to));
 	}
@@ -1009,7 +1009,7 @@ TEST_F(MultiplayerGameTest, EachSideDoesWhatTheNumberSaysAndRefusesTheOthers) {
 	axBitMsg msg;
 	msg.Init(bytes.data(), static_cast<int>(bytes.size()));
 	msg.SetSize(static_cast<int>(bytes.size()));
-	gameLocal.ServerProcessReliableMessage(1, msg);
+	gameLocalObject.ServerProcessReliableMessage(1, msg);
 	EXPECT_EQ(TestCommon().printed, "Unknown client->server reliable message: 2\n");
 	EXPECT_EQ(gameLocal.entities[1], nullptr);
 }
@@ -1033,7 +1033,7 @@ TEST_F(MultiplayerGameTest, AnnouncerWordsReadInOneFrameAreEachHeard) {
 		axBitMsg msg;
 		msg.Init(bytes, static_cast<int>(sizeof(bytes)));
 		msg.SetSize(static_cast<int>(sizeof(bytes)));
-		gameLocal.ClientProcessReliableMessage(0, msg);
+		gameLocalObject.ClientProcessReliableMessage(0, msg);
 	}
 	EXPECT_EQ(sounds.played, (std::vector<std::string>{"sound/feedback/three.wav"}));
 	for (int now = 4016; now <= 7000; now += 16) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "lib/core/BitMsg.h"
 #include "lib/text/LangDict.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "tests/game/VornLevelTest.h"
 #include "tests/support/MeshFileWriters.h"
 

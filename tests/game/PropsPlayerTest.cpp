@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI_Hurler.h"
 #include "game/entities/Camera.h"
 #include "game/entities/moveable/Moveable.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/moveable/BrittleFracture.h"
 #include "game/entities/EarthQuake.h"
 #include "game/entities/moveable/ExplodingBarrel.h"

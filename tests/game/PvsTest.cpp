@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/Pvs.h"
 #include "lib/core/Exception.h"
 #include "lib/geometry/Winding.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/decl/DeclParticle.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/SmokeParticles.h"
 #include "lib/core/Exception.h"
 #include "renderer/models/Model.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/CmdSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/script/Script_Thread.h"
 
 namespace {

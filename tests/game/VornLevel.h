@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/aas/AAS.h"
 #include "framework/aas/AASFile.h"
 #include "game/ai/AI.h"

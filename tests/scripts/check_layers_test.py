@@ -57,6 +57,13 @@ class CheckLayers(unittest.TestCase):
             'bench/game_hud.cpp': '#include "gui/UserInterfaceLocal.h"\n#include "game/GameLocal.h"\n',
         }, ['engine/Start.cpp:1: engine/ may not include game/GameLocal.h',
             'bench/game_hud.cpp:1: game/ may not include gui/UserInterfaceLocal.h']),
+        ('the game object\'s internals, inside the game only in the files their row names', {
+            'game/entities/Light.cpp': '#include "game/GameWorld.h"\n#include "game/GameLocal.h"\n',
+            'game/GameLocalMap.cpp': '#include "game/GameLocal.h"\n',
+            'game/MultiplayerVote.cpp': '#include "game/GameLocal.h"\n',
+            'game/framework/RestoreGame.cpp': '#include "game/GameLocal.h"\n',
+            'bench/game_network.cpp': '#include "game/GameLocal.h"\n',
+        }, ['game/entities/Light.cpp:2: game/ may not include game/GameLocal.h']),
         ('a kept include made by a new file', {
             'gui/EditWindow.cpp': '#include "renderer/backend/VidModes.h"\n',
         }, ['gui/EditWindow.cpp:1: gui/ may not include renderer/backend/VidModes.h']),
@@ -134,6 +141,7 @@ class CheckLayers(unittest.TestCase):
         for path, why in check_layers.KEPT_GL_NUMBERS:
             self.assertIn('kept GL numbers file %s: %s' % (path, why), lines)
         self.assertTrue(any(line.startswith('sound may include: ') for line in lines))
+        self.assertTrue(any(line.startswith('internals game/GameLocal.h, included in its area only by ') for line in lines))
 
 
 if __name__ == '__main__':

@@ -5,7 +5,7 @@
 #include "game/entities/actor/Actor.h"
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"

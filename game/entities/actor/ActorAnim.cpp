@@ -1,6 +1,6 @@
 // An actor's animation groups: which state each runs, which animator plays
 // it and how the idle groups follow the busy one.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/actor/Actor.h"
 #include "game/script/Script_Thread.h"
 

@@ -1,6 +1,6 @@
 // axAnimState: one animation group's script thread and the play, cycle and
 // stop calls it makes on its channel.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/actor/Actor.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"

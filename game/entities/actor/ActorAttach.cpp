@@ -1,7 +1,7 @@
 // Models an actor carries on its joints: attaching, removing, hiding and
 // showing them with the actor, and its combat model.
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/actor/Actor.h"
 #include "game/entities/Light.h"
 #include "renderer/material/Material.h"

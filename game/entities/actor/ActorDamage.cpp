@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/actor/Actor.h"
 #include "game/entities/projectile/GuidedProjectile.h"
 #include "game/framework/GameCVars.h"

@@ -2,7 +2,7 @@
 // placement and blinking.
 #include <cstdint>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/actor/Actor.h"
 #include "game/script/Script_Thread.h"
 

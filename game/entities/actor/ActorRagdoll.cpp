@@ -1,5 +1,5 @@
 // An actor's fall into a ragdoll and back, and its walk and leg IK events.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/actor/Actor.h"
 #include "game/entities/moveable/Item.h"
 #include "game/framework/GameCVars.h"

@@ -1,6 +1,6 @@
 // Running an actor's script object: state functions, waits and the state
 // switches one update may make.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/actor/Actor.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"

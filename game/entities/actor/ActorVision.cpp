@@ -1,6 +1,6 @@
 // What an actor sees: eye position, render view, field of view checks and
 // line-of-sight tests against other entities.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/aas/AAS.h"
 #include "framework/aas/AASFile.h"
 #include "game/entities/actor/Actor.h"

@@ -3,7 +3,7 @@
 #include "game/entities/actor/IK.h"
 
 #include "framework/services/GameEdit.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Anim.h"
 #include "game/anim/Animator.h"
 #include "game/entities/entity/Entity.h"

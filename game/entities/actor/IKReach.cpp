@@ -2,7 +2,7 @@
 // shoulder and elbow bend to reach it.
 #include <algorithm>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Animator.h"
 #include "game/entities/entity/Entity.h"
 #include "game/entities/actor/IK.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Animator.h"
 #include "game/entities/entity/Entity.h"
 #include "game/entities/actor/IK.h"

@@ -4,7 +4,7 @@
 
 #include "framework/decl/DeclAF.h"
 #include "framework/services/GameEdit.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Anim.h"
 #include "game/anim/Animator.h"
 #include "game/entities/entity/Entity.h"

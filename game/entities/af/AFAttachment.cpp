@@ -1,6 +1,6 @@
 // axAFAttachment: a model bound to a figure's body, passing its damage and
 // wounds on to the body it sits on.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/framework/SaveGame.h"
 #include "framework/services/SoundSystem.h"

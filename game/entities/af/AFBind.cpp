@@ -1,6 +1,6 @@
 // A figure's bind constraints from "bindConstraint " keys, pinning bodies
 // to the world or to other entities, and moving them later.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Animator.h"
 #include "game/entities/af/AF.h"
 #include "game/entities/entity/Entity.h"

@@ -2,7 +2,7 @@
 // a time, to the angle scripts ask for.
 #include "game/entities/af/AFClaw.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/AFConstraint_Hinge.h"
 

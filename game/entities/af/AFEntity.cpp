@@ -5,7 +5,7 @@
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/decl/DeclSkin.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "lib/math/Rotation.h"
 #include "framework/services/SoundSystem.h"

@@ -1,6 +1,6 @@
 // axAFEntity_Generic: a figure that stays still until activated, then
 // drops as a ragdoll.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/framework/SaveGame.h"
 

@@ -1,7 +1,7 @@
 // axAFEntity_Gibbable: the skeleton model it shows and the gibs it throws
 // when damage takes its health low enough.
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/entities/moveable/Item.h"

@@ -1,6 +1,6 @@
 // axAFEntity_WithAttachedHead: a figure whose separate head model is
 // spawned, bound and animated along with the body.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/framework/SaveGame.h"
 

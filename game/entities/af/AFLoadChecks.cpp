@@ -4,7 +4,7 @@
 #include <cstdarg>
 
 #include "framework/decl/DeclAF.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/af/AF.h"
 #include "game/entities/entity/Entity.h"
 #include "game/physics/AFConstraint_Spring.h"

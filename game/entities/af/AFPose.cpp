@@ -1,6 +1,6 @@
 // Starting, stopping and resting a figure, and posing its bodies from the
 // animator's joints before it goes limp.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Animator.h"
 #include "game/entities/af/AF.h"
 #include "game/entities/entity/Entity.h"

@@ -2,7 +2,7 @@
 // give a figure to start from.
 #include <cstdio>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Animator.h"
 #include "game/entities/af/AF.h"
 #include "game/entities/af/AFEntity.h"

@@ -3,7 +3,7 @@
 #include "game/entities/af/AFSteamPipe.h"
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/framework/SaveGame.h"
 #include "framework/services/ModelManager.h"

@@ -6,7 +6,7 @@
 
 #include "framework/decl/DeclManager.h"
 #include "framework/decl/DeclParticle.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"

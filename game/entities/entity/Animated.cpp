@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/actor/Actor.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"

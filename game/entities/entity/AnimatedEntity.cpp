@@ -3,7 +3,7 @@
 #include "game/entities/entity/AnimatedEntity.h"
 
 #include "framework/services/GameEdit.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/WorkMemory.h"

@@ -4,7 +4,7 @@
 #include "framework/decl/DeclEntityDef.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/decl/DeclParticle.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/SmokeParticles.h"
 #include "game/entities/entity/AnimatedEntity.h"
 #include "game/entities/player/Player.h"

@@ -1,6 +1,6 @@
 // The missile volley an animated scene launches from one joint towards
 // another, shot by shot on a frame delay.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Animated.h"
 #include "game/entities/projectile/Projectile.h"
 

@@ -5,7 +5,7 @@
 #include "framework/Common.h"
 #include "framework/decl/DeclEntityDef.h"
 #include "framework/services/GameEdit.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/physics/ClipModel.h"
 #include "game/physics/Physics_Actor.h"
 #include "game/physics/Physics_Parametric.h"

@@ -2,7 +2,7 @@
 // that the spawn arguments ask for.
 #include "framework/Common.h"
 #include "framework/services/GameEdit.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Anim.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/anim/Animator.h"

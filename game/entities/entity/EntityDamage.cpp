@@ -2,7 +2,7 @@
 // death from damage definitions, the hit's sound and wound decal, and decals
 // laid onto its model.
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/framework/GameCVars.h"
 #include "renderer/material/Material.h"

@@ -1,6 +1,6 @@
 // The events scripts and game code call on every entity, and their handlers.
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/physics/ClipModel.h"
 #include "game/physics/Physics_AF.h"

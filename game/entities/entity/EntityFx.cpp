@@ -7,7 +7,7 @@
 #include "framework/decl/DeclEntityDef.h"
 #include "framework/decl/DeclFX.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/player/PlayerView.h"
 #include "game/entities/projectile/Projectile.h"

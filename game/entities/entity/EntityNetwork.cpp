@@ -1,7 +1,7 @@
 // An entity's network state: the bind, colour and GUI fields of its
 // snapshot records, and the one-off events the server sends its clients.
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Animator.h"
 #include "game/entities/entity/Entity.h"
 #include "game/physics/Physics_AF.h"

@@ -1,6 +1,6 @@
 // An entity's physics: the current physics object, the run of a bind
 // team's physics each frame, placement and positions relative to the master.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Animator.h"
 #include "game/entities/actor/Actor.h"
 #include "game/entities/entity/Entity.h"

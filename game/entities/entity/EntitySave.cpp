@@ -1,5 +1,5 @@
 // An entity in a save game, with the checks that refuse a forged one.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"

@@ -3,7 +3,7 @@
 #include "game/entities/entity/EntitySelector.h"
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/entities/entity/Entity.h"

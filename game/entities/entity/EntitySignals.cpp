@@ -1,6 +1,6 @@
 // What scripts wait for on an entity (its signals), the entities it names
 // as targets, and the triggers it touches.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/physics/Clip.h"
 #include "game/script/Script_Thread.h"

@@ -1,7 +1,7 @@
 // An entity's sounds: its emitter in the game's sound world, placed where
 // the entity is, starting and stopping shaders on channels.
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "lib/core/BitMsg.h"
 #include "sound/SoundShader.h"

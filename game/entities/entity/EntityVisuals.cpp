@@ -2,7 +2,7 @@
 // render world's definition, model, skin, colour and shader parameters,
 // hiding, PVS areas and the remote view of its camera target.
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Animator.h"
 #include "game/entities/entity/Entity.h"
 #include "framework/services/ModelManager.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/ClipModel.h"
 #include "lib/geometry/TraceModel.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/EntityFx.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"

@@ -2,7 +2,7 @@
 // one model in world coordinates, fallen shards fading out.
 #include "game/entities/moveable/BrittleFracture.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/physics/ClipModel.h"
 #include "lib/core/Color.h"
 #include "lib/simd/Simd.h"

@@ -3,7 +3,7 @@
 #include "game/entities/moveable/ExplodingBarrel.h"
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/entities/projectile/Debris.h"
 #include "game/entities/player/Player.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/entities/entity/EntityFx.h"
 #include "game/entities/player/Player.h"

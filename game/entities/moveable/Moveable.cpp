@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "collision/CollisionModelManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/EntityFx.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"

@@ -2,7 +2,7 @@
 // to a rigid body.
 #include "game/entities/moveable/ThrownBody.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/physics/Physics_RigidBody.h"
 

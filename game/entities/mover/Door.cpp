@@ -1,7 +1,7 @@
 // Doors: binary movers with touch volumes, locks and area portals.
 #include "game/entities/mover/Door.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "framework/aas/AASFile.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"

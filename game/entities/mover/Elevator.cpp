@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/mover/Door.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"

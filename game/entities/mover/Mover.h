@@ -3,7 +3,7 @@
 #ifndef VORN3_GAME_ENTITIES_MOVER_MOVER_H
 #define VORN3_GAME_ENTITIES_MOVER_MOVER_H
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/physics/Physics_Parametric.h"
 

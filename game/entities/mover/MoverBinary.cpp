@@ -3,7 +3,7 @@
 #include "game/entities/mover/MoverBinary.h"
 
 #include "framework/Common.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"
 #include "framework/services/UserInterface.h"

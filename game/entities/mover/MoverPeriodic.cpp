@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/mover/Mover.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"

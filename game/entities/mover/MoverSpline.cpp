@@ -2,7 +2,7 @@
 // over the move time with the mover's acceleration and deceleration.
 #include "game/entities/mover/Mover.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/SplineArcLength.h"
 

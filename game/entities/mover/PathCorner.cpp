@@ -1,7 +1,7 @@
 // Path corners' random choice of the next corner and their debug drawing.
 #include "game/entities/mover/PathCorner.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/script/Script_Thread.h"
 #include "renderer/RenderWorld.h"
 

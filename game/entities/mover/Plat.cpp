@@ -1,7 +1,7 @@
 // Platforms: lifts that rise while a player stands on them.
 #include "game/entities/mover/Plat.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "framework/Common.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/weapon/Weapon.h"
 #include "framework/services/UserInterface.h"

@@ -2,7 +2,7 @@
 // in save games.
 #include "game/entities/player/Inventory.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"

@@ -8,7 +8,7 @@
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/decl/DeclPDA.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Animator.h"
 #include "game/entities/entity/EntityFx.h"
 #include "game/entities/weapon/Weapon.h"

@@ -2,7 +2,7 @@
 // rate with its heartbeat, and the movement conditions of the script.
 #include "game/entities/player/Player.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "framework/services/UserInterface.h"
 #include "renderer/material/Material.h"

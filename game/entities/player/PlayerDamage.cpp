@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "framework/decl/DeclEntityDef.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/anim/Animator.h"
 #include "game/entities/entity/EntityFx.h"

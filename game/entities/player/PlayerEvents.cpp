@@ -1,7 +1,7 @@
 // What level scripts and the player's own script ask of the player.
 #include "game/entities/player/Player.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/weapon/Weapon.h"
 #include "game/script/Script_Thread.h"
 

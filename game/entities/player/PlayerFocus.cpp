@@ -5,7 +5,7 @@
 #include "game/entities/player/Player.h"
 
 #include "framework/Common.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/entities/af/AFVehicle.h"

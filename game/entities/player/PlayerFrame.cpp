@@ -2,7 +2,7 @@
 // movement, the view, air and the presentation, always in this order.
 #include "game/entities/player/Player.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"

@@ -4,7 +4,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/LevelStatistics.h"
 #include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"

@@ -5,7 +5,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/decl/DeclEntityDef.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/LevelStatistics.h"
 #include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"

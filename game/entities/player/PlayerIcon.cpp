@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "framework/services/ModelManager.h"
 #include "renderer/RenderWorld.h"

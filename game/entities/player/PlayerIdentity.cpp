@@ -3,7 +3,7 @@
 // first spawn point it starts from.
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "lib/text/LangDict.h"

@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/aas/AAS.h"
 #include "game/ai/AI.h"
 #include "game/anim/Animator.h"

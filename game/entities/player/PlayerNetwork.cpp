@@ -8,7 +8,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/decl/DeclEntityDef.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/physics/PhysicsSnapshot.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/weapon/Weapon.h"

@@ -2,7 +2,7 @@
 // discs it collects for its PDA.
 #include "game/entities/player/Player.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "framework/services/UserInterface.h"
 
 namespace {

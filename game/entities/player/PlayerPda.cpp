@@ -6,7 +6,7 @@
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/decl/DeclPDA.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "framework/services/UserInterface.h"
 #include "lib/core/Dict.h"

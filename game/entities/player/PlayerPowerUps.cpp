@@ -5,7 +5,7 @@
 
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/moveable/Item.h"
 #include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"

@@ -3,7 +3,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "framework/decl/DeclPDA.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/entities/Camera.h"
 #include "game/entities/player/Player.h"

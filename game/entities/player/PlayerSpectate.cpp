@@ -3,7 +3,7 @@
 // next one.
 #include "game/entities/player/Player.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"
 #include "renderer/material/Material.h"

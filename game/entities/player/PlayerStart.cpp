@@ -2,7 +2,7 @@
 // camera's view, or in timed stages sent on to clients as events.
 #include "game/entities/player/PlayerStart.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/Camera.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"

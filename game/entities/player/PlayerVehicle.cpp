@@ -1,7 +1,7 @@
 // Entering and leaving the vehicle in front of the eye. The driver is
 // hidden with his weapon while he sits at the vehicle's eyes and shown
 // again whichever way he leaves.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/af/AFVehicle.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/weapon/Weapon.h"

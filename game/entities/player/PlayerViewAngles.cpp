@@ -2,7 +2,7 @@
 // offset, frozen, dead or limited; and the bob of walking, steps and landings.
 #include "game/entities/player/Player.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 
 namespace {

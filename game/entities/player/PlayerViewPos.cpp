@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "framework/Common.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/Camera.h"
 #include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"

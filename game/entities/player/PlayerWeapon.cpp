@@ -2,7 +2,7 @@
 // what the weapon reports back.
 
 #include "framework/decl/DeclEntityDef.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"

@@ -4,7 +4,7 @@
 // characters.
 #include "game/entities/player/Player.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/entities/entity/EntitySelector.h"
 #include "game/entities/weapon/Weapon.h"

@@ -5,7 +5,7 @@
 #include "collision/CollisionModelManager.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/decl/DeclParticle.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/SmokeParticles.h"
 #include "game/entities/projectile/Projectile.h"
 #include "game/entities/moveable/ThrownBody.h"

@@ -4,7 +4,7 @@
 #include "game/entities/projectile/NovaProjectile.h"
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/actor/Actor.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/SaveGame.h"

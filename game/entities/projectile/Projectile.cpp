@@ -6,7 +6,7 @@
 
 #include "framework/decl/DeclManager.h"
 #include "framework/decl/DeclParticle.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/SmokeParticles.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/entities/actor/Actor.h"

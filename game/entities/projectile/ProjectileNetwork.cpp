@@ -4,7 +4,7 @@
 // client and announced by the server as event 2.
 #include "framework/decl/DeclManager.h"
 #include "framework/services/GameEdit.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/entities/actor/Actor.h"
 #include "game/entities/player/Player.h"

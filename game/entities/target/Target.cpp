@@ -3,7 +3,7 @@
 
 #include "collision/CollisionModelManager.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/mover/Door.h"
 #include "game/entities/Light.h"
 #include "game/entities/player/Player.h"

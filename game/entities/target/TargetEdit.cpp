@@ -1,6 +1,6 @@
 // The targets that edit other entities: their keys and GUI state, their
 // shader parms, a call of their script, and items handed to the player.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/moveable/Item.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/target/Target.h"

@@ -1,6 +1,6 @@
 // The targets that change something gradually: colours, lights, classes of
 // sounds and the player's field of view.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/Light.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/target/Target.h"

@@ -1,7 +1,7 @@
 // The influence target: a spell over the lights, models, speakers and GUIs
 // around it and over the player's view, lifted after a time.
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/Light.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/Speaker.h"

@@ -2,7 +2,7 @@
 #include "game/entities/target/Target.h"
 
 #include "framework/Common.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "framework/services/UserInterface.h"
 #include "lib/text/LangDict.h"

@@ -1,6 +1,6 @@
 // The targets that talk to the player: a tip until the player walks away,
 // a wait for a fresh press of attack, and the end of the level.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/target/Target.h"
 #include "game/framework/GameCVars.h"

@@ -1,7 +1,7 @@
 // The trigger base: contents, the "call" function and the debug drawing.
 #include "game/entities/trigger/Trigger.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"

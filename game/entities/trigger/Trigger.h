@@ -3,7 +3,7 @@
 #ifndef VORN3_GAME_ENTITIES_TRIGGER_TRIGGER_H
 #define VORN3_GAME_ENTITIES_TRIGGER_TRIGGER_H
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 
 class axClipModel;

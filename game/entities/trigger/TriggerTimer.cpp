@@ -1,7 +1,7 @@
 // The timer trigger and the counting trigger.
 #include <algorithm>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/trigger/Trigger.h"
 #include "game/framework/SaveGame.h"
 

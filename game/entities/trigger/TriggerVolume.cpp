@@ -1,5 +1,5 @@
 // The hurt trigger and the touch-scan trigger.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/trigger/Trigger.h"
 #include "game/framework/SaveGame.h"

@@ -2,7 +2,7 @@
 // that read and spend ammunition, and the ammunition keys of its GUI.
 
 #include "framework/decl/DeclEntityDef.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/weapon/Weapon.h"
 #include "game/script/Script_Thread.h"

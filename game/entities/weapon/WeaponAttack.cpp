@@ -3,7 +3,7 @@
 
 #include "framework/decl/DeclEntityDef.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/actor/Actor.h"
 #include "game/entities/projectile/Debris.h"
 #include "game/entities/player/Player.h"

@@ -2,7 +2,7 @@
 
 #include "framework/decl/DeclManager.h"
 #include "framework/decl/DeclSkin.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/weapon/Weapon.h"
 #include "game/script/Script_Thread.h"

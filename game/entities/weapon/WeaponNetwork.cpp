@@ -2,7 +2,7 @@
 // runs another player's weapon script into firing and out of it, and the
 // weapon's side of dropping it and of having it stolen.
 #include "framework/decl/DeclEntityDef.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/moveable/Item.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/weapon/Weapon.h"

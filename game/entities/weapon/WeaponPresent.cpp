@@ -1,7 +1,7 @@
 // The weapon's frame: the view model placed in its owner's view, lowered and
 // raised, kicked by shots; the joints every effect starts from; cinematics.
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"

@@ -1,7 +1,7 @@
 // The weapon's part of a save game, and its checked restore.
 
 #include "framework/decl/DeclEntityDef.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/weapon/Weapon.h"
 #include "game/framework/SaveGame.h"

@@ -1,7 +1,7 @@
 // The weapon's script state machine: the object's flags, entering states,
 // the per-frame run and what the owner asks of the script.
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/weapon/Weapon.h"
 #include "game/framework/GameCVars.h"

@@ -4,7 +4,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/KeyInput.h"
 #include "framework/services/NetworkFront.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "platform/Sys.h"
 #include "tests/support/ShippedData.h"
 

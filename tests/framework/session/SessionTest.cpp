@@ -1,5 +1,5 @@
 // The session: loading maps, running tics, wipes, saving and loading games.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "tests/framework/session/SessionTest.h"
 
 #include <algorithm>

@@ -79,14 +79,14 @@ protected:
 		// The declarations come from these files.
 		declManager->Shutdown();
 		declManager->Init();
-		gameLocal.Init();
+		gameLocalObject.Init();
 		com_ticNumber = 0;
 		cvarSystem->SetCVarString("com_wipeSeconds", "0");
 		sessLocal.Init();
 	}
 	void TearDown() override {
 		sessLocal.Shutdown();
-		gameLocal.Shutdown();
+		gameLocalObject.Shutdown();
 		uiManager->Shutdown();
 		// The variable system outlives the string pools: its copy goes now.
 		cvarSystem->MoveCVarsToDict(0);

@@ -5,7 +5,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/decl/DeclAF.h"
 #include "framework/filesystem/FileSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/af/AF.h"
 #include "lib/core/Exception.h"
 #include "tests/support/MemoryFileSystem.h"

@@ -138,21 +138,21 @@ int snapshotSequence = 0;
 
 void ClientReads(const axBitMsg &msg) {
 	const int sequence = ++snapshotSequence;
-	gameLocal.ClientReadSnapshot(0, sequence, gameLocal.framenum + 1, gameLocal.time + USERCMD_MSEC, 0, 0, msg);
-	gameLocal.ClientApplySnapshot(0, sequence);
+	gameLocalObject.ClientReadSnapshot(0, sequence, gameLocal.framenum + 1, gameLocal.time + USERCMD_MSEC, 0, 0, msg);
+	gameLocalObject.ClientApplySnapshot(0, sequence);
 	// The client runs on between snapshots.
 	axUsercmd cmds[MAX_CLIENTS] = {};
 	for (int i = 0; i < 2; i++) {
-		gameLocal.ClientPrediction(0, cmds, i == 1);
+		gameLocalObject.ClientPrediction(0, cmds, i == 1);
 	}
 }
 
 void ClientTakesMessage(const axBitMsg &msg) {
-	gameLocal.ClientProcessReliableMessage(0, msg);
+	gameLocalObject.ClientProcessReliableMessage(0, msg);
 }
 
 void ServerTakesMessage(const axBitMsg &msg) {
-	gameLocal.ServerProcessReliableMessage(REMOTE_CLIENT, msg);
+	gameLocalObject.ServerProcessReliableMessage(REMOTE_CLIENT, msg);
 	Frames(1);
 }
 

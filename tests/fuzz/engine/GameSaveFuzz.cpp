@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/Exception.h"
 #include "tests/fuzz/engine/FuzzedEngine.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/TypeInfo.h"
 #include "tests/fuzz/engine/FuzzedEngine.h"
 #include "tests/fuzz/engine/GameSaveFuzzHarness.h"

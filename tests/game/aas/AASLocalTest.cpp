@@ -260,17 +260,17 @@ TEST_F(AASLocalTest, ObstaclesDisableLinksUntilTheLastOneGoes) {
 // them by the first one's handle; without a type there is nowhere to put one.
 TEST_F(AASLocalTest, TheGamesObstaclesStandInEveryNavigationType) {
 	const axBounds box(axVec3(66, 30, 0), axVec3(78, 34, 10));
-	EXPECT_EQ(gameLocal.AddAASObstacle(box), -1);
+	EXPECT_EQ(gameLocalObject.AddAASObstacle(box), -1);
 	axAASLocal other;
 	ASSERT_TRUE(LoadText(other, TWO_ROOM_AAS));
 	gameLocal.aasList.Append(&aas);
 	gameLocal.aasList.Append(&other);
-	const int handle = gameLocal.AddAASObstacle(box);
+	const int handle = gameLocalObject.AddAASObstacle(box);
 	EXPECT_EQ(handle, 0);
 	for (const axAAS *nav : {&aas, &other}) {
 		EXPECT_EQ(Route(*nav, 1, roomA, 3), -1);
 	}
-	gameLocal.RemoveAASObstacle(handle);
+	gameLocalObject.RemoveAASObstacle(handle);
 	for (const axAAS *nav : {&aas, &other}) {
 		EXPECT_EQ(Route(*nav, 1, roomA, 3), 13);
 	}

@@ -400,11 +400,11 @@ TEST_F(AIAttackTest, ThePlayersFramesLinkTheCombatModelThatShotsAndClawsFind) {
 			axBounds(at - axVec3(4, 4, 4), at + axVec3(4, 4, 4)), CONTENTS_RENDERMODEL, list, 8);
 		return std::vector<axEntity *>(list, list + n);
 	};
-	gameLocal.RunFrame(nullptr);
+	gameLocalObject.RunFrame(nullptr);
 	EXPECT_EQ(touching(axVec3(-100, 0, 40)), std::vector<axEntity *>{player});
 	// It goes where the player goes.
 	player->SetOrigin(axVec3(-100, 120, 1));
-	gameLocal.RunFrame(nullptr);
+	gameLocalObject.RunFrame(nullptr);
 	EXPECT_EQ(touching(axVec3(-100, 0, 40)), std::vector<axEntity *>{});
 	EXPECT_EQ(touching(axVec3(-100, 120, 40)), std::vector<axEntity *>{player});
 }
@@ -526,7 +526,7 @@ TEST_F(AIAttackTest, APlayerWithAFigureDiesAsARagdollAndRespawnsStanding) {
 	EXPECT_EQ(axis, figureAxis);
 	// The dead player's frames run the figure, not the player's physics.
 	for (int i = 0; i < 10; i++) {
-		gameLocal.RunFrame(nullptr);
+		gameLocalObject.RunFrame(nullptr);
 	}
 	EXPECT_EQ(player->GetPhysics(), player->GetAF().GetPhysics());
 	EXPECT_TRUE(player->GetAF().IsActive());
@@ -544,7 +544,7 @@ TEST_F(AIAttackTest, AHarmlessBlowSettlesThePlayersFigure) {
 	ASSERT_TRUE(player->GetAF().IsLoaded());
 	// The spawn's immunity runs out first.
 	for (int i = 0; i < 10; i++) {
-		gameLocal.RunFrame(nullptr);
+		gameLocalObject.RunFrame(nullptr);
 	}
 	ASSERT_FALSE(player->GetAF().GetPhysics()->IsAtRest());
 	const int health = player->health;
@@ -562,7 +562,7 @@ TEST_F(AIAttackTest, APlayersHeadIsHiddenInItsViewAndAnInfluenceSkinStartsItsTim
 	ASSERT_NE(player, nullptr);
 	ASSERT_NE(player->GetHead(), nullptr);
 	for (int i = 0; i < 10; i++) {
-		gameLocal.RunFrame(nullptr);
+		gameLocalObject.RunFrame(nullptr);
 	}
 	ASSERT_GT(gameLocal.time, 0);
 	// The player's own view shows neither its body nor its head, and the
@@ -583,7 +583,7 @@ TEST_F(AIAttackTest, APlayerKeepsTheSkinItsLevelGaveIt) {
 	const axDeclSkin *given = player->GetSkin();
 	ASSERT_NE(given, nullptr);
 	for (int i = 0; i < 3; i++) {
-		gameLocal.RunFrame(nullptr);
+		gameLocalObject.RunFrame(nullptr);
 	}
 	EXPECT_EQ(player->GetSkin(), given);
 }

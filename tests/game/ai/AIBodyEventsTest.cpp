@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/moveable/Moveable.h"
 #include "tests/game/ai/AIEntityTest.h"
 

@@ -89,7 +89,7 @@ TEST_F(AIDamageTest, SlidingAndStaticMonstersAreNotPushed) {
 		ai->ApplyImpulse(nullptr, 0, ai->GetPhysics()->GetOrigin(), axVec3(1000, 0, 0));
 		EXPECT_EQ(ai->GetPhysics()->GetLinearVelocity().x > 0.0f, c.pushed) << c.moveType;
 		ai->PostEventMS(&EV_Remove, 0);
-		gameLocal.RunFrame(nullptr);
+		gameLocalObject.RunFrame(nullptr);
 	}
 }
 

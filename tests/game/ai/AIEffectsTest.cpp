@@ -1,7 +1,7 @@
 // Monsters' effects: particles, cinematics, chatter, hiding and launch offsets.
 #include "tests/game/ai/AIEntityTest.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/SmokeParticles.h"
 #include "sound/SoundShader.h"
 

@@ -1,5 +1,5 @@
 // Monsters: spawning, turning, moving, enemies, saves and their events.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "tests/game/ai/AIEntityTest.h"
 
 CLASS_DECLARATION(axAI, axForgedAI)

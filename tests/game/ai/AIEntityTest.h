@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "framework/CmdSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/framework/GameCommands.h"
 #include "game/framework/GameCVars.h"

@@ -1,7 +1,7 @@
 // A monster's head and eyes following its focus.
 #include <cmath>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "tests/game/ai/AIEntityTest.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI_Hurler.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/entities/moveable/Moveable.h"

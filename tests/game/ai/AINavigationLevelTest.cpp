@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/Pvs.h"
 #include "game/aas/AASLocal.h"
 #include "game/ai/AI.h"

@@ -2,7 +2,7 @@
 #ifndef VORN3_TESTS_GAME_AI_AIROUTEDTEST_H
 #define VORN3_TESTS_GAME_AI_AIROUTEDTEST_H
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/aas/AASLocal.h"
 #include "tests/game/aas/TwoRoomAAS.h"
 #include "tests/game/ai/AIEntityTest.h"

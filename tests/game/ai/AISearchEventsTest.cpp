@@ -1,5 +1,5 @@
 // Monsters' search events: alerts, attackers, hidden targets, paths and jumps.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/mover/PathCorner.h"
 #include "tests/game/ai/AIRoutedTest.h"
 

@@ -1,7 +1,7 @@
 // The monsters over the slice's navigation as the build compiled it, in the
 // slice's own clip world.
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "lib/text/MapFile.h"
 #include "tests/game/ai/AIRoutedTest.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/aas/AASLocal.h"
 #include "game/ai/AI.h"
 #include "game/ai/AIObstacleAvoidance.h"

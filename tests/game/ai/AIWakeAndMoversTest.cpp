@@ -2,7 +2,7 @@
 // its way and a walker that may not move.
 #include <memory>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/ai/AI.h"
 #include "game/entities/moveable/Moveable.h"
 #include "game/physics/Physics_RigidBody.h"

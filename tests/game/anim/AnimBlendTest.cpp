@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/AnimBlend.h"
 #include "game/anim/MD5Anim.h"
 #include "game/framework/SaveGame.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/CmdSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/MD5Anim.h"
 #include "game/entities/entity/AnimatedEntity.h"

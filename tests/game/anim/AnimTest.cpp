@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/AnimManager.h"
 #include "game/framework/Class.h"
 #include "game/framework/Event.h"

@@ -5,7 +5,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Animator.h"
 #include "game/entities/entity/Entity.h"
 #include "lib/math/Angles.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Anim.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/MD5Anim.h"

@@ -293,7 +293,7 @@ TEST_F(VornFootstepTest, TheWalkPlaysTheFootstepOnItsFrame) {
 	const int frameTime = frame * 1000 / anim->MD5Anim(0)->FrameRate();
 	int heardAt = -1;
 	while (gameLocal.time < start + frameTime + 100 && heardAt < 0) {
-		gameLocal.RunFrame(nullptr);
+		gameLocalObject.RunFrame(nullptr);
 		const std::vector<std::string> sounds = TakeSounds(ent);
 		if (!sounds.empty()) {
 			EXPECT_EQ(sounds, std::vector<std::string>{"start footstep 3 0"});

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Anim.h"
 #include "game/anim/AnimBlend.h"
 #include "game/anim/DeclModelDef.h"

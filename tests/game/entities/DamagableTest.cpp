@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/Damagable.h"
 #include "lib/core/Exception.h"
 #include "renderer/RenderParms.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/services/GameEdit.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/entities/Cursor3D.h"
 #include "game/entities/DragTool.h"

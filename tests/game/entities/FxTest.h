@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/DeclModelDef.h"
 #include "tests/game/entities/entity/EntityTest.h"
 

@@ -190,8 +190,8 @@ TEST_F(LightTest, BreakingReachesTheClientsAndThoseThatJoinLater) {
 	gameLocal.isServer = false;
 	ASSERT_EQ(net.sent.size(), 1u);
 	EXPECT_EQ(net.sent[0].to, "all");
-	ASSERT_NE(gameLocal.savedEventQueue.Start(), nullptr);
-	EXPECT_EQ(gameLocal.savedEventQueue.Start()->event, axLight::EVENT_BECOMEBROKEN);
+	ASSERT_NE(gameLocalObject.savedEventQueue.Start(), nullptr);
+	EXPECT_EQ(gameLocalObject.savedEventQueue.Start()->event, axLight::EVENT_BECOMEBROKEN);
 	game->MapShutdown();
 
 	axLight *mirror = StartWithLight("");

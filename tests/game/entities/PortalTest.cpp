@@ -35,7 +35,7 @@ TEST_F(PortalTest, TheFirstLocationOfAConnectedGroupNamesItAndALaterOneWarns) {
 	EXPECT_STREQ(LocationAt(50), "none");
 	Location("room_a", "-50 0 64");
 	Location("room_b", "150 0 64");
-	gameLocal.SpreadLocations();
+	gameLocalObject.SpreadLocations();
 	EXPECT_EQ(common->warnings, (std::vector<std::string>{"location entity 'room_b' overlaps 'room_a'"}));
 	for (float x : {-50.0f, 50.0f, 150.0f}) {
 		EXPECT_STREQ(LocationAt(x), "room_a") << x;
@@ -46,7 +46,7 @@ TEST_F(PortalTest, TheFirstLocationOfAConnectedGroupNamesItAndALaterOneWarns) {
 	common->Clear();
 	Spawn<axLocationSeparatorEntity>("info_locationSeparator", "sep", {{"origin", "100 0 64"}});
 	EXPECT_EQ(renderWorld.portals[1].blockingBits, PS_BLOCK_LOCATION);
-	gameLocal.SpreadLocations();
+	gameLocalObject.SpreadLocations();
 	EXPECT_TRUE(common->warnings.empty());
 	EXPECT_STREQ(LocationAt(50), "room_a");
 	EXPECT_STREQ(LocationAt(150), "room_b");
@@ -54,7 +54,7 @@ TEST_F(PortalTest, TheFirstLocationOfAConnectedGroupNamesItAndALaterOneWarns) {
 
 TEST_F(PortalTest, ALocationInTheVoidOrWithoutAPortalSaysSo) {
 	axLocationEntity *lost = Location("lost", "900 0 64");
-	gameLocal.SpreadLocations();
+	gameLocalObject.SpreadLocations();
 	EXPECT_NE(common->printed.find("SpreadLocations: location 'lost' is not in a valid area\n"), std::string::npos)
 		<< common->printed;
 	EXPECT_STREQ(LocationAt(50), "none");

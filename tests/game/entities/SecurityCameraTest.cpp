@@ -190,7 +190,7 @@ TEST_F(SecurityCameraTest, TheSpotlightLightsWhereTheCameraLooks) {
 			// frame's turn (5 units) behind at most.
 			const int end = gameLocal.time + time;
 			while (gameLocal.time < end) {
-				gameLocal.RunFrame(nullptr);
+				gameLocalObject.RunFrame(nullptr);
 			}
 			const renderLight_t &light = spot->GetRenderLight();
 			const axVec3 lit = light.origin + light.target * light.axis;

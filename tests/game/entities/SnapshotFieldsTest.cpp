@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/EntityFx.h"
 #include "game/entities/Light.h"
 #include "game/entities/StaticEntity.h"

@@ -1,5 +1,5 @@
 // Speakers: their timers, toggles, music and restores.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/Speaker.h"
 #include "tests/game/entities/trigger/TriggerTest.h"
 

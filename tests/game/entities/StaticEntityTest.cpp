@@ -1,7 +1,7 @@
 // Static entities: showing, hiding, parms, emitters and smoke.
 #include "tests/game/LevelTest.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/StaticEntity.h"
 #include "renderer/material/Material.h"
 

@@ -2,7 +2,7 @@
 #include "tests/game/entities/player/PlayerStoryTest.h"
 
 #include "framework/CVarSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/StoryItems.h"
 
 namespace {

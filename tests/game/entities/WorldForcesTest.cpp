@@ -1,7 +1,7 @@
 // Springs, force fields, shaking and quakes acting on props.
 #include <string>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/EarthQuake.h"
 #include "game/entities/ForceField.h"
 #include "game/entities/Shaking.h"

@@ -1,7 +1,7 @@
 // Beams, text entities, activators and path corners.
 #include <string>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/Activator.h"
 #include "game/entities/Beam.h"
 #include "tests/game/entities/SnapshotRecord.h"

@@ -1,5 +1,5 @@
 // The radio, phantom objects, secrets and the statistics end of a level.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/moveable/Moveable.h"
 #include "game/entities/PhantomObjects.h"
 #include "game/entities/RadioChatter.h"

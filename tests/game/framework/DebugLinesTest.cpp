@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/CmdSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/DebugLines.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/GameCommands.h"

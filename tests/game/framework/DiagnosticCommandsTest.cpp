@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/CmdSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCommands.h"
 #include "lib/text/LangDict.h"
 #include "tests/game/LevelTest.h"

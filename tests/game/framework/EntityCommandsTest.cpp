@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/CmdSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "tests/game/entities/player/PlayerLevelTest.h"
 #include "tests/game/framework/CommandsTest.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "collision/CollisionModel.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"

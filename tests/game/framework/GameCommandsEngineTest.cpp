@@ -6,7 +6,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/CommonLocal.h"
 #include "framework/session/Session.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/GameCommands.h"
 #include "game/script/Script_Thread.h"

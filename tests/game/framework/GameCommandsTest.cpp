@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/CVarSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/framework/GameCommands.h"
 #include "tests/game/GameTest.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/CmdSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/Light.h"
 #include "game/framework/GameCommands.h"
 #include "tests/game/entities/player/PlayerLevelTest.h"

@@ -1,7 +1,7 @@
 // The player's commands: toggles, setviewpos, god, weapon splats and give.
 #include "framework/CmdSystem.h"
 #include "framework/decl/DeclSkin.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/weapon/Weapon.h"
 #include "tests/game/entities/player/PlayerLevelTest.h"
 

@@ -9,7 +9,7 @@
 #include "collision/CollisionModel.h"
 #include "framework/UsercmdGen.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/entities/entity/Entity.h"
 #include "game/framework/SaveGame.h"

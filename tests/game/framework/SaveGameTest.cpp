@@ -7,7 +7,7 @@
 
 #include "collision/CollisionModel.h"
 #include "framework/UsercmdGen.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/CmdSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Anim.h"
 #include "game/entities/mover/Elevator.h"
 #include "game/framework/GameCommands.h"

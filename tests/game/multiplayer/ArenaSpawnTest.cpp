@@ -52,15 +52,15 @@ TEST_F(ArenaSpawnTest, TheTwoPlayersEnterAtOppositeEndsFacingEachOther) {
 		for (int i = 0; i < 2; i++) {
 			Player(i)->ServerSpectate(false);
 		}
-		const float firstSpot = SpotX(gameLocal.initialSpots[0]);
+		const float firstSpot = SpotX(gameLocalObject.initialSpots[0]);
 		axPlayer *onFirst = Player(0)->GetPhysics()->GetOrigin().x == firstSpot ? Player(0) : Player(1);
 		axPlayer *dealt = onFirst == Player(0) ? Player(1) : Player(0);
 		ASSERT_EQ(onFirst->GetPhysics()->GetOrigin().x, firstSpot);
 		ASSERT_NE(dealt->GetPhysics()->GetOrigin().x, firstSpot);
 		dealt->useFirstSpawnPoints = true;
-		gameLocal.currentInitialSpot = 0;
-		EXPECT_EQ(gameLocal.SelectInitialSpawnPoint(dealt), gameLocal.initialSpots[1]) << "not onto the other";
-		EXPECT_EQ(gameLocal.currentInitialSpot, 2);
+		gameLocalObject.currentInitialSpot = 0;
+		EXPECT_EQ(gameLocal.SelectInitialSpawnPoint(dealt), gameLocalObject.initialSpots[1]) << "not onto the other";
+		EXPECT_EQ(gameLocalObject.currentInitialSpot, 2);
 		game->MapShutdown();
 	}
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/CmdSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "lib/core/BitMsg.h"
 #include "lib/text/CmdArgs.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/CVarSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "framework/services/ListGui.h"
 #include "framework/services/UserInterface.h"

@@ -6,7 +6,7 @@
 #include "tests/game/multiplayer/MpServerTest.h"
 
 #include "framework/CVarSystem.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "tests/support/ShippedData.h"
 

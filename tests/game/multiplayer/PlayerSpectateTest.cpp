@@ -1,5 +1,5 @@
 // A spectator following the players in turn.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "tests/game/multiplayer/MpServerTest.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/physics/AFConstraint_Fixed.h"
 #include "tests/game/physics/AFTest.h"
 

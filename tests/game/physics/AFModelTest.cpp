@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/Animator.h"
 #include "tests/game/entities/entity/EntityTest.h"
 #include "tests/game/physics/AFTest.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/physics/AFConstraint_Contact.h"
 #include "game/physics/AFConstraint_Fixed.h"
 #include "game/physics/AFConstraint_Slider.h"

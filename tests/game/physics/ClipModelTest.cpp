@@ -1,7 +1,7 @@
 // Clip models: shared trace models, freeing, linking and their bounds.
 #include <memory>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/physics/ClipModel.h"
 #include "tests/game/physics/PhysicsTest.h"
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/Worldspawn.h"
 #include "tests/game/physics/PhysicsTest.h"
 #include "tests/support/NullRenderWorld.h"

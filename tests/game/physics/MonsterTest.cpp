@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/actor/Actor.h"
 #include "game/physics/Physics_Monster.h"
 #include "tests/game/physics/MovementTest.h"

@@ -2,7 +2,7 @@
 #ifndef VORN3_TESTS_GAME_PHYSICS_MOVEMENTTEST_H
 #define VORN3_TESTS_GAME_PHYSICS_MOVEMENTTEST_H
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/Worldspawn.h"
 #include "tests/game/physics/PhysicsTest.h"
 

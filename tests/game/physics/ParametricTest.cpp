@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/physics/Physics_Parametric.h"
 #include "game/physics/Push.h"
 #include "lib/geometry/Curve_CatmullRomSpline.h"

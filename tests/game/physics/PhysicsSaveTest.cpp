@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Physics_StaticMulti.h"
 #include "tests/game/SaveStreams.h"

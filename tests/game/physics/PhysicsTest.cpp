@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/Physics_StaticMulti.h"
 #include "lib/core/BitMsg.h"

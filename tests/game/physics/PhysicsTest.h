@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "collision/CollisionModelManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"
 #include "game/entities/entity/Entity.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/af/AFEntity.h"
 #include "game/entities/actor/Actor.h"
 #include "game/entities/moveable/Item.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/moveable/Moveable.h"
 #include "game/physics/Physics_RigidBody.h"
 #include "tests/game/physics/MovementTest.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "game/physics/Clip.h"
 #include "game/physics/Physics_Base.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/script/Script_Opcodes.h"
 #include "tests/game/script/ScriptRunTest.h"
 

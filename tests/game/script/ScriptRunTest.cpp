@@ -1,7 +1,7 @@
 // The script run tests' fixture: the test entity's events and the game clock.
 #include "tests/game/script/ScriptRunTest.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "tests/game/script/ScriptValues.h"
 
 #include <cstring>

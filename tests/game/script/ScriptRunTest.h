@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/entities/entity/Entity.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/script/Script_Thread.h"
 #include "tests/game/GameTest.h"
 #include "tests/support/MemoryFileSystem.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "lib/geometry/Bounds.h"
 #include "tests/support/NullRenderWorld.h"
 #include "framework/services/SoundSystem.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/Light.h"
 #include "tests/game/entities/actor/ActorTest.h"
 

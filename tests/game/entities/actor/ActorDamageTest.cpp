@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/projectile/GuidedProjectile.h"
 #include "tests/game/entities/actor/ActorTest.h"
 

@@ -120,7 +120,7 @@ TEST_F(ActorHeadTest, BlinksComeAtRandomBetweenTheirBoundsWhileTheEyesFocus) {
 	Frames(actor, 1);
 	actor->ProcessEvent(axEventDef::FindEvent("disableEyeFocus"));
 	EXPECT_FALSE(actor->AllowsEyeFocus());
-	gameLocal.RunFrame(nullptr);
+	gameLocalObject.RunFrame(nullptr);
 	axRandom random = gameLocal.random;
 	const int expected = static_cast<int>(
 		static_cast<float>(8000 - 500) * random.RandomFloat() + static_cast<float>(gameLocal.time + 500));

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "tests/game/entities/actor/ActorTest.h"
 

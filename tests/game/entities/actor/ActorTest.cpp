@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Exception.h"
 #include "tests/game/script/ScriptValues.h"

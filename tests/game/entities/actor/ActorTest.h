@@ -51,7 +51,7 @@ protected:
 	// One game frame, then the actor's script, animation states and blink,
 	// as the player and the monsters drive them from their think.
 	void Frame(axActor *actor) {
-		gameLocal.RunFrame(nullptr);
+		gameLocalObject.RunFrame(nullptr);
 		actor->UpdateScript();
 		actor->UpdateAnimState();
 		actor->CheckBlink();

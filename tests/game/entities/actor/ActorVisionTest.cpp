@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "tests/game/entities/actor/ActorTest.h"
 #include "tests/game/script/ScriptValues.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/actor/IK.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Exception.h"

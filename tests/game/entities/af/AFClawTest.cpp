@@ -1,7 +1,7 @@
 // The claw's fingers opening and closing, its saves and figures it refuses.
 #include <string>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/af/AFClaw.h"
 #include "game/physics/AFConstraint_Hinge.h"
 #include "tests/game/entities/af/AFEntityTest.h"

@@ -26,10 +26,10 @@ TEST_F(AFEntityTest, ANewGravitySettingReachesLooseFiguresAtOnce) {
 	ASSERT_NE(ragdoll, nullptr);
 	const float setting = g_gravity.GetFloat();
 	g_gravity.SetFloat(400.0f);
-	gameLocal.UpdateGravity();
+	gameLocalObject.UpdateGravity();
 	EXPECT_EQ(ragdoll->GetPhysics()->GetGravity(), axVec3(0.0f, 0.0f, -400.0f));
 	g_gravity.SetFloat(setting);
-	gameLocal.UpdateGravity();
+	gameLocalObject.UpdateGravity();
 	EXPECT_EQ(ragdoll->GetPhysics()->GetGravity(), axVec3(0.0f, 0.0f, -setting));
 }
 

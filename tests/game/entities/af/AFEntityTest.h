@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/entities/af/AFEntity.h"
 #include "tests/game/SaveStreams.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/af/AF.h"
 #include "tests/game/entities/af/AFEntityTest.h"
 #include "tests/game/physics/AFTest.h"

@@ -39,7 +39,7 @@ protected:
 	static bool RunToRest(axChain *chain, int seconds) {
 		const int end = gameLocal.time + seconds * 1000;
 		while (gameLocal.time < end) {
-			gameLocal.RunFrame(nullptr);
+			gameLocalObject.RunFrame(nullptr);
 			if (chain->GetAFPhysics().IsAtRest()) {
 				return true;
 			}
@@ -118,7 +118,7 @@ TEST_F(ChainTest, ALinkCountTheFigureCannotHoldBuildsNothingAndSaysSo) {
 		const std::string said = std::string("axChain 'chain' at (0 0 200): ") + links +
 								 " links; a chain has 1 to 255, none built\n";
 		EXPECT_NE(common->printed.find(said), std::string::npos) << common->printed;
-		gameLocal.RunFrame(nullptr);
+		gameLocalObject.RunFrame(nullptr);
 		delete chain;
 	}
 	for (const auto &bad : {std::make_pair("width", "0"), std::make_pair("density", "-1"),
@@ -140,7 +140,7 @@ TEST_F(ChainTest, EachLinkIsDrawnWithItsOwnModelAndFreedWithTheChain) {
 	clip->Link(gameLocal.clip, chain, 0, axVec3(100, 0, 100), axMat3::identity);
 	chain->GetAFPhysics().AddBody(new axAFBody("loose", clip, 0.2f));
 	renderWorld.calls.clear();
-	gameLocal.RunFrame(nullptr);
+	gameLocalObject.RunFrame(nullptr);
 
 	axPhysics_AF &phys = chain->GetAFPhysics();
 	std::vector<int> handles;
@@ -171,7 +171,7 @@ TEST_F(ChainTest, AHangingChainSwingsWhenHitAndComesToRestStraightDown) {
 	const axVec3 bottom = phys.GetOrigin(7);
 	phys.ApplyImpulse(7, bottom, axVec3(0, 3000, 0));
 	for (int i = 0; i < 15; i++) {
-		gameLocal.RunFrame(nullptr);
+		gameLocalObject.RunFrame(nullptr);
 	}
 	EXPECT_GT(phys.GetOrigin(7).y, bottom.y + 8.0f) << phys.GetOrigin(7).ToString();
 	EXPECT_GT(LargestTilt(chain), 10.0f);
@@ -208,7 +208,7 @@ TEST_F(ChainTest, ARestoredChainSwingsOnFromTheSamePose) {
 	axChain *chain = Chain({{"links", "8"}, {"length", "128"}});
 	chain->GetAFPhysics().ApplyImpulse(7, chain->GetAFPhysics().GetOrigin(7), axVec3(3000, 2000, 0));
 	for (int i = 0; i < 10; i++) {
-		gameLocal.RunFrame(nullptr);
+		gameLocalObject.RunFrame(nullptr);
 	}
 	const int savedTime = gameLocal.time;
 	const int slot = chain->entityNumber;
@@ -217,7 +217,7 @@ TEST_F(ChainTest, ARestoredChainSwingsOnFromTheSamePose) {
 	// The run without the save.
 	std::vector<axVec3> origins;
 	for (int tic = 0; tic < 100; tic++) {
-		gameLocal.RunFrame(nullptr);
+		gameLocalObject.RunFrame(nullptr);
 		for (int i = 0; i < 8; i++) {
 			origins.push_back(chain->GetAFPhysics().GetOrigin(i));
 		}
@@ -237,7 +237,7 @@ TEST_F(ChainTest, ARestoredChainSwingsOnFromTheSamePose) {
 	ASSERT_EQ(back->GetPhysics(), &back->GetAFPhysics());
 	EXPECT_EQ(SaveDifference(bytes, SaveObjects({back})), "same");
 	for (int tic = 0; tic < 100; tic++) {
-		gameLocal.RunFrame(nullptr);
+		gameLocalObject.RunFrame(nullptr);
 		for (int i = 0; i < 8; i++) {
 			const axVec3 &expected = origins[static_cast<size_t>(tic * 8 + i)];
 			ASSERT_TRUE(back->GetAFPhysics().GetOrigin(i).Compare(expected, 1e-3f))

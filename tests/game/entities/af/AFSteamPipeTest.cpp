@@ -1,7 +1,7 @@
 // Steam pipes: their random forces, the jet and the steam model.
 #include <string>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/af/AFClaw.h"
 #include "game/entities/af/AFSteamPipe.h"
 #include "tests/game/entities/af/AFEntityTest.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/af/AF.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/AFConstraint_Fixed.h"

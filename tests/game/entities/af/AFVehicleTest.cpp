@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/SmokeParticles.h"
 #include "game/entities/af/AFVehicle.h"
 #include "game/entities/player/Player.h"

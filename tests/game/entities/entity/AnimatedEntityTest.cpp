@@ -358,7 +358,7 @@ TEST_F(AnimatedEntityWoundTest, AWoundReachesTheClientsAndForgedOnesAreDropped) 
 
 	// The server's reset message has come: file declarations keep their
 	// indexes.
-	gameLocal.ResetClientDeclRemap(0);
+	gameLocalObject.ResetClientDeclRemap(0);
 	const auto receive = ClientTakesMessage;
 	EXPECT_TRUE(receive(bytes));
 	ASSERT_EQ(NumWounds(), 2);

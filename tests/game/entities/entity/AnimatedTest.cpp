@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/actor/Actor.h"
 #include "game/entities/entity/Animated.h"
 #include "game/entities/projectile/Projectile.h"

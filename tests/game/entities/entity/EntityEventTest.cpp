@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "lib/geometry/Curve_BSpline.h"
 #include "lib/geometry/Curve_CatmullRomSpline.h"
 #include "lib/geometry/Curve_NURBS.h"

@@ -244,7 +244,7 @@ TEST_F(EntityFxTest, TestEffectsReplayAtOnceAndRestartingOnesAfterAPause) {
 	// The pause is random: watch every frame until its longest.
 	int replayed = -1;
 	while (gameLocal.time < 2600 && replayed < 0) {
-		gameLocal.RunFrame(nullptr);
+		gameLocalObject.RunFrame(nullptr);
 		if (restart->StartTime() > firstRestart) {
 			replayed = restart->StartTime();
 		}

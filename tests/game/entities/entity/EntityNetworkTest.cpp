@@ -155,7 +155,7 @@ TEST_F(EntityNetworkTest, SoundEventsReachTheClientUnlessTooOld) {
 
 	speaker->FreeSoundEmitter(true);
 	soundWorld.emitters.clear();
-	gameLocal.ResetClientDeclRemap(0);
+	gameLocalObject.ResetClientDeclRemap(0);
 	gameLocal.realClientTime = gameLocal.time + 1001;
 	EXPECT_TRUE(Receive(start));
 	EXPECT_TRUE(soundWorld.emitters.empty());
@@ -196,13 +196,13 @@ TEST_F(EntityNetworkTest, ANewMapKeepsNoEventsForLaterClients) {
 	event.BeginWriting();
 	event.WriteByte(1);
 	gameLocal.SaveNetEvent(ent, 3, &event);
-	const netEvent_t *saved = gameLocal.savedEventQueue.Start();
+	const netEvent_t *saved = gameLocalObject.savedEventQueue.Start();
 	ASSERT_NE(saved, nullptr);
 	EXPECT_EQ(saved->spawnId, gameLocal.EntityHandle(ent));
 	EXPECT_EQ(saved->event, 3);
 	EXPECT_EQ(saved->paramsSize, 1);
-	gameLocal.ResetNetworkState();
-	EXPECT_EQ(gameLocal.savedEventQueue.Start(), nullptr);
+	gameLocalObject.ResetNetworkState();
+	EXPECT_EQ(gameLocalObject.savedEventQueue.Start(), nullptr);
 }
 
 TEST_F(EntityNetworkTest, EventsGoOutOnlyFromAServerAndTheirPayloadFitsItsSize) {
@@ -220,8 +220,8 @@ TEST_F(EntityNetworkTest, EventsGoOutOnlyFromAServerAndTheirPayloadFitsItsSize) 
 	ASSERT_EQ(net.sent.size(), 1u);
 	EXPECT_EQ(net.sent[0].to, "all but 3");
 	EXPECT_EQ(net.sent[0].bytes.size(), 11u + EVENT_PARAM_BYTES);
-	ASSERT_NE(gameLocal.savedEventQueue.Start(), nullptr);
-	EXPECT_EQ(gameLocal.savedEventQueue.Start()->paramsSize, EVENT_PARAM_BYTES);
+	ASSERT_NE(gameLocalObject.savedEventQueue.Start(), nullptr);
+	EXPECT_EQ(gameLocalObject.savedEventQueue.Start()->paramsSize, EVENT_PARAM_BYTES);
 	// Re-predicted frames send nothing.
 	gameLocal.isNewFrame = false;
 	ent->ServerSendEvent(5, nullptr, false, -1);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"
 #include "sound/SoundShader.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/physics/ClipModel.h"
 #include "game/script/Script_Thread.h"
 #include "lib/geometry/TraceModel.h"

@@ -161,9 +161,9 @@ TEST_F(EntitySpawnTest, AnEntityFarFromThePlayersSleeps80msAfterSpawningAndWakes
 	axTestEntity *far = SpawnTest("far", {{"origin", "100 0 10"}, {"neverDormant", "0"}});
 	const auto dormantAt = [&](int time) {
 		gameLocal.time = time;
-		gameLocal.SetupPlayerPVS();
+		gameLocalObject.SetupPlayerPVS();
 		const bool dormant = far->CheckDormant();
-		gameLocal.FreePlayerPVS();
+		gameLocalObject.FreePlayerPVS();
 		return dormant;
 	};
 	EXPECT_FALSE(dormantAt(1079));

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/Worldspawn.h"
 #include "game/physics/Physics_AF.h"
 #include "game/physics/Physics_Parametric.h"

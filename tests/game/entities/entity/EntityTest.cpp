@@ -260,8 +260,8 @@ bool ClientTakesMessage(const std::vector<unsigned char> &bytes) {
 	msg.Init(bytes.data(), static_cast<int>(bytes.size()));
 	msg.SetSize(static_cast<int>(bytes.size()));
 	const size_t warnings = TestCommon().devWarnings.size();
-	gameLocal.ClientProcessReliableMessage(0, msg);
-	gameLocal.ClientRunNetEvents();
+	gameLocalObject.ClientProcessReliableMessage(0, msg);
+	gameLocalObject.ClientRunNetEvents();
 	return TestCommon().devWarnings.size() == warnings;
 }
 
@@ -380,7 +380,7 @@ std::string axEntityTest::SpawnError(const axDict &args, axEntity **ent) {
 
 void axEntityTest::RunUntil(int time) {
 	while (gameLocal.time < time) {
-		gameLocal.RunFrame(nullptr);
+		gameLocalObject.RunFrame(nullptr);
 	}
 }
 

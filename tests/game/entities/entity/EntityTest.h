@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
 #include "lib/geometry/Winding.h"
 #include "framework/services/UserInterface.h"

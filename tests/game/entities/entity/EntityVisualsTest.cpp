@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"

@@ -25,7 +25,7 @@ protected:
 		const int end = gameLocal.time + msec;
 		while (gameLocal.time < end) {
 			const float x = barrel->GetPhysics()->GetOrigin().x;
-			gameLocal.RunFrame(nullptr);
+			gameLocalObject.RunFrame(nullptr);
 			if (barrel->GetPhysics()->HasGroundContacts()) {
 				grounded += barrel->GetPhysics()->GetOrigin().x - x;
 			}

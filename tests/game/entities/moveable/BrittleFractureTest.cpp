@@ -479,7 +479,7 @@ TEST_F(BrittleFractureTest, ShattersAndDecalsReachClientsWhoHearOnlyFreshShatter
 	axRecordingNetworkSystem net;
 	const auto savedEvents = [] {
 		int count = 0;
-		for (const netEvent_t *saved = gameLocal.savedEventQueue.Start(); saved; saved = saved->next) {
+		for (const netEvent_t *saved = gameLocalObject.savedEventQueue.Start(); saved; saved = saved->next) {
 			count++;
 		}
 		return count;

@@ -1,7 +1,7 @@
 // Exploding barrels: splashes, burning, respawns, rings and saves.
 #include <cmath>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/moveable/ExplodingBarrel.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"

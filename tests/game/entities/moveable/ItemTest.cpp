@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/moveable/Item.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/Event.h"

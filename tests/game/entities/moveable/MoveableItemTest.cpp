@@ -1,6 +1,6 @@
 // Moveable items: falling bodies, pickups, drops and saves.
 #include "framework/decl/DeclSkin.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/moveable/Item.h"
 #include "game/entities/StoryItems.h"
 #include "game/framework/GameCVars.h"

@@ -1,7 +1,7 @@
 // Props: bounces, impacts, damage, explosions, curves and spawning.
 #include "tests/game/entities/moveable/MoveableTest.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "renderer/models/Model.h"
 #include "tests/game/entities/SnapshotRecord.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "framework/aas/AASFile.h"
 #include "game/aas/AASLocal.h"
 #include "game/entities/mover/Door.h"

@@ -52,7 +52,7 @@ protected:
 			if (gameLocal.time >= until) {
 				return false;
 			}
-			gameLocal.RunFrame(nullptr);
+			gameLocalObject.RunFrame(nullptr);
 		}
 		return true;
 	}
@@ -80,18 +80,18 @@ TEST_F(ElevatorTest, ALevelScriptSendsTheCarUpOnceEveryDoorIsShut) {
 	ASSERT_EQ(ScriptRunError(gameLocal.program, "goUp"), "");
 	// The open inner door holds the trip back, asking again every half
 	// second, until its own wait has shut it; the car has not moved.
-	gameLocal.RunFrame(nullptr);
+	gameLocalObject.RunFrame(nullptr);
 	EXPECT_EQ(car->GetState(), ELEVATOR_READY);
 	ASSERT_TRUE(RunUntilTrue([&] { return car->GetState() == ELEVATOR_DOORS_CLOSING; }, 6000));
 	EXPECT_EQ(inner->GetMoverState(), BINARY_POS1);
 	EXPECT_NE(floor1->GetMoverState(), BINARY_POS2);
 	EXPECT_FALSE(floor1->IsEnabled());
 	EXPECT_FLOAT_EQ(Z(car), 0.0f);
-	gameLocal.RunFrame(nullptr);
+	gameLocalObject.RunFrame(nullptr);
 	EXPECT_EQ(car->GetCurrentFloor(), 2);
 	EXPECT_EQ(Floor(), "");
 	ASSERT_TRUE(RunUntilTrue([&] { return Z(car) == 128.0f; }, 12000));
-	gameLocal.RunFrame(nullptr);
+	gameLocalObject.RunFrame(nullptr);
 	EXPECT_EQ(Floor(), "2");
 	EXPECT_EQ(floor2->GetMoverState(), BINARY_1TO2);
 	EXPECT_EQ(inner->GetMoverState(), BINARY_1TO2);
@@ -153,7 +153,7 @@ TEST_F(ElevatorTest, APanelForTheCurrentFloorReopensItsDoorsAndTouchesComeEveryT
 	car->ProcessEvent(&EV_Touch, static_cast<axEntity *>(player), &trace);
 	const int touched = gameLocal.time;
 	car->spawnArgs.Set("triggerFloor", "3");
-	gameLocal.RunFrame(nullptr);
+	gameLocalObject.RunFrame(nullptr);
 	car->ProcessEvent(&EV_Touch, static_cast<axEntity *>(player), &trace);
 	ASSERT_TRUE(RunUntilTrue([&] { return car->GetPendingFloor() == 2; }, touched + 6000));
 	EXPECT_FALSE(RunUntilTrue([&] { return car->GetPendingFloor() == 3; }, touched + 12000));

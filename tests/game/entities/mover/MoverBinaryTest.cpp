@@ -122,7 +122,7 @@ TEST_F(MoverBinaryTest, AUseWhileMovingReversesFromWhereTheMoverIs) {
 	EXPECT_NEAR(z, 384.0f * 100.0f / 1008.0f, 0.01f);
 	Use(mover);
 	EXPECT_EQ(mover->GetMoverState(), BINARY_2TO1);
-	gameLocal.RunFrame(nullptr);
+	gameLocalObject.RunFrame(nullptr);
 	EXPECT_NEAR(Z(mover), z - 1.6f, 0.1f);
 	RunUntil(900);
 	EXPECT_EQ(mover->GetMoverState(), BINARY_POS1);

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/mover/MoverPeriodic.h"
 #include "game/framework/GameCVars.h"
 #include "tests/game/SaveStreams.h"

@@ -161,7 +161,7 @@ TEST_F(MoverRestoreTest, OutOfRangeStatesCountsPortalsAndAreasAreRefused) {
 
 	LayOutTwoAreas();
 	struct axLocations {
-		void Restore(axRestoreGame *savefile) { gameLocal.RestoreLocations(*savefile); }
+		void Restore(axRestoreGame *savefile) { gameLocalObject.RestoreLocations(*savefile); }
 	} locations;
 	EXPECT_EQ(Refusal(locations, ForgedSave([](axSaveGame &save) { save.WriteInt(3); })),
 		"axGameLocal::InitFromSaveGame: number of areas in map differs from save game.");

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/mover/Mover.h"
 #include "game/entities/mover/SplinePath.h"
 #include "tests/game/SaveStreams.h"

@@ -1,7 +1,7 @@
 // Scripted movers: stage times, directions, rotations and speeds.
 #include <string>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/mover/Mover.h"
 #include "game/physics/Extrapolate.h"
 #include "tests/game/entities/mover/MoverTest.h"

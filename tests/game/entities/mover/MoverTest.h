@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/mover/MoverBinary.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/Event.h"

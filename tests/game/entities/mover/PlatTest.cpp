@@ -1,5 +1,5 @@
 // Platforms: their lowered spawn and who starts them.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/mover/Plat.h"
 #include "game/entities/player/Player.h"
 #include "tests/game/entities/mover/MoverTest.h"

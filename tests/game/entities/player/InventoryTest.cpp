@@ -2,7 +2,7 @@
 #include <string>
 
 #include "framework/decl/DeclPDA.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Inventory.h"
 #include "lib/core/Exception.h"
 #include "lib/text/LangDict.h"

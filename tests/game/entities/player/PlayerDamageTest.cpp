@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "framework/decl/DeclEntityDef.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/PlayerStart.h"
 #include "tests/game/entities/entity/EntityTest.h"
 #include "tests/game/entities/player/PlayerLevelTest.h"

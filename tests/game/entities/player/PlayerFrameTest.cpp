@@ -5,7 +5,7 @@
 #include "framework/decl/DeclManager.h"
 #include "framework/decl/DeclSkin.h"
 #include "framework/services/ModelManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/aas/AASLocal.h"
 #include "game/entities/entity/EntityFx.h"
 #include "game/entities/weapon/Weapon.h"

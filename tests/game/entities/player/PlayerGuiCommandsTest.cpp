@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/weapon/Weapon.h"
 #include "lib/text/Lexer.h"
 

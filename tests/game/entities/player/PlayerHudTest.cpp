@@ -1,5 +1,5 @@
 // The player's HUD: statistics, panels, pickups and the cross hair.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "tests/game/entities/entity/EntityTest.h"
 #include "tests/game/entities/player/PlayerLevelTest.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"

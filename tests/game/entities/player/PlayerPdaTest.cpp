@@ -2,7 +2,7 @@
 #include "tests/game/entities/player/PlayerStoryTest.h"
 
 #include "framework/decl/DeclPDA.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "framework/services/UserInterface.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "framework/decl/DeclPDA.h"
 #include "framework/decl/DeclSkin.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/moveable/Item.h"
 #include "tests/game/entities/entity/EntityTest.h"
 #include "tests/game/entities/player/PlayerLevelTest.h"

@@ -2,7 +2,7 @@
 // however the server wrote it.
 #include <climits>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"
 #include "tests/game/entities/player/PlayerLevelTest.h"

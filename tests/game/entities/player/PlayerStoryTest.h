@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "tests/game/entities/entity/EntityTest.h"
 #include "tests/game/entities/player/PlayerLevelTest.h"
 

@@ -1,6 +1,6 @@
 // The player's screen effects as the render system is asked to draw them:
 // host build only, where the view draws through the render system.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "tests/game/entities/player/PlayerLevelTest.h"
 #include "game/framework/GameCVars.h"
 #include "tests/support/NullRenderWorld.h"

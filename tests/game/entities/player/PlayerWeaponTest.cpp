@@ -1,5 +1,5 @@
 // The player's choice of weapon: slots, ammunition, toggles and cycling.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "tests/game/entities/entity/EntityTest.h"
 #include "tests/game/entities/player/PlayerLevelTest.h"
 

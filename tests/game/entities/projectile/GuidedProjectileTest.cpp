@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/projectile/GuidedProjectile.h"
 #include "game/entities/player/Player.h"
 #include "tests/game/SaveStreams.h"

@@ -1,7 +1,7 @@
 // The Nova: its beams, their damage, the explosion and saves.
 #include <string>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/projectile/NovaProjectile.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/Event.h"

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 
 // A projectile of the definition with the keys, created for the owner and
 // launched from the start along +x.

@@ -1,6 +1,6 @@
 // Projectiles that strike actors: the shooter's accuracy, berserk's damage
 // and the alert of the blast.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/projectile/Projectile.h"
 #include "game/entities/Worldspawn.h"

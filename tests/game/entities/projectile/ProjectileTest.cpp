@@ -7,7 +7,7 @@
 
 #include "collision/CollisionModelManager.h"
 #include "framework/decl/DeclManager.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/projectile/Debris.h"
 #include "game/entities/projectile/Projectile.h"
 #include "game/framework/Event.h"

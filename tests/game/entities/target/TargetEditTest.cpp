@@ -1,7 +1,7 @@
 // Targets that edit: keys, shader parms, object functions and gifts.
 #include <string>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/moveable/Item.h"
 #include "tests/game/entities/target/TargetStoryTest.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/Event.h"
 #include "game/physics/Interpolate.h"
 #include "tests/game/entities/target/TargetStoryTest.h"

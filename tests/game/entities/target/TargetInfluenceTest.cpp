@@ -1,5 +1,5 @@
 // The influence target's spell: applied, lifted and put back.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/Light.h"
 #include "game/entities/StaticEntity.h"
 #include "tests/game/entities/target/TargetStoryTest.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/target/Target.h"
 #include "game/framework/GameCVars.h"

@@ -1,6 +1,6 @@
 // Targets: shader time, removal, damage, doors, level triggers and weapons.
 #include "framework/decl/DeclPDA.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/mover/Door.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/target/Target.h"

@@ -1,5 +1,5 @@
 // Tip targets, waits for a button and the end of a level.
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "tests/game/entities/target/TargetStoryTest.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Triggers: multiple, timer, counting, name, hurt, fade and touch triggers.
 #include "tests/game/entities/trigger/TriggerTest.h"
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/entities/player/Player.h"
 #include "game/entities/trigger/Trigger.h"
 #include "game/framework/GameCVars.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "game/framework/Event.h"
 #include "tests/game/LevelTest.h"
 #include "tests/game/entities/entity/EntityTest.h"

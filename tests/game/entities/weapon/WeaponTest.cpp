@@ -6,7 +6,7 @@
 #include "collision/CollisionModelManager.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/decl/DeclSkin.h"
-#include "game/GameLocal.h"
+#include "game/GameWorld.h"
 #include "lib/core/BitMsg.h"
 #include "game/entities/projectile/Debris.h"
 #include "game/entities/player/Player.h"
