@@ -3,8 +3,10 @@
 #include "engine/Composition.h"
 
 #include "engine/EngineHooksLocal.h"
+#include "framework/ConsoleLocal.h"
 #include "framework/EngineHooks.h"
 #include "framework/ImageBuild.h"
+#include "framework/UsercmdGenLocal.h"
 #include "framework/decl/DeclAllocators.h"
 #include "framework/services/Game.h"
 #include "framework/services/GameEdit.h"
@@ -23,6 +25,11 @@
 #include "sound/SoundSystemLocal.h"
 
 void Engine_Compose() {
+	// First the framework's own objects that run over the platform: the
+	// console every print reaches, and the user-command generator the
+	// session and the network take the player's commands from.
+	console = &consoleLocal;
+	usercmdGen = &usercmdGenLocal;
 	// The tools' commands, added with the common object's settings, and the
 	// hand-over of the services to the game module.
 	engineHooks = &engineHooksLocal;

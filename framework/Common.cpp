@@ -321,7 +321,7 @@ void axCommonLocal::InitGame() {
 	// The network's client and server send through the platform's sockets.
 	static axPort clientPort;
 	static axPort serverPort;
-	networkFront->Init(&clientPort, &serverPort, {console, usercmdGen});
+	networkFront->Init(&clientPort, &serverPort);
 
 	if (cvarSystem->GetCVarInteger("net_serverDedicated") == 1) {
 		networkFront->InitServerPort();

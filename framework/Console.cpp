@@ -363,4 +363,3 @@ void axConsoleLocal::LoadHistory() {
 }
 
 axConsoleLocal consoleLocal;
-axConsole *console = &consoleLocal;

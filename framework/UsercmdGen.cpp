@@ -1,6 +1,6 @@
 // The user command generator: buttons from bindings, toggles, mouse and
 // joystick turned into the view angles and moves of each tic.
-#include "framework/UsercmdGen.h"
+#include "framework/UsercmdGenLocal.h"
 
 #include <cmath>
 #include <cstring>
@@ -664,8 +664,8 @@ void axUsercmdGenLocal::JoystickMove() {
 	current.forwardMove = ClampMove(static_cast<float>(current.forwardMove - joystickAxis[1]));
 }
 
-axUsercmdGenLocal usercmdGenLocal;
+axUsercmdGenLocal usercmdGenObject;
 
 }
 
-axUsercmdGen *usercmdGen = &usercmdGenLocal;
+axUsercmdGen &usercmdGenLocal = usercmdGenObject;

@@ -78,10 +78,9 @@ axCVar axAsyncNetwork::clientDownload("net_clientDownload", "1", NET_FLAGS | CVA
 	"client pk4 downloads policy: 0 - never, 1 - ask, 2 - always (will still prompt for binary code)");
 
 masterServer_t axAsyncNetwork::masters[MAX_MASTER_SERVERS];
-axNetworkServices axAsyncNetwork::services;
 
 axUsercmd axAsyncNetwork::BuildUsercmd() {
-	return services.usercmdGen ? services.usercmdGen->BuildDirectUsercmd() : axUsercmd{};
+	return usercmdGen ? usercmdGen->BuildDirectUsercmd() : axUsercmd{};
 }
 
 void axAsyncNetwork::SetPorts(axNetPort *clientPort, axNetPort *serverPort) {
@@ -124,8 +123,8 @@ void axAsyncNetwork::Shutdown() {
 }
 
 void axAsyncNetwork::RunFrame() {
-	if (services.usercmdGen) {
-		services.usercmdGen->InhibitUsercmd(INHIBIT_ASYNC, services.console && services.console->Active());
+	if (usercmdGen) {
+		usercmdGen->InhibitUsercmd(INHIBIT_ASYNC, console && console->Active());
 	}
 	client.RunFrame();
 	server.RunFrame();

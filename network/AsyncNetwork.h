@@ -3,7 +3,6 @@
 #define VORN3_NETWORK_ASYNCNETWORK_H
 
 #include "framework/CVarSystem.h"
-#include "framework/services/NetworkFront.h"
 #include "network/AsyncClient.h"
 #include "network/AsyncServer.h"
 
@@ -36,7 +35,6 @@ public:
 	// The sockets of the client and the server, which the program opens
 	// over the platform and the tests over their own ports.
 	static void SetPorts(axNetPort *clientPort, axNetPort *serverPort);
-	static void SetServices(const axNetworkServices &engine) { services = engine; }
 	// A command from the current input; empty without a generator.
 	static axUsercmd BuildUsercmd();
 
@@ -101,7 +99,6 @@ private:
 	static void UpdateUI_f(const axCmdArgs &args);
 
 	static masterServer_t masters[MAX_MASTER_SERVERS];
-	static axNetworkServices services;
 };
 
 #endif

@@ -5,9 +5,8 @@
 
 axNetworkFrontLocal networkFrontLocal;
 
-void axNetworkFrontLocal::Init(axNetPort *clientPort, axNetPort *serverPort, const axNetworkServices &services) {
+void axNetworkFrontLocal::Init(axNetPort *clientPort, axNetPort *serverPort) {
 	axAsyncNetwork::SetPorts(clientPort, serverPort);
-	axAsyncNetwork::SetServices(services);
 	axAsyncNetwork::Init();
 }
 

@@ -6,7 +6,7 @@
 
 class axNetworkFrontLocal : public axNetworkFront {
 public:
-	void Init(axNetPort *clientPort, axNetPort *serverPort, const axNetworkServices &services) override;
+	void Init(axNetPort *clientPort, axNetPort *serverPort) override;
 	void InitServerPort() override;
 	void Shutdown() override;
 	void RunFrame() override;

@@ -88,7 +88,8 @@ ALLOWED = {
               'volumes and images with its front end, and load levels through the engine\'s faces'),
     'engine': ('lib platform framework renderer sound gui collision network game tools engine '
                'renderer/RendererLocal.h renderer/frontend/RenderSystemLocal.h sound/SoundSystemLocal.h '
-               'network/NetworkFrontLocal.h gui/UserInterfaceLocal.h game/GameServicesLocal.h',
+               'network/NetworkFrontLocal.h gui/UserInterfaceLocal.h game/GameServicesLocal.h '
+               'framework/ConsoleLocal.h framework/UsercmdGenLocal.h',
                'the program\'s start-up over every service and tool: its composition includes each '
                'service\'s face and the header of the object it installs in it'),
     'bench': ('lib platform framework renderer sound gui collision network game tools bench tests tests/support',
@@ -194,6 +195,10 @@ KEPT = [
     ('tests/support', 'renderer/formats/Md5AnimFile.h', 'the model conversions shared by the renderer\'s and tools\' tests', ('tests/support/SkeletalConversions.h',)),
     ('tests/support', 'renderer/formats/Md5MeshFile.h', 'the model conversions shared by the renderer\'s and tools\' tests', ('tests/support/SkeletalConversions.h',)),
     # The programs' composition outside the program.
+    ('tests/support', 'framework/ConsoleLocal.h', 'the test and benchmark programs\' composition installs the services they link as the program\'s does',
+     ('tests/support/installs/ConsoleInputInstalls.cpp',)),
+    ('tests/support', 'framework/UsercmdGenLocal.h', 'the test and benchmark programs\' composition installs the services they link as the program\'s does',
+     ('tests/support/installs/ConsoleInputInstalls.cpp',)),
     ('tests/support', 'engine/Composition.h', 'the test and benchmark programs\' composition installs the services they link as the program\'s does',
      ('tests/support/installs/EngineInstalls.cpp',)),
     ('tests/support', 'game/GameServicesLocal.h', 'the test and benchmark programs\' composition installs the services they link as the program\'s does',

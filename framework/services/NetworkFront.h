@@ -6,22 +6,8 @@
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
 
-class axConsole;
 class axNetPort;
 class axUserInterface;
-class axUsercmdGen;
-
-// The framework's own objects the network drives that run on the platform:
-// the console and the user-command generator. Their global pointers are
-// defined beside them, so a reference to either would pull the platform into
-// every program linking the network; the common object hands them over
-// instead, and without them the network builds empty commands, as its tests
-// and the big-endian build run it. The services above the framework the
-// network reaches through their global pointers, as every area does.
-struct axNetworkServices {
-	axConsole *console = nullptr;
-	axUsercmdGen *usercmdGen = nullptr;
-};
 
 // The network's one client and one server seen from below them: a program
 // made with the network installs its own; without it no network game runs.
@@ -29,9 +15,8 @@ class axNetworkFront {
 public:
 	virtual ~axNetworkFront() = default;
 
-	// The sockets of the client and the server, the engine's services, then
-	// the start.
-	virtual void Init(axNetPort *clientPort, axNetPort *serverPort, const axNetworkServices &services) = 0;
+	// The sockets of the client and the server, then the start.
+	virtual void Init(axNetPort *clientPort, axNetPort *serverPort) = 0;
 	// A dedicated server opens its port at start-up.
 	virtual void InitServerPort() = 0;
 	virtual void Shutdown() = 0;
@@ -66,7 +51,7 @@ public:
 // servers to list.
 class axNetworkFrontNone : public axNetworkFront {
 public:
-	void Init(axNetPort *, axNetPort *, const axNetworkServices &) override {}
+	void Init(axNetPort *, axNetPort *) override {}
 	void InitServerPort() override {}
 	void Shutdown() override {}
 	void RunFrame() override {}

@@ -9,6 +9,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
+#include "framework/Console.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/services/Game.h"
 #include "network/AsyncNetwork.h"
@@ -22,6 +23,7 @@
 #include "tests/support/QuietSession.h"
 #include "tests/support/RecordingCommon.h"
 #include "tests/support/RecordingSys.h"
+#include "tests/support/ScopedInstall.h"
 
 // For the whole program: the declared variables registered, the network's
 // commands and the session's copy of the server-info settings.
@@ -96,6 +98,10 @@ protected:
 	axMemoryNet net;
 	axMemoryPort clientPort{net};
 	axMemoryPort serverPort{net};
+	// No console is open, and every command the client or server builds is empty.
+	axQuietUsercmdGen usercmdStandIn;
+	axScopedInstall<axConsole> consoleInstall{console, nullptr};
+	axScopedInstall<axUsercmdGen> usercmdInstall{usercmdGen, &usercmdStandIn};
 };
 
 // A client connecting to a server written by hand on the server's port;

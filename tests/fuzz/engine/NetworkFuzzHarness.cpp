@@ -7,6 +7,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
+#include "framework/Console.h"
 #include "framework/session/Session.h"
 #include "lib/core/Exception.h"
 #include "lib/core/Lib.h"
@@ -16,6 +17,7 @@
 #include "tests/support/NetworkStandIns.h"
 #include "tests/support/RecordingCommon.h"
 #include "tests/support/RecordingSys.h"
+#include "tests/support/ScopedInstall.h"
 #include "tests/support/ScriptedPeer.h"
 #include "tests/network/FixedDatagrams.h"
 
@@ -40,7 +42,6 @@ struct axNetworkFuzzWorld {
 		files.AddFile("maps/slice.map", "Version 2\n");
 		session = &sessionStandIn;
 		game = &gameStandIn;
-		axAsyncNetwork::SetServices({nullptr, &usercmdStandIn});
 		net.wait = [](int msec) { TestSys().milliseconds += static_cast<uint32_t>(msec); };
 		axAsyncNetwork::SetPorts(&clientPort, &serverPort);
 		cvarSystem->SetCVarString("si_map", "slice", CVAR_SERVERINFO);
@@ -52,6 +53,9 @@ struct axNetworkFuzzWorld {
 	axStandInSession sessionStandIn;
 	axStandInGame gameStandIn;
 	axQuietUsercmdGen usercmdStandIn;
+	// No console is open, and every command is empty.
+	axScopedInstall<axConsole> consoleInstall{console, nullptr};
+	axScopedInstall<axUsercmdGen> usercmdInstall{usercmdGen, &usercmdStandIn};
 	axMemoryNet net;
 	axMemoryPort clientPort{net};
 	axMemoryPort serverPort{net};
@@ -555,7 +559,6 @@ void NetworkFuzzStop() {
 	axAsyncNetwork::client.ClearServerList();
 	axAsyncNetwork::server.StopServer();
 	axAsyncNetwork::SetPorts(nullptr, nullptr);
-	axAsyncNetwork::SetServices({});
 	delete world;
 	world = nullptr;
 	session = nullptr;
