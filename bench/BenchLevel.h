@@ -36,18 +36,10 @@ public:
 		declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
 		axClass::InitClasses();
 		axEvent::Init();
-		gameLocalObject.ClearEntityTable();
 		// As a map load leaves the game: no client yet, nor a command from
-		// the level before that a player spawned here would think with, nor
-		// its alert or gibs.
-		gameLocal.numClients = 0;
-		for (axUsercmd &cmd : gameLocal.usercmds) {
-			cmd = axUsercmd{};
-		}
-		gameLocal.framenum = 0;
-		gameLocal.nextGibTime = 0;
-		gameLocal.lastAIAlertEntity.SetSpawnId(0);
-		gameLocal.lastAIAlertTime = 0;
+		// the level before that a player spawned here would think with.
+		gameLocalObject.ClearEntityTable();
+		gameLocalObject.ClearLevelState();
 		gameLocal.gameRenderWorld = &renderWorld;
 		gameLocal.gameSoundWorld = &soundWorld;
 		gameLocal.time = 16;

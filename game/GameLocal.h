@@ -167,6 +167,9 @@ public:
 	void SortActiveEntityList();
 	// Empties the table for a new map.
 	void ClearEntityTable();
+	// The clock, the clients' commands, the level's counts, spots and
+	// passing states as a new map starts them.
+	void ClearLevelState();
 	// Takes the objects out of the entity table, its lists and every other
 	// place the game keeps an object, without deleting them: a refused
 	// restore deletes what it made itself, and neither their destructors nor

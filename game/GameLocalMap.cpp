@@ -158,39 +158,12 @@ void axGameLocal::LoadMap(const char *mapName, axRenderWorld *renderWorld, axSou
 	mapFileName = mapName;
 	collisionModelManager->LoadMap(mapFile.get());
 
-	numClients = 0;
 	ClearEntityTable();
 	ResetNetworkState();
-	for (axUsercmd &cmd : usercmds) {
-		cmd = axUsercmd{};
-	}
+	ClearLevelState();
 	s_music_vol.SetModified();
-	secretNumbers.Clear();
-	spawnSpots.clear();
-	initialSpots.clear();
-	currentInitialSpot = 0;
-	killTotal = 0;
-	itemTotal = 0;
-	globalMaterial = nullptr;
-	for (float &parm : globalShaderParms) {
-		parm = 0.0f;
-	}
 	random.SetSeed(isMultiplayer ? randomSeed : 0);
-	world = nullptr;
-	previousTime = 0;
-	time = 0;
-	framenum = 0;
-	nextGibTime = 0;
-	influenceActive = false;
-	lastAIAlertEntity = nullptr;
-	lastAIAlertTime = 0;
-	sessionCommand.Empty();
-	vacuumAreaNum = -1;
-
 	gravity.Set(0.0f, 0.0f, -g_gravity.GetFloat());
-	cinematicSkipTime = 0;
-	cinematicStopTime = 0;
-	cinematicMaxSkipTime = 0;
 
 	clip.Init();
 	pvs.Init();
@@ -209,6 +182,36 @@ void axGameLocal::LoadMap(const char *mapName, axRenderWorld *renderWorld, axSou
 		FindEntityDef("preCacheExtras_mp", false);
 	}
 	FindEntityDef("preCacheExtras", false);
+}
+
+void axGameLocal::ClearLevelState() {
+	numClients = 0;
+	for (axUsercmd &cmd : usercmds) {
+		cmd = axUsercmd{};
+	}
+	secretNumbers.Clear();
+	spawnSpots.clear();
+	initialSpots.clear();
+	currentInitialSpot = 0;
+	killTotal = 0;
+	itemTotal = 0;
+	globalMaterial = nullptr;
+	for (float &parm : globalShaderParms) {
+		parm = 0.0f;
+	}
+	world = nullptr;
+	previousTime = 0;
+	time = 0;
+	framenum = 0;
+	nextGibTime = 0;
+	influenceActive = false;
+	lastAIAlertEntity = nullptr;
+	lastAIAlertTime = 0;
+	sessionCommand.Empty();
+	vacuumAreaNum = -1;
+	cinematicSkipTime = 0;
+	cinematicStopTime = 0;
+	cinematicMaxSkipTime = 0;
 }
 
 axMapFile *axGameLocal::GetLevelMap() {
