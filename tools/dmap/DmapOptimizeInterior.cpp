@@ -300,12 +300,14 @@ void optInteriorGrid::AddPairs() {
 	if (verts.size() < 2) {
 		return;
 	}
-	const double diagonal = std::sqrt((maxX - minX) * (maxX - minX) + (maxY - minY) * (maxY - minY));
+	// Longer than any pair of the grid's cells, and finite whatever the
+	// coordinates.
+	const double diagonal = (columns + rows) * cell;
 	std::vector<optPair_t> band;
 	double lo = 0.0;
 	for (bool last = false; !last;) {
 		const double hi = lo + std::max(4.0 * cell, 0.5 * lo);
-		last = hi > diagonal * 1.01 + cell;
+		last = hi > diagonal;
 		CollectBand(static_cast<float>(lo), static_cast<float>(hi), last, band);
 		for (const optPair_t &p : band) {
 			if (Blocked(p.a, p.b)) {

@@ -294,6 +294,39 @@ TEST_F(DmapOptimizeTest, InteriorEdgesAreThoseOfEveryPairAgainstEveryEdge) {
 	numOptEdges = 0;
 }
 
+// Vertices beyond the float range or not a number end the pass like any
+// others.
+TEST_F(DmapOptimizeTest, InteriorEdgesEndOnVerticesBeyondTheFloatRange) {
+	triGroup_t *group = Group();
+	group->axis[0] = axVec3(1, 0, 0);
+	group->axis[1] = axVec3(0, -1, 0);
+	const float huge = 1e30f;
+	const float points[][2] = {{0, 0}, {1, 0}, {0, 1}, {huge * huge, 0}, {huge * huge - huge * huge, 2}, {3, 3}};
+	for (int skip = 0; skip < 2; skip++) {
+		numOptVerts = 0;
+		numOptEdges = 0;
+		optIsland_t island = {group, nullptr, nullptr, nullptr};
+		for (int i = skip; i < 6; i++) {
+			LookupOptVertex(Corner(points[i][0], points[i][1]), group);
+		}
+		for (int i = 0; i + 1 < numOptVerts; i += 2) {
+			AddOptEdgeOnce(&optVerts[i], &optVerts[i + 1]);
+		}
+		for (int i = 0; i < numOptVerts; i++) {
+			optVerts[i].islandLink = island.verts;
+			island.verts = &optVerts[i];
+		}
+		for (int i = 0; i < numOptEdges; i++) {
+			optEdges[i].islandLink = island.edges;
+			island.edges = &optEdges[i];
+		}
+		FillInteriorEdges(&island);
+		EXPECT_LE(numOptEdges, 15) << skip;
+	}
+	numOptVerts = 0;
+	numOptEdges = 0;
+}
+
 TEST_F(DmapOptimizeTest, FullVertexTableStopsTheRun) {
 	triGroup_t *group = Group();
 	group->axis[0] = axVec3(1, 0, 0);
