@@ -25,8 +25,8 @@ constexpr float THICK = 16.0f;
 constexpr float PITCH = ROOM + THICK;
 
 // The wall between two cells: solid, or a 64-wide doorway that an area
-// portal fills. axis 0: a wall across x at `at`; axis 1: across y.
-void AddWall(axMapEntity *world, int axis, float at, float from, bool doorway) {
+// portal fills when asked. axis 0: a wall across x at `at`; axis 1: across y.
+void AddWall(axMapEntity *world, int axis, float at, float from, bool doorway, bool portal) {
 	auto box = [&](float a0, float a1, float z0, float z1, const char *material) {
 		axVec3 lo, hi;
 		lo[axis] = at;
@@ -45,14 +45,16 @@ void AddWall(axMapEntity *world, int axis, float at, float from, bool doorway) {
 	box(from - THICK, mid - 32, 0, HEIGHT, WALL);
 	box(mid + 32, from + ROOM + THICK, 0, HEIGHT, WALL);
 	box(mid - 32, mid + 32, 96, HEIGHT, WALL);
-	box(mid - 32, mid + 32, 0, 96, "textures/editor/areaportal");
+	if (portal) {
+		box(mid - 32, mid + 32, 0, 96, "textures/editor/areaportal");
+	}
 }
 
 } // namespace
 
 // N rooms in rows of ceil(sqrt(N)): each row a corridor of doorways, the
 // rows joined through their first rooms; a light in every room.
-void AddRooms(axMapFile &map, int rooms) {
+void AddRooms(axMapFile &map, int rooms, bool portals) {
 	const int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(rooms))));
 	auto exists = [rooms, cols](int i, int j) { return i >= 0 && j >= 0 && i < cols && j * cols + i < rooms; };
 	axMapEntity *world = NewMapEntity("worldspawn");
@@ -70,13 +72,13 @@ void AddRooms(axMapFile &map, int rooms) {
 				WALL);
 		}
 		if (i == 0) {
-			AddWall(world, 0, x - THICK, y, false);
+			AddWall(world, 0, x - THICK, y, false, portals);
 		}
 		if (j == 0) {
-			AddWall(world, 1, y - THICK, x, false);
+			AddWall(world, 1, y - THICK, x, false, portals);
 		}
-		AddWall(world, 0, x + ROOM, y, exists(i + 1, j));
-		AddWall(world, 1, y + ROOM, x, exists(i, j + 1) && i == 0);
+		AddWall(world, 0, x + ROOM, y, exists(i + 1, j), portals);
+		AddWall(world, 1, y + ROOM, x, exists(i, j + 1) && i == 0, portals);
 	}
 	map.AddEntity(world);
 	axMapEntity *start = NewMapEntity("info_player_start");

@@ -13,7 +13,8 @@ extern const char *const ROOM_MATERIALS;
 // row a corridor of 64-wide doorways that area portals fill, the rows joined
 // through their first rooms; a player start in the first room and a light
 // in every room. Each floor and ceiling is two brushes sharing a face.
-void AddRooms(axMapFile &map, int rooms);
+// Without portals the doorways stay open and the level is one area.
+void AddRooms(axMapFile &map, int rooms, bool portals = true);
 // A block in a corner of every room of AddRooms, away from the doorways, 8,
 // 24 or 40 high in turn: a step, a barrier and a drop for the navigation
 // compiler.

@@ -2,6 +2,7 @@
 #ifndef VORN3_TOOLS_DMAP_DMAPOPTIMIZE_H
 #define VORN3_TOOLS_DMAP_DMAPOPTIMIZE_H
 
+#include "lib/math/Math.h"
 #include "tools/dmap/Dmap.h"
 
 // The triangle optimiser's planar graph, living only while one group is
@@ -84,18 +85,27 @@ inline bool IsTriangleCW(const optVertex_t *a, const optVertex_t *b, const optVe
 	return OptCross(a, b, p) < 0.0f && OptCross(b, p, a) < 0.0f && OptCross(p, a, b) < 0.0f;
 }
 
+// Length as the optimiser measures it: len^2 times its inverse square root.
+inline float OptLength(float lengthSqr) {
+	return lengthSqr > 0.0f ? lengthSqr * axMath::InvSqrt(lengthSqr) : 0.0f;
+}
+
 // Segment P1P2 against the line and segment L1L2.
 bool SegmentsTouch(const optVertex_t *l1, const optVertex_t *l2, const optVertex_t *p1, const optVertex_t *p2);
 void SplitCrossingEdges(const triGroup_t *group, const optInputEdge_t *inputEdges, int numInputEdges);
 void AddOptEdgeOnce(optVertex_t *a, optVertex_t *b);
 void FillInteriorEdges(optIsland_t *island);
+// Whether the island's edge keeps the interior edge A-B out: it joins A and
+// B already, overlaps it on their line or crosses it.
+bool InteriorEdgeBlocks(const optEdge_t *e, const optVertex_t *a, const optVertex_t *b);
 bool AddInteriorEdgeIfClear(optIsland_t *island, optVertex_t *a, optVertex_t *b);
+// A new edge A-B at the head of the island's and both ends' lists.
+optEdge_t *AddIslandEdge(optIsland_t *island, optVertex_t *a, optVertex_t *b);
 void BuildOptTriangles(optIsland_t *island);
 void FreeOptTriangles(optIsland_t *island);
 void LinkTriToEdge(optTri_t *tri, optEdge_t *edge);
 void RemoveIfColinear(optVertex_t *v, optIsland_t *island);
 void RemoveEdgeFromVert(optEdge_t *edge, optVertex_t *v);
 void RemoveEdgeFromIsland(optEdge_t *edge, optIsland_t *island);
-int CompareEdgeLengths(const void *a, const void *b);
 
 #endif

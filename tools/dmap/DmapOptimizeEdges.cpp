@@ -1,7 +1,5 @@
 // The optimiser's edges: splitting where they cross, filling the interior
 // and building the triangles they enclose.
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "framework/Common.h"
@@ -19,19 +17,8 @@ struct optSplit_t {
 	optVertex_t *v;
 };
 
-struct optCandidate_t {
-	optVertex_t *a;
-	optVertex_t *b;
-	float length;
-};
-
 float Dot2(const axVec3 &a, const axVec3 &b) {
 	return a * b;
-}
-
-// Length as the optimiser measures it: len^2 times its inverse square root.
-float MeasuredLength(float lengthSqr) {
-	return lengthSqr > 0.0f ? lengthSqr * axMath::InvSqrt(lengthSqr) : 0.0f;
 }
 
 optEdge_t *NewOptEdge(optVertex_t *a, optVertex_t *b) {
@@ -74,6 +61,16 @@ void PushEdgeOnIsland(optEdge_t *e, optIsland_t *island) {
 	e->islandLink = island->edges;
 	island->edges = e;
 }
+
+} // namespace
+
+optEdge_t *AddIslandEdge(optIsland_t *island, optVertex_t *a, optVertex_t *b) {
+	optEdge_t *e = NewOptEdge(a, b);
+	PushEdgeOnIsland(e, island);
+	return e;
+}
+
+namespace {
 
 // Puts a removed edge back at the head of the island's and its ends' lists.
 void RestoreEdge(optEdge_t *e, optIsland_t *island) {
@@ -292,86 +289,40 @@ void SplitCrossingEdges(const triGroup_t *group, const optInputEdge_t *inputEdge
 	}
 }
 
-int CompareEdgeLengths(const void *a, const void *b) {
-	const float la = static_cast<const optCandidate_t *>(a)->length;
-	const float lb = static_cast<const optCandidate_t *>(b)->length;
-	return la < lb ? -1 : la > lb ? 1 : 0;
-}
-
-void FillInteriorEdges(optIsland_t *island) {
-	int numVerts = 0;
-	for (const optVertex_t *v = island->verts; v != nullptr; v = v->islandLink) {
-		if (v->edges != nullptr) {
-			numVerts++;
+bool InteriorEdgeBlocks(const optEdge_t *e, const optVertex_t *a, const optVertex_t *b) {
+	const optVertex_t *p = e->vertA;
+	const optVertex_t *q = e->vertB;
+	if ((p == a && q == b) || (p == b && q == a)) {
+		return true;
+	}
+	if (OptCross(a, b, p) == 0.0f && OptCross(a, b, q) == 0.0f) {
+		const axVec3 d = b->pv - a->pv;
+		const float dots[4] = {Dot2(d, p->pv - a->pv), Dot2(d, p->pv - b->pv), Dot2(d, q->pv - b->pv),
+			Dot2(d, q->pv - a->pv)};
+		bool positive = false;
+		bool negative = false;
+		for (float dot : dots) {
+			positive |= dot > 0.0f;
+			negative |= dot < 0.0f;
 		}
+		return positive && negative && SegmentsTouch(p, q, a, b);
 	}
-	const int64_t maxCandidates = static_cast<int64_t>(numVerts) * numVerts / 2;
-	if (maxCandidates * static_cast<int64_t>(sizeof(optCandidate_t)) > INT32_MAX) {
-		axLib::Error("FillInteriorEdges: %i vertexes are too many to pair", numVerts);
+	if (p == a || p == b || q == a || q == b) {
+		return false;
 	}
-	axWorkScope scope;
-	optCandidate_t *candidates = AX_WORK_ARRAY(scope, optCandidate_t, static_cast<int>(maxCandidates));
-	int numCandidates = 0;
-	for (optVertex_t *a = island->verts; a != nullptr; a = a->islandLink) {
-		if (a->edges == nullptr) {
-			continue;
-		}
-		for (optVertex_t *b = a->islandLink; b != nullptr; b = b->islandLink) {
-			if (b->edges == nullptr) {
-				continue;
-			}
-			optCandidate_t &c = candidates[numCandidates++];
-			c.a = a;
-			c.b = b;
-			c.length = MeasuredLength((a->pv - b->pv).LengthSqr());
-		}
+	if ((IsTriangleCCW(a, b, p) && IsTriangleCCW(a, b, q)) || (IsTriangleCW(a, b, p) && IsTriangleCW(a, b, q))) {
+		return false;
 	}
-	std::qsort(candidates, static_cast<size_t>(numCandidates), sizeof(optCandidate_t), CompareEdgeLengths);
-	int added = 0;
-	for (int i = 0; i < numCandidates; i++) {
-		if (AddInteriorEdgeIfClear(island, candidates[i].a, candidates[i].b)) {
-			added++;
-		}
-	}
-	if (dmapState.verbose) {
-		axLib::common->Printf("%6i tested segments\n", numCandidates);
-		axLib::common->Printf("%6i added interior edges\n", added);
-	}
+	return SegmentsTouch(p, q, a, b);
 }
 
 bool AddInteriorEdgeIfClear(optIsland_t *island, optVertex_t *a, optVertex_t *b) {
 	for (const optEdge_t *e = island->edges; e != nullptr; e = e->islandLink) {
-		const optVertex_t *p = e->vertA;
-		const optVertex_t *q = e->vertB;
-		if ((p == a && q == b) || (p == b && q == a)) {
-			return false;
-		}
-		if (OptCross(a, b, p) == 0.0f && OptCross(a, b, q) == 0.0f) {
-			const axVec3 d = b->pv - a->pv;
-			const float dots[4] = {Dot2(d, p->pv - a->pv), Dot2(d, p->pv - b->pv), Dot2(d, q->pv - b->pv),
-				Dot2(d, q->pv - a->pv)};
-			bool positive = false;
-			bool negative = false;
-			for (float dot : dots) {
-				positive |= dot > 0.0f;
-				negative |= dot < 0.0f;
-			}
-			if (positive && negative && SegmentsTouch(p, q, a, b)) {
-				return false;
-			}
-			continue;
-		}
-		if (p == a || p == b || q == a || q == b) {
-			continue;
-		}
-		if ((IsTriangleCCW(a, b, p) && IsTriangleCCW(a, b, q)) || (IsTriangleCW(a, b, p) && IsTriangleCW(a, b, q))) {
-			continue;
-		}
-		if (SegmentsTouch(p, q, a, b)) {
+		if (InteriorEdgeBlocks(e, a, b)) {
 			return false;
 		}
 	}
-	PushEdgeOnIsland(NewOptEdge(a, b), island);
+	AddIslandEdge(island, a, b);
 	return true;
 }
 
@@ -513,7 +464,7 @@ void RemoveIfColinear(optVertex_t *v, optIsland_t *island) {
 	dir *= axMath::InvSqrt(dir.LengthSqr());
 	const axVec3 offset = v->v.xyz - a->v.xyz;
 	const axVec3 off = offset - dir * (offset * dir);
-	if (MeasuredLength(off.LengthSqr()) > 0.1f) {
+	if (OptLength(off.LengthSqr()) > 0.1f) {
 		return;
 	}
 

@@ -144,13 +144,15 @@ void SplitNodePortals(bspNode_t *node) {
 			LinkToChild(p, side, back, other);
 			continue;
 		}
+		// The back piece's copy is linked first, so that the front piece
+		// comes before it in the other node's list.
 		bspPortal_t *backPortal = NewTreePortal();
 		*backPortal = *p;
 		backPortal->winding = backWinding;
+		LinkToChild(backPortal, side, back, other);
 		delete p->winding;
 		p->winding = frontWinding;
 		LinkToChild(p, side, front, other);
-		LinkToChild(backPortal, side, back, other);
 	}
 	node->portals = nullptr;
 }

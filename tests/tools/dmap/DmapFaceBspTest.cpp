@@ -1,4 +1,6 @@
 // The map compiler's face tree: block splits, area portals first, leaves and outside portals.
+#include <vector>
+
 #include "lib/core/Heap.h"
 #include "tests/tools/dmap/DmapTest.h"
 
@@ -118,6 +120,38 @@ TEST_F(DmapFaceBspTest, FacesOfOneBrushSplitIntoLeavesWithPortals) {
 		inside = inside->children[d >= 0.0f ? 0 : 1];
 	}
 	EXPECT_EQ(inside->bounds, axBounds(axVec3(0, 0, 0), axVec3(64, 64, 64)));
+}
+
+// A tree of one node on x = 0 over the box -64..64: the four outside
+// portals across the plane are split in two, the portal itself keeping the
+// front piece and a copy taking the back one; the copy is linked first, so
+// the front piece comes first in the outside node's list.
+TEST_F(DmapFaceBspTest, SplitPortalsListTheirFrontPieceFirst) {
+	tree = NewBspTree();
+	tree->bounds = axBounds(axVec3(-64, -64, -64), axVec3(64, 64, 64));
+	bspNode_t *head = NewBspNode();
+	head->planeNum = FindFloatPlane(axPlane(axVec3(1, 0, 0), 0));
+	for (bspNode_t *&child : head->children) {
+		child = NewBspNode();
+		child->planeNum = -1;
+		child->parent = head;
+	}
+	tree->headNode = head;
+	MakeTreePortals(tree);
+
+	const bspNode_t *outside = &tree->outsideNode;
+	std::vector<const bspPortal_t *> across;
+	for (const bspPortal_t *p = outside->portals; p != nullptr; p = p->next[p->nodes[1] == outside ? 1 : 0]) {
+		if (p->plane.Normal().x == 0.0f) {
+			across.push_back(p);
+		}
+	}
+	ASSERT_EQ(across.size(), 8u);
+	for (size_t i = 0; i < across.size(); i += 2) {
+		EXPECT_EQ(across[i]->plane, across[i + 1]->plane) << i;
+		EXPECT_EQ(across[i]->nodes[0], head->children[0]) << i;
+		EXPECT_EQ(across[i + 1]->nodes[0], head->children[1]) << i;
+	}
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // The map compiler's optimisation of triangle groups on a plane: edges, vertices and limits.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lib/core/Exception.h"
@@ -184,6 +187,144 @@ TEST_F(DmapOptimizeTest, VertexNearlyOnItsNeighboursLineIsRemoved) {
 			EXPECT_EQ(island.edges->islandLink, nullptr);
 		}
 	}
+}
+
+// The interior edges, taken through the pass's grids, against every pair
+// tested against every edge of the island in the order of their lengths,
+// equal lengths in island order: the same edges in the same order, on
+// layouts of exact grids (many equal lengths, lines of vertices), rotated
+// and far-off coordinates that the float tests round, and vertices nearly
+// on one slanted line.
+TEST_F(DmapOptimizeTest, InteriorEdgesAreThoseOfEveryPairAgainstEveryEdge) {
+	struct layout_t {
+		const char *name;
+		std::vector<std::pair<float, float>> points;
+	};
+	uint32_t seed = 12345;
+	auto random = [&seed]() {
+		seed = seed * 1664525u + 1013904223u;
+		return static_cast<float>(seed >> 8) / 16777216.0f;
+	};
+	std::vector<layout_t> layouts(5);
+	layouts[0].name = "grid";
+	layouts[1].name = "rotated grid";
+	for (int y = 0; y < 11; y++) {
+		for (int x = 0; x < 11; x++) {
+			layouts[0].points.push_back({x * 16.0f, y * 16.0f});
+			const float c = std::cos(0.5f), s = std::sin(0.5f);
+			layouts[1].points.push_back({(x * c - y * s) * 13.7f + 300.0f, (x * s + y * c) * 13.7f - 90.0f});
+		}
+	}
+	layouts[2].name = "far off";
+	layouts[3].name = "nearly one slanted line";
+	layouts[4].name = "scattered";
+	for (int i = 0; i < 120; i++) {
+		layouts[2].points.push_back({30000.0f + random() * 64.0f, -20000.0f + random() * 64.0f});
+		const float t = random() * 400.0f;
+		layouts[3].points.push_back({t, t * 0.3f + (random() - 0.5f) * 1e-3f});
+		layouts[4].points.push_back({random() * 200.0f, random() * 120.0f});
+	}
+	triGroup_t *group = Group();
+	group->axis[0] = axVec3(1, 0, 0);
+	group->axis[1] = axVec3(0, -1, 0);
+	// The layout's vertices in island order, each with an edge to its
+	// neighbour in the list, and a run of walls across it.
+	auto build = [&](const layout_t &layout, optIsland_t &island) {
+		numOptVerts = 0;
+		numOptEdges = 0;
+		island = {group, nullptr, nullptr, nullptr};
+		std::vector<optVertex_t *> verts;
+		for (const auto &p : layout.points) {
+			verts.push_back(LookupOptVertex(Corner(p.first, p.second), group));
+		}
+		for (size_t i = 0; i + 1 < verts.size(); i += 2) {
+			AddOptEdgeOnce(verts[i], verts[i + 1]);
+		}
+		for (size_t i = 1; i + 8 < verts.size(); i += 17) {
+			AddOptEdgeOnce(verts[i], verts[i + 8]);
+		}
+		for (int i = 0; i < numOptVerts; i++) {
+			optVerts[i].islandLink = island.verts;
+			island.verts = &optVerts[i];
+		}
+		for (int i = 0; i < numOptEdges; i++) {
+			optEdges[i].islandLink = island.edges;
+			island.edges = &optEdges[i];
+		}
+	};
+	auto edges = [](int from) {
+		std::vector<std::pair<long, long>> list;
+		for (int i = from; i < numOptEdges; i++) {
+			list.push_back({optEdges[i].vertA - optVerts, optEdges[i].vertB - optVerts});
+		}
+		return list;
+	};
+	for (const layout_t &layout : layouts) {
+		optIsland_t island;
+		build(layout, island);
+		const int before = numOptEdges;
+		std::vector<optVertex_t *> order;
+		for (optVertex_t *v = island.verts; v != nullptr; v = v->islandLink) {
+			if (v->edges != nullptr) {
+				order.push_back(v);
+			}
+		}
+		struct pair_t {
+			optVertex_t *a, *b;
+			float length;
+		};
+		std::vector<pair_t> pairs;
+		for (size_t i = 0; i < order.size(); i++) {
+			for (size_t j = i + 1; j < order.size(); j++) {
+				pairs.push_back({order[i], order[j], OptLength((order[i]->pv - order[j]->pv).LengthSqr())});
+			}
+		}
+		std::stable_sort(pairs.begin(), pairs.end(), [](const pair_t &x, const pair_t &y) { return x.length < y.length; });
+		for (const pair_t &p : pairs) {
+			AddInteriorEdgeIfClear(&island, p.a, p.b);
+		}
+		const std::vector<std::pair<long, long>> expected = edges(before);
+		EXPECT_FALSE(expected.empty()) << layout.name;
+
+		build(layout, island);
+		FillInteriorEdges(&island);
+		EXPECT_EQ(edges(before), expected) << layout.name;
+	}
+	numOptVerts = 0;
+	numOptEdges = 0;
+}
+
+// Vertices beyond the float range or not a number end the pass like any
+// others.
+TEST_F(DmapOptimizeTest, InteriorEdgesEndOnVerticesBeyondTheFloatRange) {
+	triGroup_t *group = Group();
+	group->axis[0] = axVec3(1, 0, 0);
+	group->axis[1] = axVec3(0, -1, 0);
+	const float huge = 1e30f;
+	const float points[][2] = {{0, 0}, {1, 0}, {0, 1}, {huge * huge, 0}, {huge * huge - huge * huge, 2}, {3, 3}};
+	for (int skip = 0; skip < 2; skip++) {
+		numOptVerts = 0;
+		numOptEdges = 0;
+		optIsland_t island = {group, nullptr, nullptr, nullptr};
+		for (int i = skip; i < 6; i++) {
+			LookupOptVertex(Corner(points[i][0], points[i][1]), group);
+		}
+		for (int i = 0; i + 1 < numOptVerts; i += 2) {
+			AddOptEdgeOnce(&optVerts[i], &optVerts[i + 1]);
+		}
+		for (int i = 0; i < numOptVerts; i++) {
+			optVerts[i].islandLink = island.verts;
+			island.verts = &optVerts[i];
+		}
+		for (int i = 0; i < numOptEdges; i++) {
+			optEdges[i].islandLink = island.edges;
+			island.edges = &optEdges[i];
+		}
+		FillInteriorEdges(&island);
+		EXPECT_LE(numOptEdges, 15) << skip;
+	}
+	numOptVerts = 0;
+	numOptEdges = 0;
 }
 
 TEST_F(DmapOptimizeTest, FullVertexTableStopsTheRun) {
