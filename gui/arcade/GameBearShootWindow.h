@@ -27,6 +27,8 @@ public:
 	void WriteToSaveGame(axFile *savefile) override;
 	bool ReadFromSaveGame(axFile *savefile) override;
 	bool ParseInternalVar(const char *name, axParser *src) override;
+	// The empty text; nothing calls it.
+	virtual const char *EmptyText() const { return ""; }
 
 	// The rules, one step of them from Draw.
 	void StepGame();

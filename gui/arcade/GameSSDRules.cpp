@@ -69,21 +69,21 @@ void axGameSSDWindow::StartLevel(int level) {
 	ClearEntities();
 	ClearLevelTally();
 	run.level = level;
-	run.running = true;
+	StartRunning();
 }
 
 void axGameSSDWindow::ResumeGame() {
 	run.health = FULL_HEALTH;
-	run.running = true;
+	StartRunning();
 }
 
 void axGameSSDWindow::EndGame() {
-	run.running = false;
+	StopRunning();
 	gui->HandleNamedEvent("gameOver");
 }
 
 void axGameSSDWindow::FinishGame() {
-	run.running = false;
+	StopRunning();
 	gui->HandleNamedEvent("gameComplete");
 }
 
@@ -381,7 +381,7 @@ void axGameSSDWindow::FinishLevel() {
 	run.score = GUI_WrapAdd(run.score, rescues);
 	StopSuperBlaster();
 	run.nextLevel = GUI_WrapAdd(run.nextLevel, 1);
-	run.running = false;
+	StopRunning();
 	gui->HandleNamedEvent(run.nextLevel >= records.levelCount ? "gameComplete" : "levelComplete");
 }
 

@@ -66,6 +66,8 @@ public:
 	void ClearRun();
 	void StartLevel(int level);
 	void ResumeGame();
+	void StartRunning() { run.running = true; }
+	void StopRunning() { run.running = false; }
 	void EndGame();
 	void FinishGame();
 	void FinishLevel();

@@ -161,12 +161,13 @@ void WaitVerticalBlank() {
 	}
 }
 
-// The teardown after the loop, with or without a context to destroy.
-[[noreturn]] void EndLoop(const loopKind_t &kind, bool destroyContext) {
-	if (*kind.debug) {
+// The teardown after the loop's last pass; a loop that never ran (no
+// driver or no context) neither reports its quit nor destroys a context.
+[[noreturn]] void EndLoop(const loopKind_t &kind, bool ran) {
+	if (ran && *kind.debug) {
 		printAndFlush("%s%d\n", kind.quitLabel, *kind.quit);
 	}
-	if (destroyContext && ogles_context) {
+	if (ran && ogles_context) {
 		IOGLES2->DestroyContext(ogles_context);
 		ogles_context = nullptr;
 	}

@@ -181,16 +181,21 @@ TEST_F(MainLoopTest, WithARedrawTimerTheLoopAlternatesTimedDrawsAndFrames) {
 TEST_F(MainLoopTest, WithoutTheDriverOrTheContextTheLoopEndsAtOnce) {
 	const axPortExit noDriver = RunToExit([] {
 		std::atexit(ReportAtExit);
+		egldebug = 1;
 		runEglMainLoop(&loopContext);
 	});
 	EXPECT_EQ(noDriver.status, 0);
 	const axPortExit noContext = RunToExit([] {
 		std::atexit(ReportAtExit);
 		openSystemLibraries();
+		gludebug = 1;
 		runGluesMainLoop(&loopContext);
 	});
 	EXPECT_EQ(noContext.status, 0);
 	EXPECT_NE(noContext.out.find("intuition 0 "), std::string::npos);
+	// A loop that never ran has no quit to report.
+	EXPECT_EQ(noDriver.out.find("quitEgl="), std::string::npos) << noDriver.out;
+	EXPECT_EQ(noContext.out.find("quitGlues="), std::string::npos) << noContext.out;
 }
 
 std::string events;

@@ -351,6 +351,8 @@ TEST_F(BearShootTest, TheFlagsAreKeywordsAndVariablesOfAnyCase) {
 	EXPECT_EQ(w->GetWinVarByName("onfire"), &w->onFire);
 	EXPECT_EQ(w->GetWinVarByName("OnNewGame"), &w->onNewGame);
 	EXPECT_EQ(w->GetWinVarByName("ONCONTINUE"), &w->onContinue);
+	// The window's one operation of its own beyond the base's gives the empty text.
+	EXPECT_STREQ(w->EmptyText(), "");
 }
 
 TEST_F(BearShootTest, AWindowOfNoSizeAndExtremeForcesPlay) {

@@ -519,6 +519,22 @@ TEST_F(SSDTest, DamageBelowZeroEndsTheGame) {
 	EXPECT_EQ(Played(), expected);
 }
 
+TEST_F(SSDTest, StartingAndStoppingTouchOnlyTheRunningFlag) {
+	Begin();
+	game->run.score = 70;
+	game->StopRunning();
+	EXPECT_FALSE(game->run.running);
+	Frame();
+	EXPECT_EQ(game->gameClock, 16);
+	game->StartRunning();
+	EXPECT_TRUE(game->run.running);
+	Frame();
+	EXPECT_EQ(game->gameClock, 32);
+	EXPECT_EQ(game->run.score, 70);
+	EXPECT_EQ(game->run.health, 100);
+	EXPECT_EQ(Played(), std::vector<std::string>{});
+}
+
 TEST_F(SSDTest, BeginAndResetInOneFrameLeaveTheGameStopped) {
 	game->beginLevel.Assign(true);
 	game->resetGame.Assign(true);
