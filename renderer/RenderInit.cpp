@@ -122,6 +122,13 @@ void R_InitOpenGL() {
 	R_StartGammaSettings();
 }
 
+void R_ChangeScreen(bool forceWindow) {
+	const glimpParms_t parms = {glConfig.windowWidth, glConfig.windowHeight, !forceWindow && r_fullscreen.GetBool(),
+		false, r_multiSamples.GetInteger()};
+	// The window keeps its size and mode whatever the answer: nothing to undo.
+	GLimp_SetScreenParms(parms);
+}
+
 void R_ShutdownOpenGL() {
 	Sys_StopRenderThread();
 	if (!glConfig.isInitialized) {

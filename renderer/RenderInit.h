@@ -6,6 +6,9 @@
 
 // Opens the window and its context, starts the input and fills glConfig.
 void R_InitOpenGL();
+// Asks the window for its present size again, windowed when forced, else
+// as r_fullscreen says; the context stays.
+void R_ChangeScreen(bool forceWindow);
 // Stops the render thread, the input and the window's GL, in that order.
 void R_ShutdownOpenGL();
 

@@ -64,9 +64,15 @@ void axRenderSystemLocal::InitOpenGL() {
 }
 
 void axRenderSystemLocal::Shutdown() {
+	common->Printf("axRenderSystem::Shutdown()\n");
+	common->SetRefreshOnPrint(false);
 	// The render thread may still read the frame memory, and the surfaces
 	// the models free wait in it.
-	Sys_StopRenderThread();
+	if (glimpRenderThreadEnabled) {
+		Sys_StopRenderThread();
+		// Its shutdown line must not draw through the stopped back end.
+		common->SetRefreshOnPrint(false);
+	}
 	// The test video is the render system's own.
 	delete testVideoRef;
 	testVideoRef = nullptr;

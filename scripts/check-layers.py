@@ -128,6 +128,8 @@ KEPT = [
      ('gui/RegisterTable.h',)),
     ('renderer', 'framework/CommonLocal.h', 'reloadImages calls the hook the common object holds',
      ('renderer/image/ImageCommands.cpp',)),
+    ('renderer/backend', 'framework/CommonLocal.h', 'vid_restart calls the hook the common object holds',
+     ('renderer/backend/gl/VidRestart.cpp',)),
     # The renderer's start-up, the one place that composes the back end from its GL parts.
     ('renderer', 'renderer/backend/arb/ARBProgramDriverGL.h', 'the renderer\'s start-up composes the back end: the ARB program driver',
      ('renderer/RenderInit.cpp',)),

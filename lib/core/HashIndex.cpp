@@ -73,6 +73,12 @@ void axHashIndex::Clear(int newHashSize, int newIndexSize) {
 	indexSize = newIndexSize;
 }
 
+void axHashIndex::EmptyBuckets() {
+	if (hash != sharedEmpty) {
+		std::memset(hash, 0xff, static_cast<size_t>(hashSize) * sizeof(int));
+	}
+}
+
 void axHashIndex::ResizeIndex(int newIndexSize) {
 	if (newIndexSize <= indexSize) {
 		return;

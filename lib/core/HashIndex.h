@@ -27,6 +27,10 @@ public:
 	// Releases the tables; the sizes stay for the next allocation.
 	void Free();
 	void Clear(int newHashSize, int newIndexSize);
+	// Empties every bucket and keeps both tables: a chain is reached only
+	// through its bucket, and Add rewrites an index's link. Owners that
+	// refill the index over and over allocate nothing after the first time.
+	void EmptyBuckets();
 	// Grows the chain table to a multiple of the granularity; never shrinks it.
 	void ResizeIndex(int newIndexSize);
 	// The step of that growth; owners of small tables choose a smaller one.

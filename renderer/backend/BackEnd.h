@@ -179,6 +179,10 @@ void RB_FreeDebugTables();
 
 // One poll of the GL error state, printed when set (after start-ups).
 void R_ReportGLError();
+// Drains up to ten GL errors, each printed as "GL_CheckErrors: %s" only
+// when r_ignoreGLErrors is off (by the uploads, the programs and the end
+// of every frame).
+void GL_CheckErrors();
 // The stencil operations of shadow drawing: the wrapping ones when the
 // driver has them.
 extern int stencilIncrOp;

@@ -116,6 +116,7 @@ void axRenderSystemLocal::FinishFrameCommands(int *frontEndMsec) {
 	}
 	R_ReportFrameCounters();
 	R_CheckGammaSettings();
+	GL_CheckErrors();
 	// With the render thread the hand-off does it, once the back end is idle.
 	if (!glimpRenderThreadEnabled) {
 		R_SyncLightModelCVars();

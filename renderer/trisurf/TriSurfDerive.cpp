@@ -93,6 +93,10 @@ struct tangentVert_t {
 
 }
 
+void R_AllocSilEdgeHash() {
+	silEdgeHash.Allocate(1024, MAX_SIL_EDGES);
+}
+
 void R_FreeSilEdgeHash() {
 	silEdgeHash.Free();
 }
@@ -175,7 +179,8 @@ void R_RemoveDegenerateTriangles(srfTriangles_t *tri) {
 }
 
 void R_BuildSilEdges(srfTriangles_t *tri) {
-	silEdgeHash.Clear(1024, MAX_SIL_EDGES);
+	// The chain table is rewritten as the edges are added.
+	silEdgeHash.EmptyBuckets();
 	numSilEdges = 0;
 	numPlanes = tri->numIndexes / 3;
 	numDuplicatedEdges = 0;

@@ -6,6 +6,8 @@
 
 // Between the storage and the builders of the triangle-surface library.
 extern axCVar r_useSilRemap;
+// The silhouette-edge hash, taken with the edge table and kept with it.
+void R_AllocSilEdgeHash();
 void R_FreeSilEdgeHash();
 
 #endif

@@ -101,6 +101,7 @@ void ShowTriSurfMemory_f(const axCmdArgs &) {
 void R_InitTriSurfData() {
 	if (!silEdgeScratch) {
 		silEdgeScratch = static_cast<silEdge_t *>(R_StaticAlloc(MAX_SIL_EDGES * static_cast<int>(sizeof(silEdge_t))));
+		R_AllocSilEdgeHash();
 	}
 	cmdSystem->AddCommand("showTriSurfMemory", ShowTriSurfMemory_f, CMD_FL_RENDERER,
 		"shows memory used by triangle surfaces");

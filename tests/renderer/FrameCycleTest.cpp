@@ -149,6 +149,25 @@ TEST_P(FrameCycleTest, AScreenFractionOutOfRangeIsClampedWithAMessage) {
 	cvarSystem->SetCVarInteger("r_screenFraction", 100);
 }
 
+// Raised on the main thread's context: with the render thread the GL is
+// that thread's.
+TEST_P(FrameCycleTest, TheEndOfAFrameDrainsTheGLsErrorsAndNamesThemOnlyWhenAsked) {
+	if (GetParam()) {
+		GTEST_SKIP() << "the main thread holds no context";
+	}
+	for (const bool ignore : {true, false}) {
+		recorded->Clear();
+		cvarSystem->SetCVarBool("r_ignoreGLErrors", ignore);
+		renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
+		glEnable(0xffff);
+		renderSystem->EndFrame(nullptr, nullptr);
+		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << ignore;
+		EXPECT_EQ(recorded->printed.find("GL_CheckErrors: GL_INVALID_ENUM\n") != std::string::npos, !ignore)
+			<< recorded->printed;
+	}
+	cvarSystem->SetCVarBool("r_ignoreGLErrors", true);
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, FrameCycleTest, testing::Values(false, true),
 	[](const testing::TestParamInfo<bool> &info) { return info.param ? "RenderThread" : "MainThread"; });
 

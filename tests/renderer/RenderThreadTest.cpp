@@ -37,7 +37,9 @@ protected:
 		common = &*recorded;
 	}
 	void TearDown() override {
-		renderSystem->Shutdown();
+		if (!shutDown) {
+			renderSystem->Shutdown();
+		}
 		common = saved;
 	}
 
@@ -50,7 +52,36 @@ protected:
 
 	axCommonRecording recorded;
 	axCommon *saved = nullptr;
+	// Whether the test shut the renderer down itself.
+	bool shutDown = false;
 };
+
+// Its first line says so, and prints stop redrawing the screen before the
+// thread stops and once more after the thread's last line.
+void ExpectShutdownLines(bool multithread, const axRecordingCommon &recorded) {
+	EXPECT_EQ(0u, recorded.printed.find("axRenderSystem::Shutdown()\n")) << recorded.printed;
+	EXPECT_EQ(multithread, recorded.printed.find("[Morrow]: Render thread shutdown") != std::string::npos);
+	EXPECT_EQ(std::vector<bool>(multithread ? 2 : 1, false), recorded.refreshOnPrint);
+}
+
+TEST_F(RenderThreadTest, TheShutdownSaysSoAndStopsTheRedrawOnPrint) {
+	Start(false);
+	Frames(1);
+	recorded->Clear();
+	renderSystem->Shutdown();
+	shutDown = true;
+	ExpectShutdownLines(false, *recorded);
+}
+
+TEST_F(RenderThreadTest, TheShutdownStopsTheRedrawOnPrintAgainOnceTheThreadStopped) {
+	Start(true);
+	Frames(1);
+	R_WaitRenderThreadDone();
+	recorded->Clear();
+	renderSystem->Shutdown();
+	shutDown = true;
+	ExpectShutdownLines(true, *recorded);
+}
 
 TEST_F(RenderThreadTest, WindowOpensAtTheFirstFormat) {
 	Start(false);

@@ -5,7 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "renderer/backend/gl/TextureUploadGL.h"
+#include "renderer/backend/BackEnd.h"
 
 axFramebufferCallsGL framebufferCallsGL;
 

@@ -6,6 +6,9 @@
 #include <GL/glext.h>
 
 #include "framework/Common.h"
+#include "lib/core/Str.h"
+#include "renderer/RenderCVars.h"
+#include "renderer/backend/BackEnd.h"
 
 axTextureUploadGL textureUploadGL;
 
@@ -261,8 +264,17 @@ void axTextureUploadGL::VertexProgramLocal(int index, const float values[4]) {
 	glProgramLocalParameter4fvARB(GL_VERTEX_PROGRAM_ARB, index, values);
 }
 
+// A poll never waits on a GL that keeps raising errors: ten reads at most.
 void GL_CheckErrors() {
-	for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+	for (int i = 0; i < 10; i++) {
+		const GLenum error = glGetError();
+		if (error == GL_NO_ERROR) {
+			return;
+		}
+		if (r_ignoreGLErrors.GetBool()) {
+			continue;
+		}
+		char number[64];
 		const char *name;
 		switch (error) {
 		case GL_INVALID_ENUM:
@@ -284,7 +296,8 @@ void GL_CheckErrors() {
 			name = "GL_OUT_OF_MEMORY";
 			break;
 		default:
-			name = "unknown";
+			axStr::snPrintf(number, sizeof(number), "%i", static_cast<int>(error));
+			name = number;
 			break;
 		}
 		axLib::common->Printf("GL_CheckErrors: %s\n", name);

@@ -50,7 +50,4 @@ public:
 
 extern axTextureUploadGL textureUploadGL;
 
-// Polls the GL error state, printing "GL_CheckErrors: %s" for each error.
-void GL_CheckErrors();
-
 #endif

@@ -3,6 +3,9 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
+#include "framework/CommonLocal.h"
+#include "framework/services/ModelManager.h"
+#include "framework/services/SoundSystem.h"
 #include "lib/core/Str.h"
 #include "lib/text/CmdArgs.h"
 #include "platform/GLimp.h"
@@ -11,16 +14,21 @@
 #include "renderer/FrameData.h"
 #include "renderer/Framebuffer.h"
 #include "renderer/GLConfig.h"
-#include "renderer/image/ImageManager.h"
 #include "renderer/RenderInit.h"
+#include "renderer/RenderWorldDerived.h"
 #include "renderer/VertexCache.h"
-#include "renderer/backend/gl/GLProbe.h"
+#include "renderer/backend/BackEnd.h"
 #include "renderer/frontend/RenderSystemLocal.h"
-#include "framework/services/SoundSystem.h"
+#include "renderer/image/ImageManager.h"
+#include "renderer/world/WorldCommands.h"
 
 void R_RestartVideo(const axCmdArgs &args) {
 	if (!glConfig.isInitialized) {
 		return;
+	}
+	// Another module (an editor) may want to know first.
+	if (com_reloadImagesCallback) {
+		com_reloadImagesCallback(com_reloadImagesArg, args);
 	}
 	bool full = true;
 	bool forceWindow = false;
@@ -37,6 +45,10 @@ void R_RestartVideo(const axCmdArgs &args) {
 		Sys_StopRenderThread();
 		common->SetRefreshOnPrint(false);
 	}
+	// Nothing derived from the old context or its buffers survives: the
+	// interactions, shadows and cached vertexes are made again.
+	renderModelManager->FreeModelVertexCaches();
+	R_FreeDerivedData();
 	R_ToggleFrameDataUnlessLocked();
 	R_ToggleFrameDataUnlessLocked();
 	vertexCache.PurgeAll();
@@ -52,10 +64,13 @@ void R_RestartVideo(const axCmdArgs &args) {
 		cvarSystem->SetCVarBool("r_fullscreen", fullscreen);
 		imageManager->ReloadAllImages();
 		Framebuffer::Init();
+	} else {
+		R_ChangeScreen(forceWindow);
 	}
 	// Stamps of the old views must not match the new ones.
 	renderSystemLocal.viewNumber++;
 	renderSystemLocal.currentView = nullptr;
+	R_RegenerateWorld_f(axCmdArgs());
 	R_ReportGLError();
 	soundSystem->SetMute(false);
 }

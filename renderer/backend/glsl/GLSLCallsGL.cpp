@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "renderer/backend/gl/TextureUploadGL.h"
+#include "renderer/backend/BackEnd.h"
 
 axGLSLCallsGL glslCallsGL;
 

@@ -10,7 +10,6 @@
 #include "renderer/ViewDef.h"
 #include "renderer/backend/BackEnd.h"
 #include "renderer/backend/glsl/GLSLPrograms.h"
-#include "renderer/backend/gl/TextureUploadGL.h"
 #include "renderer/view/MatrixHelpers.h"
 
 namespace {

@@ -134,6 +134,26 @@ TEST(HashIndex, FreeClearAndAllocate) {
 	EXPECT_EQ(index.Allocated(), 40 * sizeof(int));
 }
 
+TEST(HashIndex, EmptiedBucketsKeepTheTables) {
+	axHashIndex index(16, 16);
+	index.EmptyBuckets();
+	EXPECT_FALSE(index.IsAllocated());
+	for (int i = 0; i < 8; i++) {
+		index.Add(i & 3, i);
+	}
+	index.EmptyBuckets();
+	EXPECT_TRUE(index.IsAllocated());
+	EXPECT_EQ(index.Allocated(), 32 * sizeof(int));
+	for (int key = 0; key < 16; key++) {
+		EXPECT_EQ(index.First(key), -1) << key;
+	}
+	// Indexes added again chain only to those added since.
+	index.Add(1, 5);
+	index.Add(1, 2);
+	EXPECT_EQ(Chain(index, 1), (std::vector<int>{ 2, 5 }));
+	EXPECT_EQ(Chain(index, 2), std::vector<int>{});
+}
+
 TEST(HashIndex, GenerateKeyUsesTheStringHashes) {
 	axHashIndex index(1024, 1024);
 	EXPECT_EQ(index.GenerateKey("a"), (97 * 119) & 1023);

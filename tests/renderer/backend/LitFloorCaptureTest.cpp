@@ -12,18 +12,24 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
+#include "framework/CommonLocal.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/filesystem/FileSystem.h"
+#include "framework/services/ModelManager.h"
 #include "framework/session/Session.h"
+#include "lib/text/CmdArgs.h"
 #include "renderer/GLConfig.h"
 #include "renderer/image/ImageManager.h"
 #include "renderer/material/Material.h"
+#include "renderer/RenderLightLocal.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/ViewDef.h"
 #include "renderer/backend/arb/ARB2Interaction.h"
+#include "renderer/backend/gl/VidRestart.h"
 #include "renderer/backend/passes/DrawInteraction.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/trisurf/TriSurf.h"
+#include "renderer/world/RenderWorldLocal.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/renderer/view/LevelCapture.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -67,6 +73,7 @@ protected:
 		if (box) {
 			// The box goes before the window: shutting the renderer down
 			// frees every triangle surface.
+			renderModelManager->RemoveModel(box);
 			world->FreeEntityDef(boxHandle);
 			delete box;
 		}
@@ -76,7 +83,7 @@ protected:
 		EndCapture();
 	}
 
-	void AddLight() {
+	int AddLight() {
 		renderLight_t light = {};
 		light.axis.Identity();
 		light.origin.Set(0.0f, 0.0f, LIGHT_HEIGHT);
@@ -87,7 +94,7 @@ protected:
 			light.shaderParms[i] = LIGHT_COLOUR[i];
 		}
 		light.shaderParms[3] = 1.0f;
-		world->AddLightDef(&light);
+		return world->AddLightDef(&light);
 	}
 
 	// A cube of 16 units with its near lower edge at (56, -8, 24): its
@@ -167,7 +174,7 @@ TEST_P(LitFloorProgramTest, APointLightsColourFallsOffFromBelowItToTheRimOfItsIm
 
 TEST_F(LitFloorCaptureTest, ALockSetBeforeARestartKeepsTheFirstViewAfterIt) {
 	cvarSystem->SetCVarBool("r_lockSurfaces", true);
-	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "vid_restart");
+	R_RestartVideo(axCmdArgs("vid_restart", false));
 	AddLight();
 	// The first view after the restart is the one locked, and drawn.
 	const std::vector<unsigned char> first = Capture();
@@ -178,6 +185,52 @@ TEST_F(LitFloorCaptureTest, ALockSetBeforeARestartKeepsTheFirstViewAfterIt) {
 	EXPECT_GT(Channel(centre, 0), 80u) << std::hex << centre;
 	EXPECT_TRUE(NearColour(CapturedPixel(first, 0.5f, 0.5f), centre)) << std::hex << CapturedPixel(first, 0.5f, 0.5f);
 	EXPECT_TRUE(NearColour(CapturedPixel(second, 0.5f, 0.5f), centre)) << std::hex << CapturedPixel(second, 0.5f, 0.5f);
+	EXPECT_TRUE(recorded->errors.empty());
+}
+
+// The words a restart's hook was given, one line a call.
+void RecordRestartHook(void *told, const axCmdArgs &args) {
+	*static_cast<std::string *>(told) += std::string(args.Args(0)) + "\n";
+}
+
+TEST_F(LitFloorCaptureTest, EitherRestartFreesWhatTheWorldDerivedAndRegeneratesIt) {
+	const int lightHandle = AddLight();
+	AddBox();
+	// In the manager's list, as the models a level loads are.
+	renderModelManager->AddModel(box);
+	const unsigned int lit = CapturedPixel(Capture(), 0.5f, 0.5f);
+	ASSERT_GT(Channel(lit, 0), 80u) << std::hex << lit;
+	std::string told;
+	com_reloadImagesCallback = RecordRestartHook;
+	com_reloadImagesArg = &told;
+	const axRenderLightLocal *light = static_cast<axRenderWorldLocal *>(world)->lightDefs[lightHandle];
+	const srfTriangles_t *boxSurface = box->Surface(0)->geometry;
+	// The hook hears the restart first; a full one reloads the images as
+	// reloadImages does, which tells the hook too.
+	const struct {
+		const char *command;
+		const char *told;
+	} restarts[] = { { "vid_restart partial windowed", "vid_restart partial windowed\n" },
+		{ "vid_restart", "vid_restart\nreloadImages reload\n" } };
+	for (const auto &restart : restarts) {
+		const char *command = restart.command;
+		SCOPED_TRACE(command);
+		EXPECT_NE(nullptr, light->firstInteraction) << "the drawn frame lit the box";
+		EXPECT_NE(nullptr, boxSurface->ambientCache) << "the drawn frame cached the box's vertexes";
+		recorded->Clear();
+		told.clear();
+		R_RestartVideo(axCmdArgs(command, false));
+		EXPECT_EQ(restart.told, told);
+		EXPECT_NE(recorded->printed.find("Regenerated world, staticAllocCount = "), std::string::npos)
+			<< recorded->printed;
+		light = static_cast<axRenderWorldLocal *>(world)->lightDefs[lightHandle];
+		EXPECT_EQ(nullptr, light->firstInteraction);
+		EXPECT_EQ(nullptr, boxSurface->ambientCache);
+		const unsigned int after = CapturedPixel(Capture(), 0.5f, 0.5f);
+		EXPECT_TRUE(NearColour(after, lit)) << std::hex << after << " " << lit;
+	}
+	com_reloadImagesCallback = nullptr;
+	com_reloadImagesArg = nullptr;
 	EXPECT_TRUE(recorded->errors.empty());
 }
 

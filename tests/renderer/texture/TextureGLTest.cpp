@@ -50,6 +50,7 @@ protected:
 		glPixelStorei(GL_PACK_ALIGNMENT, 1);
 	}
 	void TearDown() override {
+		cvarSystem->SetCVarBool("r_ignoreGLErrors", true);
 		renderSystem->Shutdown();
 		common = saved;
 	}
@@ -94,6 +95,8 @@ std::vector<uint8_t> Picture(int width, int height, int kind) {
 
 TEST_F(TextureGLTest, EveryLevelReadsBackAsTheCpuSideMadeIt) {
 	cvarSystem->SetCVarBool("image_useCompression", false);
+	// The uploads' errors printed, not drained unseen.
+	cvarSystem->SetCVarBool("r_ignoreGLErrors", false);
 	const struct {
 		int kind, width, height;
 		textureFormat_t format;
