@@ -57,6 +57,11 @@ public:
 	virtual void UnCrop() = 0;
 	// Ends the frame and reads the current crop into rgba (4 bytes a pixel).
 	virtual void EndFrameReadback(unsigned char *rgba, int *frontEndMsec, int *backEndMsec) = 0;
+	// The time in milliseconds that the frame's 2-D drawing runs at (its
+	// videos and timed materials), as a scene's view gives its own: a screen
+	// drawn in place of a scene runs by its caller's clock, not by the wall
+	// clock that BeginFrame takes.
+	virtual void SetFrameTime(int milliseconds) = 0;
 	// The colour of the 2-D drawing that follows.
 	virtual void SetColor(const axVec4 &rgba) = 0;
 	virtual void SetColor4(float r, float g, float b, float a) = 0;

@@ -104,6 +104,10 @@ void axRenderSystemLocal::BeginFrame(int windowWidth, int windowHeight) {
 	cmd->frameNumber = frameNumber;
 }
 
+void axRenderSystemLocal::SetFrameTime(int milliseconds) {
+	frameTimeSeconds = static_cast<float>(milliseconds) * 0.001f;
+}
+
 void axRenderSystemLocal::EmitGuiModel() {
 	guiDrawModel->EmitFullScreen();
 	guiDrawModel->Clear();

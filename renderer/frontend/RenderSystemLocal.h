@@ -43,6 +43,7 @@ public:
 	void CaptureRenderToFile(const char *fileName, bool fixAlpha) override;
 	void UnCrop() override;
 	void EndFrameReadback(unsigned char *rgba, int *frontEndMsec, int *backEndMsec) override;
+	void SetFrameTime(int milliseconds) override;
 	// 2-D drawing goes into guiDrawModel (gui/RenderSystemDraw2D.cpp); without
 	// GL it draws nothing.
 	void SetColor(const axVec4 &rgba) override;
@@ -84,6 +85,8 @@ public:
 	// 1 after Init, then one more per view rendered and per vid_restart: the
 	// front end's stamp.
 	int32_t viewNumber = 0;
+	// The time of the frame's 2-D drawing: the wall clock at BeginFrame, then
+	// the time of the last scene or of SetFrameTime.
 	float frameTimeSeconds = 0.0f;
 	// Replaces the window size given to BeginFrame while its width is set.
 	int32_t forcedViewSize[2] = {0, 0};

@@ -344,12 +344,13 @@ step() {
   { cat; printf 'console echo step %d\nframes 1\n' "$steps"; } >&"$1"
   wait_for_output "$2" "^step $steps\b" 300
 }
-# Runs the client's frames until it prints a line that matches.
+# Runs the client's frames until it prints a line that matches, five a
+# step or the number given.
 frames_until() {
   local deadline=$((SECONDS + hang))
   until grep -aqE -- "$3" "$2.txt"; do
     [ "$SECONDS" -lt "$deadline" ] || { cp "$2.txt" out.txt; fail "$2: no line '$3'"; }
-    step "$1" "$2" <<< "frames 5"
+    step "$1" "$2" <<< "frames ${4:-5}"
   done
 }
 # A capture of the client, a few frames on.

@@ -11,10 +11,10 @@
 #include "renderer/RenderWorld.h"
 
 // A renderer that keeps every 2-D drawing call as a line of text:
-// "color r g b a", "pic x y w h s1 t1 s2 t2", "verts numVerts numIndexes",
-// "tri x1 y1 x2 y2 x3 y3", "char x y c", "bigchar x y c", "small x y text"
-// and "big x y text" (numbers with up to two decimals, forced colours marked
-// " forced"). Frames are counted.
+// "time milliseconds", "color r g b a", "pic x y w h s1 t1 s2 t2",
+// "verts numVerts numIndexes", "tri x1 y1 x2 y2 x3 y3", "char x y c",
+// "bigchar x y c", "small x y text" and "big x y text" (numbers with up to
+// two decimals, forced colours marked " forced"). Frames are counted.
 class axRecordingRenderSystem : public axRenderSystem {
 public:
 	void Init() override {}
@@ -37,6 +37,7 @@ public:
 	void CaptureRenderToFile(const char *, bool) override {}
 	void UnCrop() override {}
 	void EndFrameReadback(unsigned char *, int *, int *) override {}
+	void SetFrameTime(int milliseconds) override { calls.push_back(axStr::FormatRotating("time %d", milliseconds)); }
 	void SetColor(const axVec4 &c) override { SetColor4(c.x, c.y, c.z, c.w); }
 	void SetColor4(float r, float g, float b, float a) override {
 		calls.push_back(axStr::FormatRotating("color %g %g %g %g", r, g, b, a));

@@ -171,6 +171,9 @@ void axPlayerView::DrawScene(axUserInterface *hud, const renderView_t *view) {
 			view->viewOrigin, view->viewAxis, owner->entityNumber + 1, gameLocal.time, location);
 	}
 	if (owner->pdaOpen && owner->pdaGui) {
+		// No scene gives the frame the game's time: without it the PDA's
+		// video would run by the wall clock, on in a paused or fixed-tic game.
+		PlayerView_SetScreenTime(gameLocal.time);
 		owner->pdaGui->Redraw(gameLocal.time);
 		return;
 	}

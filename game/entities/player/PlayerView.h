@@ -29,6 +29,8 @@ void PlayerView_CaptureRender(const char *imageName, bool uncrop);
 bool PlayerView_UploadImage(const char *imageName, const unsigned char *data, int width, int height);
 // Every video of the material starts again from its first frame.
 void PlayerView_RestartVideo(const axMaterial *material, int time);
+// The screen drawn in place of the scene (the PDA) runs by the game's time.
+void PlayerView_SetScreenTime(int time);
 // The view of the world rendered at 256 x 256 into the image file; false
 // when there is no renderer to do it.
 bool PlayerView_RenderToFile(axRenderWorld *world, const renderView_t &view, const char *fileName);

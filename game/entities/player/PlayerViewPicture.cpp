@@ -31,6 +31,8 @@ void PlayerView_RestartVideo(const axMaterial *material, int time) {
 	material->ResetCinematicTime(time);
 }
 
+void PlayerView_SetScreenTime(int time) { renderSystem->SetFrameTime(time); }
+
 bool PlayerView_RenderToFile(axRenderWorld *world, const renderView_t &view, const char *fileName) {
 	if (!renderSystem || !world) {
 		return false;

@@ -14,6 +14,8 @@ bool PlayerView_UploadImage(const char *, const unsigned char *, int, int) {
 
 void PlayerView_RestartVideo(const axMaterial *, int) {}
 
+void PlayerView_SetScreenTime(int) {}
+
 bool PlayerView_RenderToFile(axRenderWorld *, const renderView_t &, const char *) {
 	return false;
 }

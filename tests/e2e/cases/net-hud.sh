@@ -42,12 +42,15 @@ capture 3 alice typing_after
 echo "userinfo ui_chat 0" > bob.2
 wait_for_line bob.txt "^sent 2$" 30 || { cp bob.txt out.txt; fail "bob did not stop typing"; }
 
-# bob's line in alice's chat lines.
+# bob's line in alice's chat lines. A line fades a step in every drawn
+# frame 400 ms of game time after the last, and a slow client's frames each
+# take that: the capture comes in the second frame after the line's, which
+# still shows it whole however slow the frames.
 capture 3 alice chat_before
 echo "say hello" > bob.3
 wait_for_line bob.txt "^sent 3$" 30 || { cp bob.txt out.txt; fail "bob said nothing"; }
-frames_until 3 alice "^bob: hello$"
-capture 3 alice chat_after
+frames_until 3 alice "^bob: hello$" 1
+step 3 alice <<< "$(printf 'console screenshot chat_after.tga\nframes 2')"
 
 # The scoreboard with the scores key held, before and after alice's
 # suicide (a frag against her).

@@ -2,15 +2,16 @@
 # light_a, darker away from it, the pillar's stencil shadow on the floor,
 # the door shut in the doorway; light_a triggered off goes black.
 # Floor points are projected through the start's view (eye 64 160 68,
-# yaw 0, fov 90 at 4:3) and read from the captures.
-windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_shadows 1 +map slice $(unseen 30) +screenshot lit.tga \
+# yaw 0, fov 90 at 4:3) and read from the captures, each taken at the same
+# tic of the level (com_fixedTic), whatever the machine's load.
+windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_shadows 1 +set com_fixedTic 1 +map slice $(unseen 30) +screenshot lit.tga \
   +trigger light_a +wait 5 +screenshot off.tga +quit
 expect_status 0
 for line in "----- Game Map Init -----" "Spawning entities" "...40 entities spawned, 0 inhibited" "slice: main" \
     "Wrote lit.tga" "Wrote off.tga"; do
   expect_line "$line"
 done
-windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_shadows 0 +map slice $(unseen 30) +screenshot unshadowed.tga +quit
+windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_shadows 0 +set com_fixedTic 1 +map slice $(unseen 30) +screenshot unshadowed.tga +quit
 expect_status 0
 PYTHONPATH="$support" python3 - "$(find S -name lit.tga)" "$(find S -name off.tga)" "$(find S -name unshadowed.tga)" \
     <<'PY' || fail "the captures do not show the lit slice"

@@ -4,6 +4,7 @@
 #include "tests/game/entities/player/PlayerLevelTest.h"
 #include "game/framework/GameCVars.h"
 #include "tests/support/NullRenderWorld.h"
+#include "tests/support/RecordingGui.h"
 #include "tests/support/RecordingRenderSystem.h"
 
 namespace {
@@ -84,6 +85,23 @@ TEST_F(PlayerViewDrawTest, TheTestMaterialIsDrawnInThirdPersonToo) {
 	}
 	pm_thirdPerson.SetBool(false);
 	g_testPostProcess.SetString("");
+}
+
+// The PDA drawn in place of the scene runs by the game's time, which no
+// scene gives the frame: its video follows the game however fast the frames.
+TEST_F(PlayerViewDrawTest, TheOpenPdaIsDrawnAtTheGamesTime) {
+	StartRoom();
+	RunUntil(5000);
+	axRecordingGui pda;
+	pda.draw = [this] { recorder.calls.push_back("pda"); };
+	player->pdaGui = &pda;
+	player->pdaOpen = true;
+	Draw();
+	const std::vector<std::string> drawn = {axStr::FormatRotating("time %d", gameLocal.time), "pda"};
+	EXPECT_EQ(recorder.calls, drawn);
+	EXPECT_EQ(pda.redraws, std::vector<int>{gameLocal.time});
+	player->pdaOpen = false;
+	player->pdaGui = nullptr;
 }
 
 // The low-health tunnel of a restored player, drawn as it was before the save.
