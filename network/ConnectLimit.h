@@ -8,15 +8,16 @@
 
 // Connects with a valid challenge per source address (its port aside),
 // over a bounded table of recent connecters: a client connects a few times
-// (once more after a pure exchange, again after a map change), while one
-// guessing another client's identifier from a port of its own would
-// connect again and again. At most LIMIT connects within WINDOW_MSEC are
-// let through from an address. An entry gives way once its window is
+// (once more after a pure exchange, again after a map change), and the
+// clients behind one address as many times each, while one guessing
+// another client's identifier from a port of its own would connect again
+// and again. At most LIMIT connects within WINDOW_MSEC are let through
+// from an address: every slot of the server may fill from one within it. An entry gives way once its window is
 // over; while the table is full, the addresses without an entry share one.
 class axConnectLimit {
 public:
 	static constexpr int MAX_SOURCES = 64;
-	static constexpr int LIMIT = 8;
+	static constexpr int LIMIT = 40;
 	static constexpr int WINDOW_MSEC = 10000;
 
 	axConnectLimit();

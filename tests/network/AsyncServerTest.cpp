@@ -417,10 +417,10 @@ TEST_F(axHeldDropTest, AClientWhoseRingOverflowsInTheGamesBroadcastIsDroppedAfte
 	axScriptedPeer silent(net, 12);
 	Join(sender);
 	Join(silent);
-	ASSERT_EQ(axAsyncNetwork::server.GetClientState(1), SCS_INGAME);
+	ASSERT_EQ(axAsyncNetwork::server.GetClientState(silent.slot), SCS_INGAME);
 	// Two lines a second, within the sender's budget: the silent client's
 	// ring fills in a few seconds.
-	for (int round = 0; round < 12 && axAsyncNetwork::server.GetClientState(1) == SCS_INGAME; round++) {
+	for (int round = 0; round < 12 && axAsyncNetwork::server.GetClientState(silent.slot) == SCS_INGAME; round++) {
 		for (int i = 0; i < 2; i++) {
 			axMsgBuffer<16> line;
 			line.WriteByte(CLIENT_RELIABLE_GAME);
@@ -437,11 +437,11 @@ TEST_F(axHeldDropTest, AClientWhoseRingOverflowsInTheGamesBroadcastIsDroppedAfte
 	for (const std::string &event : events) {
 		inside = event == "broadcast begins" ? true : (event == "broadcast ends" ? false : inside);
 		EXPECT_FALSE(inside && event.rfind("disconnect", 0) == 0) << event;
-		dropped |= event == "disconnect 1";
+		dropped |= event == "disconnect " + std::to_string(silent.slot);
 	}
 	EXPECT_TRUE(dropped);
-	EXPECT_EQ(axAsyncNetwork::server.GetClientState(1), SCS_ZOMBIE);
-	EXPECT_EQ(axAsyncNetwork::server.GetClientState(0), SCS_INGAME);
+	EXPECT_EQ(axAsyncNetwork::server.GetClientState(silent.slot), SCS_ZOMBIE);
+	EXPECT_EQ(axAsyncNetwork::server.GetClientState(sender.slot), SCS_INGAME);
 }
 
 // Reliable messages that compress so badly that not even an empty message
@@ -451,18 +451,19 @@ TEST_F(axHeldDropTest, ReliableMessagesThatFitNoMessageDropTheClient) {
 	SpawnDedicated();
 	axScriptedPeer peer(net, 21);
 	Join(peer);
-	ASSERT_EQ(axAsyncNetwork::server.GetClientState(0), SCS_INGAME);
+	ASSERT_EQ(axAsyncNetwork::server.GetClientState(peer.slot), SCS_INGAME);
 	axMsgBuffer<MAX_MESSAGE_SIZE> message;
 	// Zero words of 3 bits alone among others double in size.
 	for (int i = 0; i < 15000; i++) {
 		message.WriteByte(0x38);
 	}
-	axAsyncNetwork::server.SendReliableGameMessage(0, message);
+	axAsyncNetwork::server.SendReliableGameMessage(peer.slot, message);
 	common->Clear();
 	RunServer(1000);
-	EXPECT_NE(common->printed.find("client 0: its reliable messages no longer fit a message\n"), std::string::npos)
+	EXPECT_NE(common->printed.find("client " + std::to_string(peer.slot) + ": its reliable messages no longer fit a message\n"),
+		std::string::npos)
 		<< common->printed;
-	EXPECT_EQ(axAsyncNetwork::server.GetClientState(0), SCS_ZOMBIE);
+	EXPECT_EQ(axAsyncNetwork::server.GetClientState(peer.slot), SCS_ZOMBIE);
 }
 
 // Many user info changes of a client in one message reach every other
@@ -501,7 +502,7 @@ TEST_F(axAsyncServerTest, TheUserInfoChangesOfAFrameAreRelayedAsOneCopy) {
 	int copies = 0;
 	axDict last;
 	while (other.channel.GetReliableMessage(taken)) {
-		if (taken.ReadByte() == SERVER_RELIABLE_CLIENTINFO && taken.ReadByte() == 0) {
+		if (taken.ReadByte() == SERVER_RELIABLE_CLIENTINFO && taken.ReadByte() == changer.slot) {
 			copies++;
 			taken.ReadBits(1);
 			taken.ReadDeltaDict(last, nullptr);

@@ -4,7 +4,9 @@ stranger on a player's address, may send, for the network cases:
 
   abusive_peer.py chat PORT CHECKSUM     takes a slot under a name of 40
                                          characters and sends 122 chat
-                                         lines in one message; prints
+                                         lines of 120 in two messages
+                                         that reach the server within one
+                                         of its frames; prints
                                          "flooded", then "served" or
                                          "not served: REASON"
   abusive_peer.py userinfo PORT CHECKSUM takes a slot and sends 36 user
@@ -28,10 +30,10 @@ stranger on a player's address, may send, for the network cases:
                                          channel at sequences 100 to 356
                                          past its last ("swept")
   abusive_peer.py connect PORT CHECKSUM LOG
-                                         from a port of its own, 20
+                                         from a port of its own, 50
                                          connects under the identifier of
-                                         the client of LOG, 50 ms apart;
-                                         "connects N answered M taken"
+                                         the client of LOG, 20 ms apart;
+                                         "connects N answered M taken T"
                                          where taken counts the connect
                                          responses
   abusive_peer.py crowd PORT PASSWORD    one wrong remote console password
@@ -50,13 +52,15 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from net_peer import (HOST, CLIENT_RELIABLE_USERINFO, CLIENT_UNRELIABLE_EMPTY, BitReader, BitWriter, Peer, compress,  # noqa: E402
+from net_peer import (HOST, CLIENT_RELIABLE_GAME, CLIENT_RELIABLE_USERINFO, CLIENT_UNRELIABLE_EMPTY, BitReader, BitWriter, Peer, compress,  # noqa: E402
                       connectionless, text)
 from hostile_peer import GM_CHAT, open_socket, received, sources  # noqa: E402
 
 FLOOD_LINES = 122
 FLOOD_CHANGES = 36
 LONG = "1234567890" * 40
+# More than the server lets one address make in its window.
+CONNECTS = 50
 
 
 def joined(port, checksum, name, client_id):
@@ -84,19 +88,35 @@ def served(peer, seconds=4.0):
         print("not served: %s" % peer.disconnect_reason, flush=True)
 
 
+def in_one_frame(peer, messages):
+    """Reliable messages more than one message holds, sent as two messages
+    back to back, the second with the later half only: they reach the
+    server within one of its frames. True once all are acknowledged."""
+    records = []
+    for data in messages:
+        records.append((peer.channel.next_reliable, data))
+        peer.channel.next_reliable += 1
+    half = len(records) // 2
+    for _ in range(5):
+        for part in (records[:half], records[half:]):
+            peer.channel.sent_reliable = list(part)
+            peer.send_message(peer.header(CLIENT_UNRELIABLE_EMPTY).bytes())
+        peer.run(1.0)
+        if not peer.channel.sent_reliable:
+            return True
+    return False
+
+
 def chat(port, checksum):
     name = "m" * 40
     peer = joined(port, checksum, name, 0x4D4D)
     if not peer:
         return 1
-    # Letters whose bits compress: the message stays within the 16384 bytes
-    # a channel reassembles.
-    line = "m" * 75
-    for _ in range(FLOOD_LINES):
-        peer.queue_game_message(BitWriter().byte(GM_CHAT).string(name).string(line).bytes())
-    print("queued %d bytes" % peer.unacknowledged(), flush=True)
-    peer.settle(0, 20.0)
-    print("flooded", flush=True)
+    # Letters whose bits compress: each message stays within the 16384
+    # bytes a channel reassembles.
+    line = "m" * 120
+    chat = BitWriter().byte(CLIENT_RELIABLE_GAME).byte(GM_CHAT).string(name).string(line).bytes()
+    print("flooded" if in_one_frame(peer, [chat] * FLOOD_LINES) else "not taken", flush=True)
     served(peer)
     return 0
 
@@ -107,23 +127,9 @@ def userinfo(port, checksum):
         return 1
     changes = []
     for n in range(FLOOD_CHANGES):
-        message = BitWriter().byte(CLIENT_RELIABLE_USERINFO)
         # A delta against the server's copy: the changed key, then none removed.
-        message.string(LONG).string(str(n)).string("").string("")
-        changes.append((peer.channel.next_reliable, message.bytes()))
-        peer.channel.next_reliable += 1
-    # All of them do not fit one message beside the channel's own bytes: two
-    # messages back to back, the second with the later half only, reach the
-    # server within one of its frames.
-    half = FLOOD_CHANGES // 2
-    for _ in range(5):
-        for part in (changes[:half], changes[half:]):
-            peer.channel.sent_reliable = list(part)
-            peer.send_message(peer.header(CLIENT_UNRELIABLE_EMPTY).bytes())
-        peer.run(1.0)
-        if not peer.channel.sent_reliable:
-            break
-    print("flooded" if not peer.channel.sent_reliable else "not taken", flush=True)
+        changes.append(BitWriter().byte(CLIENT_RELIABLE_USERINFO).string(LONG).string(str(n)).string("").string("").bytes())
+    print("flooded" if in_one_frame(peer, changes) else "not taken", flush=True)
     served(peer)
     return 0
 
@@ -204,15 +210,15 @@ def connect(port, checksum, log):
         return 1
     challenge = reader.long()
     answered = taken = 0
-    for _ in range(20):
+    for _ in range(CONNECTS):
         peer.send(peer.connect_request(checksum, challenge))
-        for data in peer.receive(0.05):
+        for data in peer.receive(0.02):
             reader = BitReader(data)
             if reader.short() != -1:
                 continue
             answered += 1
             taken += reader.string() == "connectResponse"
-    print("connects 20 answered %d taken %d" % (answered, taken), flush=True)
+    print("connects %d answered %d taken %d" % (CONNECTS, answered, taken), flush=True)
     return 0
 
 
