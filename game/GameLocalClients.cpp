@@ -1,8 +1,11 @@
 // The clients' user info and persistent info, and the lookups by which
 // commands and the rules find a client's player.
+#include <cstring>
+
 #include "framework/Common.h"
 #include "game/GameLocal.h"
 #include "game/entities/player/Player.h"
+#include "lib/core/ControlChars.h"
 #include "lib/text/CmdArgs.h"
 
 namespace {
@@ -10,6 +13,51 @@ namespace {
 // A client number the session passes, kept inside the client slots.
 bool ValidClient(int clientNum) {
 	return clientNum >= 0 && clientNum < MAX_CLIENTS;
+}
+
+// What a client's user info may hold: every other player is sent a copy
+// whole as it enters the game, and all of them together must fit one
+// reliable message ring beside the rest of the greeting.
+constexpr int MAX_USERINFO_KEYS = 32;
+constexpr int MAX_USERINFO_KEY_LENGTH = 32;
+constexpr int MAX_USERINFO_VALUE_LENGTH = 128;
+// Keys and values with their terminators.
+constexpr int MAX_USERINFO_BYTES = 512;
+
+// The client's user info kept within those bounds, the game's own keys
+// (ui_) first, without control characters; true when anything changed.
+bool BoundUserInfo(int clientNum, axDict &info) {
+	axDict bounded;
+	int bytes = 0;
+	bool changed = false;
+	for (int pass = 0; pass < 2; pass++) {
+		for (int i = 0; i < info.GetNumKeyVals(); i++) {
+			const axKeyValue *kv = info.GetKeyVal(i);
+			const char *key = kv->GetKey().Text();
+			if ((axStr::CompareNoCaseN(key, "ui_", 3) == 0) != (pass == 0)) {
+				continue;
+			}
+			char value[MAX_USERINFO_VALUE_LENGTH + 1];
+			axStr::Copynz(value, kv->GetValue().Text(), sizeof(value));
+			axControlChars::Remove(value);
+			const int length = kv->GetKey().Length();
+			const int size = length + 1 + static_cast<int>(std::strlen(value)) + 1;
+			if (length > MAX_USERINFO_KEY_LENGTH || axControlChars::Present(key) || bounded.GetNumKeyVals() >= MAX_USERINFO_KEYS ||
+				bytes + size > MAX_USERINFO_BYTES) {
+				changed = true;
+				continue;
+			}
+			changed |= std::strcmp(value, kv->GetValue().Text()) != 0;
+			bounded.Set(key, value);
+			bytes += size;
+		}
+	}
+	if (changed) {
+		axLib::common->Printf("client %d: user info of %d keys kept to %d keys of %d bytes, without control characters\n",
+			clientNum, info.GetNumKeyVals(), bounded.GetNumKeyVals(), bytes);
+		info = bounded;
+	}
+	return changed;
 }
 
 }
@@ -44,6 +92,7 @@ const axDict *axGameLocal::SetUserInfo(int clientNum, const axDict &info, bool i
 				changed = true;
 			}
 		}
+		changed |= BoundUserInfo(clientNum, userInfo[clientNum]);
 		// A name of digits would read as a client number.
 		axStr name = userInfo[clientNum].GetString("ui_name");
 		if (axStr::IsNumeric(name.Text())) {

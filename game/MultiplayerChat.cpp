@@ -11,6 +11,7 @@
 #include "game/framework/GameCVars.h"
 #include "framework/services/UserInterface.h"
 #include "lib/core/BitMsg.h"
+#include "lib/core/ControlChars.h"
 #include "lib/text/CmdArgs.h"
 #include "lib/text/LangDict.h"
 #include "network/NetworkSystem.h"
@@ -162,6 +163,9 @@ void axMultiplayerGame::ReceiveClientChat(int clientNum, bool team, const axBitM
 		gameLocal.Printf("client %d: bad message: chat cut short\n", clientNum);
 		return;
 	}
+	// A line break or a terminal's escape would forge lines on every console.
+	axControlChars::Remove(claimed);
+	axControlChars::Remove(text);
 	const axPlayer *sender = PlayerAt(clientNum);
 	if (!sender) {
 		gameLocal.Printf("client %d: chat from a slot without a player - ignored\n", clientNum);

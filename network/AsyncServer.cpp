@@ -12,6 +12,7 @@
 #include "framework/session/Session.h"
 #include "framework/services/Game.h"
 #include "lib/core/Lib.h"
+#include "lib/core/Str.h"
 #include "lib/text/LangDict.h"
 #include "network/AsyncNetwork.h"
 #include "network/ClosedPort.h"
@@ -31,7 +32,8 @@ axAsyncServer::axAsyncServer()
 	  serverDataChecksum(0), localClientNum(-1), gameInitId(0), serverReloadingEngine(false), gameFrame(0), gameTime(0), gameTimeResidual(0),
 	  nextAsyncStatsTime(0),
 	  statsOutRate(), statsCurrent(0), statsAverageSum(0), statsMax(0), statsMaxIndex(0), rconAddress(),
-	  noRconOutput(false), nextHeartbeatTime(0) {
+	  noRconOutput(false), nextHeartbeatTime(0), dropHeld(), heldDropReason(), userInfoChanged(), userInfoWhole(),
+	  relayBudgets(), relaySource(-1), relayedBytes() {
 	std::memset(static_cast<void *>(challenges), 0, sizeof(challenges));
 	std::memset(static_cast<void *>(userCmds), 0, sizeof(userCmds));
 	for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
@@ -100,6 +102,7 @@ void axAsyncServer::Spawn() {
 		ClearClient(i);
 	}
 	answerLimit.Clear();
+	connectLimit.Clear();
 	rconGuard.Clear();
 	axLib::common->Printf("Server spawned on port %i.\n", serverPort->GetPort());
 	serverDataChecksum = static_cast<int32_t>(declManager->GetChecksum());
@@ -130,6 +133,10 @@ void axAsyncServer::StopServer() {
 		std::this_thread::sleep_for(std::chrono::milliseconds(STOP_FLUSH_MSEC));
 	}
 	axLib::fileSystem->ClearPureChecksums();
+	// The dictionaries' texts live in pools that end with the program.
+	for (axDict &info : relayedUserInfo) {
+		info.Clear();
+	}
 	// Inactive first: the session's stop stops the server again.
 	active = false;
 	session->Stop();
@@ -156,10 +163,17 @@ void axAsyncServer::ClearClient(int clientNum) {
 	client.snapshotSequence = 0;
 	client.ackSnapshotSequence = 0;
 	client.numDuplicatedUsercmds = 0;
+	dropHeld[clientNum] = false;
+	userInfoChanged[clientNum] = false;
 }
 
 void axAsyncServer::InitClient(int clientNum, int clientId, int clientRate) {
 	session->spawnData.userInfo[clientNum].Clear();
+	relayedUserInfo[clientNum].Clear();
+	userInfoChanged[clientNum] = false;
+	userInfoWhole[clientNum] = false;
+	relayBudgets[clientNum] = {};
+	dropHeld[clientNum] = false;
 	axServerClient &client = clients[clientNum];
 	client.clientId = clientId;
 	client.state = SCS_CONNECTED;
@@ -235,10 +249,34 @@ void axAsyncServer::DuplicateUsercmds(int frame, int time) {
 	}
 }
 
+void axAsyncServer::HoldDrop(int clientNum, const char *reason) {
+	if (!ValidClient(clientNum) || dropHeld[clientNum] || clients[clientNum].state <= SCS_ZOMBIE) {
+		return;
+	}
+	dropHeld[clientNum] = true;
+	axStr::Copynz(heldDropReason[clientNum], reason, MAX_DROP_REASON);
+}
+
+void axAsyncServer::DropHeldClients() {
+	// A drop tells the others and the game, which may hold more.
+	for (bool any = true; any;) {
+		any = false;
+		for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
+			if (dropHeld[i]) {
+				char reason[MAX_DROP_REASON];
+				axStr::Copynz(reason, heldDropReason[i], sizeof(reason));
+				DropClient(i, reason);
+				any = true;
+			}
+		}
+	}
+}
+
 void axAsyncServer::DropClient(int clientNum, const char *reason) {
 	if (!ValidClient(clientNum)) {
 		return;
 	}
+	dropHeld[clientNum] = false;
 	axServerClient &client = clients[clientNum];
 	if (client.state <= SCS_ZOMBIE) {
 		return;

@@ -6,13 +6,14 @@
 #include <cstdint>
 
 #include "framework/UsercmdGen.h"
+#include "lib/core/Dict.h"
+#include "network/ConnectLimit.h"
 #include "network/MsgChannel.h"
 #include "network/NetworkMessages.h"
 #include "network/RconGuard.h"
 #include "network/SenderLimit.h"
 #include "platform/NetAdr.h"
 
-class axDict;
 class axNetPort;
 class axStr;
 
@@ -107,6 +108,11 @@ public:
 	void ExecuteMapChange();
 
 	void DropClient(int clientNum, const char *reason);
+	// A drop the server decides on while the game may be running that
+	// client's code, or a broadcast is under way: the slot takes nothing
+	// more and is dropped by DropHeldClients, never inside the game.
+	void HoldDrop(int clientNum, const char *reason);
+	void DropHeldClients();
 	bool IsClientInGame(int clientNum) const;
 	int GetNumClients() const;
 	int GetNumIdleClients() const;
@@ -181,6 +187,8 @@ private:
 	// The answer of a connectionless request, or the disconnect of an unknown
 	// channel, counted against its sender's budget.
 	bool AllowAnswer(const netadr_t to);
+	// Whether a slot in use has a peer on the address (its port aside).
+	bool ClientOnAddress(const netadr_t from) const;
 	int DrawChallenge();
 
 	// Remote console
@@ -209,7 +217,9 @@ private:
 	bool SendPingToClient(int clientNum);
 	void SendGameInitToClient(int clientNum);
 	bool SendSnapshotToClient(int clientNum);
-	void SendDatagram(int clientNum, const axBitMsg &msg);
+	// The sequence sent, -1 for none; a client whose reliable messages no
+	// longer fit any message is dropped.
+	int SendDatagram(int clientNum, const axBitMsg &msg);
 	bool SendReliableMessage(int clientNum, const axBitMsg &msg);
 	// To the slots in game: only that one (all with -1), never the excepted one.
 	void SendReliableGameMessageTo(const axBitMsg &gameMsg, int only, int except);
@@ -217,6 +227,13 @@ private:
 	void SendPrintToClient(int clientNum, const char *text);
 	void SendUserInfoBroadcast(int userInfoNum, const axDict &info, bool sendToAll = false);
 	void SendUserInfoToClient(int clientNum, int userInfoNum, const axDict &info);
+	// Every user info changed since the last relay goes to the other clients
+	// in one copy.
+	void RelayUserInfo();
+	// Whether the client's messages may still make the server relay this
+	// second; what one relayed is counted by ChargeRelay.
+	bool RelayAllowed(int clientNum);
+	void ChargeRelay(int clientNum, int bytes);
 	void SendSyncedCvarsBroadcast(const axDict &cvars);
 	void SendSyncedCvarsToClient(int clientNum, const axDict &cvars);
 	void SendApplySnapshotToClient(int clientNum, int sequence);
@@ -262,6 +279,32 @@ private:
 	bool noRconOutput;
 	axRconGuard rconGuard;
 	int32_t nextHeartbeatTime;
+
+	// Clients that connect again and again from one address.
+	axConnectLimit connectLimit;
+
+	// Drops held until the game is out of the frame or broadcast (HoldDrop).
+	static constexpr int MAX_DROP_REASON = 256;
+	bool dropHeld[MAX_SERVER_CLIENTS];
+	char heldDropReason[MAX_SERVER_CLIENTS][MAX_DROP_REASON];
+
+	// The user infos changed since the last relay, whether each goes whole,
+	// and the copy the other clients hold of each.
+	bool userInfoChanged[MAX_SERVER_CLIENTS];
+	bool userInfoWhole[MAX_SERVER_CLIENTS];
+	axDict relayedUserInfo[MAX_SERVER_CLIENTS];
+
+	// What each client's messages made the server relay in this second:
+	// the most queued for any one other client.
+	struct relayBudget_t {
+		int32_t second;
+		int32_t bytes;
+	};
+	relayBudget_t relayBudgets[MAX_SERVER_CLIENTS];
+	// The client whose message is being handled, -1 for none, and the bytes
+	// queued for each client meanwhile.
+	int32_t relaySource;
+	int32_t relayedBytes[MAX_SERVER_CLIENTS];
 };
 
 #endif

@@ -27,6 +27,9 @@ constexpr int CHALLENGES_PER_NETWORK = 256;
 // A record between the pure list and the connect it leads to is never
 // replaced for so long after its challenge.
 constexpr int PURE_EXCHANGE_MSEC = 10000;
+// A slot whose client was heard this recently is its own: a connect for
+// it from another port is someone else's.
+constexpr int LIVE_SLOT_MSEC = 3000;
 
 // The same /24, or both the loopback address.
 bool SameNetwork(const netadr_t &a, const netadr_t &b) {
@@ -232,6 +235,12 @@ void axAsyncServer::ProcessConnectMessage(const netadr_t from, const axBitMsg &m
 	if (index < 0) {
 		return;
 	}
+	// Each connect may take a slot: one address guessing another client's
+	// identifier would connect again and again.
+	if (!connectLimit.Allow(from, serverTime)) {
+		Net_PrintLimited(from, "%s: connects too often, refused\n", Sys_NetAdrToString(from));
+		return;
+	}
 	axServerChallenge &record = challenges[index];
 	char guid[12];
 	msg.ReadString(guid, sizeof(guid));
@@ -268,10 +277,6 @@ void axAsyncServer::ProcessConnectMessage(const netadr_t from, const axBitMsg &m
 		PrintOOB(from, PRINT_MISC, "#str_04844");
 		return;
 	}
-	axLib::common->Printf("challenge from %s connecting with %d ping\n", Sys_NetAdrToString(from),
-		serverTime - record.pingTime);
-	record.connected = true;
-
 	int slot = -1;
 	for (int i = 0; i < MAX_SERVER_CLIENTS && slot < 0; i++) {
 		const axServerClient &client = clients[i];
@@ -280,6 +285,18 @@ void axAsyncServer::ProcessConnectMessage(const netadr_t from, const axBitMsg &m
 			slot = i;
 		}
 	}
+	// The same client again comes from its own port; while the slot's
+	// client still sends from that one, another port's connect is not it.
+	if (slot >= 0 && clients[slot].state != SCS_FREE && from.port != clients[slot].channel.GetRemoteAddress().port &&
+		serverTime - clients[slot].channel.GetIncomingTime() < LIVE_SLOT_MSEC) {
+		Net_PrintLimited(from, "%s: connect for the slot of a client still sending from another port, refused\n",
+			Sys_NetAdrToString(from));
+		return;
+	}
+	axLib::common->Printf("challenge from %s connecting with %d ping\n", Sys_NetAdrToString(from),
+		serverTime - record.pingTime);
+	record.connected = true;
+
 	for (int i = 0; i < MAX_SERVER_CLIENTS && slot < 0; i++) {
 		const axServerClient &client = clients[i];
 		if (client.state <= SCS_ZOMBIE && Sys_CompareNetAdrBase(from, client.channel.GetRemoteAddress())) {

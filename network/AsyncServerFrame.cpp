@@ -43,6 +43,7 @@ void axAsyncServer::RunFrame() {
 			if (ProcessMessage(from, msg)) {
 				return;
 			}
+			DropHeldClients();
 		}
 		gameTimeResidual += UpdateTime(100);
 	} while (newPacket || gameTimeResidual < GAME_TIC_MSEC);
@@ -87,6 +88,9 @@ void axAsyncServer::RunFrame() {
 		gameTime += GAME_TIC_MSEC;
 	}
 	DuplicateUsercmds(gameFrame, gameTime);
+	DropHeldClients();
+	RelayUserInfo();
+	DropHeldClients();
 
 	const bool rateChanged = axAsyncNetwork::serverMaxClientRate.IsModified();
 	const int maxRate = axAsyncNetwork::serverMaxClientRate.GetInteger();
@@ -113,6 +117,7 @@ void axAsyncServer::RunFrame() {
 			SendEmptyToClient(i);
 		}
 	}
+	DropHeldClients();
 
 	if (cvarSystem->GetCVarBool("com_showAsyncStats")) {
 		UpdateAsyncStatsAvg();
@@ -158,7 +163,11 @@ bool axAsyncServer::ProcessMessage(const netadr_t from, axBitMsg &msg) {
 		}
 	}
 	if (clientNum == MAX_SERVER_CLIENTS) {
-		if (AllowAnswer(from)) {
+		// A client the server has forgotten is told to stop. A sender on a
+		// client's address is not answered, whatever channel it names: were
+		// only the wrong ones answered, a stranger there would learn the
+		// right one by its silence.
+		if (!ClientOnAddress(from) && AllowAnswer(from)) {
 			unsigned char buffer[MAX_MESSAGE_SIZE];
 			axBitMsg reply;
 			reply.Init(buffer, sizeof(buffer));
@@ -173,15 +182,24 @@ bool axAsyncServer::ProcessMessage(const netadr_t from, axBitMsg &msg) {
 	if (!client.channel.Process(from, serverTime, msg, sequence)) {
 		return false;
 	}
-	if (client.state == SCS_ZOMBIE) {
+	if (client.state == SCS_ZOMBIE || dropHeld[clientNum]) {
 		return false;
 	}
 	client.lastPacketTime = serverTime;
 	ProcessReliableClientMessages(clientNum);
-	if (client.state == SCS_ZOMBIE) {
+	if (client.state == SCS_ZOMBIE || dropHeld[clientNum]) {
 		return false;
 	}
 	ProcessUnreliableClientMessage(clientNum, msg);
+	return false;
+}
+
+bool axAsyncServer::ClientOnAddress(const netadr_t from) const {
+	for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
+		if (clients[i].state != SCS_FREE && Sys_CompareNetAdrBase(from, clients[i].channel.GetRemoteAddress())) {
+			return true;
+		}
+	}
 	return false;
 }
 

@@ -1,9 +1,12 @@
 // What the server sends its clients through their channels, and what it
 // does with theirs.
+#include <cstring>
+
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "framework/session/Session.h"
 #include "framework/services/Game.h"
+#include "lib/core/ControlChars.h"
 #include "lib/core/Dict.h"
 #include "lib/core/Lib.h"
 #include "network/AsyncNetwork.h"
@@ -21,6 +24,10 @@ constexpr int MIN_SNAPSHOT_ROOM = MAX_MESSAGE_SIZE / 4;
 // The most one relayed user command takes, coded against the one before:
 // a game-time counter and nine fields, each with its change bit.
 constexpr int MAX_USERCMD_DELTA_BYTES = 20;
+// What one client's chat, votes and user info may make the server queue
+// for any other client in a second: a few long chat lines. A flood of them
+// in one message then never fills another client's reliable ring.
+constexpr int RELAY_BYTES_PER_SECOND = 4096;
 
 int Clamp(int value, int low, int high) {
 	return value < low ? low : (value > high ? high : value);
@@ -39,13 +46,18 @@ bool VeryVerbose() {
 // ---- reliable messages
 
 bool axAsyncServer::SendReliableMessage(int clientNum, const axBitMsg &msg) {
-	if (clientNum == localClientNum) {
+	if (clientNum == localClientNum || dropHeld[clientNum]) {
 		return false;
 	}
 	if (!clients[clientNum].channel.SendReliableMessage(msg)) {
+		// The game may be broadcasting, with this client's player in its
+		// code: it goes once the game is out of it.
 		clients[clientNum].channel.ClearReliableMessages();
-		DropClient(clientNum, "#str_07136");
+		HoldDrop(clientNum, "#str_07136");
 		return false;
+	}
+	if (relaySource >= 0) {
+		relayedBytes[clientNum] += msg.GetSize();
 	}
 	return true;
 }
@@ -83,26 +95,43 @@ void axAsyncServer::SendUserInfoBroadcast(int userInfoNum, const axDict &info, b
 		cvarSystem->SetCVarsFromDict(sent);
 		cvarSystem->ClearModifiedFlags(CVAR_USERINFO);
 	}
-	axDict &stored = session->spawnData.userInfo[userInfoNum];
-	unsigned char buffer[MAX_MESSAGE_SIZE];
-	axBitMsg msg;
-	msg.Init(buffer, sizeof(buffer));
-	msg.WriteByte(SERVER_RELIABLE_CLIENTINFO);
-	msg.WriteByte(userInfoNum);
-	const bool whole = changed || sendToAll;
-	if (whole) {
-		msg.WriteBits(0, 1);
-		msg.WriteDeltaDict(sent, nullptr);
-	} else {
-		msg.WriteBits(1, 1);
-		msg.WriteDeltaDict(sent, &stored);
-	}
-	for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
-		if (Connected(i) && (whole || i != userInfoNum)) {
-			SendReliableMessage(i, msg);
+	// Relayed with the frame's other changes: a client that changes its
+	// info many times in one message costs the others one copy.
+	session->spawnData.userInfo[userInfoNum] = sent;
+	userInfoChanged[userInfoNum] = true;
+	userInfoWhole[userInfoNum] |= changed || sendToAll;
+}
+
+void axAsyncServer::RelayUserInfo() {
+	for (int n = 0; n < MAX_SERVER_CLIENTS; n++) {
+		if (!userInfoChanged[n]) {
+			continue;
 		}
+		userInfoChanged[n] = false;
+		const axDict &info = session->spawnData.userInfo[n];
+		unsigned char buffer[MAX_MESSAGE_SIZE];
+		axBitMsg msg;
+		msg.Init(buffer, sizeof(buffer));
+		msg.WriteByte(SERVER_RELIABLE_CLIENTINFO);
+		msg.WriteByte(n);
+		// A delta against what the others were sent last takes any copy
+		// between to this one.
+		const bool whole = userInfoWhole[n];
+		userInfoWhole[n] = false;
+		if (whole) {
+			msg.WriteBits(0, 1);
+			msg.WriteDeltaDict(info, nullptr);
+		} else {
+			msg.WriteBits(1, 1);
+			msg.WriteDeltaDict(info, &relayedUserInfo[n]);
+		}
+		for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
+			if (Connected(i) && (whole || i != n)) {
+				SendReliableMessage(i, msg);
+			}
+		}
+		relayedUserInfo[n] = info;
 	}
-	stored = sent;
 }
 
 void axAsyncServer::UpdateUI(int clientNum) {
@@ -208,8 +237,26 @@ void axAsyncServer::LocalClientSendReliableMessage(const axBitMsg &msg) {
 
 // ---- unreliable messages
 
-void axAsyncServer::SendDatagram(int clientNum, const axBitMsg &msg) {
-	clients[clientNum].channel.SendMessage(*serverPort, serverTime, msg);
+int axAsyncServer::SendDatagram(int clientNum, const axBitMsg &msg) {
+	axMsgChannel &channel = clients[clientNum].channel;
+	int sequence = channel.SendMessage(*serverPort, serverTime, msg);
+	if (sequence >= 0 || !channel.LastSendTooLarge()) {
+		return sequence;
+	}
+	// Too large: when not even an empty message fits beside the reliable
+	// messages, they would hold the channel for good.
+	unsigned char buffer[16];
+	axBitMsg empty;
+	empty.Init(buffer, sizeof(buffer));
+	empty.WriteLong(gameInitId);
+	empty.WriteByte(SERVER_UNRELIABLE_EMPTY);
+	sequence = channel.SendMessage(*serverPort, serverTime, empty);
+	if (sequence < 0 && channel.LastSendTooLarge()) {
+		axLib::common->Printf("client %d: its reliable messages no longer fit a message\n", clientNum);
+		channel.ClearReliableMessages();
+		HoldDrop(clientNum, "#str_07136");
+	}
+	return sequence;
 }
 
 bool axAsyncServer::SendEmptyToClient(int clientNum, bool force) {
@@ -275,7 +322,7 @@ void axAsyncServer::SendGameInitToClient(int clientNum) {
 	msg.WriteLong(gameFrame);
 	msg.WriteLong(gameTime);
 	msg.WriteDeltaDict(session->spawnData.serverInfo, nullptr);
-	client.gameInitSequence = client.channel.SendMessage(*serverPort, serverTime, msg);
+	client.gameInitSequence = SendDatagram(clientNum, msg);
 }
 
 bool axAsyncServer::SendSnapshotToClient(int clientNum) {
@@ -350,7 +397,16 @@ void axAsyncServer::ProcessReliableClientMessages(int clientNum) {
 	axBitMsg msg;
 	msg.Init(buffer, sizeof(buffer));
 	while (client.channel.GetReliableMessage(msg)) {
-		switch (msg.ReadByte()) {
+		// A client being dropped is heard no more.
+		if (dropHeld[clientNum]) {
+			continue;
+		}
+		const int id = msg.ReadByte();
+		const bool relays = id == CLIENT_RELIABLE_USERINFO || id > CLIENT_RELIABLE_DISCONNECT;
+		if (relays && !RelayAllowed(clientNum)) {
+			continue;
+		}
+		switch (id) {
 		case CLIENT_RELIABLE_PURE:
 			ProcessReliablePure(clientNum, msg);
 			break;
@@ -358,22 +414,55 @@ void axAsyncServer::ProcessReliableClientMessages(int clientNum) {
 			axDict info;
 			msg.ReadDeltaDict(info, &session->spawnData.userInfo[clientNum]);
 			SendUserInfoBroadcast(clientNum, info);
+			// One copy of it for each of the others, at the frame's relay.
+			ChargeRelay(clientNum, msg.GetSize());
 			break;
 		}
 		case CLIENT_RELIABLE_PRINT: {
 			char text[1024];
 			msg.ReadString(text, sizeof(text));
+			// One line of the client's, forging none of the server's.
+			axControlChars::Remove(text);
 			axLib::common->Printf("%s\n", text);
 			break;
 		}
 		case CLIENT_RELIABLE_DISCONNECT:
 			DropClient(clientNum, "#str_07138");
 			break;
-		default:
+		default: {
+			relaySource = clientNum;
+			std::memset(relayedBytes, 0, sizeof(relayedBytes));
 			game->ServerProcessReliableMessage(clientNum, msg);
+			relaySource = -1;
+			int most = 0;
+			for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
+				most = i != clientNum && relayedBytes[i] > most ? relayedBytes[i] : most;
+			}
+			ChargeRelay(clientNum, most);
 			break;
 		}
+		}
 	}
+}
+
+bool axAsyncServer::RelayAllowed(int clientNum) {
+	relayBudget_t &budget = relayBudgets[clientNum];
+	const int second = realTime / 1000;
+	if (budget.second != second) {
+		budget.second = second;
+		budget.bytes = 0;
+	}
+	if (budget.bytes < RELAY_BYTES_PER_SECOND) {
+		return true;
+	}
+	Net_PrintLimited(clients[clientNum].channel.GetRemoteAddress(),
+		"client %d: its messages would make the server relay more than %d bytes a second: refused\n", clientNum,
+		RELAY_BYTES_PER_SECOND);
+	return false;
+}
+
+void axAsyncServer::ChargeRelay(int clientNum, int bytes) {
+	relayBudgets[clientNum].bytes += bytes;
 }
 
 void axAsyncServer::ProcessUnreliableClientMessage(int clientNum, const axBitMsg &msg) {
@@ -406,6 +495,10 @@ void axAsyncServer::ProcessUnreliableClientMessage(int clientNum, const axBitMsg
 	}
 	client.ackSnapshotSequence = msg.ReadLong();
 	if (client.state == SCS_CONNECTED) {
+		// The others' user infos go whole as they are now: the relay of the
+		// changes before goes first, so that no later delta meets a copy
+		// it was not made against.
+		RelayUserInfo();
 		client.state = SCS_INGAME;
 		for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
 			if (i != clientNum && Connected(i)) {
@@ -422,7 +515,7 @@ void axAsyncServer::ProcessUnreliableClientMessage(int clientNum, const axBitMsg
 		}
 	}
 	// The initial reliable burst may have dropped the client.
-	if (client.state == SCS_ZOMBIE) {
+	if (client.state == SCS_ZOMBIE || dropHeld[clientNum]) {
 		return;
 	}
 	const int id = msg.ReadByte();

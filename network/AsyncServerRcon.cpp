@@ -26,9 +26,9 @@ void axAsyncServer::ProcessRemoteConsoleMessage(const netadr_t from, const axBit
 	char password[RCON_FIELD_SIZE];
 	msg.ReadString(password, sizeof(password));
 	if (axStr::CompareNoCase(password, axAsyncNetwork::serverRemoteConsolePassword.GetString())) {
-		if (rconGuard.Wrong(from, realTime)) {
+		if (const int silence = rconGuard.Wrong(from, realTime)) {
 			axLib::common->Printf("rcon: %d wrong passwords from %s, no answers to it for %d seconds\n",
-				axRconGuard::WRONG_LIMIT, Sys_NetAdrToString(from), axRconGuard::SILENCE_MSEC / 1000);
+				axRconGuard::WRONG_LIMIT, Sys_NetAdrToString(from), silence / 1000);
 		}
 		PrintOOB(from, PRINT_MISC, "#str_04847");
 		return;

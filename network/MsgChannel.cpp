@@ -36,6 +36,12 @@ constexpr int COMPRESSED_BUFFER_SIZE = MAX_MESSAGE_SIZE * 2;
 // waits out. Datagrams carry no checksum: a sequence field hit on the way,
 // or forged, would leave every real datagram after it "out of order".
 constexpr int SEQUENCE_WINDOW = 256;
+// How far past the last accepted sequence a datagram from another port may
+// lie: a translation on the way changes the port between two datagrams of
+// a peer, so its next ones follow on with a few lost at most. A stranger
+// on the peer's address that must guess the sequence far more rarely
+// lands so close.
+constexpr int PORT_CHANGE_WINDOW = 32;
 
 bool ShowDrops() {
 	return net_channelShowPackets.GetBool() || net_channelShowDrop.GetBool();
@@ -129,7 +135,7 @@ axMsgChannel::axMsgChannel()
 	: peerAddress(), channelId(-1), maxOutgoingRate(0), compressor(nullptr), lastSendTime(0), pendingSendBytes(0),
 	  outgoingRateTime(0), outgoingRateBytes(0), incomingRateTime(0), incomingRateBytes(0),
 	  outgoingCompression(0.0f), incomingCompression(0.0f), receivedPacketCount(0.0f), droppedPacketCount(0.0f),
-	  packetLossTime(0), outgoingSequence(0), incomingSequence(0), incomingTime(0), fragmentsPending(false), nextFragmentStart(0),
+	  packetLossTime(0), outgoingSequence(0), incomingSequence(0), incomingTime(0), lastSendTooLarge(false), fragmentsPending(false), nextFragmentStart(0),
 	  unsentBuffer(), assemblySequence(0), assemblyLength(0), assemblyBuffer() {
 	peerAddress.type = NA_BAD;
 	unsentMessage.Init(unsentBuffer, sizeof(unsentBuffer));
@@ -221,6 +227,7 @@ bool axMsgChannel::WriteMessageData(axBitMsg &out, const axBitMsg &msg) {
 }
 
 int axMsgChannel::SendMessage(axNetPort &port, int time, const axBitMsg &msg) {
+	lastSendTooLarge = false;
 	if (peerAddress.type == NA_BAD || !compressor) {
 		return -1;
 	}
@@ -229,6 +236,7 @@ int axMsgChannel::SendMessage(axNetPort &port, int time, const axBitMsg &msg) {
 	}
 	const int totalLength = 8 + reliableSendQueue.GetTotalSize() + msg.GetSize();
 	if (totalLength > MAX_MESSAGE_SIZE) {
+		lastSendTooLarge = true;
 		axLib::common->Printf("axMsgChannel::SendMessage: message too large, length = %i\n", totalLength);
 		return -1;
 	}
@@ -237,6 +245,7 @@ int axMsgChannel::SendMessage(axNetPort &port, int time, const axBitMsg &msg) {
 
 	if (totalLength >= FRAGMENT_SIZE) {
 		if (!WriteMessageData(unsentMessage, msg)) {
+			lastSendTooLarge = true;
 			return -1;
 		}
 		nextFragmentStart = 0;
@@ -248,6 +257,7 @@ int axMsgChannel::SendMessage(axNetPort &port, int time, const axBitMsg &msg) {
 	unsentMessage.WriteShort(channelId);
 	unsentMessage.WriteLong(outgoingSequence);
 	if (!WriteMessageData(unsentMessage, msg)) {
+		lastSendTooLarge = true;
 		return -1;
 	}
 	port.SendPacket(peerAddress, unsentMessage.GetData(), unsentMessage.GetSize());
@@ -327,6 +337,13 @@ bool axMsgChannel::Process(const netadr_t from, int time, axBitMsg &msg, int &se
 		if (ShowDrops()) {
 			axLib::common->Printf("%s: packet %i too far ahead of %i\n", Sys_NetAdrToString(peerAddress), received,
 				incomingSequence);
+		}
+		return false;
+	}
+	if (from.port != peerAddress.port && static_cast<int64_t>(received) - incomingSequence > PORT_CHANGE_WINDOW) {
+		if (ShowDrops()) {
+			axLib::common->Printf("%s: packet %i from another port too far ahead of %i\n", Sys_NetAdrToString(from),
+				received, incomingSequence);
 		}
 		return false;
 	}

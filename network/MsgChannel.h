@@ -91,6 +91,10 @@ public:
 	bool UnsentFragmentsLeft() const { return fragmentsPending; }
 	// The bytes of reliable messages that ride along with the next message.
 	int GetReliableSendSize() const { return reliableSendQueue.GetTotalSize(); }
+	// When the last whole message was accepted (the owner's time).
+	int GetIncomingTime() const { return incomingTime; }
+	// Whether the last SendMessage refused its message as too large to go.
+	bool LastSendTooLarge() const { return lastSendTooLarge; }
 
 	// Whether the rate limit lets the next datagram go at time.
 	bool ReadyToSend(int time) const;
@@ -101,7 +105,8 @@ public:
 	// msg's buffer (MAX_MESSAGE_SIZE bytes) receives the payload, read from
 	// the unreliable part on. True when a whole message was accepted; until
 	// then the peer's port, the sequences and the acknowledgements stay as
-	// they were.
+	// they were. One from another port than the peer's is taken only when
+	// its sequence follows closely on the last one accepted.
 	bool Process(const netadr_t from, int time, axBitMsg &msg, int &sequence);
 	// Messages of at least one byte; false when the ring is full.
 	bool SendReliableMessage(const axBitMsg &msg);
@@ -147,6 +152,8 @@ private:
 	int32_t incomingSequence;
 	// When the last whole message was accepted.
 	int32_t incomingTime;
+
+	bool lastSendTooLarge;
 
 	bool fragmentsPending;
 	int32_t nextFragmentStart;

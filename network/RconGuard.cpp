@@ -24,7 +24,7 @@ int axRconGuard::IndexOf(const netadr_t &address) const {
 
 bool axRconGuard::Silenced(const source_t &source, int time) {
 	// Differences, not stamps, so a clock that wraps does not lock for good.
-	return source.silent && time - source.silentSince < SILENCE_MSEC;
+	return source.silent && time - source.silentSince < source.silence;
 }
 
 int axRconGuard::Expired(int time) const {
@@ -50,7 +50,7 @@ bool axRconGuard::Allowed(const netadr_t &address, int time) const {
 	return !Silenced(Counting(address, time), time);
 }
 
-bool axRconGuard::Wrong(const netadr_t &address, int time) {
+int axRconGuard::Wrong(const netadr_t &address, int time) {
 	int index = IndexOf(address);
 	if (index < 0 && numSources < MAX_SOURCES) {
 		index = numSources++;
@@ -76,10 +76,11 @@ bool axRconGuard::Wrong(const netadr_t &address, int time) {
 		source->firstWrong = time;
 	}
 	if (++source->wrong < WRONG_LIMIT) {
-		return false;
+		return 0;
 	}
 	source->wrong = 0;
 	source->silent = true;
 	source->silentSince = time;
-	return true;
+	source->silence = source == &shared ? SHARED_SILENCE_MSEC : SILENCE_MSEC;
+	return source->silence;
 }

@@ -13,20 +13,24 @@
 // at all for SILENCE_MSEC. Other addresses are not affected. An entry gives
 // way only once its window and its silence are over, so rotating sources
 // lift no one's limit; while the table is full, the addresses without an
-// entry share one, and together guess no more than one address may.
+// entry share one, and together guess no more than one address may. That
+// one is silenced for SHARED_SILENCE_MSEC only: strangers who filled the
+// table keep an administrator arriving from a new address out for a few
+// seconds at most, not for a minute.
 class axRconGuard {
 public:
 	static constexpr int MAX_SOURCES = 64;
 	static constexpr int WRONG_LIMIT = 5;
 	static constexpr int WRONG_WINDOW_MSEC = 60000;
 	static constexpr int SILENCE_MSEC = 60000;
+	static constexpr int SHARED_SILENCE_MSEC = 5000;
 
 	axRconGuard();
 	void Clear();
 	// Whether a request from the address at time (ms) is looked at.
 	bool Allowed(const netadr_t &address, int time) const;
-	// Counts a wrong password; true when it starts the address's silence.
-	bool Wrong(const netadr_t &address, int time);
+	// Counts a wrong password; the silence it starts in ms, 0 for none.
+	int Wrong(const netadr_t &address, int time);
 
 private:
 	struct source_t {
@@ -34,6 +38,7 @@ private:
 		int32_t firstWrong;
 		int32_t wrong;
 		int32_t silentSince;
+		int32_t silence;
 		bool silent;
 	};
 	// The address's entry, -1 when it has none.

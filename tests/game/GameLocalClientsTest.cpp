@@ -64,6 +64,36 @@ TEST_F(GameLocalClientsTest, NamesThatReadAsNumbersOrRepeatAnotherGetUnderscores
 	EXPECT_FALSE(gameLocal.isClient);
 }
 
+// A client's user info loses its control characters, its keys beyond
+// their length and number, its values beyond theirs and what the whole
+// may not hold, the game's own keys kept first; one line says so.
+TEST_F(GameLocalClientsTest, AClientsUserInfoIsKeptToItsBounds) {
+	game->SpawnPlayer(1);
+	axDict info;
+	info.Set("ui_name", "eve\nserver: alice was kicked\x1b[2J\a");
+	info.Set(std::string(400, '1').c_str(), "x");
+	info.Set("note", std::string(400, '2').c_str());
+	for (int i = 0; i < 40; i++) {
+		info.Set(("k" + std::to_string(i)).c_str(), "v");
+	}
+	info.Set("ui_team", "Blue");
+	const axDict *changed = game->SetUserInfo(1, info, false, true);
+	ASSERT_NE(changed, nullptr);
+	EXPECT_STREQ(changed->GetString("ui_name"), "eveserver: alice was kicked[2J");
+	EXPECT_STREQ(changed->GetString("ui_team"), "Blue");
+	EXPECT_EQ(changed->FindKey(std::string(400, '1').c_str()), nullptr);
+	EXPECT_EQ(std::string(changed->GetString("note")), std::string(128, '2'));
+	EXPECT_LE(changed->GetNumKeyVals(), 32);
+	int bytes = 0;
+	for (int i = 0; i < changed->GetNumKeyVals(); i++) {
+		bytes += changed->GetKeyVal(i)->GetKey().Length() + changed->GetKeyVal(i)->GetValue().Length() + 2;
+	}
+	EXPECT_LE(bytes, 512);
+	// Left alone, the same info is stored as it came.
+	EXPECT_EQ(game->SetUserInfo(1, info, false, false), nullptr);
+	EXPECT_EQ(gameLocal.userInfo[1].GetNumKeyVals(), info.GetNumKeyVals());
+}
+
 TEST_F(GameLocalClientsTest, TheLookupsFindPlayersByNameNumberAndTurn) {
 	Players({{1, "^1Red"}, {3, "Blue"}});
 	EXPECT_EQ(gameLocal.numClients, 4);

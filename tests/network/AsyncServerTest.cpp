@@ -365,3 +365,149 @@ TEST_F(axAsyncServerTest, AListenServersOwnMessageReachesItsServer) {
 }
 
 }
+
+namespace {
+
+// A game that answers every client message with a broadcast of 2000 bytes,
+// as a flood of chat lines would make it.
+class axBroadcastingGame : public axStandInGame {
+public:
+	void ServerProcessReliableMessage(int clientNum, const axBitMsg &msg) override {
+		axStandInGame::ServerProcessReliableMessage(clientNum, msg);
+		events.push_back("broadcast begins");
+		axMsgBuffer<2048> relayed;
+		for (int i = 0; i < 2000; i++) {
+			relayed.WriteByte(i & 0x7f);
+		}
+		axAsyncNetwork::server.SendReliableGameMessage(-1, relayed);
+		events.push_back("broadcast ends");
+	}
+};
+
+class axHeldDropTest : public axNetworkTest {
+protected:
+	void SetUp() override {
+		axNetworkTest::SetUp();
+		game = &broadcasting;
+	}
+	// A peer in game in the next slot.
+	void Join(axScriptedPeer &peer) {
+		TestSys().milliseconds += 50;
+		peer.Challenge();
+		axAsyncNetwork::server.RunFrame();
+		peer.Receive(0);
+		peer.Connect();
+		axAsyncNetwork::server.RunFrame();
+		peer.Receive(0);
+		peer.SendEmpty(0);
+		RunServer(20);
+		peer.Receive(0);
+	}
+	axBroadcastingGame broadcasting;
+};
+
+}
+
+// The broadcasts of one client's messages overfill a silent client's ring:
+// that client is dropped once the game is out of the message it handles,
+// never inside it, and the sender stays.
+TEST_F(axHeldDropTest, AClientWhoseRingOverflowsInTheGamesBroadcastIsDroppedAfterIt) {
+	SpawnDedicated();
+	axScriptedPeer sender(net, 11);
+	axScriptedPeer silent(net, 12);
+	Join(sender);
+	Join(silent);
+	ASSERT_EQ(axAsyncNetwork::server.GetClientState(silent.slot), SCS_INGAME);
+	// Two lines a second, within the sender's budget: the silent client's
+	// ring fills in a few seconds.
+	for (int round = 0; round < 12 && axAsyncNetwork::server.GetClientState(silent.slot) == SCS_INGAME; round++) {
+		for (int i = 0; i < 2; i++) {
+			axMsgBuffer<16> line;
+			line.WriteByte(CLIENT_RELIABLE_GAME);
+			line.WriteByte(i);
+			sender.channel.SendReliableMessage(line);
+		}
+		sender.SendEmpty(0);
+		RunServer(500);
+		sender.Receive(0);
+	}
+	const std::vector<std::string> &events = broadcasting.events;
+	bool inside = false;
+	bool dropped = false;
+	for (const std::string &event : events) {
+		inside = event == "broadcast begins" ? true : (event == "broadcast ends" ? false : inside);
+		EXPECT_FALSE(inside && event.rfind("disconnect", 0) == 0) << event;
+		dropped |= event == "disconnect " + std::to_string(silent.slot);
+	}
+	EXPECT_TRUE(dropped);
+	EXPECT_EQ(axAsyncNetwork::server.GetClientState(silent.slot), SCS_ZOMBIE);
+	EXPECT_EQ(axAsyncNetwork::server.GetClientState(sender.slot), SCS_INGAME);
+}
+
+// Reliable messages that compress so badly that not even an empty message
+// fits beside them would hold the channel for good: the client is dropped
+// with a line instead.
+TEST_F(axHeldDropTest, ReliableMessagesThatFitNoMessageDropTheClient) {
+	SpawnDedicated();
+	axScriptedPeer peer(net, 21);
+	Join(peer);
+	ASSERT_EQ(axAsyncNetwork::server.GetClientState(peer.slot), SCS_INGAME);
+	axMsgBuffer<MAX_MESSAGE_SIZE> message;
+	// Zero words of 3 bits alone among others double in size.
+	for (int i = 0; i < 15000; i++) {
+		message.WriteByte(0x38);
+	}
+	axAsyncNetwork::server.SendReliableGameMessage(peer.slot, message);
+	common->Clear();
+	RunServer(1000);
+	EXPECT_NE(common->printed.find("client " + std::to_string(peer.slot) + ": its reliable messages no longer fit a message\n"),
+		std::string::npos)
+		<< common->printed;
+	EXPECT_EQ(axAsyncNetwork::server.GetClientState(peer.slot), SCS_ZOMBIE);
+}
+
+// Many user info changes of a client in one message reach every other
+// client as one copy with the last of them.
+TEST_F(axAsyncServerTest, TheUserInfoChangesOfAFrameAreRelayedAsOneCopy) {
+	SpawnDedicated();
+	axScriptedPeer changer(net, 31);
+	axScriptedPeer other(net, 32);
+	for (axScriptedPeer *peer : {&changer, &other}) {
+		TestSys().milliseconds += 50;
+		peer->Challenge();
+		axAsyncNetwork::server.RunFrame();
+		peer->Receive(0);
+		peer->Connect();
+		axAsyncNetwork::server.RunFrame();
+		peer->Receive(0);
+		peer->SendEmpty(0);
+		RunServer(20);
+	}
+	RunServer(100);
+	other.Receive(0);
+	axMsgBuffer<MAX_MESSAGE_SIZE> taken;
+	while (other.channel.GetReliableMessage(taken)) {
+	}
+	for (int i = 0; i < 10; i++) {
+		axMsgBuffer<64> change;
+		change.WriteByte(CLIENT_RELIABLE_USERINFO);
+		axDict info;
+		info.SetInt("ui_note", i);
+		change.WriteDeltaDict(info, nullptr);
+		changer.channel.SendReliableMessage(change);
+	}
+	changer.SendEmpty(0);
+	RunServer(100);
+	other.Receive(0);
+	int copies = 0;
+	axDict last;
+	while (other.channel.GetReliableMessage(taken)) {
+		if (taken.ReadByte() == SERVER_RELIABLE_CLIENTINFO && taken.ReadByte() == changer.slot) {
+			copies++;
+			taken.ReadBits(1);
+			taken.ReadDeltaDict(last, nullptr);
+		}
+	}
+	EXPECT_EQ(copies, 1);
+	EXPECT_STREQ(last.GetString("ui_note"), "9");
+}

@@ -262,6 +262,48 @@ TEST(MsgChannel, ADatagramFromANewPortMovesTheChannelThere) {
 	EXPECT_EQ(pair.b.GetRemoteAddress().port, 27999);
 }
 
+
+// A datagram from another port whose sequence lies far past the last one
+// accepted is refused whole: the channel keeps its port, its sequence and
+// its peer's next datagram. One close behind it moves the port.
+TEST(MsgChannel, ADatagramFromAnotherPortFarAheadLeavesTheChannelWhereItWas) {
+	axCommonRecording common;
+	axChannelPair pair;
+	Net_ClearLimitedLines();
+	ASSERT_TRUE(pair.Started());
+	axMsgBuffer<64> msg;
+	axChannelPair::Fill(msg, 4);
+	for (int i = 0; i < 40; i++) {
+		pair.a.SendMessage(pair.portA, 0, msg);
+	}
+	axMemoryNet::datagram_t far = pair.net.sent.back();
+	far.from.port = 27999;
+	pair.portB.queue.clear();
+	pair.portB.queue.push_back(far);
+	EXPECT_TRUE(pair.Receive(pair.portB, pair.b, 0).empty());
+	EXPECT_EQ(pair.b.GetRemoteAddress().port, 27001);
+	EXPECT_EQ(pair.b.GetIncomingSequence(), 1);
+	EXPECT_EQ(common->printed, "");
+	axMemoryNet::datagram_t near = pair.net.sent[pair.net.sent.size() - 40];
+	near.from.port = 27999;
+	pair.portB.queue.push_back(near);
+	EXPECT_EQ(pair.Receive(pair.portB, pair.b, 0).size(), 1u);
+	EXPECT_EQ(pair.b.GetRemoteAddress().port, 27999);
+}
+
+// A refusal for size says so, and the next message that goes clears it.
+TEST(MsgChannel, ARefusalForSizeIsToldApartFromASend) {
+	axCommonRecording common;
+	axChannelPair pair;
+	axMsgBuffer<MAX_MESSAGE_SIZE + 8> msg;
+	axChannelPair::Fill(msg, 16377);
+	EXPECT_EQ(pair.a.SendMessage(pair.portA, 0, msg), -1);
+	EXPECT_TRUE(pair.a.LastSendTooLarge());
+	axChannelPair::Fill(msg, 4);
+	EXPECT_EQ(pair.a.SendMessage(pair.portA, 0, msg), 1);
+	EXPECT_FALSE(pair.a.LastSendTooLarge());
+}
+
 }
 
 namespace {

@@ -58,6 +58,32 @@ TEST(NetLimits, RotatingGuessersLiftNoOnesSilence) {
 	}
 }
 
+// Strangers who fill the table with one guess each, then silence the
+// shared entry, keep a new address out for a few seconds, not a minute;
+// guessers without an entry still get no more than one address would.
+TEST(NetLimits, AFullTableSilencesANewcomerForAFewSecondsOnly) {
+	axRconGuard guard;
+	int time = 1000;
+	for (int i = 0; i < axRconGuard::MAX_SOURCES; i++) {
+		guard.Wrong(Source(100 + i), time);
+	}
+	int shared = 0;
+	for (int i = 0; i < 3 * axRconGuard::WRONG_LIMIT; i++) {
+		const netadr_t stranger = Source(1000 + i);
+		if (guard.Allowed(stranger, time)) {
+			shared++;
+			guard.Wrong(stranger, time);
+		}
+	}
+	EXPECT_EQ(shared, axRconGuard::WRONG_LIMIT);
+	const netadr_t administrator = Source(5000);
+	EXPECT_FALSE(guard.Allowed(administrator, time));
+	EXPECT_TRUE(guard.Allowed(administrator, time + axRconGuard::SHARED_SILENCE_MSEC));
+	EXPECT_LE(axRconGuard::SHARED_SILENCE_MSEC, 5000);
+	// The table's own guessers keep their entries and limits.
+	EXPECT_TRUE(guard.Allowed(Source(100), time + axRconGuard::SHARED_SILENCE_MSEC));
+}
+
 // A sender past its budget stays refused however many others ask after
 // it; senders without room in the table share one budget; all together
 // draw at most the total, past which a quiet sender is still answered.

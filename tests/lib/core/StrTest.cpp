@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "lib/core/ControlChars.h"
 #include "lib/math/Vector.h"
 
 namespace {
@@ -217,6 +218,20 @@ TEST(Str, ColorEscapes) {
 	EXPECT_EQ(axStr::ColorForIndex('a'), axVec4(1.0f, 0.0f, 0.0f, 1.0f));
 	EXPECT_EQ(axStr::ColorForIndex('8'), axVec4(0.5f, 0.5f, 0.5f, 1.0f));
 	EXPECT_EQ(axStr::ColorForIndex(16), axVec4(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+// A peer's text keeps its colours but no line break, carriage return,
+// escape sequence or other control character.
+TEST(Str, ControlCharactersAreTakenOutColoursKept) {
+	char forged[] = "eve\nserver: ^1alice\r was\x1b[2J kicked\a\x7f\t!";
+	EXPECT_TRUE(axControlChars::Present(forged));
+	axControlChars::Remove(forged);
+	EXPECT_STREQ(forged, "eveserver: ^1alice was[2J kicked!");
+	EXPECT_FALSE(axControlChars::Present(forged));
+	char plain[] = "^2bob ^7\xe9";
+	axControlChars::Remove(plain);
+	EXPECT_STREQ(plain, "^2bob ^7\xe9");
+	EXPECT_FALSE(axControlChars::Present(nullptr));
 }
 
 TEST(Str, HashesWeighCharactersByPosition) {
