@@ -147,7 +147,7 @@ bool axAASBuild::Build(const axStr &fileName, const axAASSettings *settings) {
 	bsp.Portalize();
 	if (!bsp.RemoveOutside(mapFile.get(), AREACONTENTS_SOLID, entityClassNames)) {
 		bsp.WriteLeakFile(name);
-		common->Printf("%s has no outside\n", fileName.Text());
+		common->Printf("%s has no outside\n", name.Text());
 		return false;
 	}
 

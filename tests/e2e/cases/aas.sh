@@ -50,5 +50,5 @@ python3 "$data/../slice_map.py" B/base/maps/slice_leak.map --leak || fail "no ma
 run +set net_allowCheats 1 +runAAS slice_leak +quit
 expect_status 0
 expect_line "WARNING: reached outside from entity 1 (info_player_start)"
-expect_line "maps/slice_leak has no outside"
+expect_line "maps/slice_leak.map has no outside"
 tail -1 S/brask/maps/slice_leak.lin | grep -aqx $'64.000000 160.000000 1.000000\r' || fail "the trace does not end at the start"

@@ -214,7 +214,7 @@ TEST_F(AasCommandTest, AMapWithOnlyPatchesAndPatchesOffIsEmpty) {
 	common->Clear();
 	EXPECT_EQ(RunLine("runAAS -usePatches patches"), "");
 	EXPECT_EQ(Count("WARNING: no entities inside\n"), 2u) << common->printed;
-	EXPECT_EQ(Count("maps/patches has no outside\n"), 2u);
+	EXPECT_EQ(Count("maps/patches.map has no outside\n"), 2u);
 }
 
 TEST_F(AasCommandTest, AFolderBuildsMapByMapAndTypeByType) {
