@@ -19,9 +19,7 @@ fill() { head -c 64M /dev/zero > "$1/fill" 2> /dev/null; [ "$(df --output=avail 
 # is room again.
 background cfg +set net_serverDedicated 1 +seta com_showFPS 1
 trap 'status=$?; stop_background; unmount; keep_failed $status' EXIT
-printf 'echo started\n' > cfg.in
-wait_for_output cfg "^started ?$" 120
-grep -aq 'seta com_showFPS "1"' C_cfg/brask/vorn3.cfg || fail "the first setting was not written"
+wait_for_line C_cfg/brask/vorn3.cfg 'seta com_showFPS "1"' 120 || fail "the first setting was not written"
 fill C_cfg/brask
 printf 'seta com_showFPS 0\n' > cfg.in
 wait_for_output cfg "^Failed to write vorn3.cfg$" 120
@@ -30,6 +28,24 @@ rm C_cfg/brask/fill
 printf 'quit\n' > cfg.in
 wait "$(last_background)"
 grep -aq 'seta com_showFPS "0"' C_cfg/brask/vorn3.cfg || fail "quit did not write the changed setting"
+
+# A save made, whose description and preview had not followed when the
+# program was killed, is finished at the next start; the temporary files of
+# a save never made are removed.
+mkdir -p S/brask/savegames
+printf 'new save' > S/brask/savegames/made.save
+printf 'old description' > S/brask/savegames/made.txt
+printf 'new description' > S/brask/savegames/made.txt.tmp
+printf 'old save' > S/brask/savegames/unmade.save
+printf 'cut save' > S/brask/savegames/unmade.save.tmp
+printf 'new description' > S/brask/savegames/unmade.txt.tmp
+run +quit
+expect_status 0
+expect_line "Finished the save savegames/made.txt"
+[ "$(cat S/brask/savegames/made.txt)" = "new description" ] || fail "the made save kept its old description"
+[ "$(cat S/brask/savegames/unmade.save)" = "old save" ] || fail "the save never made replaced the old one"
+find S/brask/savegames -name '*.tmp' | grep -q . && fail "temporary files were left: $(find S/brask/savegames -name '*.tmp')"
+rm -r S/brask/savegames
 
 # An appended note, a console dump and converted models on the full disk.
 dmap_rooms
@@ -40,9 +56,10 @@ headless +smdToObj models/full/tri.smd +smdToMd5mesh models/full/tri.smd +quit
 expect_status 0
 expect_line "Convert obj successful: models/full/tri.smd -> models/full/tri.obj"
 grep -aq "^Convert md5mesh successful: models/full/tri.smd" out.txt || fail "the model did not convert at all"
-# Old notes that end at a page of the memory file system, so that the
-# appended one needs a block the full disk does not have.
-head -c 4096 /dev/zero | tr '\0' n > S/brask/note.txt
+# Old notes that end 50 bytes short of a page of the memory file system:
+# the appended note's first bytes fit, the rest needs a block the full disk
+# does not have.
+head -c 4046 /dev/zero | tr '\0' n > S/brask/note.txt
 printf 'old dump\r\n' > S/brask/dump.txt
 cp -r S/brask old-save
 fill S/brask
