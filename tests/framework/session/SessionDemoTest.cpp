@@ -78,7 +78,8 @@ TEST_F(SessionDemoTest, TheVersionRecordSetsTheSaveVersion) {
 		EXPECT_EQ(sessLocal.renderDemoVersion, c.version) << c.name;
 		EXPECT_EQ(sessLocal.restoreVersion, c.restore) << c.name;
 		EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
-		// A demo without a frame ends at once, at the menu.
+		// A demo without a frame ends at once, at the menu, and says so.
+		EXPECT_NE(printed.find(std::string(c.name) + ") holds no frame to play\n"), std::string::npos) << printed;
 		EXPECT_EQ(sessLocal.playbackDemo, nullptr) << c.name;
 		EXPECT_TRUE(AtMainMenu()) << c.name;
 	}
