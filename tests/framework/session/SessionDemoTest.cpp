@@ -69,8 +69,12 @@ TEST_F(SessionDemoTest, TheVersionRecordSetsTheSaveVersion) {
 		const char *printed;
 	};
 	const Case cases[] = {
-		{"demos/v1.demo", {}, 1, 16, "stopped playing preloaded(demos/v1.demo).\n"},
-		{"demos/v2.demo", {3, 2}, 2, 17, "reading a v2 render demo\nstopped playing preloaded(demos/v2.demo).\n"},
+		// A demo without a frame says so.
+		{"demos/v1.demo", {}, 1, 16,
+			"preloaded(demos/v1.demo) holds no frame to play\nstopped playing preloaded(demos/v1.demo).\n"},
+		{"demos/v2.demo", {3, 2}, 2, 17,
+			"reading a v2 render demo\npreloaded(demos/v2.demo) holds no frame to play\n"
+			"stopped playing preloaded(demos/v2.demo).\n"},
 	};
 	for (const Case &c : cases) {
 		WriteDemo(c.name, c.tokens);
@@ -78,8 +82,7 @@ TEST_F(SessionDemoTest, TheVersionRecordSetsTheSaveVersion) {
 		EXPECT_EQ(sessLocal.renderDemoVersion, c.version) << c.name;
 		EXPECT_EQ(sessLocal.restoreVersion, c.restore) << c.name;
 		EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
-		// A demo without a frame ends at once, at the menu, and says so.
-		EXPECT_NE(printed.find(std::string(c.name) + ") holds no frame to play\n"), std::string::npos) << printed;
+		// A demo without a frame ends at once, at the menu.
 		EXPECT_EQ(sessLocal.playbackDemo, nullptr) << c.name;
 		EXPECT_TRUE(AtMainMenu()) << c.name;
 	}
