@@ -76,7 +76,7 @@ void axCmdSystemLocal::Exec_f(const axCmdArgs &args) {
 	}
 	// Text the buffer cannot hold is not read at all.
 	const int length = axLib::fileSystem->ReadFile(fileName.Text(), nullptr);
-	if (length >= MAX_CMD_BUFFER) {
+	if (!FitsCommandBuffer(length)) {
 		common->Printf("couldn't exec %s: its %d bytes do not fit the command buffer\n", args.Argv(1), length);
 		return;
 	}

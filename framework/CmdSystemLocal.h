@@ -21,6 +21,8 @@ struct commandEntry_t {
 class axCmdSystemLocal : public axCmdSystem {
 public:
 	static constexpr int MAX_CMD_BUFFER = 0x10000;
+	// Whether exec takes a file of this many bytes.
+	static bool FitsCommandBuffer(int length) { return length < MAX_CMD_BUFFER; }
 	// One run of the buffer executes at most this many commands: more than a
 	// full buffer holds.
 	static constexpr int MAX_COMMANDS_PER_RUN = 0x10000;

@@ -305,6 +305,7 @@ void axCommonLocal::InitGame() {
 
 	cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "exec editor.cfg\n");
 	cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "exec default.cfg\n");
+	NoteConfigLoad();
 	if (!TakeSafeStartFlag()) {
 		cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "exec vorn3.cfg\n");
 	}
@@ -447,8 +448,12 @@ void axCommonLocal::Shutdown() {
 	networkFront->StopServer();
 	networkFront->ShutdownClient();
 	// Settings changed in the frame that quits have had no next frame to
-	// write them; an error's shutdown leaves the file as it was.
+	// write them, and a write that failed gets its last try; an error's
+	// shutdown leaves the file as it was.
 	if (errorInProgress == ERROR_NONE) {
+		if (configUnwritten) {
+			cvarSystem->SetModifiedFlags(CVAR_ARCHIVE);
+		}
 		SaveArchivedSettings();
 	}
 	console->SaveHistory();

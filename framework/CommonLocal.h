@@ -64,6 +64,9 @@ public:
 	void SetEditorToolActive(bool active) override;
 	void WriteConfigToFile(const char *filename) override;
 	void WriteFlaggedCVarsToFile(const char *filename, int32_t flags, const char *setCmd) override;
+	// WriteConfigToFile's write, which answers whether the file now holds
+	// the settings and reads back as written.
+	bool WriteConfig(const char *filename);
 	void StartOutputRedirect(char *buffer, int size, redirectFlush_t flush) override;
 	void EndOutputRedirect() override;
 	void SetRefreshOnPrint(bool set) override { printRefreshesScreen = set; }
@@ -108,6 +111,9 @@ public:
 	void InitLocalizationCommands();
 	void ConvertGuiStrings(const char *fileName, axLangDict &dict);
 	void SaveArchivedSettings();
+	// Whether vorn3.cfg, about to be executed at start-up, is one that exec
+	// refuses; a fresh start of the settings' writes.
+	void NoteConfigLoad();
 
 	// The platform timer's entry; runs on the timer thread.
 	static uint32_t AsyncTimerCallback(uint32_t interval, void *parm);
@@ -138,6 +144,11 @@ private:
 	bool printRefreshesScreen;
 	int32_t errorInProgress;
 	bool isShuttingDown;
+	// The settings' file was refused at start-up, so it is never written
+	// over (said once); the last write of it failed, so quit tries again.
+	bool configUnloaded = false;
+	bool configKeptSaid = false;
+	bool configUnwritten = false;
 	char lastErrorText[MAX_PRINT_MSG];
 	axPrintRedirect redirect;
 	axStr warningTitle;

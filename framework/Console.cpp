@@ -203,8 +203,7 @@ bool axConsoleLocal::DumpText(const char *fileName) {
 		buffer[length + 1] = '\n';
 		file->Write(buffer, length + 2);
 	}
-	fileSystem->CloseFile(file);
-	return true;
+	return fileSystem->CloseFile(file);
 }
 
 bool axConsoleLocal::ProcessEvent(const sysEvent_t *event, bool forceAccept) {

@@ -217,7 +217,7 @@ bool axGameWorld::SpawnEntityDef(const axDict &args, axEntity **ent) {
 	const axStr classname = spawnArgs.GetString("classname");
 	const axDeclEntityDef *def = FindEntityDef(classname.Text(), false);
 	if (!def) {
-		Warning("Unknown classname '%s'%s.", classname.Text(), error.Text());
+		Printf("Unknown classname '%s'%s.\n", classname.Text(), error.Text());
 		return false;
 	}
 	spawnArgs.SetDefaults(def->dict);
@@ -226,13 +226,13 @@ bool axGameWorld::SpawnEntityDef(const axDict &args, axEntity **ent) {
 	if (spawnclass.Length()) {
 		const axTypeInfo *cls = axClass::FindType(spawnclass.Text());
 		if (!cls) {
-			Warning("Could not spawn '%s'.  Class '%s' not found%s.", classname.Text(), spawnclass.Text(),
+			Printf("Could not spawn '%s'.  Class '%s' not found%s.\n", classname.Text(), spawnclass.Text(),
 				error.Text());
 			return false;
 		}
 		axClass *obj = cls->CreateInstance();
 		if (!obj) {
-			Warning("Could not spawn '%s'. Instance could not be created%s.", classname.Text(), error.Text());
+			Printf("Could not spawn '%s'. Instance could not be created%s.\n", classname.Text(), error.Text());
 			return false;
 		}
 		CallSpawn(obj);
@@ -246,7 +246,7 @@ bool axGameWorld::SpawnEntityDef(const axDict &args, axEntity **ent) {
 	if (spawnfunc.Length()) {
 		const axScriptFunction *func = program.FindFunction(spawnfunc.Text());
 		if (!func) {
-			Warning("Could not spawn '%s'.  Script function '%s' not found%s.", classname.Text(), spawnfunc.Text(),
+			Printf("Could not spawn '%s'.  Script function '%s' not found%s.\n", classname.Text(), spawnfunc.Text(),
 				error.Text());
 			return false;
 		}
@@ -255,7 +255,7 @@ bool axGameWorld::SpawnEntityDef(const axDict &args, axEntity **ent) {
 		return true;
 	}
 
-	Warning("%s doesn't include a spawnfunc or spawnclass%s.", classname.Text(), error.Text());
+	Printf("%s doesn't include a spawnfunc or spawnclass%s.\n", classname.Text(), error.Text());
 	return false;
 }
 

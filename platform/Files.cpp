@@ -1,5 +1,5 @@
-// Directory listings by extension, folders made and removed, file kinds,
-// time stamps and free space.
+// Directory listings by extension, folders made and removed, file kinds and
+// modes, truncation, time stamps and free space.
 #include "platform/Files.h"
 
 #include <dirent.h>
@@ -91,6 +91,22 @@ bool Sys_SameFile(const char *pathA, const char *pathB) {
 	struct stat a;
 	struct stat b;
 	return stat(pathA, &a) == 0 && stat(pathB, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool Sys_IsReadOnlyFile(const char *path) {
+	struct stat info;
+	return stat(path, &info) == 0 && !(info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
+}
+
+void Sys_CopyFileMode(const char *from, const char *to) {
+	struct stat info;
+	if (stat(from, &info) == 0) {
+		chmod(to, info.st_mode & 07777);
+	}
+}
+
+bool Sys_TruncateFile(const char *path, long length) {
+	return truncate(path, length) == 0;
 }
 
 int32_t Sys_FileTimeStamp(FILE *file) {

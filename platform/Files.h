@@ -26,6 +26,13 @@ sysFileKind_t Sys_IsFileOrDir(const char *path);
 // Whether both paths name one existing file, through links too.
 bool Sys_SameFile(const char *pathA, const char *pathB);
 int32_t Sys_FileTimeStamp(FILE *file);
+// Whether the existing file lets nobody write it (its mode bits, which the
+// superuser's access would pass over).
+bool Sys_IsReadOnlyFile(const char *path);
+// Gives the file at to the permission bits of the one at from.
+void Sys_CopyFileMode(const char *from, const char *to);
+// Cuts the file back to its first length bytes; false when it cannot.
+bool Sys_TruncateFile(const char *path, long length);
 int Sys_GetDriveFreeSpace(const char *path);
 
 #endif

@@ -68,14 +68,14 @@ bool axAFVectorExpr::Parse(axLexer &src) {
 
 // The result goes to `evaluated`; `value` keeps what was written, so a
 // negated literal has the same sign however often it is evaluated.
-bool axAFVectorExpr::Evaluate(const char *declName, JointTransformCallback callback, const void *frame,
-	void *model) {
+bool axAFVectorExpr::Evaluate(const char *declName, const char *fileName, JointTransformCallback callback,
+	const void *frame, void *model) {
 	axMat3 axis;
 	axVec3 start, end;
 	const char *what = kind == VEC_JOINT ? "joint" : kind == VEC_BONECENTER ? "bonecenter" : "bonedir";
 	auto lookup = [&](const axStr &joint, axVec3 &out) {
 		if (!callback(model, frame, joint.Text(), out, axis)) {
-			axLib::common->Warning("invalid joint %s in %s() in '%s'", joint.Text(), what, declName);
+			axLib::common->Printf("file %s: invalid joint %s in %s() in '%s'\n", fileName, joint.Text(), what, declName);
 			out.Zero();
 		}
 	};
@@ -789,22 +789,23 @@ bool axDeclAF::Parse(const char *text, int textLength) {
 
 void axDeclAF::EvaluateVectors(JointTransformCallback callback, const void *frame, void *model) {
 	const char *name = GetName();
+	const char *file = GetFileName();
 	for (int i = 0; i < bodies.Num(); i++) {
 		axAFBodyDef *body = bodies[i];
-		body->shapeVec1.Evaluate(name, callback, frame, model);
-		body->shapeVec2.Evaluate(name, callback, frame, model);
-		body->origin.Evaluate(name, callback, frame, model);
-		body->frictionDirection.Evaluate(name, callback, frame, model);
-		body->contactMotorDirection.Evaluate(name, callback, frame, model);
+		body->shapeVec1.Evaluate(name, file, callback, frame, model);
+		body->shapeVec2.Evaluate(name, file, callback, frame, model);
+		body->origin.Evaluate(name, file, callback, frame, model);
+		body->frictionDirection.Evaluate(name, file, callback, frame, model);
+		body->contactMotorDirection.Evaluate(name, file, callback, frame, model);
 	}
 	for (int i = 0; i < constraints.Num(); i++) {
 		axAFConstraintDef *c = constraints[i];
-		c->anchor.Evaluate(name, callback, frame, model);
-		c->anchor2.Evaluate(name, callback, frame, model);
-		c->shaft[0].Evaluate(name, callback, frame, model);
-		c->shaft[1].Evaluate(name, callback, frame, model);
-		c->axis.Evaluate(name, callback, frame, model);
-		c->limitAxis.Evaluate(name, callback, frame, model);
+		c->anchor.Evaluate(name, file, callback, frame, model);
+		c->anchor2.Evaluate(name, file, callback, frame, model);
+		c->shaft[0].Evaluate(name, file, callback, frame, model);
+		c->shaft[1].Evaluate(name, file, callback, frame, model);
+		c->axis.Evaluate(name, file, callback, frame, model);
+		c->limitAxis.Evaluate(name, file, callback, frame, model);
 	}
 }
 

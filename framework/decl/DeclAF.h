@@ -44,7 +44,10 @@ public:
 	const axVec3 &ToVec3() const { return evaluated; }
 
 	bool Parse(axLexer &src);
-	bool Evaluate(const char *declName, JointTransformCallback callback, const void *frame, void *model);
+	// A joint the model lacks counts as the origin, said with the figure's
+	// name and file.
+	bool Evaluate(const char *declName, const char *fileName, JointTransformCallback callback, const void *frame,
+		void *model);
 	bool Write(axFile *f) const;
 	const char *ToString(axStr &str, int precision = 8) const;
 

@@ -16,18 +16,19 @@ const char *axDeclEntityDef::DefaultDefinition() const {
 
 bool axDeclEntityDef::Parse(const char *text, int textLength) {
 	axLexer src;
-	OpenBody(src, text, textLength);
+	OpenBody(src, text, textLength, DECL_LEXER_FLAGS | LEXER_QUIET_ERRORS);
 
 	axToken token;
 	axToken value;
 	while (src.ReadToken(&token) && token.CompareNoCase("}")) {
 		if (token.type != TOKEN_STRING) {
-			src.Warning("Expected quoted string, but found '%s'", token.Text());
+			DeclRefused(src, "Expected quoted string, but found '%s' in entityDef '%s'", token.Text(), GetName());
 			MakeDefault();
 			return false;
 		}
 		if (!src.ReadToken(&value)) {
-			src.Warning("Unexpected end of file");
+			DeclRefused(src, "%s in entityDef '%s'", src.HadError() ? src.GetLastError() : "Unexpected end of file",
+				GetName());
 			MakeDefault();
 			return false;
 		}
@@ -36,21 +37,35 @@ bool axDeclEntityDef::Parse(const char *text, int textLength) {
 		}
 		dict.Set(token.Text(), value.Text());
 	}
+	// A string the lexer could not end loses the whole definition, not
+	// only the pairs after it.
+	if (src.HadError()) {
+		DeclRefused(src, "%s in entityDef '%s'", src.GetLastError(), GetName());
+		MakeDefault();
+		return false;
+	}
 	dict.Set("classname", GetName());
 
 	// Own pairs win over inherited ones, an earlier parent over a later one.
+	// A parent still being parsed is this definition itself, or inherits
+	// it: its pairs are not whole yet, and a loop has no end to take them from.
+	parsing = true;
 	axList<const axDeclEntityDef *> parents;
 	while (const axKeyValue *kv = dict.MatchPrefix("inherit")) {
 		const axDeclEntityDef *parent =
 			static_cast<const axDeclEntityDef *>(declManager->FindType(DECL_ENTITYDEF, kv->GetValue().Text(), false));
 		if (!parent) {
-			src.Warning("Unknown entityDef '%s' inherited by '%s'", kv->GetValue().Text(), GetName());
+			DeclRefused(src, "Unknown entityDef '%s' inherited by '%s'", kv->GetValue().Text(), GetName());
+		} else if (parent->parsing) {
+			DeclRefused(src, "entityDef '%s' inherits '%s', which inherits it: the loop is not followed",
+				GetName(), kv->GetValue().Text());
 		} else {
 			parents.Append(parent);
 		}
 		const axStr key = kv->GetKey();
 		dict.Delete(key.Text());
 	}
+	parsing = false;
 	for (int i = 0; i < parents.Num(); i++) {
 		dict.SetDefaults(parents[i]->dict);
 	}

@@ -16,6 +16,10 @@ public:
 	void Print() const override { dict.Print(); }
 
 	axDict dict;
+
+private:
+	// While its parents are looked up: one that reaches it again is a loop.
+	bool parsing = false;
 };
 
 #endif

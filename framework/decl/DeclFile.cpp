@@ -48,7 +48,7 @@ uint32_t axDeclFile::LoadAndParse() {
 		}
 		if (identifiedType == DECL_MAX_TYPES) {
 			if (token == "{") {
-				src.Warning("Missing decl name");
+				DeclRefused(src, "Missing decl name");
 				src.SkipBracedSection(false);
 				continue;
 			}
@@ -62,11 +62,11 @@ uint32_t axDeclFile::LoadAndParse() {
 
 		axToken name;
 		if (!src.ReadToken(&name)) {
-			src.Warning("Type without definition at end of file");
+			DeclRefused(src, "Type without definition at end of file");
 			break;
 		}
 		if (name == "{") {
-			src.Warning("Missing decl name");
+			DeclRefused(src, "Missing decl name");
 			src.SkipBracedSection(false);
 			continue;
 		}
@@ -75,11 +75,11 @@ uint32_t axDeclFile::LoadAndParse() {
 			continue;
 		}
 		if (!src.ReadToken(&token)) {
-			src.Warning("Type without definition at end of file");
+			DeclRefused(src, "Type without definition at end of file");
 			break;
 		}
 		if (token != "{") {
-			src.Warning("Expecting '{' but found '%s'", token.Text());
+			DeclRefused(src, "Expecting '{' but found '%s'", token.Text());
 			continue;
 		}
 		src.unreadToken(&token);

@@ -365,3 +365,12 @@ const axDeclSkin *axDeclManagerLocal::SkinByIndex(int index, bool forceParse) {
 const axSoundShader *axDeclManagerLocal::SoundByIndex(int index, bool forceParse) {
 	return reinterpret_cast<const axSoundShader *>(DeclByIndex(DECL_SOUND, index, forceParse));
 }
+
+void DeclRefused(const axLexer &src, const char *fmt, ...) {
+	char reason[1024];
+	va_list args;
+	va_start(args, fmt);
+	axStr::vsnPrintf(reason, sizeof(reason), fmt, args);
+	va_end(args);
+	axLib::common->Printf("file %s, line %d: %s\n", src.GetFileName(), src.GetLineNum(), reason);
+}

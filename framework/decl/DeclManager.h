@@ -129,6 +129,10 @@ public:
 	axDeclBase *base;
 };
 
+// A declaration refused, printed for the user with the file and line the
+// lexer stands at, and the reason.
+void DeclRefused(const axLexer &src, const char *fmt, ...) AX_PRINTF_LIKE(2, 3);
+
 // Makes a new declaration object of one kind.
 typedef axDecl *(*axDeclAllocator)();
 

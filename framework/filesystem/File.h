@@ -371,6 +371,10 @@ public:
 	axStr tempPath;
 	// A write that did not go through: the close keeps the old file.
 	bool writeFailed;
+	// For a file appended to, the length known to be on the disk (at the
+	// open, and after each flush that went through): a failed append is cut
+	// back to it, so the file stays as it was.
+	int wholeLength;
 };
 
 // A file in memory: a buffer it grows itself, a caller buffer written into

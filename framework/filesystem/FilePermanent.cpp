@@ -7,7 +7,8 @@
 #include "platform/Files.h"
 
 axFile_Permanent::axFile_Permanent()
-	: name("invalid"), modeBits(0), length(0), handle(nullptr), syncWrites(false), writeFailed(false) {}
+	: name("invalid"), modeBits(0), length(0), handle(nullptr), syncWrites(false), writeFailed(false),
+	  wholeLength(0) {}
 
 axFile_Permanent::~axFile_Permanent() {
 	Close();
@@ -35,6 +36,9 @@ bool axFile_Permanent::Close() {
 			std::remove(tempPath.Text());
 		}
 		fileSystem->ClearDirCache();
+	}
+	if (!whole && (modeBits & FS_MODE_APPEND)) {
+		Sys_TruncateFile(fullPath.Text(), wholeLength);
 	}
 	if (!whole) {
 		common->Printf("Failed to write %s\n", name.Text());
@@ -117,8 +121,13 @@ void axFile_Permanent::ForceFlush() {
 }
 
 void axFile_Permanent::Flush() {
-	if (handle && std::fflush(handle) != 0) {
+	if (!handle) {
+		return;
+	}
+	if (std::fflush(handle) != 0) {
 		writeFailed = true;
+	} else if (!writeFailed) {
+		wholeLength = length;
 	}
 }
 

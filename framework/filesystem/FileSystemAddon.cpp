@@ -1,5 +1,5 @@
 // Addon paks: their "addon.conf" manifests, the paks they depend on, and their maps.
-#include <cstdio>
+#include <cstdint>
 #include <unordered_set>
 
 #include "framework/Common.h"
@@ -9,13 +9,34 @@
 
 namespace {
 
+// A checksum in hexadecimal, "0x" before it or not: 1 to 8 digits and
+// nothing else, so that a word that is no number names no pak.
 bool ParseChecksum(const char *text, int &checksum) {
-	unsigned int value;
-	if (std::sscanf(text, "0x%x", &value) != 1 && std::sscanf(text, "%x", &value) != 1) {
+	const char *digits = text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? text + 2 : text;
+	uint32_t value = 0;
+	int count = 0;
+	for (const char *c = digits; *c; c++, count++) {
+		const char lower = static_cast<char>(*c | 0x20);
+		const int digit = *c >= '0' && *c <= '9' ? *c - '0' : lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+		if (digit < 0 || count == 8) {
+			return false;
+		}
+		value = value << 4 | static_cast<uint32_t>(digit);
+	}
+	if (!count) {
 		return false;
 	}
 	checksum = static_cast<int>(value);
 	return true;
+}
+
+// A manifest refused says where and why: the lexer's own reason when it
+// stopped, else the one given.
+addonManifest_t *Refused(const axLexer &src, addonManifest_t *manifest, const char *reason) {
+	common->Printf("file %s, line %d: %s\n", src.GetFileName(), src.GetLineNum(),
+		src.HadError() ? src.GetLastError() : reason);
+	delete manifest;
+	return nullptr;
 }
 
 }
@@ -26,74 +47,59 @@ addonManifest_t::~addonManifest_t() {
 	}
 }
 
-addonManifest_t *axFileSystemLocal::ParseAddonDef(const char *text, int length) {
-	axLexer src(DECL_LEXER_FLAGS);
-	src.LoadMemory(text, length, "<addon.conf>");
+addonManifest_t *axFileSystemLocal::ParseAddonDef(const char *text, int length, const char *name) {
+	axLexer src(DECL_LEXER_FLAGS | LEXER_QUIET_ERRORS | LEXER_QUIET_WARNINGS);
+	src.LoadMemory(text, length, name);
 	axToken token;
 	if (!src.SkipUntilString("addonDef")) {
-		src.Warning("ParseAddonDef: no addonDef");
-		return nullptr;
+		return Refused(src, nullptr, "ParseAddonDef: no addonDef");
 	}
 	if (!src.ReadToken(&token)) {
-		src.Warning("Expected {");
-		return nullptr;
+		return Refused(src, nullptr, "Expected {");
 	}
 	addonManifest_t *manifest = new addonManifest_t;
 	for (;;) {
 		if (!src.ReadToken(&token)) {
-			delete manifest;
-			return nullptr;
+			return Refused(src, manifest, "Unexpected end of file");
 		}
 		if (!token.CompareNoCase("}")) {
 			break;
 		}
 		if (token.type != TOKEN_STRING) {
-			src.Warning("Expected quoted string, but found '%s'", token.Text());
-			delete manifest;
-			return nullptr;
+			return Refused(src, manifest, axStr::FormatRotating("Expected quoted string, but found '%s'", token.Text()));
 		}
 		int checksum;
 		if (!ParseChecksum(token.Text(), checksum)) {
-			src.Warning("Could not parse checksum '%s'", token.Text());
-			delete manifest;
-			return nullptr;
+			return Refused(src, manifest, axStr::FormatRotating("Could not parse checksum '%s'", token.Text()));
 		}
 		manifest->dependencies.Append(checksum);
 	}
 	while (src.SkipUntilString("mapDef")) {
 		if (!src.ReadToken(&token)) {
-			src.Warning("Expected map path");
-			delete manifest;
-			return nullptr;
+			return Refused(src, manifest, "Expected map path");
 		}
 		axDict *dict = new axDict;
 		dict->Set("path", token.Text());
+		manifest->mapDicts.Append(dict);
 		if (!src.ReadToken(&token)) {
-			src.Warning("Expected {");
-			delete dict;
-			delete manifest;
-			return nullptr;
+			return Refused(src, manifest, "Expected {");
 		}
 		while (src.ReadToken(&token) && token.CompareNoCase("}")) {
 			if (token.type != TOKEN_STRING) {
-				src.Warning("Expected quoted string, but found '%s'", token.Text());
-				delete dict;
-				delete manifest;
-				return nullptr;
+				return Refused(src, manifest, axStr::FormatRotating("Expected quoted string, but found '%s'", token.Text()));
 			}
 			const axStr key = token;
 			if (!src.ReadToken(&token)) {
-				src.Warning("Unexpected end of file");
-				delete dict;
-				delete manifest;
-				return nullptr;
-			}
-			if (dict->FindKey(key.Text())) {
-				src.Warning("'%s' already defined", key.Text());
+				return Refused(src, manifest, "Unexpected end of file");
 			}
 			dict->Set(key.Text(), token.Text());
 		}
-		manifest->mapDicts.Append(dict);
+		if (src.HadError()) {
+			return Refused(src, manifest, "");
+		}
+	}
+	if (src.HadError()) {
+		return Refused(src, manifest, "");
 	}
 	return manifest;
 }

@@ -234,7 +234,8 @@ public:
 	bool IsPureSearchable(pakArchive_t *pak);
 
 	// Addons.
-	addonManifest_t *ParseAddonDef(const char *text, int length);
+	// The manifest, or null with the refusal printed against the name.
+	addonManifest_t *ParseAddonDef(const char *text, int length, const char *name);
 	// Says when an addon pak's manifest could not be read, and drops the
 	// dependencies that name the pak itself or one named before.
 	void CheckAddonManifest(pakArchive_t *pak);

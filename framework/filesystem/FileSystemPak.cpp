@@ -56,6 +56,9 @@ pakArchive_t *axFileSystemLocal::LoadPak(const char *osPath) {
 	if (!probe) {
 		return nullptr;
 	}
+	// A zip archive begins with a member's local header.
+	unsigned char magic[4] = {};
+	const bool zipStart = std::fread(magic, 1, 4, probe) == 4 && !std::memcmp(magic, "PK\x03\x04", 4);
 	std::fseek(probe, 0, SEEK_END);
 	const long fileLength = std::ftell(probe);
 	std::fclose(probe);
@@ -63,6 +66,11 @@ pakArchive_t *axFileSystemLocal::LoadPak(const char *osPath) {
 	int memberCount = 0;
 	void *handle = Zip_Open(osPath, memberCount);
 	if (!handle) {
+		// Passed over, but not in silence: its data are missing from the game.
+		common->Printf("pak %s refused: %s\n", osPath,
+			fileLength <= 0 ? "it is empty"
+			: zipStart      ? "its zip directory is cut off or damaged"
+							: "it is no zip archive");
 		return nullptr;
 	}
 	pakArchive_t *pak = new pakArchive_t;
@@ -118,7 +126,7 @@ pakArchive_t *axFileSystemLocal::LoadPak(const char *osPath) {
 			int length = 0;
 			char *text = file->Length() > 0 ? ReadWholeFile(file, length) : nullptr;
 			if (text) {
-				pak->addonInfo = ParseAddonDef(text, length);
+				pak->addonInfo = ParseAddonDef(text, length, axStr::FormatRotating("%s/addon.conf", osPath));
 				Mem_Free(text);
 			}
 			CloseFile(file);

@@ -6,6 +6,7 @@
 #include "framework/filesystem/FileSystemLocal.h"
 #include "lib/core/Heap.h"
 #include "lib/core/SafePath.h"
+#include "platform/FileLinks.h"
 #include "platform/Files.h"
 
 namespace {
@@ -202,21 +203,37 @@ axFile_Permanent *NewDiskFile(const char *name, const char *fullPath, int modeBi
 
 // A new file that takes the place of the one at osPath when it closes
 // whole; until then its bytes go to a file beside it, and the old file, if
-// any, stays as it was. Null when the target is no plain file or the
+// any, stays as it was. A link is written through, so that its target takes
+// the new bytes and the link stays; the new file keeps the old one's mode.
+// Null when the target is no plain file, is read-only (said), or the
 // temporary file cannot be made (a full disk says so).
 axFile_Permanent *OpenReplacing(const char *name, const char *osPath) {
-	const sysFileKind_t kind = Sys_IsFileOrDir(osPath);
+	char target[MAX_OSPATH];
+	if (!Sys_IsSymbolicLink(osPath)) {
+		axStr::Copynz(target, osPath, sizeof(target));
+	} else if (!Sys_ResolveLinks(osPath, target, sizeof(target))) {
+		common->Printf("Failed to write %s: its link leads to no file\n", name);
+		return nullptr;
+	}
+	const sysFileKind_t kind = Sys_IsFileOrDir(target);
 	if (kind != FILE_KIND_NONE && kind != FILE_KIND_FILE) {
 		return nullptr;
 	}
-	axStr tempPath = osPath;
+	if (kind == FILE_KIND_FILE && Sys_IsReadOnlyFile(target)) {
+		common->Printf("Failed to write %s: it is read-only\n", name);
+		return nullptr;
+	}
+	axStr tempPath = target;
 	tempPath += ".tmp";
 	FILE *handle = std::fopen(tempPath.Text(), "wb");
 	if (!handle) {
 		common->Printf("Failed to write %s\n", name);
 		return nullptr;
 	}
-	axFile_Permanent *file = NewDiskFile(name, osPath, FS_MODE_WRITE, handle);
+	if (kind == FILE_KIND_FILE) {
+		Sys_CopyFileMode(target, tempPath.Text());
+	}
+	axFile_Permanent *file = NewDiskFile(name, target, FS_MODE_WRITE, handle);
 	file->tempPath = tempPath;
 	return file;
 }
@@ -266,6 +283,7 @@ axFile *axFileSystemLocal::OpenFileAppend(const char *relativePath, bool sync, c
 	axFile_Permanent *file = NewDiskFile(path, osPath.Text(), FS_MODE_WRITE | FS_MODE_APPEND, handle);
 	file->syncWrites = sync;
 	file->length = StreamLength(handle);
+	file->wholeLength = file->length;
 	return file;
 }
 

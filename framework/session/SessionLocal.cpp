@@ -262,6 +262,7 @@ void axSessionLocal::Init() {
 	if (morw_g_skipHitEffect.GetInteger()) {
 		ApplySkipHitEffect(true);
 	}
+	SweepSaveTemporaries();
 	common->Printf("session initialized\n");
 	common->Printf("--------------------------------------\n");
 }

@@ -146,6 +146,9 @@ public:
 	const char *AnswerUnseen(msgBoxType_t type, const char *fire_yes, const char *fire_no);
 
 	bool SaveGame(const char *saveName, bool autosave = false);
+	// At start-up: finishes a save whose program stopped after it was made
+	// and removes every other temporary file of the save folder, each said.
+	void SweepSaveTemporaries();
 	bool LoadGame(const char *saveName);
 	static void CleanSaveName(axStr &name);
 	// The save name the level's autosave is written under.

@@ -144,6 +144,9 @@ void axSessionLocal::AdvanceRenderDemo(bool singleFrameOnly) {
 			playbackDemo->ReadInt(token);
 			switch (token) {
 			case DS_FINISHED:
+				if (demoFrameCount == 0) {
+					common->Printf("%s holds no frame to play\n", playbackDemo->GetName());
+				}
 				// A still frame stays on the screen until the user leaves it.
 				if (demoFrameCount != 1) {
 					Stop();

@@ -99,6 +99,43 @@ void RemoveTemporary(const axStr &path) {
 	fileSystem->RemoveFile(Temporary(path).Text());
 }
 
+// A failed save's temporaries go, the save's own last: while it is there
+// the others belong to no finished save (see SweepSaveTemporaries).
+void RemoveTemporaries(const axStr &savePath, const axStr &previewPath, const axStr &descriptionPath) {
+	RemoveTemporary(descriptionPath);
+	RemoveTemporary(previewPath);
+	RemoveTemporary(savePath);
+}
+
+}
+
+// The rename of the ".save" file is the moment a save is made: before it
+// every file of the set waits beside its old one, after it the description
+// and the preview follow. A program stopped between the two (killed, or
+// without power) left the new save beside the old description; a start
+// finishes what it began, and any other temporary file is the rest of a
+// save that never was made, or of a file write cut off.
+void axSessionLocal::SweepSaveTemporaries() {
+	axFileListing *files = fileSystem->ListFiles("savegames", TEMP_SUFFIX, false, false, nullptr);
+	axStrList temporaries;
+	for (int i = 0; i < files->GetNumFiles(); i++) {
+		temporaries.Append(axStr("savegames/") + files->GetFile(i));
+	}
+	fileSystem->FreeFileList(files);
+	for (int i = 0; i < temporaries.Num(); i++) {
+		axStr path = temporaries[i];
+		path.StripFileExtension();
+		axStr savePath = path;
+		savePath.SetFileExtension(".save");
+		const bool follower = axStr::HasExtension(path.Text(), ".txt") || axStr::HasExtension(path.Text(), ".tga");
+		const bool finished = follower && temporaries.FindIndex(Temporary(savePath)) < 0;
+		if (finished && fileSystem->RenameFile(temporaries[i].Text(), path.Text())) {
+			common->Printf("Finished the save %s\n", path.Text());
+			continue;
+		}
+		fileSystem->RemoveFile(temporaries[i].Text());
+		common->Printf("Removed %s, left by a save that was cut off\n", temporaries[i].Text());
+	}
 }
 
 void axSessionLocal::CleanSaveName(axStr &name) {
@@ -178,6 +215,10 @@ bool axSessionLocal::SaveGame(const char *saveName, bool autosave) {
 		pausedWorld->UnPause();
 	}
 	if (!written) {
+		// A player who saved from the menu sees the same screen either way.
+		if (!autosave) {
+			MessageBox(MSG_OK, Localized("#str_04324"), Localized("#str_04312"), true);
+		}
 		return false;
 	}
 	runOneTicNext = true;
@@ -202,7 +243,7 @@ bool axSessionLocal::WriteSaveFiles(const char *saveName, bool autosave, const a
 	const axStr tempSave = Temporary(savePath);
 	if (fileSystem->WriteFile(tempSave.Text(), save.GetDataPtr(), save.Length()) != save.Length()) {
 		common->Printf("Failed to write save file '%s'\n", savePath.Text());
-		RemoveTemporary(savePath);
+		RemoveTemporaries(savePath, previewPath, descriptionPath);
 		return false;
 	}
 
@@ -240,9 +281,7 @@ bool axSessionLocal::WriteSaveFiles(const char *saveName, bool autosave, const a
 	}
 	if (failed) {
 		common->Printf("Failed to write save file '%s'\n", failed->Text());
-		RemoveTemporary(savePath);
-		RemoveTemporary(previewPath);
-		RemoveTemporary(descriptionPath);
+		RemoveTemporaries(savePath, previewPath, descriptionPath);
 		return false;
 	}
 	fileSystem->RenameFile(tempDescription.Text(), descriptionPath.Text());

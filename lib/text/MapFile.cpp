@@ -67,6 +67,12 @@ bool axMapFile::Parse(const char *filename, bool ignoreRegion, bool osPath) {
 		version = src.ReadTokenOnLine(&token) && token.type == TOKEN_NUMBER ? axToken::RoundToFloat(token.FloatValue())
 																			: 0.0f;
 	}
+	// A newer format may mean anything by what this reader knows.
+	if (version > CURRENT_MAP_VERSION) {
+		axLib::common->Printf("axMapFile::Parse: %s is of version %g, newer than %g: it is not read\n",
+			fullName.Text(), static_cast<double>(version), static_cast<double>(CURRENT_MAP_VERSION));
+		return false;
+	}
 	// A lexer error abandons the read here; the entities read until then stay.
 	while (axMapEntity *entity = axMapEntity::Parse(src, entities.Num() == 0, version)) {
 		axGrowForAppend(entities, 4096);

@@ -64,5 +64,5 @@ bool axMd5AnimFile::Write(const char *fileName) const {
 		out.Line("}");
 		out.Line("%s", "");
 	}
-	return true;
+	return out.Close();
 }

@@ -66,5 +66,5 @@ bool axMd5MeshFile::Write(const char *fileName) const {
 		out.Line("}");
 		out.Line("%s", "");
 	}
-	return true;
+	return out.Close();
 }

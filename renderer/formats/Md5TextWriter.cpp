@@ -15,9 +15,13 @@ axMd5TextWriter::axMd5TextWriter(const char *writer, const char *path) {
 }
 
 axMd5TextWriter::~axMd5TextWriter() {
-	if (file) {
-		axLib::fileSystem->CloseFile(file);
-	}
+	Close();
+}
+
+bool axMd5TextWriter::Close() {
+	axFile *closed = file;
+	file = nullptr;
+	return closed && axLib::fileSystem->CloseFile(closed);
 }
 
 void axMd5TextWriter::Line(const char *fmt, ...) {

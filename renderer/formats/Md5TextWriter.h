@@ -19,6 +19,8 @@ public:
 
 	bool IsOpen() const { return file != nullptr; }
 	void Line(const char *fmt, ...) AX_PRINTF_LIKE(2, 3);
+	// Closes the file; false when its bytes did not all reach the disk.
+	bool Close();
 
 	// Text written between quotes, which have no escape: a quote or a
 	// character below 32 would end or break the string, so it becomes '_'.

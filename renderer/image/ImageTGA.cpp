@@ -68,6 +68,7 @@ void LoadTGA(const char *name, uint8_t **pic, int *width, int *height, int32_t *
 	*width = columns;
 	*height = rows;
 	if (columns == 0 || rows == 0) {
+		axLib::common->Printf("LoadTGA( %s ): the image is empty (%i x %i)\n", name, columns, rows);
 		return;
 	}
 

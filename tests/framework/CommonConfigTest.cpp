@@ -101,3 +101,25 @@ TEST_F(CommonConfigTest, TheBuildCommandsCollectAndWriteTheCompressionBatchFile)
 		"@echo Finished compressing 1 of 1.  100.0 percent done.\r\n"
 		"@echo Finished compressing 2 of 2.  100.0 percent done.\r\n");
 }
+
+// A file that exec would refuse at the next start is not written: the old
+// one, which loads, stays with every setting in it.
+TEST_F(CommonConfigTest, ASettingsFileTooLongToExecuteIsNotWritten) {
+	const std::string osPath = fileSystem->RelativePathToOSPath("vorn3.cfg", "fs_configpath");
+	fileSystem->CreateOSPath(osPath.c_str());
+	std::ofstream(osPath, std::ios::binary) << "bind \"a\" \"old\"\r\n";
+	const std::string longCommand = "echo " + std::string(2000, 'x');
+	for (const char *keys : {"abcdefghijklmnopqrstuvwxyz", "0123456789"}) {
+		for (const char *key = keys; *key; key++) {
+			axKeyInput::SetKeyBinding(*key, longCommand.c_str());
+		}
+	}
+	const std::string printed = Captured([] { commonLocal.WriteConfigToFile("vorn3.cfg"); });
+	EXPECT_EQ(printed.rfind("Couldn't write vorn3.cfg: its ", 0), 0u) << printed;
+	EXPECT_NE(printed.find(" bytes would not fit the command buffer\n"), std::string::npos) << printed;
+	EXPECT_EQ(Written("vorn3.cfg"), "bind \"a\" \"old\"\r\n");
+
+	Run("unbindall");
+	EXPECT_EQ(Captured([] { commonLocal.WriteConfigToFile("vorn3.cfg"); }), "");
+	EXPECT_EQ(Written("vorn3.cfg").rfind("unbindall\r\n", 0), 0u);
+}

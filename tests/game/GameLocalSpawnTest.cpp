@@ -47,7 +47,8 @@ TEST_F(GameLocalSpawnTest, SlotsAreTheFirstFreeAndSpawnNumbersAreChecked) {
 	common->Clear();
 	EXPECT_EQ(Spawn({"classname", "foo", "name", "door1"}), nullptr);
 	EXPECT_EQ(Spawn({}), nullptr);
-	EXPECT_EQ(common->warnings, (std::vector<std::string>{"Unknown classname 'foo' on 'door1'.", "Unknown classname ''."}));
+	// Printed, as every refusal a user must see.
+	EXPECT_EQ(common->printed, "Unknown classname 'foo' on 'door1'.\nUnknown classname ''.\n");
 
 	// A number outside the table, or a taken slot, would index past it or
 	// overwrite its entity: a game error, which drops the level, the failed

@@ -46,18 +46,26 @@ void axAF::LoadWarning(const char *fmt, const char *extra) const {
 	gameLocal.Warning("%s", text.Text());
 }
 
+void axAF::LoadRefusal(const char *fmt, const char *extra) const {
+	axStr text;
+	axStr::Format(text, fmt, name.Text(), self->GetName(), self->GetPhysics()->GetOrigin().ToString(0), extra);
+	// The figure is not loaded: the user sees why.
+	text.StripTrailing('\n');
+	gameLocal.Printf("%s\n", text.Text());
+}
+
 bool axAF::Load(axEntity *ent, const char *fileName) {
 	self = ent;
 	physicsObj.SetSelf(self);
 	if (!animator) {
-		LoadWarning("Couldn't load af '%s' for entity '%s' at (%s): NULL animator\n");
+		LoadRefusal("Couldn't load af '%s' for entity '%s' at (%s): NULL animator\n");
 		return false;
 	}
 	name = fileName;
 	name.StripFileExtension();
 	const axDeclAF *file = static_cast<const axDeclAF *>(declManager->FindType(DECL_AF, name.Text()));
 	if (!file) {
-		LoadWarning("Couldn't load af '%s' for entity '%s' at (%s)\n");
+		LoadRefusal("Couldn't load af '%s' for entity '%s' at (%s)\n");
 		return false;
 	}
 	if (file->cutShort) {
@@ -65,25 +73,25 @@ bool axAF::Load(axEntity *ent, const char *fileName) {
 		return false;
 	}
 	if (file->bodies.Num() == 0 || !(file->bodies[0]->jointName == "origin")) {
-		LoadWarning("axAF::Load: articulated figure '%s' for entity '%s' at (%s) has no body which modifies the "
+		LoadRefusal("axAF::Load: articulated figure '%s' for entity '%s' at (%s) has no body which modifies the "
 					"origin joint.");
 		return false;
 	}
 	const axDeclModelDef *modelDef = animator->ModelDef();
 	if (!modelDef || modelDef->GetState() == DS_DEFAULTED) {
-		LoadWarning("axAF::Load: articulated figure '%s' for entity '%s' at (%s) has no or defaulted modelDef '%s'",
+		LoadRefusal("axAF::Load: articulated figure '%s' for entity '%s' at (%s) has no or defaulted modelDef '%s'",
 			modelDef ? modelDef->GetName() : "");
 		return false;
 	}
 	const axRenderModel *model = animator->ModelHandle();
 	if (!model || model->IsDefaultModel()) {
-		LoadWarning("axAF::Load: articulated figure '%s' for entity '%s' at (%s) has no or defaulted model '%s'",
+		LoadRefusal("axAF::Load: articulated figure '%s' for entity '%s' at (%s) has no or defaulted model '%s'",
 			model ? model->Name() : "");
 		return false;
 	}
 	const int poseAnim = animator->GetAnimByName("af_pose");
 	if (!poseAnim) {
-		LoadWarning("axAF::Load: articulated figure '%s' for entity '%s' at (%s) has no modified animation '%s'",
+		LoadRefusal("axAF::Load: articulated figure '%s' for entity '%s' at (%s) has no modified animation '%s'",
 			"af_pose");
 		return false;
 	}

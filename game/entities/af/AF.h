@@ -141,6 +141,8 @@ private:
 	bool BodiesAreFinite() const;
 	// The load's warning with the entity's name and place.
 	void LoadWarning(const char *fmt, const char *extra = "") const;
+	// The same text for a load refused, printed.
+	void LoadRefusal(const char *fmt, const char *extra = "") const;
 	bool LoadBody(const axAFBodyDef *fb, const axJointMat *frame);
 	bool LoadConstraint(const axAFConstraintDef *fc);
 	void SetBase(axAFBody *body, const axJointMat *frame);

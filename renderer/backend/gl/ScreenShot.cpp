@@ -160,8 +160,7 @@ bool R_TakeScreenshot(int width, int height, const char *fileName, int blends, c
 		rgb[j + 2] = red;
 	}
 	// Note screenshots too go below the save path, beside their notes.
-	axLib::fileSystem->WriteFile(fileName, buffer, 18 + bytes, "fs_savepath");
-	return true;
+	return axLib::fileSystem->WriteFile(fileName, buffer, 18 + bytes, "fs_savepath") == 18 + bytes;
 }
 
 void axRenderSystemLocal::TakeScreenshot(int width, int height, const char *fileName, int blends,

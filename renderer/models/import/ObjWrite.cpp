@@ -60,6 +60,5 @@ bool R_WriteOBJ(const axObjModel *model, const char *fileName) {
 		}
 		NewLines(f, 2);
 	}
-	axLib::fileSystem->CloseFile(f);
-	return true;
+	return axLib::fileSystem->CloseFile(f);
 }

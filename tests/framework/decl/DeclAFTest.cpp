@@ -218,9 +218,10 @@ TEST_F(DeclAF, NegatedLiteralsKeepTheirSignOnEveryEvaluation) {
 		EXPECT_TRUE(torso->origin.ToVec3() == axVec3(2.0f, 2.0f, 2.0f));
 		EXPECT_TRUE(head->origin.ToVec3() == axVec3(-1.0f, -2.0f, -3.0f));
 	}
-	// An unknown joint counts as the origin, with a warning.
+	// An unknown joint counts as the origin, said with its figure and file.
 	EXPECT_TRUE(head->shapeVec2.ToVec3() == axVec3(0.0f, 0.0f, 0.0f));
-	EXPECT_TRUE(Warned("invalid joint top in joint() in 'figure'"));
+	EXPECT_NE(common->printed.find("file af/figure.af: invalid joint top in joint() in 'figure'\n"), std::string::npos)
+		<< common->printed;
 }
 
 TEST_F(DeclAF, BoneDirectionWithAnUnknownFirstJointIsTheSecondJoint) {
@@ -230,7 +231,8 @@ TEST_F(DeclAF, BoneDirectionWithAnUnknownFirstJointIsTheSecondJoint) {
 	axDeclAF *af = Figure("dir");
 	af->EvaluateVectors(Joints, nullptr, nullptr);
 	EXPECT_TRUE(af->bodies[0]->origin.ToVec3() == axVec3(1.0f, 2.0f, 3.0f));
-	EXPECT_TRUE(Warned("invalid joint nothing in bonedir() in 'dir'"));
+	EXPECT_NE(common->printed.find("file af/dir.af: invalid joint nothing in bonedir() in 'dir'\n"), std::string::npos)
+		<< common->printed;
 }
 
 TEST_F(DeclAF, BadBodiesFailTheParse) {

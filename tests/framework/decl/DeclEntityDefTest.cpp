@@ -31,12 +31,46 @@ TEST_F(DeclEntityDef, OwnPairsWinOverParentsAndTheFirstParentOverLaterOnes) {
 	EXPECT_EQ(child.MatchPrefix("inherit"), nullptr);
 
 	EXPECT_STREQ(Dict("orphan").GetString("k"), "v");
-	EXPECT_TRUE(Warned("Unknown entityDef 'nobody' inherited by 'orphan'"));
+	EXPECT_NE(common->printed.find("file def/e.def, line 4: Unknown entityDef 'nobody' inherited by 'orphan'\n"),
+		std::string::npos)
+		<< common->printed;
 	EXPECT_STREQ(Dict("twice").GetString("k"), "2");
 	EXPECT_TRUE(Warned("'k' already defined"));
 	EXPECT_STREQ(Dict("unquoted").GetString("DEFAULTED"), "1");
 	EXPECT_STREQ(Dict("unquoted").GetString("classname"), "unquoted");
-	EXPECT_TRUE(Warned("Expected quoted string, but found 'k'"));
+	EXPECT_NE(common->printed.find("file def/e.def, line 6: Expected quoted string, but found 'k' in entityDef 'unquoted'\n"),
+		std::string::npos)
+		<< common->printed;
+}
+
+// Refusals a user must see, each with its file, line and reason: a parent
+// that is the definition itself or inherits it is not followed, a string
+// without its end defaults the definition, a definition without braces is
+// not made.
+TEST_F(DeclEntityDef, LoopsUnendedStringsAndMissingBracesAreRefusedAloud) {
+	files.AddFile("def/e.def",
+		"entityDef self { \"inherit\" \"self\" \"k\" \"1\" }\n"
+		"entityDef ping { \"inherit\" \"pong\" \"p\" \"1\" }\n"
+		"entityDef pong { \"inherit\" \"ping\" \"q\" \"1\" }\n"
+		"entityDef bare \"k\" \"v\"\n"
+		"entityDef unended { \"k\" \"v }\n");
+	common->printed.clear();
+	StartDecls();
+	EXPECT_NE(common->printed.find("file def/e.def, line 4: Expecting '{' but found 'k'\n"), std::string::npos)
+		<< common->printed;
+	EXPECT_EQ(declManager->FindType(DECL_ENTITYDEF, "bare", false), nullptr);
+
+	common->printed.clear();
+	EXPECT_STREQ(Dict("self").GetString("k"), "1");
+	EXPECT_EQ(Dict("self").FindKey("DEFAULTED"), nullptr);
+	EXPECT_STREQ(Dict("ping").GetString("q"), "1");
+	EXPECT_STREQ(Dict("ping").GetString("p"), "1");
+	EXPECT_STREQ(Dict("unended").GetString("DEFAULTED"), "1");
+	for (const char *line : {"file def/e.def, line 1: entityDef 'self' inherits 'self', which inherits it: the loop is not followed\n",
+			 "file def/e.def, line 3: entityDef 'pong' inherits 'ping', which inherits it: the loop is not followed\n",
+			 "file def/e.def, line 5: missing trailing quote in entityDef 'unended'\n"}) {
+		EXPECT_NE(common->printed.find(line), std::string::npos) << line << common->printed;
+	}
 }
 
 TEST_F(DeclEntityDef, ATextEndingWithoutItsBraceKeepsWhatItRead) {

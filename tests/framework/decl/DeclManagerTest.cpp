@@ -110,10 +110,13 @@ TEST_F(DeclManager, GrammarProblemsWarnAndSkipOnlyTheirDeclaration) {
 		"entityDef broken ( }\n"
 		"entityDef good { \"a\" \"1\" }\n"
 		"entityDef last\n");
+	common->printed.clear();
 	StartDecls();
-	EXPECT_TRUE(Warned("Missing decl name"));
-	EXPECT_TRUE(Warned("Expecting '{' but found '('"));
-	EXPECT_TRUE(Warned("Type without definition at end of file"));
+	// Printed with the file and line, as every refusal a user must see.
+	for (const char *line : {"file def/bad.def, line 1: Missing decl name\n", "file def/bad.def, line 2: Missing decl name\n",
+			 "file def/bad.def, line 3: Expecting '{' but found '('\n", ": Type without definition at end of file\n"}) {
+		EXPECT_NE(common->printed.find(line), std::string::npos) << line << common->printed;
+	}
 	EXPECT_NE(declManager->FindType(DECL_ENTITYDEF, "good", false), nullptr);
 	EXPECT_EQ(declManager->FindType(DECL_ENTITYDEF, "last", false), nullptr);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -50,9 +51,10 @@ void StreamedText(axFile *file) {
 
 const replaced_t writers[] = {
 	// The archived settings at exit and writeConfig.
+	// Above half the bulk and below the 64 KB that exec takes.
 	{"Configuration", "vorn3.cfg", "fs_configpath",
 		[](const std::string &) {
-			for (int i = 0; i < 100; i++) {
+			for (int i = 0; i < 55; i++) {
 				cvarSystem->SetCVarString(axStr::FormatRotating("e2e_bulk%d", i), bulk.substr(0, 1000).c_str(), CVAR_ARCHIVE);
 			}
 			commonLocal.WriteConfigToFile("vorn3.cfg");
@@ -121,6 +123,68 @@ TEST_F(FileReplaceTest, AWholeWriteReplacesTheOldFileAndLeavesNothingBeside) {
 		EXPECT_GT(written.size(), bulk.size() / 2);
 		EXPECT_FALSE(Exists(osPath + ".tmp"));
 	}
+}
+
+// A link stays a link and its target takes the new bytes; a read-only file
+// is refused with a line and keeps its bytes and its mode; a replaced file
+// keeps its mode.
+TEST_F(FileReplaceTest, ALinkIsWrittenThroughAndAReadOnlyFileIsRefused) {
+	for (const replaced_t &r : writers) {
+		SCOPED_TRACE(r.name);
+		const std::string osPath = OSPath(r);
+		const std::string target = dir + "/target-" + r.name;
+		fileSystem->CreateOSPath(osPath.c_str());
+		std::ofstream(target, std::ios::binary) << "old and whole";
+		ASSERT_EQ(0, symlink(target.c_str(), osPath.c_str()));
+		chmod(target.c_str(), 0600);
+		EXPECT_EQ(Captured([&] { r.write(osPath); }).find("Failed"), std::string::npos);
+		struct stat info;
+		ASSERT_EQ(0, lstat(osPath.c_str(), &info));
+		EXPECT_TRUE(S_ISLNK(info.st_mode));
+		EXPECT_GT(FileBytes(target).size(), bulk.size() / 2);
+		ASSERT_EQ(0, stat(target.c_str(), &info));
+		EXPECT_EQ(info.st_mode & 07777, 0600u);
+		EXPECT_FALSE(Exists(target + ".tmp"));
+
+		std::remove(osPath.c_str());
+		std::ofstream(osPath, std::ios::binary) << "old and whole";
+		chmod(osPath.c_str(), 0444);
+		const std::string printed = Captured([&] { r.write(osPath); });
+		EXPECT_NE(printed.find(": it is read-only\n"), std::string::npos) << printed;
+		EXPECT_EQ(FileBytes(osPath), "old and whole");
+		ASSERT_EQ(0, stat(osPath.c_str(), &info));
+		EXPECT_EQ(info.st_mode & 07777, 0444u);
+		std::remove(osPath.c_str());
+
+		symlink("nowhere/at/all", osPath.c_str());
+		EXPECT_NE(Captured([&] { r.write(osPath); }).find(": its link leads to no file\n"), std::string::npos);
+		std::remove(osPath.c_str());
+	}
+}
+
+// An append that a full disk stops leaves the file as it was before it.
+TEST_F(FileReplaceTest, AFailedAppendLeavesTheFileAsItWas) {
+	const std::string osPath = fileSystem->RelativePathToOSPath("notes/a.txt", "fs_savepath");
+	for (writeStep_t step : {WRITE_STEP_WRITE, WRITE_STEP_FLUSH, WRITE_STEP_CLOSE}) {
+		SCOPED_TRACE(WriteStepName(step));
+		fileSystem->CreateOSPath(osPath.c_str());
+		std::ofstream(osPath, std::ios::binary) << "old notes\n";
+		InjectWriteFault(step, dir);
+		const std::string printed = Captured([&] {
+			axFile *file = fileSystem->OpenFileAppend("notes/a.txt", false, "fs_savepath");
+			ASSERT_NE(file, nullptr);
+			StreamedText(file);
+			EXPECT_FALSE(fileSystem->CloseFile(file));
+		});
+		InjectWriteFault(WRITE_STEP_NONE, "");
+		EXPECT_EQ(FileBytes(osPath), "old notes\n");
+		EXPECT_NE(printed.find("Failed to write notes/a.txt"), std::string::npos) << printed;
+	}
+	axFile *file = fileSystem->OpenFileAppend("notes/a.txt", false, "fs_savepath");
+	ASSERT_NE(file, nullptr);
+	file->Printf("new");
+	EXPECT_TRUE(fileSystem->CloseFile(file));
+	EXPECT_EQ(FileBytes(osPath), "old notes\nnew");
 }
 
 // The callers learn it: a whole-buffer write answers -1, a close false.

@@ -677,6 +677,27 @@ TEST_F(FileSystemTest, ARequestedAddonBringsItsDependenciesOntoTheSearchChain) {
 
 // An addon whose manifest cannot be read, or that names one dependency over
 // and over, is said at start-up: read, it keeps each dependency once.
+// A pak passed over at start-up is named with its reason.
+TEST_F(FileSystemTest, APakThatIsNoArchiveIsSaidAloud) {
+	WriteZip(Base("whole.pk4"), {{"whole.txt", std::string(3000, 'w')}});
+	const std::string whole = Shell("cat " + Quoted(Base("whole.pk4")));
+	WriteTreeFile(Base("cut.pk4"), whole.substr(0, whole.size() / 2));
+	std::string random;
+	for (int i = 0; i < 4096; i++) {
+		random += static_cast<char>((i * 7919 + 13) & 255);
+	}
+	WriteTreeFile(Base("random.pk4"), random);
+	WriteTreeFile(Base("empty.pk4"), "");
+	const std::string started = Captured([] { fileSystem->Init(); });
+	for (const auto &refused : {std::make_pair("cut.pk4", "its zip directory is cut off or damaged"),
+			 std::make_pair("random.pk4", "it is no zip archive"), std::make_pair("empty.pk4", "it is empty")}) {
+		EXPECT_NE(started.find("pak " + Base(refused.first) + " refused: " + refused.second + "\n"), std::string::npos)
+			<< started;
+	}
+	EXPECT_EQ(started.find("pak " + Base("whole.pk4") + " refused"), std::string::npos) << started;
+	EXPECT_EQ(Read("whole.txt"), std::string(3000, 'w'));
+}
+
 TEST_F(FileSystemTest, DamagedAddonManifestsAreSaidAloud) {
 	WriteZip(Base("plain.pk4"), {{"plain.txt", "plain"}});
 	Start();
@@ -733,17 +754,28 @@ TEST_F(FileSystemTest, AddonManifestsParseOrAreLostWhole) {
 		{"addonDef { }", true, 0, 0},
 		{"junk addonDef { \"0x1A\" \"1a\" \"0X1A\" }", true, 3, 0},
 		{"addonDef { \"zz\" }", false, 0, 0},
+		// No number: never pak 0x0.
+		{"addonDef { \"0xZZZZ\" }", false, 0, 0},
+		{"addonDef { \"0x\" }", false, 0, 0},
+		{"addonDef { \"0x123456789\" }", false, 0, 0},
 		{"addonDef { 12 }", false, 0, 0},
 		{"addonDef { \"1\" ", false, 0, 0},
 		{"nothing here", false, 0, 0},
 		{"addonDef { } mapDef maps/a { \"k\" \"v\"", true, 0, 1},
 		{"addonDef { } mapDef maps/a { \"k\"", false, 0, 0},
 		{"addonDef { } mapDef maps/a { \"k\" \"v\" } x mapDef maps/b { }", true, 0, 2},
+		// The lexer's own reason.
+		{"addonDef { } mapDef maps/a { \"k\" \"v", false, 0, 0},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.text);
-		addonManifest_t *manifest = fileSystemLocal.ParseAddonDef(c.text, static_cast<int>(std::strlen(c.text)));
+		addonManifest_t *manifest = nullptr;
+		const std::string printed = Captured([&] {
+			manifest = fileSystemLocal.ParseAddonDef(c.text, static_cast<int>(std::strlen(c.text)), "p.pk4/addon.conf");
+		});
 		EXPECT_EQ(c.parses, manifest != nullptr);
+		// A refusal says where and why.
+		EXPECT_EQ(!c.parses, printed.rfind("file p.pk4/addon.conf, line 1: ", 0) == 0) << printed;
 		if (manifest) {
 			EXPECT_EQ(c.dependencies, manifest->dependencies.Num());
 			for (int i = 0; i < manifest->dependencies.Num(); i++) {

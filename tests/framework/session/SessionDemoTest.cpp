@@ -69,8 +69,12 @@ TEST_F(SessionDemoTest, TheVersionRecordSetsTheSaveVersion) {
 		const char *printed;
 	};
 	const Case cases[] = {
-		{"demos/v1.demo", {}, 1, 16, "stopped playing preloaded(demos/v1.demo).\n"},
-		{"demos/v2.demo", {3, 2}, 2, 17, "reading a v2 render demo\nstopped playing preloaded(demos/v2.demo).\n"},
+		// A demo without a frame says so.
+		{"demos/v1.demo", {}, 1, 16,
+			"preloaded(demos/v1.demo) holds no frame to play\nstopped playing preloaded(demos/v1.demo).\n"},
+		{"demos/v2.demo", {3, 2}, 2, 17,
+			"reading a v2 render demo\npreloaded(demos/v2.demo) holds no frame to play\n"
+			"stopped playing preloaded(demos/v2.demo).\n"},
 	};
 	for (const Case &c : cases) {
 		WriteDemo(c.name, c.tokens);

@@ -188,9 +188,13 @@ TEST_F(SessionTest, ASaveThatFailsPartWayKeepsTheOldOneLoadable) {
 	const std::string oldDescription = SaveBytes("savegames/x.txt");
 	FrameAt(12);
 	refusing.refused = "x.save";
+	cvarSystem->SetCVarBool("developer", true);
 	const std::string printed = Run("saveGame x");
+	cvarSystem->SetCVarBool("developer", false);
 	EXPECT_NE(printed.find("Failed to write save file 'savegames/x.save'"), std::string::npos) << printed;
 	EXPECT_EQ(printed.find("Saved x"), std::string::npos);
+	// The player is told in the box (its texts unread here: their keys).
+	EXPECT_NE(printed.find("MessageBox: #str_04312 - #str_04324\n"), std::string::npos) << printed;
 	EXPECT_EQ(SaveBytes("savegames/x.save"), old);
 	EXPECT_EQ(SaveBytes("savegames/x.txt"), oldDescription);
 	EXPECT_EQ(SaveBytes("savegames/x.save.tmp"), "<none>");
@@ -199,6 +203,33 @@ TEST_F(SessionTest, ASaveThatFailsPartWayKeepsTheOldOneLoadable) {
 	Run("loadGame x");
 	EXPECT_TRUE(sessLocal.mapRunning);
 	EXPECT_EQ(gameLocal.time, savedTime);
+}
+
+// What a program killed part way through its saves left: a save made whose
+// description and preview had not followed yet, one never made, a file
+// write cut off. The start finishes the first and removes the rest.
+TEST_F(SessionTest, TheStartFinishesAMadeSaveAndRemovesEveryOtherTemporaryFile) {
+	refusing.AddFile("savegames/made.save", "new save");
+	refusing.AddFile("savegames/made.txt", "old description");
+	refusing.AddFile("savegames/made.txt.tmp", "new description");
+	refusing.AddFile("savegames/made.tga.tmp", "new preview");
+	refusing.AddFile("savegames/unmade.save", "old save");
+	refusing.AddFile("savegames/unmade.txt", "old description");
+	refusing.AddFile("savegames/unmade.save.tmp", "cut save");
+	refusing.AddFile("savegames/unmade.txt.tmp", "new description");
+	refusing.AddFile("savegames/cut.txt.tmp.tmp", "cut");
+	const std::string printed = Captured([] { sessLocal.SweepSaveTemporaries(); });
+	EXPECT_EQ(SaveBytes("savegames/made.save"), "new save");
+	EXPECT_EQ(SaveBytes("savegames/made.txt"), "new description");
+	EXPECT_EQ(SaveBytes("savegames/made.tga"), "new preview");
+	EXPECT_EQ(SaveBytes("savegames/unmade.save"), "old save");
+	EXPECT_EQ(SaveBytes("savegames/unmade.txt"), "old description");
+	for (const char *left : {"made.txt.tmp", "made.tga.tmp", "unmade.save.tmp", "unmade.txt.tmp", "cut.txt.tmp.tmp"}) {
+		EXPECT_EQ(SaveBytes((std::string("savegames/") + left).c_str()), "<none>") << left;
+	}
+	EXPECT_NE(printed.find("Finished the save savegames/made.txt\n"), std::string::npos) << printed;
+	EXPECT_NE(printed.find("Removed savegames/unmade.save.tmp, left by a save that was cut off\n"), std::string::npos)
+		<< printed;
 }
 
 TEST_F(SessionTest, ADamagedHeaderIsRefusedBeforeAnythingChanges) {

@@ -61,6 +61,14 @@ TEST(MapFile, VersionsAndRegions) {
 	ASSERT_TRUE(map.Parse("maps/base.map", true));
 	EXPECT_STREQ("map", map.GetEntity(0)->epairs.GetString("from"));
 
+	// A version newer than the reader knows is refused with its line.
+	fs.AddFile("maps/newer.map", "Version 99\n" + Entity("\"classname\" \"worldspawn\"\n", oneBrush));
+	common->printed.clear();
+	EXPECT_FALSE(map.Parse("maps/newer.map"));
+	EXPECT_EQ(common->printed, "axMapFile::Parse: maps/newer.map is of version 99, newer than 2: it is not read\n");
+	EXPECT_FALSE(map.HasPrimitiveData());
+	ASSERT_TRUE(map.Parse("maps/base.map", true));
+
 	// No file: the entities stay, the name is the new one.
 	EXPECT_FALSE(map.Parse("maps/missing.map"));
 	EXPECT_STREQ("maps/missing", map.GetName());

@@ -131,6 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Files, PrintedRefusalTest,
 			"PCX file a.pcx was malformed"},
 		printedCase_t{"JpegCut", "a.jpg",
 			[] { return ImageMagickEncode(MakeTestPicture(40, 40), "", "jpg:").substr(0, 200); }, "LoadJPG( a.jpg ): "},
+		printedCase_t{"TgaEmpty", "a.tga", [] { std::string b = TGA(2, 24); Poke16(b, 12, 0); Poke16(b, 14, 0); return b; },
+			"LoadTGA( a.tga ): the image is empty (0 x 0)\n"},
 		printedCase_t{"JpegNotAJpeg", "a.jpg", [] { return std::string("plain words"); },
 			"LoadJPG( a.jpg ): Not a JPEG file: starts with 0x70 0x6c\n"}),
 	[](const ::testing::TestParamInfo<printedCase_t> &info) { return std::string(info.param.label); });

@@ -1,4 +1,5 @@
 // The figure controller: binding bodies and joints, loading, poses and saves.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -106,8 +107,8 @@ TEST_F(AFTest, LoadRefusesWhatCannotBeBoundWithItsWarning) {
 		figure->SetModel(c.model);
 		EXPECT_FALSE(Load(c.file, c.animator ? figure->GetAnimator() : nullptr)) << c.file;
 		EXPECT_FALSE(af->IsLoaded()) << c.file;
-		ASSERT_EQ(common->warnings.size(), 1u) << c.file;
-		EXPECT_EQ(common->warnings[0], c.warning);
+		// Printed, as every refusal a user must see.
+		EXPECT_EQ(common->printed, std::string(c.warning) + (c.warning[std::strlen(c.warning) - 1] == '\n' ? "" : "\n"));
 	}
 	// A body on a joint the model lacks stops the game.
 	figure->SetModel("monster_vorn");
