@@ -274,7 +274,10 @@ TEST_F(EntitySaveTest, TheRecordIsTheFixtureAndComesBackTheSame) {
 	EXPECT_EQ(rider->GetBindMaster(), master);
 	EXPECT_EQ(master->GetTeamChain(), rider);
 	EXPECT_TRUE(rider->HasSignal(9));
-	EXPECT_EQ(Record(rider, restored), Fixture());
+	// The fixture first: it asks for the PVS areas, which the restore left
+	// to be found again.
+	const std::string expected = Fixture();
+	EXPECT_EQ(Record(rider, restored), expected);
 	rider->renderEntity.gui[0] = rider->renderEntity.gui[1] = nullptr;
 }
 
