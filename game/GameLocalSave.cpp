@@ -12,14 +12,13 @@
 #include "game/framework/Event.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
+#include "game/framework/SaveVersion.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/Exception.h"
 
 namespace {
 
-// The newest layout this build reads; files of older builds have no header
-// after the build number.
-const int SAVEGAME_VERSION_INTERNAL = 1;
+// Files of older builds have no header after the build number.
 const int SAVEGAME_HEADER_BUILD = 1304;
 // The platform a save names. The bytes of a save are the same on every
 // build, so are these.

@@ -6,6 +6,7 @@
 #include "game/entities/projectile/Projectile.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/framework/SaveGame.h"
+#include "game/framework/SaveVersion.h"
 
 namespace {
 
@@ -307,8 +308,9 @@ void axAI::Restore(axRestoreGame *savefile) {
 	InitMuzzleFlash();
 	LinkScriptVariables();
 	// The figure's reload leaves its bodies out of the clip world; a pushing
-	// figure has them solid, as its spawn made them.
-	if (afPushMoveables && af.IsLoaded() && !af.IsActive()) {
+	// figure has them solid, as its spawn made them, which older saves do
+	// not say.
+	if (afPushMoveables && af.IsLoaded() && !af.IsActive() && !SaveHasVersion(*savefile, SAVEGAME_VERSION_FIGURE_STEP)) {
 		af.GetPhysics()->EnableClip();
 	}
 	if (usesOwnPhysics) {

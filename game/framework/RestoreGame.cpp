@@ -129,6 +129,36 @@ void axRestoreGame::CallRestore_r(const axTypeInfo *cls, axClass *obj) {
 	(obj->*cls->Restore)(this);
 }
 
+namespace {
+
+// Render entities and lights are not saved: every entity shows itself again
+// from what it read, once all are back. Showing asks for the next frame's
+// update and presents it at once; what that does to thinking is put back as
+// saved, so the game goes on as it would have: which entities think and in
+// what order, an update the save still had due, the counts of the frame.
+void ShowEntities(const axList<axClass *> &objects) {
+	const int toDeactivate = gameLocal.numEntitiesToDeactivate;
+	const bool sortPushers = gameLocal.sortPushers;
+	for (int i = 1; i < objects.Num(); i++) {
+		if (!objects[i] || !objects[i]->IsType(axEntity::Type)) {
+			continue;
+		}
+		axEntity *ent = static_cast<axEntity *>(objects[i]);
+		const int thinkFlags = ent->thinkFlags;
+		const bool active = ent->IsActive();
+		ent->UpdateVisuals();
+		ent->Present();
+		ent->thinkFlags = thinkFlags;
+		if (!active) {
+			ent->activeListNode.Remove();
+		}
+	}
+	gameLocal.numEntitiesToDeactivate = toDeactivate;
+	gameLocal.sortPushers = sortPushers;
+}
+
+}  // namespace
+
 void axRestoreGame::RestoreObjects() {
 	ReadSoundCommands();
 	axClipModel::RestoreTraceModels(this);
@@ -140,6 +170,7 @@ void axRestoreGame::RestoreObjects() {
 		DeleteObject(unwanted[i]);
 	}
 	unwanted.Clear();
+	ShowEntities(objects);
 }
 
 void axRestoreGame::Read(void *buffer, int len) {

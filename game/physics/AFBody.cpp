@@ -7,6 +7,7 @@
 
 #include "game/GameWorld.h"
 #include "game/framework/SaveGame.h"
+#include "game/framework/SaveVersion.h"
 #include "game/physics/ClipModel.h"
 
 namespace {
@@ -278,6 +279,9 @@ void axAFBody::Save(axSaveGame *savefile) const {
 	savefile->WriteVec6(current->externalForce);
 	savefile->WriteVec3(atRestOrigin);
 	savefile->WriteMat3(atRestAxis);
+	// What the last step or the entity left solid: a load would otherwise
+	// leave the bodies as the figure's load made them.
+	savefile->WriteBool(clipModel && clipModel->IsEnabled());
 }
 
 void axAFBody::Restore(axRestoreGame *savefile) {
@@ -301,4 +305,15 @@ void axAFBody::Restore(axRestoreGame *savefile) {
 	savefile->ReadVec6(current->externalForce);
 	savefile->ReadVec3(atRestOrigin);
 	savefile->ReadMat3(atRestAxis);
+	if (SaveHasVersion(*savefile, SAVEGAME_VERSION_FIGURE_STEP)) {
+		bool enabled;
+		savefile->ReadBool(enabled);
+		if (clipModel) {
+			if (enabled) {
+				clipModel->Enable();
+			} else {
+				clipModel->Disable();
+			}
+		}
+	}
 }

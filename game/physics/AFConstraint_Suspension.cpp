@@ -10,6 +10,7 @@
 #include "game/physics/AFMath.h"
 #include "game/physics/Clip.h"
 #include "game/physics/Physics_AF.h"
+#include "game/framework/SaveVersion.h"
 #include "renderer/material/Material.h"
 #include "renderer/RenderWorld.h"
 
@@ -68,6 +69,20 @@ const char *axAFConstraint_Suspension::Refusal(float up, float down, float kComp
 		return axStr::FormatRotating("its wheel radius %g is not above 0", wheelRadius);
 	}
 	return nullptr;
+}
+
+// A parked vehicle's figure rests and sweeps no more: its wheels stand
+// where the save says until it moves again.
+void axAFConstraint_Suspension::Save(axSaveGame *savefile) const {
+	axAFConstraint::Save(savefile);
+	savefile->WriteVec3(wheelOffset);
+}
+
+void axAFConstraint_Suspension::Restore(axRestoreGame *savefile) {
+	axAFConstraint::Restore(savefile);
+	if (SaveHasVersion(*savefile, SAVEGAME_VERSION_FIGURE_STEP)) {
+		savefile->ReadVec3(wheelOffset);
+	}
 }
 
 axVec3 axAFConstraint_Suspension::GetWheelOrigin() const {

@@ -16,8 +16,8 @@ class axClipModel;
 // capped by a compression spring with damping; tyre grip along the wheel's
 // row 1 (its side), boxed by the spring's force; and with the motor on a
 // drive along its row 0 (forward) to a target velocity within a force. In
-// the air it adds nothing. Only its kind is saved: the vehicle sets it up
-// again after a restore.
+// the air it adds nothing. Its kind and where the last sweep left the
+// wheel are saved: the vehicle sets the rest up again after a restore.
 //
 // The vehicle constructs it, calls Setup and SetSuspension, adds it to the
 // figure and sets the steer angle and motor every frame.
@@ -48,6 +48,8 @@ public:
 	const axTraceResult &GetTrace() const { return trace; }
 
 	void Evaluate(float invTimeStep) override;
+	void Save(axSaveGame *savefile) const override;
+	void Restore(axRestoreGame *savefile) override;
 	// None off the ground, two on it, three with the motor.
 	bool CanHaveRows(int rows) const override { return rows == 0 || rows == 2 || rows == 3; }
 	void DebugDraw() override;

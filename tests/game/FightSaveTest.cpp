@@ -6,6 +6,8 @@
 #include "tests/game/VornLevelTest.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,30 @@ TEST_F(FightSaveTest, SaveAndRestoreKeepTheGameOnEitherByteOrder) {
 	EXPECT_TRUE(static_cast<axAI *>(gameLocal.FindEntity("vorn2"))->IsActiveAF());
 	expectGateAndPlate("handed");
 	EXPECT_EQ(FirstDifference(Save(), once), "");
+}
+
+// This fight saved at the same moment by the build before figures kept
+// their last step in a save (layout 1) still loads: the figures' bodies as
+// that build restored them, the parked wheels swept again, and the fight
+// goes on; saved again it is this build's layout.
+TEST_F(FightSaveTest, ASaveOfTheFirstLayoutStillLoadsAndTheFightGoesOn) {
+	std::ifstream in(VORN3_FIGHT_SAVE_V1, std::ios::binary);
+	ASSERT_TRUE(in.good()) << VORN3_FIGHT_SAVE_V1;
+	const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	ASSERT_NE(old, bytes);
+	common->Clear();
+	ASSERT_TRUE(Load(old)) << common->printed;
+	EXPECT_TRUE(common->errors.empty());
+	EXPECT_NE(common->printed.find("BuildNumber was 1305, savegameversion 1\n"), std::string::npos) << common->printed;
+	ASSERT_NE(FlyingSpit(), nullptr);
+	EXPECT_TRUE(static_cast<axAI *>(gameLocal.FindEntity("vorn2"))->IsActiveAF());
+	const float gateHeight = Gate()->GetPhysics()->GetOrigin().z;
+	const std::string again = Save();
+	RunUntil(gameLocal.time + 500);
+	EXPECT_GT(Gate()->GetPhysics()->GetOrigin().z, gateHeight);
+	common->Clear();
+	ASSERT_TRUE(Load(again)) << common->printed;
+	EXPECT_NE(common->printed.find("BuildNumber was 1305, savegameversion 2\n"), std::string::npos);
 }
 
 // A save cut at record boundaries through the whole file, and thickly over

@@ -92,7 +92,7 @@ TEST_F(GameLocalSaveTest, TheHeaderNamesTheBuildAndThePlatformOnEveryHost) {
 	const std::string bytes = Save();
 	axSaveHead head(bytes);
 	EXPECT_EQ(head.build, 1305);
-	EXPECT_EQ(head.version, 1);
+	EXPECT_EQ(head.version, 2);
 	EXPECT_EQ(head.os, "amigaos4");
 	EXPECT_EQ(head.cpu, "ppc");
 	// The engine's name, the same on every build; the session's header names the game.
@@ -166,7 +166,7 @@ TEST_F(GameLocalSaveTest, TheRestoreReadsTheOldLayoutWithoutItsHeader) {
 	common->Clear();
 	ASSERT_TRUE(Load(bytes));
 	EXPECT_NE(common->printed.find("Savegame was created by " ENGINE_VERSION " on amigaos4 ppc. BuildNumber was 1305, "
-								   "savegameversion 1\n"),
+								   "savegameversion 2\n"),
 		std::string::npos)
 		<< common->printed;
 }
@@ -174,14 +174,14 @@ TEST_F(GameLocalSaveTest, TheRestoreReadsTheOldLayoutWithoutItsHeader) {
 TEST_F(GameLocalSaveTest, ANewerLayoutIsRefusedWithItsVersionBeforeAnythingElseIsRead) {
 	StartWith("");
 	std::string bytes = Save();
-	const int32_t version = SwapLittleLong(2);
+	const int32_t version = SwapLittleLong(3);
 	bytes.replace(4, 4, reinterpret_cast<const char *>(&version), 4);
 	common->Clear();
 	axMemoryFile load("test.save", bytes);
 	EXPECT_FALSE(game->InitFromSaveGame("maps/test.map", nullptr, nullptr, &load));
 	EXPECT_EQ(load.Tell(), 8);
-	EXPECT_NE(common->printed.find("Savegame from newer palvex version, don't know how to load! (its version is 2, "
-								   "only up to 1 supported)\n"),
+	EXPECT_NE(common->printed.find("Savegame from newer palvex version, don't know how to load! (its version is 3, "
+								   "only up to 2 supported)\n"),
 		std::string::npos)
 		<< common->printed;
 	EXPECT_EQ(gameLocal.GameState(), GAMESTATE_STARTUP);

@@ -8,6 +8,7 @@
 #include "game/entities/af/AFEntity.h"
 #include "game/entities/entity/Entity.h"
 #include "game/framework/SaveGame.h"
+#include "game/framework/SaveVersion.h"
 
 namespace {
 
@@ -91,7 +92,10 @@ void axAF::Restore(axRestoreGame *savefile) {
 			animator->ClearAllAnims(gameLocal.time, 0);
 			animator->ClearAllJoints();
 			self->SetPhysicsPointer(&physicsObj);
-			physicsObj.EnableClip();
+			// Older saves do not say which bodies collide.
+			if (!SaveHasVersion(*savefile, SAVEGAME_VERSION_FIGURE_STEP)) {
+				physicsObj.EnableClip();
+			}
 		}
 		UpdateAnimation();
 	}

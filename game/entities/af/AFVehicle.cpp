@@ -10,6 +10,7 @@
 #include "game/entities/player/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
+#include "game/framework/SaveVersion.h"
 #include "game/physics/AFBody.h"
 #include "game/physics/AFConstraint_Suspension.h"
 #include "game/physics/Physics_AF.h"
@@ -168,6 +169,7 @@ axVehicleDrive_t axAFEntity_Vehicle::GetDrive() const {
 // handle that finds no player lets nobody drive (CheckDriver).
 void axAFEntity_Vehicle::Save(axSaveGame *savefile) const {
 	player.Save(savefile);
+	savefile->WriteFloat(steerAngle);
 }
 
 void axAFEntity_Vehicle::Restore(axRestoreGame *savefile) {
@@ -175,6 +177,9 @@ void axAFEntity_Vehicle::Restore(axRestoreGame *savefile) {
 		SetPhysicsPointer(af.GetPhysics());
 	}
 	player.Restore(savefile);
+	if (SaveHasVersion(*savefile, SAVEGAME_VERSION_FIGURE_STEP)) {
+		savefile->ReadFloat(steerAngle);
+	}
 }
 
 axAFEntity_VehicleSimple::~axAFEntity_VehicleSimple() {
@@ -256,16 +261,35 @@ void axAFEntity_VehicleSimple::AttachWheel(int i) {
 	suspension[i]->Setup(suspension[i]->GetName().Text(), chassis, wheelOrigin, chassis->current->axis, wheelModel);
 }
 
-void axAFEntity_VehicleSimple::Save(axSaveGame *) const {}
+void axAFEntity_VehicleSimple::Save(axSaveGame *savefile) const {
+	for (float angle : wheelAngles) {
+		savefile->WriteFloat(angle);
+	}
+}
 
-void axAFEntity_VehicleSimple::Restore(axRestoreGame *) {
+void axAFEntity_VehicleSimple::Restore(axRestoreGame *savefile) {
+	const bool saysWheels = SaveHasVersion(*savefile, SAVEGAME_VERSION_FIGURE_STEP);
+	if (saysWheels) {
+		for (float &angle : wheelAngles) {
+			savefile->ReadFloat(angle);
+		}
+	}
 	// The wheels were added before the figure's state was read, on the
 	// chassis as the declaration placed it: attached again to the chassis
 	// as the save left it.
 	for (int i = 0; i < NUM_WHEELS; i++) {
 		if (suspension[i]) {
 			AttachWheel(i);
+			// Older saves do not say where the wheel stood: swept again.
+			if (!saysWheels) {
+				suspension[i]->Evaluate(0.0f);
+			}
 		}
+	}
+	// The figure's restore cleared the joints: a vehicle at rest thinks
+	// without moving, and is shown with its wheels from the restore on.
+	if (af.IsLoaded()) {
+		PlaceWheelJoints(steerAngle);
 	}
 }
 
@@ -317,14 +341,22 @@ void axAFEntity_VehicleSimple::Think() {
 
 void axAFEntity_VehicleSimple::UpdateWheelJoints(float steer) {
 	const axAFBody *chassis = af.GetPhysics()->GetBody(0);
+	for (int i = 0; i < NUM_WHEELS; i++) {
+		if (suspension[i]) {
+			const float speed = chassis->GetPointVelocity(suspension[i]->GetWheelOrigin()) * chassis->current->axis[0];
+			wheelAngles[i] += speed * TIC_SECONDS / wheelRadius;
+		}
+	}
+	PlaceWheelJoints(steer);
+}
+
+void axAFEntity_VehicleSimple::PlaceWheelJoints(float steer) {
 	const axMat3 renderAxisT = renderEntity.axis.Transpose();
 	for (int i = 0; i < NUM_WHEELS; i++) {
 		if (!suspension[i]) {
 			continue;
 		}
 		const axVec3 wheelOrigin = suspension[i]->GetWheelOrigin();
-		const float speed = chassis->GetPointVelocity(wheelOrigin) * chassis->current->axis[0];
-		wheelAngles[i] += speed * TIC_SECONDS / wheelRadius;
 		const axMat3 roll =
 			axRotation(axVec3(0.0f, 0.0f, 0.0f), axVec3(0.0f, -1.0f, 0.0f), wheelAngles[i] * axMath::RAD2DEG).ToMat3();
 		if (i < 2) {

@@ -121,7 +121,11 @@ private:
 	void AttachWheel(int i);
 	// The suspension settings to every wheel, unless they make none.
 	void ApplySuspensionSettings();
+	// Turns the wheels on by the chassis' speed, then places their joints.
 	void UpdateWheelJoints(float steer);
+	// Each wheel's joint where its suspension stands, turned by its angle
+	// and the front pair by the steering.
+	void PlaceWheelJoints(float steer);
 };
 
 // Four wheel bodies: the rear pair drives through its contact motors, the

@@ -93,6 +93,8 @@ void axBarrel::RollThink() {
 				axVec3 local(0.0f, 0.0f, 0.0f);
 				local[rollAxis] = 1.0f;
 				rollRotation = axRotation(axVec3(0.0f, 0.0f, 0.0f), local, rollAngle).ToMat3();
+				// The physics showed the barrel before it rolled on.
+				UpdateVisuals();
 			}
 		}
 	}

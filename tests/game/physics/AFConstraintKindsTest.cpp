@@ -666,11 +666,18 @@ TEST_F(AFConstraintKindsTest, ConstraintRecordsRoundTrip) {
 	RestoreFrom(plane2, SaveOf(plane));
 	EXPECT_EQ(SaveOf(plane2), SaveOf(plane));
 
+	// A wheel keeps only where its last sweep left it: the vehicle sets up
+	// the rest again.
 	axAFConstraint_Suspension suspension;
 	suspension.SetSuspension(2.0f, 12.0f, 50.0f, 3.0f, 0.5f);
-	EXPECT_EQ(SaveOf(suspension), ForgedSave([](axSaveGame &save) { save.WriteInt(CONSTRAINT_SUSPENSION); }));
+	suspension.wheelOffset = axVec3(40, 32, -15);
+	EXPECT_EQ(SaveOf(suspension), ForgedSave([](axSaveGame &save) {
+		save.WriteInt(CONSTRAINT_SUSPENSION);
+		save.WriteVec3(axVec3(40, 32, -15));
+	}));
 	axAFConstraint_Suspension suspension2;
 	RestoreFrom(suspension2, SaveOf(suspension));
+	EXPECT_EQ(suspension2.wheelOffset, axVec3(40, 32, -15));
 }
 
 // The row counts a figure's save may hold for each kind: a spring or a

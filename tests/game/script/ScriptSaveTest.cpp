@@ -111,6 +111,9 @@ TEST_F(axScriptSaveTest, ThreadsObjectsAndGlobalsRunOnAfterARestore) {
 	const threadState_t multiBefore = StateOf(multi);
 	EXPECT_EQ(deep->GetInterpreter().GetCallstackDepth(), 3);
 
+	// A restore shows the entity again where its physics stands.
+	box->UpdateVisuals();
+	box->Present();
 	const std::string saved = Save({deep, multi, box});
 	Shutdown();
 	EXPECT_EQ(Float("g"), 0.0f);

@@ -268,6 +268,32 @@ TEST_F(AFEntityTest, TheEditingDialogOpensTheFigureEditorOnTheSpawnArguments) {
 	EXPECT_EQ(common->editorToolArgs, &ragdoll->spawnArgs);
 }
 
+// Whether each body collides is what the figure's last step or its entity
+// left: a restore keeps it, where the figure's load would leave every body
+// as the load made them.
+TEST_F(AFEntityTest, ARestoredFigureKeepsWhichOfItsBodiesCollide) {
+	axAFEntity_Generic *ragdoll = SpawnRagdoll("ragdoll1");
+	ragdoll->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));
+	RunUntil(gameLocal.time + 320);
+	axPhysics_AF *a = ragdoll->GetAFPhysics();
+	std::vector<bool> enabled;
+	for (int i = 0; i < a->GetNumBodies(); i++) {
+		enabled.push_back(i % 3 != 0);
+		if (enabled.back()) {
+			a->GetBody(i)->GetClipModel()->Enable();
+		} else {
+			a->GetBody(i)->GetClipModel()->Disable();
+		}
+	}
+	const std::vector<axEntity *> restored = SaveAndRestore({ragdoll});
+	axPhysics_AF *b = static_cast<axAFEntity_Generic *>(restored[0])->GetAFPhysics();
+	ASSERT_EQ(b->GetNumBodies(), static_cast<int>(enabled.size()));
+	for (int i = 0; i < b->GetNumBodies(); i++) {
+		EXPECT_EQ(b->GetBody(i)->GetClipModel()->IsEnabled(), enabled[static_cast<size_t>(i)])
+			<< b->GetBody(i)->GetName().Text();
+	}
+}
+
 TEST_F(AFEntityTest, ARestoredRagdollHasItsFigureBodiesAndFields) {
 	axAFEntity_Generic *ragdoll = SpawnRagdoll("ragdoll1");
 	ragdoll->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));

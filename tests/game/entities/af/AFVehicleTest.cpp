@@ -262,6 +262,44 @@ TEST_F(AFVehicleTest, ARestoredVehicleKeepsItsWheelsAndItsDriver) {
 	EXPECT_TRUE(restored[1]->IsBoundTo(again));
 }
 
+// Parked until its figure rests, the buggy sweeps its wheels no more: a
+// restore keeps where each stood, its turn and the steering, and shows the
+// wheel joints there at once.
+TEST_F(AFVehicleTest, ARestoredParkedBuggyKeepsItsWheelsWhereTheyStood) {
+	axAFEntity_VehicleSimple *buggy = SpawnBuggy("buggy");
+	Think(buggy, 300);
+	ASSERT_TRUE(buggy->GetAFPhysics()->IsAtRest());
+	axVec3 joints[axAFEntity_VehicleSimple::NUM_WHEELS];
+	float angles[axAFEntity_VehicleSimple::NUM_WHEELS];
+	for (int i = 0; i < axAFEntity_VehicleSimple::NUM_WHEELS; i++) {
+		ASSERT_NE(buggy->GetSuspension(i), nullptr);
+		joints[i] = buggy->GetSuspension(i)->GetWheelOrigin();
+		angles[i] = buggy->GetWheelAngle(i);
+		// Off the chassis' centre, on the spring.
+		EXPECT_GT((joints[i] - buggy->GetPhysics()->GetOrigin(0)).Length(), 20.0f) << i;
+	}
+	const std::vector<axEntity *> restored = SaveAndRestore({ buggy });
+	axAFEntity_VehicleSimple *again = static_cast<axAFEntity_VehicleSimple *>(restored[0]);
+	// Shown again by the restore.
+	EXPECT_NE(again->GetModelDefHandle(), -1);
+	const char *const wheelKeys[] = { "wheelJointFrontLeft", "wheelJointFrontRight", "wheelJointRearLeft",
+		"wheelJointRearRight" };
+	for (int frames : { 0, 5 }) {
+		Think(again, frames);
+		for (int i = 0; i < axAFEntity_VehicleSimple::NUM_WHEELS; i++) {
+			EXPECT_LT((again->GetSuspension(i)->GetWheelOrigin() - joints[i]).Length(), 0.01f) << frames << " " << i;
+			EXPECT_FLOAT_EQ(again->GetWheelAngle(i), angles[i]) << frames << " " << i;
+			axVec3 offset;
+			axMat3 axis;
+			ASSERT_TRUE(again->GetAnimator()->GetJointTransform(
+				again->GetAnimator()->GetJointHandle(again->spawnArgs.GetString(wheelKeys[i])), gameLocal.time, offset,
+				axis));
+			const axVec3 joint = again->renderEntity.origin + offset * again->renderEntity.axis;
+			EXPECT_LT((joint - joints[i]).Length(), 0.01f) << frames << " " << i << " " << joint.ToString();
+		}
+	}
+}
+
 TEST_F(AFVehicleTest, ARestoredDriverHandleThatFindsNoPlayerLetsNobodyDrive) {
 	axAFEntity_VehicleSimple *buggy = SpawnBuggy("buggy");
 	axPlayer *driver = Driver(0);

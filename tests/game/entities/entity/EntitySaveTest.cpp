@@ -105,7 +105,8 @@ protected:
 		re.suppressShadowInView = 8;
 		re.suppressShadowForLight = 9;
 		re.allowSurfaceInView = 10;
-		re.origin = axVec3(1, 2, 3);
+		// Where its physics stands, as a restore shows it again.
+		re.origin = axVec3(0, 0, 16);
 		re.axis = axMat3::identity;
 		re.overrideMaterial = nullptr;
 		re.referenceMaterial = nullptr;
@@ -126,7 +127,7 @@ protected:
 
 		axSoundRef &ref = rider->refSound;
 		ref.shader = declManager->FindSound("tone");
-		ref.origin = axVec3(1, 2, 3);
+		ref.origin = axVec3(0, 0, 16);
 		ref.listenerId = rider->entityNumber + 1;
 		ref.diversity = 0.75f;
 		ref.waitfortrigger = true;
@@ -172,7 +173,7 @@ protected:
 		r.Str("").Int(rider->entityNumber).Int(3);
 		r.Vec3(-1, -2, -3).Vec3(4, 5, 6);
 		r.Int(7).Int(8).Int(9).Int(10);
-		r.Vec3(1, 2, 3).Vec3(1, 0, 0).Vec3(0, 1, 0).Vec3(0, 0, 1);
+		r.Vec3(0, 0, 16).Vec3(1, 0, 0).Vec3(0, 1, 0).Vec3(0, 0, 1);
 		r.Str("").Str("").Str("skins/test");
 		at.emitter = r.bytes.size();
 		r.Int(1);
@@ -186,7 +187,7 @@ protected:
 		r.Int(rider->modelDefHandle);
 
 		// The sound reference.
-		r.Int(1).Vec3(1, 2, 3).Int(rider->entityNumber + 1).Str("tone").Float(0.75f).Bool(true);
+		r.Int(1).Vec3(0, 0, 16).Int(rider->entityNumber + 1).Str("tone").Float(0.75f).Bool(true);
 		r.Float(16).Float(512).Float(-3).Float(0.5f).Int(4).Int(2);
 
 		// Bound to the master (object 1) at no joint and no body, in its team.
@@ -273,7 +274,10 @@ TEST_F(EntitySaveTest, TheRecordIsTheFixtureAndComesBackTheSame) {
 	EXPECT_EQ(rider->GetBindMaster(), master);
 	EXPECT_EQ(master->GetTeamChain(), rider);
 	EXPECT_TRUE(rider->HasSignal(9));
-	EXPECT_EQ(Record(rider, restored), Fixture());
+	// The fixture first: it asks for the PVS areas, which the restore left
+	// to be found again.
+	const std::string expected = Fixture();
+	EXPECT_EQ(Record(rider, restored), expected);
 	rider->renderEntity.gui[0] = rider->renderEntity.gui[1] = nullptr;
 }
 

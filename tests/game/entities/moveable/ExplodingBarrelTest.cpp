@@ -174,6 +174,9 @@ TEST_F(ExplodingBarrelTest, ABurningBarrelSavesRestoresToTheSameBytesAndExplodes
 	const int start = gameLocal.time;
 	barrel->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));
 	At(start + 1000);
+	// A restore shows the barrel again where its physics stands.
+	barrel->UpdateVisuals();
+	barrel->Present();
 	std::string bytes;
 	axExplodingBarrel *again = RoundTrip(barrel, bytes);
 	EXPECT_EQ(again->GetBarrelState(), BARREL_BURNING);
