@@ -195,6 +195,23 @@ TEST_F(GameLocalSpawnSpotTest, AServerListsItsDeathmatchSpotsAndShufflesTheIniti
 	EXPECT_EQ(gameLocal.entities[0]->GetPhysics()->GetOrigin().x, 0.0f);
 }
 
+// A client takes its players' places from the snapshots and chooses no
+// spot of its own: on a level with only deathmatch spots, which a client
+// does not list, it never looks for a start.
+TEST_F(GameLocalSpawnSpotTest, AClientsPlayerTakesNoSpotOfItsOwn) {
+	fs.AddFile("maps/test.map", "Version 2\n" + WORLD + DeathmatchSpot(100, true) + DeathmatchSpot(1000, true));
+	game->InitFromNewMap("maps/test.map", nullptr, nullptr, false, true, 1);
+	ASSERT_TRUE(gameLocal.isClient);
+	common->Clear();
+	EXPECT_NO_THROW(game->SpawnPlayer(0)) << (common->errors.empty() ? "" : common->errors.back());
+	gameLocal.isClient = false;
+	auto *player = static_cast<axPlayer *>(gameLocal.entities[0]);
+	ASSERT_NE(player, nullptr);
+	EXPECT_TRUE(player->spectating);
+	EXPECT_TRUE(player->IsHidden());
+	EXPECT_EQ(player->GetWeapon(), nullptr) << "the server's snapshots bring the weapon";
+}
+
 // A player who joins watches from any spot; one alone takes any spot, one
 // among others a spot of the farther half from them; after a restart each
 // takes the next initial spot that no other player stands on.
