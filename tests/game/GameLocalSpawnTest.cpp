@@ -8,6 +8,7 @@
 #include "collision/CollisionModel.h"
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
+#include "game/entities/StaticEntity.h"
 #include "game/entities/entity/Entity.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/Event.h"
@@ -64,6 +65,36 @@ TEST_F(GameLocalSpawnTest, SlotsAreTheFirstFreeAndSpawnNumbersAreChecked) {
 	}
 	Start(WORLD);
 	EXPECT_EQ(Spawn({"classname", "func_static", "spawn_entnum", "100"})->entityNumber, 100);
+}
+
+// Memory refused while an entity is made gives no entity and stops
+// nothing: no slot is taken, the pending arguments are emptied.
+TEST_F(GameLocalSpawnTest, ARefusedAllocationSpawnsNoEntity) {
+	Start(WORLD + START);
+	common->Clear();
+	axDict args;
+	args.Set("name", "refused");
+	axTypeInfo &type = axStaticEntity::Type;
+	axClass *(*const make)() = type.CreateInstance;
+	type.CreateInstance = []() -> axClass * { throw axAllocError("refused"); };
+	axEntity *ent = nullptr;
+	EXPECT_NO_THROW(ent = gameLocal.SpawnEntityType(type, &args));
+	type.CreateInstance = make;
+	EXPECT_EQ(ent, nullptr);
+	EXPECT_EQ(gameLocal.spawnArgs.GetNumKeyVals(), 0);
+	EXPECT_TRUE(common->errors.empty()) << common->errors[0];
+	// The next after the start's slot.
+	EXPECT_EQ(Spawn({"classname", "func_static"})->entityNumber, MAX_CLIENTS + 1);
+}
+
+// The rules keep their record of a single player's player too.
+TEST_F(GameLocalSpawnTest, TheRulesAreToldOfASinglePlayersPlayer) {
+	Start(WORLD + START);
+	gameLocal.time = 4800;
+	game->SpawnPlayer(0);
+	auto *player = static_cast<axPlayer *>(gameLocal.entities[0]);
+	ASSERT_NE(player, nullptr);
+	EXPECT_EQ(player->gameEntryTime, 4800);
 }
 
 TEST_F(GameLocalSpawnTest, SkillsInhibitTheirEntities) {

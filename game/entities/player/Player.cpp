@@ -342,7 +342,9 @@ void axPlayer::SetupWeaponEntity() {
 	} else if (!gameLocal.isClient) {
 		axEntity *ent = gameLocal.SpawnEntityType(axWeapon::Type, nullptr);
 		weapon = ent;
-		static_cast<axWeapon *>(ent)->SetOwner(this);
+		if (ent) {
+			static_cast<axWeapon *>(ent)->SetOwner(this);
+		}
 		currentWeapon = -1;
 	}
 	for (int slot = 0; slot < 16; slot++) {
