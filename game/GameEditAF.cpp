@@ -104,6 +104,9 @@ bool axGameEdit::AF_SpawnEntity(const char *fileName) {
 	args.Set("nodrop", "1");
 	axAFEntity_Generic *ent =
 		static_cast<axAFEntity_Generic *>(gameLocal.SpawnEntityType(axAFEntity_Generic::Type, &args));
+	if (!ent) {
+		return false;
+	}
 	ent->BecomeActive(THINK_RUN);
 	ent->KeepRunningPhysics();
 	ent->flags.forcePhysicsUpdate = true;

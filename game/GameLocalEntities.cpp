@@ -190,8 +190,17 @@ axEntity *axGameWorld::SpawnEntityType(const axTypeInfo &classdef, const axDict 
 	} else {
 		spawnArgs.Clear();
 	}
-	axClass *obj = classdef.CreateInstance();
-	CallSpawn(obj);
+	// A refused allocation, of the object or during its spawn, spawns
+	// nothing; the caller does without the entity.
+	axClass *obj = nullptr;
+	try {
+		obj = classdef.CreateInstance();
+		if (obj) {
+			CallSpawn(obj);
+		}
+	} catch (const axAllocError &) {
+		obj = nullptr;
+	}
 	spawnArgs.Clear();
 	return static_cast<axEntity *>(obj);
 }

@@ -156,9 +156,8 @@ void axGameLocal::SpawnPlayer(int clientNum) {
 	if (clientNum >= numClients) {
 		numClients = clientNum + 1;
 	}
-	if (isMultiplayer) {
-		mpGame.SpawnPlayer(clientNum);
-	}
+	// A single-player game keeps the rules' record of its player too.
+	mpGame.SpawnPlayer(clientNum);
 }
 
 namespace {

@@ -179,8 +179,7 @@ void axAI::Event_NumSmokeEmitters() {
 
 void axAI::Event_SetSmokeVisibility(int num, int on) {
 	if (num >= particles.Num()) {
-		gameLocal.Printf("WARNING: Particle #%d out of range (%d particles) on entity '%s'\n", num, particles.Num(),
-			GetName());
+		gameLocal.Warning("Particle #%d out of range (%d particles) on entity '%s'", num, particles.Num(), GetName());
 		return;
 	}
 	int time = 0;

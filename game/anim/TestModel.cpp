@@ -133,6 +133,9 @@ void axTestModel::SpawnHead(const axVec3 &modelOffset) {
 	}
 	axAnimatedEntity *head =
 		static_cast<axAnimatedEntity *>(gameLocal.SpawnEntityType(axAnimatedEntity::Type, &args));
+	if (!head) {
+		return;
+	}
 	headEntity = head;
 
 	axVec3 pos;
@@ -484,6 +487,9 @@ void axTestModel::TestModel_f(const axCmdArgs &args) {
 	dict.Set("angle", axStr::FormatRotating("%f", view.yaw + 180.0f));
 	axTestModel *model = static_cast<axTestModel *>(gameLocal.SpawnEntityType(axTestModel::Type, &dict));
 	gameLocal.testModelEntity = model;
+	if (!model) {
+		return;
+	}
 	model->renderEntity.shaderParms[SHADERPARM_TIMEOFFSET] = -static_cast<float>(gameLocal.time) * axMath::MS2SEC;
 }
 

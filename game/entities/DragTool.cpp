@@ -104,6 +104,10 @@ bool axDragTool::Grab(axPlayer *player, const axVec3 &viewPoint, const axMat3 &v
 	axCursor3D *c = cursor.GetEntity();
 	if (!c) {
 		c = static_cast<axCursor3D *>(gameLocal.SpawnEntityType(axCursor3D::Type));
+		if (!c) {
+			draggedEntity = nullptr;
+			return false;
+		}
 		cursor = c;
 	}
 	axPhysics *physics = ent->GetPhysics();

@@ -263,6 +263,9 @@ void axClass::Event_SafeRemove() {
 static void *AllocClassMemory(size_t size) {
 	const int total = static_cast<int>(size) + CLASS_MEMORY_PREFIX;
 	unsigned char *block = static_cast<unsigned char *>(Mem_AllocAligned(total));
+	if (!block) {
+		throw axAllocError("axClass::operator new: allocation refused");
+	}
 	*reinterpret_cast<int32_t *>(block) = total;
 	classMemoryUsed += total;
 	classObjectCount++;

@@ -7,6 +7,7 @@
 
 #include "game/framework/Event.h"
 #include "game/framework/EventCallback.h"
+#include "lib/core/Exception.h"
 #include "lib/core/Hierarchy.h"
 
 class axClass;
@@ -28,13 +29,18 @@ public:                                                                         
 	axTypeInfo *GetType() const override;                                                                            \
 	static const axEventCallback eventCallbacks[]
 
-// Defines them; the event rows follow, closed by END_CLASS.
+// Defines them; the event rows follow, closed by END_CLASS. A refused
+// allocation creates nothing.
 #define CLASS_DECLARATION(nameofsuperclass, nameofclass)                                                             \
 	axTypeInfo nameofclass::Type(#nameofclass, #nameofsuperclass, nameofclass::eventCallbacks,                       \
 		nameofclass::CreateInstance, static_cast<classSpawnFunc_t>(&nameofclass::Spawn),                             \
 		static_cast<classSaveFunc_t>(&nameofclass::Save), static_cast<classRestoreFunc_t>(&nameofclass::Restore));   \
 	axClass *nameofclass::CreateInstance() {                                                                         \
-		return axClass::OnInstanceCreated(new nameofclass);                                                          \
+		try {                                                                                                        \
+			return axClass::OnInstanceCreated(new nameofclass);                                                      \
+		} catch (const axAllocError &) {                                                                             \
+			return nullptr;                                                                                          \
+		}                                                                                                            \
 	}                                                                                                                \
 	axTypeInfo *nameofclass::GetType() const { return &nameofclass::Type; }                                          \
 	const axEventCallback nameofclass::eventCallbacks[] = {

@@ -3,7 +3,6 @@
 #define VORN3_GAME_PHYSICS_CLIP_H
 
 #include <cstdint>
-#include <vector>
 
 #include "game/physics/ClipModel.h"
 #include "lib/geometry/Winding.h"
@@ -26,11 +25,7 @@ struct clipGathering_t {
 	axClipModel *list[MAX_GATHERED];
 };
 
-// An enabled clip model in a leaf, with when it was linked there.
-struct clipSectorLink_t {
-	axClipModel *clipModel;
-	uint64_t sequence;
-};
+struct clipLink_t;
 
 // A node of the clip world's fixed sector tree; leaves have axis -1 and
 // hold the clip models whose bounds reach into them.
@@ -43,15 +38,19 @@ struct clipSector_t {
 	// Enabled links in this sector and all below it: queries skip empty
 	// subtrees.
 	int numLinks;
-	// A leaf's enabled clip models, oldest link first: queries read them from
-	// the newest. Disabled ones leave it and go back in their place.
-	std::vector<clipSectorLink_t> links;
+	// A leaf's enabled clip models, the newest link first, through their
+	// link records. Disabled ones leave it and go back in their place.
+	clipLink_t *links;
 };
 
 // One clip model in one leaf, kept by the clip model while it is linked,
-// enabled or not.
+// enabled or not; in the leaf's list while the clip model is enabled.
 struct clipLink_t {
+	axClipModel *clipModel;
 	clipSector_t *sector;
+	clipLink_t *prevInSector;
+	clipLink_t *nextInSector;
+	// When it was linked: the leaf's list keeps this order.
 	uint64_t sequence;
 	clipLink_t *nextLink;
 };

@@ -77,25 +77,38 @@ uint64_t linkSequence = 0;
 // at one count holds while it stands.
 uint64_t clipChanges = 0;
 
-// Out of the leaf's enabled clip models, keeping the order of the rest.
-void RemoveFromSector(clipSector_t *sector, const axClipModel *clipModel) {
-	std::vector<clipSectorLink_t> &links = sector->links;
-	for (auto it = links.begin(); it != links.end(); ++it) {
-		if (it->clipModel == clipModel) {
-			links.erase(it);
-			return;
-		}
+// Out of its leaf's enabled clip models, keeping the order of the rest.
+void RemoveFromSector(clipLink_t *link) {
+	if (link->prevInSector) {
+		link->prevInSector->nextInSector = link->nextInSector;
+	} else {
+		link->sector->links = link->nextInSector;
 	}
+	if (link->nextInSector) {
+		link->nextInSector->prevInSector = link->prevInSector;
+	}
+	link->prevInSector = link->nextInSector = nullptr;
 }
 
-// Back among the leaf's enabled clip models, in the place its link's age gives.
-void InsertInSector(clipSector_t *sector, axClipModel *clipModel, uint64_t sequence) {
-	std::vector<clipSectorLink_t> &links = sector->links;
-	auto it = links.end();
-	while (it != links.begin() && (it - 1)->sequence > sequence) {
-		--it;
+// Among its leaf's enabled clip models, in the place its link's age gives:
+// a new link goes first, one enabled again after those linked since.
+void InsertInSector(clipLink_t *link) {
+	clipLink_t *prev = nullptr;
+	clipLink_t *next = link->sector->links;
+	while (next && next->sequence > link->sequence) {
+		prev = next;
+		next = next->nextInSector;
 	}
-	links.insert(it, clipSectorLink_t{clipModel, sequence});
+	link->prevInSector = prev;
+	link->nextInSector = next;
+	if (prev) {
+		prev->nextInSector = link;
+	} else {
+		link->sector->links = link;
+	}
+	if (next) {
+		next->prevInSector = link;
+	}
 }
 
 }
@@ -226,11 +239,12 @@ void axClip::LinkClipModel(axClipModel *clipModel) {
 		}
 		clipLink_t *link = clipLinkPool.Alloc();
 		clipChanges++;
+		link->clipModel = clipModel;
 		link->sector = node;
+		link->prevInSector = link->nextInSector = nullptr;
 		link->sequence = ++linkSequence;
 		if (clipModel->enabled) {
-			// The newest link goes last.
-			node->links.push_back(clipSectorLink_t{clipModel, link->sequence});
+			InsertInSector(link);
 			CountLinks(node, 1);
 		}
 		link->nextLink = clipModel->clipLinks;
@@ -247,7 +261,7 @@ void axClipModel::Unlink() {
 		clipChanges++;
 		clipLinks = link->nextLink;
 		if (enabled) {
-			RemoveFromSector(link->sector, this);
+			RemoveFromSector(link);
 			CountLinks(link->sector, -1);
 		}
 		clipLinkPool.Free(link);
@@ -261,7 +275,7 @@ void axClipModel::Enable() {
 	enabled = true;
 	clipChanges++;
 	for (clipLink_t *link = clipLinks; link; link = link->nextLink) {
-		InsertInSector(link->sector, this, link->sequence);
+		InsertInSector(link);
 		CountLinks(link->sector, 1);
 	}
 }
@@ -273,7 +287,7 @@ void axClipModel::Disable() {
 	enabled = false;
 	clipChanges++;
 	for (clipLink_t *link = clipLinks; link; link = link->nextLink) {
-		RemoveFromSector(link->sector, this);
+		RemoveFromSector(link);
 		CountLinks(link->sector, -1);
 	}
 }
@@ -294,8 +308,7 @@ void axClip::ClipModelsTouchingBounds_r(const clipSector_t *node, clipModelQuery
 			return;
 		}
 	}
-	const clipSectorLink_t *first = node->links.data();
-	for (const clipSectorLink_t *link = first + node->links.size(); link-- != first;) {
+	for (const clipLink_t *link = node->links; link; link = link->nextInSector) {
 		axClipModel *check = link->clipModel;
 		if ((parms.mark && check->touchCount == parms.touchCount) || !(check->contents & parms.contentMask)) {
 			continue;

@@ -1,5 +1,5 @@
-// axException, the engine's abandoning exception, and the script compiler's
-// axCompileError.
+// axException, the engine's abandoning exception, the allocators'
+// axAllocError and the script compiler's axCompileError.
 #ifndef VORN3_LIB_CORE_EXCEPTION_H
 #define VORN3_LIB_CORE_EXCEPTION_H
 
@@ -22,6 +22,12 @@ public:
 	const char *GetError() const { return error; }
 
 	char error[MAX_ERROR_LEN];
+};
+
+// A refused allocation: the one that asked gives up what it was making.
+class axAllocError : public axException {
+public:
+	explicit axAllocError(const char *text) : axException(text) {}
 };
 
 // The exception of the script program and its compiler: one compile fails.

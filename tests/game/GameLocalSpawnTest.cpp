@@ -8,6 +8,7 @@
 #include "collision/CollisionModel.h"
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
+#include "game/entities/StaticEntity.h"
 #include "game/entities/entity/Entity.h"
 #include "game/entities/player/Player.h"
 #include "game/framework/Event.h"
@@ -65,6 +66,36 @@ TEST_F(GameLocalSpawnTest, SlotsAreTheFirstFreeAndSpawnNumbersAreChecked) {
 	}
 	Start(WORLD);
 	EXPECT_EQ(Spawn({"classname", "func_static", "spawn_entnum", "100"})->entityNumber, 100);
+}
+
+// Memory refused while an entity is made gives no entity and stops
+// nothing: no slot is taken, the pending arguments are emptied.
+TEST_F(GameLocalSpawnTest, ARefusedAllocationSpawnsNoEntity) {
+	Start(WORLD + START);
+	common->Clear();
+	axDict args;
+	args.Set("name", "refused");
+	axTypeInfo &type = axStaticEntity::Type;
+	axClass *(*const make)() = type.CreateInstance;
+	type.CreateInstance = []() -> axClass * { throw axAllocError("refused"); };
+	axEntity *ent = nullptr;
+	EXPECT_NO_THROW(ent = gameLocal.SpawnEntityType(type, &args));
+	type.CreateInstance = make;
+	EXPECT_EQ(ent, nullptr);
+	EXPECT_EQ(gameLocal.spawnArgs.GetNumKeyVals(), 0);
+	EXPECT_TRUE(common->errors.empty()) << common->errors[0];
+	// The next after the start's slot.
+	EXPECT_EQ(Spawn({"classname", "func_static"})->entityNumber, MAX_CLIENTS + 1);
+}
+
+// The rules keep their record of a single player's player too.
+TEST_F(GameLocalSpawnTest, TheRulesAreToldOfASinglePlayersPlayer) {
+	Start(WORLD + START);
+	gameLocal.time = 4800;
+	game->SpawnPlayer(0);
+	auto *player = static_cast<axPlayer *>(gameLocal.entities[0]);
+	ASSERT_NE(player, nullptr);
+	EXPECT_EQ(player->gameEntryTime, 4800);
 }
 
 TEST_F(GameLocalSpawnTest, SkillsInhibitTheirEntities) {
@@ -194,6 +225,23 @@ TEST_F(GameLocalSpawnSpotTest, AServerListsItsDeathmatchSpotsAndShufflesTheIniti
 	EXPECT_NE(common->printed.find("no info_player_deathmatch in map\n"), std::string::npos);
 	game->SpawnPlayer(0);
 	EXPECT_EQ(gameLocal.entities[0]->GetPhysics()->GetOrigin().x, 0.0f);
+}
+
+// A client takes its players' places from the snapshots and chooses no
+// spot of its own: on a level with only deathmatch spots, which a client
+// does not list, it never looks for a start.
+TEST_F(GameLocalSpawnSpotTest, AClientsPlayerTakesNoSpotOfItsOwn) {
+	fs.AddFile("maps/test.map", "Version 2\n" + WORLD + DeathmatchSpot(100, true) + DeathmatchSpot(1000, true));
+	game->InitFromNewMap("maps/test.map", nullptr, nullptr, false, true, 1);
+	ASSERT_TRUE(gameLocal.isClient);
+	common->Clear();
+	EXPECT_NO_THROW(game->SpawnPlayer(0)) << (common->errors.empty() ? "" : common->errors.back());
+	gameLocal.isClient = false;
+	auto *player = static_cast<axPlayer *>(gameLocal.entities[0]);
+	ASSERT_NE(player, nullptr);
+	EXPECT_TRUE(player->spectating);
+	EXPECT_TRUE(player->IsHidden());
+	EXPECT_EQ(player->GetWeapon(), nullptr) << "the server's snapshots bring the weapon";
 }
 
 // A player who joins watches from any spot; one alone takes any spot, one

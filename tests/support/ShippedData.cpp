@@ -17,12 +17,20 @@ std::string ProjectSourceDirectory() {
 	return VORN3_PROJECT_SOURCE_DIR;
 }
 
+std::string ShippedSourceDirectory() {
+	return ProjectSourceDirectory() + "/data/base";
+}
+
+std::string ShippedGeneratedDirectory() {
+	return VORN3_DATA_GENERATED_DIR;
+}
+
 std::string ShippedSourceFile(const std::string &path) {
-	return ReadWhole(ProjectSourceDirectory() + "/data/base/" + path);
+	return ReadWhole(ShippedSourceDirectory() + "/" + path);
 }
 
 std::string ShippedGeneratedFile(const std::string &path) {
-	return ReadWhole(VORN3_DATA_GENERATED_DIR "/" + path);
+	return ReadWhole(ShippedGeneratedDirectory() + "/" + path);
 }
 
 std::vector<std::string> NamesAfter(const std::string &text, const std::string &word, const char *endings) {

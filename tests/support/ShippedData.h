@@ -10,6 +10,9 @@
 // the game tree ("materials/session.mtr"). Empty when the file is missing.
 std::string ShippedSourceFile(const std::string &path);
 std::string ShippedGeneratedFile(const std::string &path);
+// The directories they lie in.
+std::string ShippedSourceDirectory();
+std::string ShippedGeneratedDirectory();
 
 // What follows each place the word stands in the text, up to the first of
 // the ending characters: the names a data file gives after a keyword.

@@ -51,6 +51,9 @@ void axActor::SetupHead() {
 		args.Set(kv->GetKey().Text(), kv->GetValue().Text());
 	}
 	axAFAttachment *headEnt = static_cast<axAFAttachment *>(gameLocal.SpawnEntityType(axAFAttachment::Type, &args));
+	if (!headEnt) {
+		return;
+	}
 	axStr headName;
 	axStr::Format(headName, "%s_head", GetName());
 	headEnt->SetName(headName.Text());

@@ -49,6 +49,9 @@ void axAFEntity_WithAttachedHead::SetupHead() {
 		gameLocal.Error("Joint '%s' not found for 'head_joint' on '%s'", jointName, GetName());
 	}
 	axAFAttachment *attached = static_cast<axAFAttachment *>(gameLocal.SpawnEntityType(axAFAttachment::Type));
+	if (!attached) {
+		return;
+	}
 	axStr headName;
 	axStr::Format(headName, "%s_head", GetName());
 	attached->SetName(headName.Text());

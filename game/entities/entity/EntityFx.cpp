@@ -452,6 +452,9 @@ axEntityFx *axEntityFx::StartFx(const char *fx, const axVec3 *useOrigin, const a
 	args.Set("start", axStr::FormatRotating("%i", 1));
 	args.Set("fx", fx);
 	axEntityFx *nfx = static_cast<axEntityFx *>(gameLocal.SpawnEntityType(axEntityFx::Type, &args));
+	if (!nfx) {
+		return nullptr;
+	}
 	const char *joint = nfx->Joint();
 	if (joint && joint[0]) {
 		nfx->BindToJoint(ent, joint, true);

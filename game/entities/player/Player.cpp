@@ -134,17 +134,24 @@ void axPlayer::Spawn() {
 		headEnt->GetRenderEntity()->suppressSurfaceInView = entityNumber + 1;
 		headEnt->GetRenderEntity()->noSelfShadow = true;
 	}
-	SetupWeaponEntity();
-	SpawnFromSpawnSpot();
+	if (gameLocal.isClient) {
+		// The server places the player: a client takes where it stands, and
+		// its weapon, from the snapshots, and chooses no spot of its own.
+		ResetState();
+		Hide();
+	} else {
+		SetupWeaponEntity();
+		SpawnFromSpawnSpot();
+		// A network player starts as a spectator; the rules bring it in.
+		if (gameLocal.isMultiplayer) {
+			respawnForced = true;
+		}
+	}
 	// A level loaded for development may start its own test set-up.
 	if (!gameLocal.isMultiplayer && gameLocal.serverInfo.FindKey("devmap")) {
 		if (const axEntity *devmap = gameLocal.FindEntity("devmap")) {
 			devmap->ActivateTargets(this);
 		}
-	}
-	// A network player starts as a spectator; the rules bring it in.
-	if (gameLocal.isMultiplayer && !gameLocal.isClient) {
-		respawnForced = true;
 	}
 	if (hud) {
 		if (SpiritOrbCharged()) {
@@ -335,7 +342,9 @@ void axPlayer::SetupWeaponEntity() {
 	} else if (!gameLocal.isClient) {
 		axEntity *ent = gameLocal.SpawnEntityType(axWeapon::Type, nullptr);
 		weapon = ent;
-		static_cast<axWeapon *>(ent)->SetOwner(this);
+		if (ent) {
+			static_cast<axWeapon *>(ent)->SetOwner(this);
+		}
 		currentWeapon = -1;
 	}
 	for (int slot = 0; slot < 16; slot++) {

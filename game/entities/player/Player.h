@@ -169,6 +169,8 @@ public:
 	bool ClientReceiveEvent(int event, int time, const axBitMsg &msg) override;
 	// The display of a player on a client follows its physics smoothly.
 	bool GetPhysicsToVisualTransform(axVec3 &origin, axMat3 &axis) override;
+	// While a camera's view is shown the player's sounds come from the camera.
+	bool GetPhysicsToSoundTransform(axVec3 &origin, axMat3 &axis) override;
 	virtual void CheckLagged();
 
 	// Pickups and power-ups (PlayerPowerUps.cpp).
@@ -257,6 +259,9 @@ public:
 	void StartFovEffect(float duration);
 	void BuildBodyClipModel();
 	renderView_t *GetRenderView() override;
+	// The camera whose view is shown instead of the player's: the private
+	// one, else the game's cinematic one; none in noclip.
+	axCamera *ViewCamera() const;
 	void Teleport(const axVec3 &origin, const axAngles &angles, axEntity *destination) override;
 	bool Collide(const axTraceResult &collision, const axVec3 &velocity) override;
 

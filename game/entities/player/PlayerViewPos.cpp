@@ -137,8 +137,8 @@ void axPlayer::ComputeRenderView() {
 	renderView->time = gameLocal.time;
 	renderView->width = SCREEN_WIDTH;
 	renderView->height = SCREEN_HEIGHT;
-	axCamera *camera = privateCamera ? privateCamera : gameLocal.GetCamera();
-	if (!noclip && camera) {
+	axCamera *camera = ViewCamera();
+	if (camera) {
 		camera->GetViewParms(renderView);
 	} else if (g_stopTime.GetBool()) {
 		renderView->viewOrigin = firstPersonOrigin;
@@ -159,7 +159,7 @@ void axPlayer::ComputeRenderView() {
 		renderView->viewAxis = firstPersonAxis;
 		renderView->viewId = entityNumber + 1;
 	}
-	if (!camera || noclip) {
+	if (!camera) {
 		gameLocal.CalcFov(ComputeFov(true), renderView->fovX, renderView->fovY);
 	}
 	if (renderView->fovY == 0.0f) {
@@ -172,6 +172,28 @@ void axPlayer::ComputeRenderView() {
 
 renderView_t *axPlayer::GetRenderView() {
 	return renderView;
+}
+
+axCamera *axPlayer::ViewCamera() const {
+	if (noclip) {
+		return nullptr;
+	}
+	return privateCamera ? privateCamera : gameLocal.GetCamera();
+}
+
+// The listener stands at the camera whose view is shown, and so does the
+// player's voice: the emitter goes where the camera is.
+bool axPlayer::GetPhysicsToSoundTransform(axVec3 &origin, axMat3 &axis) {
+	axCamera *camera = ViewCamera();
+	if (!camera) {
+		return axActor::GetPhysicsToSoundTransform(origin, axis);
+	}
+	renderView_t view{};
+	camera->GetViewParms(&view);
+	axis = view.viewAxis;
+	// The emitter stands at the physics origin plus this offset turned by the axis.
+	origin = (view.viewOrigin - GetPhysics()->GetOrigin()) * axis.Transpose();
+	return true;
 }
 
 void axPlayer::BuildBodyClipModel() {

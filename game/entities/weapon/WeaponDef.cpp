@@ -40,7 +40,9 @@ void axWeapon::Spawn() {
 	if (!gameLocal.isClient) {
 		axEntity *model = gameLocal.SpawnEntityType(axAnimatedEntity::Type, nullptr);
 		worldModel = static_cast<axAnimatedEntity *>(model);
-		model->flags.networkSync = true;
+		if (model) {
+			model->flags.networkSync = true;
+		}
 	}
 	thread = new axThread();
 	thread->ManualDelete();

@@ -1,4 +1,5 @@
 // Monsters' body events: smoke, switches, solidity, shrivelling and waits.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -18,10 +19,14 @@ protected:
 	std::string ExtraScript() const override {
 		return "object ai_body : ai_test {\n"
 			   "  float duration; float done;\n"
-			   "  void state_shrivel(); void state_wait();\n"
+			   "  void state_shrivel(); void state_wait(); void state_smoke();\n"
 			   "};\n"
 			   "void ai_body::state_shrivel() { shrivel(duration); done = 1; while (1) { sys.waitFrame(); } }\n"
-			   "void ai_body::state_wait() { waitAction(\"reload\"); done = 1; while (1) { sys.waitFrame(); } }\n";
+			   "void ai_body::state_wait() { waitAction(\"reload\"); done = 1; while (1) { sys.waitFrame(); } }\n"
+			   "void ai_body::state_smoke() {\n"
+			   "  setSmokeVisibility(2, 1);\n"
+			   "  done = 1; while (1) { sys.waitFrame(); }\n"
+			   "}\n";
 	}
 	axForgedAI *SpawnBody(const char *name, std::initializer_list<std::pair<const char *, const char *>> args = {}) {
 		return static_cast<axForgedAI *>(SpawnActor(name, args, "ai_body"));
@@ -41,10 +46,6 @@ TEST_F(AIBodyEventsTest, SmokeVisibilityStartsAllOrOneAndRefusesNumbersOutOfRang
 	ai->ProcessEvent(axEventDef::FindEvent("setSmokeVisibility"), 0, 0);
 	EXPECT_EQ(ai->ParticleTime(0), 0);
 	EXPECT_EQ(ai->ParticleTime(1), 1600);
-	common->Clear();
-	ai->ProcessEvent(axEventDef::FindEvent("setSmokeVisibility"), 2, 0);
-	EXPECT_NE(common->printed.find("Particle #2 out of range (2 particles) on entity 'smoker'"), std::string::npos)
-		<< common->printed;
 	EXPECT_EQ(ai->ParticleTime(1), 1600);
 	// Triggering a joint restarts only its emitters; a joint the model lacks none.
 	gameLocal.time = 3200;
@@ -53,6 +54,32 @@ TEST_F(AIBodyEventsTest, SmokeVisibilityStartsAllOrOneAndRefusesNumbersOutOfRang
 	ai->ProcessEvent(axEventDef::FindEvent("triggerParticles"), ai->GetAnimator()->GetJointName(2));
 	EXPECT_EQ(ai->ParticleTime(0), 0);
 	EXPECT_EQ(ai->ParticleTime(1), 3200);
+}
+
+// A number past the emitters is the script's fault: the warning names the
+// script's file and line, and nothing changes.
+TEST_F(AIBodyEventsTest, AnEmitterNumberOutOfRangeWarnsAtTheScriptsLine) {
+	axForgedAI *ai = SpawnBody("smoker");
+	ai->ForgeParticleJoint(1, 5);
+	ai->ForgeParticleJoint(2, 5);
+	common->Clear();
+	ai->SetState("state_smoke");
+	Frame(ai);
+	ASSERT_EQ(ScriptFloat(ai, "done"), 1.0f);
+	EXPECT_EQ(ai->ParticleTime(0), 5);
+	EXPECT_EQ(ai->ParticleTime(1), 5);
+	// "<file>(<line>): Thread '<name>': " and the text.
+	const std::string said = "Particle #2 out of range (2 particles) on entity 'smoker'";
+	const auto atScriptLine = [&said](const std::string &w) {
+		const size_t thread = w.find("): Thread '");
+		const size_t open = thread == std::string::npos ? thread : w.rfind('(', thread);
+		return open != std::string::npos && open + 1 < thread &&
+			w.find_first_not_of("0123456789", open + 1) == thread && w.size() > said.size() &&
+			w.compare(w.size() - said.size(), said.size(), said) == 0;
+	};
+	EXPECT_NE(std::find_if(common->warnings.begin(), common->warnings.end(), atScriptLine), common->warnings.end())
+		<< common->printed;
+	EXPECT_EQ(common->printed.find("out of range"), std::string::npos);
 }
 
 TEST_F(AIBodyEventsTest, SwitchesSetTheirFields) {

@@ -5,6 +5,7 @@
 #include "game/GameWorld.h"
 #include "game/entities/Worldspawn.h"
 #include "tests/game/physics/PhysicsTest.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/NullRenderWorld.h"
 
 namespace {
@@ -114,6 +115,43 @@ TEST_F(ClipTest, ADisabledClipModelIsPassedOverAndComesBackInItsPlace) {
 	EXPECT_EQ(touching(), (models{second.get(), first.get(), third.get()}));
 	axClipModel *list[4];
 	EXPECT_EQ(gameLocal.clip.ClipModelsTouchingBounds(axBounds(axVec3(-100, -100, 10)), -1, list, 4), 0);
+}
+
+// Linking, unlinking and switching take no memory of their own once the
+// link records' pool has a block: a leaf's list runs through the records,
+// also in leaves that never held a clip model before.
+TEST_F(ClipTest, LinkingTakesNoMemoryBeyondThePoolsBlocks) {
+	LoadRoom();
+	axEntity *ent = Spawn(1, "crate");
+	// Across the root's split plane, so in leaves on both sides.
+	const axBounds box(axVec3(-20, -2, 0), axVec3(20, 2, 2));
+	std::vector<std::unique_ptr<axClipModel>> models;
+	for (int i = 0; i < 64; i++) {
+		models.emplace_back(LinkedBox(ent, box, axVec3(0, 100, 10)));
+		models.back()->Unlink();
+	}
+	const axVec3 elsewhere(0, -100, 40);
+	int news = 0;
+	{
+		axCountingAllocator counting;
+		for (int pass = 0; pass < 4; pass++) {
+			for (auto &model : models) {
+				model->Unlink();
+				model->Link(gameLocal.clip, ent, 0, elsewhere, axMat3::identity);
+			}
+			for (size_t i = 0; i < models.size(); i += 2) {
+				models[i]->Disable();
+			}
+			for (size_t i = 0; i < models.size(); i += 2) {
+				models[i]->Enable();
+			}
+		}
+		news = counting.News() + counting.Allocs();
+	}
+	EXPECT_EQ(news, 0);
+	axClipModel *list[128];
+	EXPECT_EQ(gameLocal.clip.ClipModelsTouchingBounds(box + elsewhere, -1, list, 128), 64);
+	EXPECT_EQ(list[0], models.back().get()) << "the newest link first";
 }
 
 TEST_F(ClipTest, The4097thCandidateIsDropped) {

@@ -179,6 +179,30 @@ TEST_F(AFVehicleTest, TheParkedBuggyStopsAPlayerWalkingIntoIt) {
 	}
 }
 
+// The wheeled kinds stop a walking player as the buggy does: their chassis
+// and wheels are bodies a living player bumps into.
+TEST_F(AFVehicleTest, TheParkedWheeledKindsStopAPlayerWalkingIntoThem) {
+	axPlayer *walker = Driver(0);
+	for (const char *classname : { "vehicle_vorn_rover", "vehicle_vorn_hauler" }) {
+		SCOPED_TRACE(classname);
+		axAFEntity_Vehicle *vehicle = SpawnVehicle(classname, "parked");
+		ASSERT_NE(vehicle, nullptr);
+		Think(vehicle, 100);
+		const axPhysics_AF *af = vehicle->GetAFPhysics();
+		for (int i = 0; i < af->GetNumBodies(); i++) {
+			EXPECT_EQ(af->GetBody(i)->GetClipModel()->GetContents(), CONTENTS_BODY) << af->GetBody(i)->GetName().Text();
+		}
+		const axVec3 chassis = vehicle->GetPhysics()->GetOrigin(0);
+		axTraceResult trace;
+		gameLocal.clip.Translation(trace, axVec3(-160.0f, chassis.y, chassis.z - 16.0f),
+			axVec3(160.0f, chassis.y, chassis.z - 16.0f), walker->GetPhysics()->GetClipModel(), axMat3::identity,
+			CONTENTS_SOLID | CONTENTS_PLAYERCLIP | CONTENTS_BODY, walker);
+		EXPECT_LT(trace.fraction, 1.0f);
+		EXPECT_EQ(gameLocal.GetTraceEntity(trace), vehicle);
+		delete vehicle;
+	}
+}
+
 TEST_F(AFVehicleTest, ParkedTheBuggyRestsWhereItsSpringsCarryItsWeight) {
 	axAFEntity_VehicleSimple *buggy = SpawnBuggy("buggy");
 	Think(buggy, 300);

@@ -215,6 +215,30 @@ TEST_F(EntityCameraTest, AFixedCameraTakesActivateOnlyWithTrigger) {
 	EXPECT_EQ(gameLocal.GetCamera(), nullptr);
 }
 
+// The player's sounds come from the camera whose view is shown, the
+// private one before the game's, and from his eyes again without one.
+TEST_F(EntityCameraTest, ThePlayersSoundsComeFromTheCameraShown) {
+	auto *player = static_cast<axPlayer *>(gameLocal.entities[0]);
+	ASSERT_NE(player, nullptr);
+	axEntity *cinematic = SpawnArgs({{"classname", "func_cameraview"}, {"name", "cinematic"}, {"origin", "-50 20 30"}});
+	auto *own = static_cast<axCamera *>(
+		SpawnArgs({{"classname", "func_cameraview"}, {"name", "own"}, {"origin", "300 40 64"}, {"angle", "90"}}));
+	const auto heard = [player] {
+		axVec3 origin;
+		axMat3 axis;
+		EXPECT_TRUE(player->GetPhysicsToSoundTransform(origin, axis));
+		return player->GetPhysics()->GetOrigin() + origin * axis;
+	};
+	const axVec3 eyes = heard();
+	gameLocal.SetCamera(static_cast<axCamera *>(cinematic));
+	EXPECT_TRUE(heard().Compare(axVec3(-50.0f, 20.0f, 30.0f), 0.01f)) << heard().ToString();
+	player->SetPrivateCameraView(own);
+	EXPECT_TRUE(heard().Compare(axVec3(300.0f, 40.0f, 64.0f), 0.01f)) << heard().ToString();
+	player->SetPrivateCameraView(nullptr);
+	gameLocal.SetCamera(nullptr);
+	EXPECT_TRUE(heard().Compare(eyes, 0.01f)) << heard().ToString();
+}
+
 TEST_F(EntityCameraTest, TheShippedOrbitAndFilesRefusedOnLoad) {
 	axCameraAnim *orbit = Camera("orbit", OrbitCamera());
 	EXPECT_EQ(orbit->NumFrames(), 24);
