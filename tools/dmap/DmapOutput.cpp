@@ -21,14 +21,17 @@ constexpr float COSINE_EPSILON = 0.999f;
 
 axFile *procFile;
 
+// Eighteen to a line; a surface without indexes writes no line at all.
 void WriteIndexes(axFile *f, int numIndexes, const int32_t *indexes) {
 	for (int i = 0; i < numIndexes; i++) {
-		if (i != 0 && i % 18 == 0) {
+		f->WriteFloatString("%i ", indexes[i]);
+		if (i % 18 == 17) {
 			f->WriteFloatString("\n");
 		}
-		f->WriteFloatString("%i ", indexes[i]);
 	}
-	f->WriteFloatString("\n");
+	if (numIndexes % 18 != 0) {
+		f->WriteFloatString("\n");
+	}
 }
 
 bool MatchVert(const axDrawVert &a, const axDrawVert &b) {

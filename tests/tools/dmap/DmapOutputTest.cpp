@@ -3,6 +3,7 @@
 
 #include "framework/filesystem/File.h"
 #include "lib/core/Exception.h"
+#include "lib/core/Heap.h"
 #include "renderer/trisurf/TriSurf.h"
 
 #include "tests/tools/dmap/DmapMapTest.h"
@@ -68,6 +69,30 @@ TEST_F(DmapOutputTest, OneRoomIsOneAreaModelWithoutPortalsOrNodes) {
 	EXPECT_EQ(proc.find("nodes"), std::string::npos);
 	EXPECT_EQ(proc.find('\r'), std::string::npos);
 	EXPECT_EQ(proc.substr(proc.size() - 6), "}\n\n}\n\n");
+}
+
+TEST_F(DmapOutputTest, ASurfaceLeftWithoutIndexesWritesNoIndexLine) {
+	axMapFile map;
+	AddOneRoom(map);
+	WriteMap(map, "maps/room");
+	CompileWorld("maps/room");
+	// A triangle collapsed to a point: its one vertex stays, its indexes go.
+	dmapArea_t &area = dmapState.entities[0].areas[0];
+	ASSERT_NE(area.groups, nullptr);
+	triGroup_t *point = static_cast<triGroup_t *>(Mem_AllocZeroed(sizeof(triGroup_t)));
+	point->material = area.groups->material;
+	point->mergeGroup = point;
+	point->triList = NewTri();
+	point->triList->material = point->material;
+	for (axDrawVert &v : point->triList->v) {
+		v.xyz = axVec3(4, 4, 4);
+	}
+	point->next = area.groups;
+	area.groups = point;
+	WriteOutputFile();
+	const std::string proc = Proc("maps/room.proc");
+	EXPECT_NE(proc.find("/* numVerts = */ 1 /* numIndexes = */ 0\n( 4 4 4 0 0 0 0 0 ) \n}\n\n"), std::string::npos)
+		<< proc.substr(0, 400);
 }
 
 TEST_F(DmapOutputTest, TwoRoomsJoinedByAPortalWriteBothAreasThePortalAndTheNodes) {
