@@ -633,7 +633,26 @@ void BuildOurChain() {
 	ResetOurChain();
 }
 
+// Every link's origin, axis and velocity at every step of one whole run of a
+// freshly built chain, hashed bit for bit: the label that shows a change to
+// the solver left the chain's motion as it was.
+std::string ChainMotionDigest() {
+	BuildOurChain();
+	std::vector<float> states;
+	for (int step = 0; step < FALL_STEPS; step++) {
+		StepOurFigures();
+		for (int i = 0; i < CHAIN_LINKS; i++) {
+			const axAFBodyState &b = *ours->figures[0]->GetBody(i)->current;
+			states.insert(states.end(), b.origin.ToFloatPtr(), b.origin.ToFloatPtr() + 3);
+			states.insert(states.end(), b.axis.ToFloatPtr(), b.axis.ToFloatPtr() + 9);
+			states.insert(states.end(), b.spatialVelocity.ToFloatPtr(), b.spatialVelocity.ToFloatPtr() + 6);
+		}
+	}
+	return axBenchDigest(states.data(), states.size() * sizeof(float));
+}
+
 void BM_AFChainStep(benchmark::State &state) {
+	state.SetLabel("motion " + ChainMotionDigest());
 	BuildOurChain();
 	StepOurs(state, ResetOurChain);
 	RunOnce(ResetOurChain);
