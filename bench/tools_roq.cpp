@@ -184,8 +184,8 @@ std::string FfmpegCommand(const std::string &directory, const std::string &path,
 
 // The quality scale at which ffmpeg's file is as large as ours (within the
 // size tolerance), searched untimed: secant steps on the logarithms of scale
-// and size, kept inside the bracket found so far. The default scale when
-// ours did not run.
+// and size, kept inside the bracket found so far, stopping where the size no
+// longer changes. The default scale when ours did not run.
 double MatchingScale(const std::string &directory, const std::string &path, const std::string &key) {
 	double scale = 2048.0 / 118.0;
 	const auto ours = encodes.find(key);
@@ -199,6 +199,10 @@ double MatchingScale(const std::string &directory, const std::string &path, cons
 		std::system(FfmpegCommand(directory, path, scale).c_str());
 		const double size = std::log(static_cast<double>(std::max<size_t>(ReadWholeFile(path).size(), 1)));
 		if (std::fabs(size - target) < std::log1p(SIZE_TOLERANCE * 0.5)) {
+			return scale;
+		}
+		// The same file at another scale: ffmpeg's size no longer follows it.
+		if (lastScale > 0.0 && size == lastSize) {
 			return scale;
 		}
 		// A larger scale weighs size more and makes a smaller file.
