@@ -20,7 +20,9 @@
 // waits on another program) is compared by its real time. Every pair says
 // what its two sides do alike, printed under its line, and checks what they
 // left: sameWork answers empty when both did the same, else why not, and the
-// pair prints that instead of a ratio; a pair with no check prints no ratio.
+// pair prints that instead of a ratio; a pair with no check, or one side with
+// no time (not run, or too fast to measure), prints no ratio and says why; a
+// pair neither of whose sides ran is left out.
 struct axBenchRatio {
 	axBenchRatio(std::string ours_, std::string alternative_, std::string alike_,
 		std::function<std::string()> sameWork_)
@@ -172,12 +174,19 @@ public:
 		for (const axBenchRatio &pair : pairs) {
 			const auto ours = times.find(pair.ours);
 			const auto alternative = times.find(pair.alternative);
-			if (ours == times.end() || alternative == times.end() || alternative->second <= 0.0) {
+			const std::string name = pair.ours + " / " + pair.alternative;
+			if (ours == times.end() && alternative == times.end()) {
+				// Neither side ran (left out by the filter).
 				continue;
 			}
-			const std::string name = pair.ours + " / " + pair.alternative;
-			const std::string different =
-				pair.sameWork ? pair.sameWork() : std::string("no check that both sides did the same work");
+			std::string different;
+			if (ours == times.end() || ours->second <= 0.0) {
+				different = pair.ours + " has no time";
+			} else if (alternative == times.end() || alternative->second <= 0.0) {
+				different = pair.alternative + " has no time";
+			} else {
+				different = pair.sameWork ? pair.sameWork() : std::string("no check that both sides did the same work");
+			}
 			if (!different.empty()) {
 				std::printf("%-72s not compared: %s\n", name.c_str(), different.c_str());
 			} else {

@@ -297,9 +297,30 @@ void RunOnce(void (*reset)()) {
 	}
 }
 
+// Every body's origin, axis and velocity at every step of one whole run of
+// the freshly built scene, hashed bit for bit: the label that shows a change
+// to the solver left the figures' motion as it was.
+std::string OurMotionDigest() {
+	std::vector<float> states;
+	for (int step = 0; step < FALL_STEPS; step++) {
+		StepOurFigures();
+		for (auto &af : ours->figures) {
+			for (int i = 0; i < af->GetNumBodies(); i++) {
+				const axAFBodyState &b = *af->GetBody(i)->current;
+				states.insert(states.end(), b.origin.ToFloatPtr(), b.origin.ToFloatPtr() + 3);
+				states.insert(states.end(), b.axis.ToFloatPtr(), b.axis.ToFloatPtr() + 9);
+				states.insert(states.end(), b.spatialVelocity.ToFloatPtr(), b.spatialVelocity.ToFloatPtr() + 6);
+			}
+		}
+	}
+	return axBenchDigest(states.data(), states.size() * sizeof(float));
+}
+
 // Each iteration one whole fall of every figure from the start.
 void AFRagdollSteps(benchmark::State &state, bool selfCollision) {
 	const int count = static_cast<int>(state.range(0));
+	BuildOurs(count, selfCollision);
+	state.SetLabel("motion " + OurMotionDigest());
 	BuildOurs(count, selfCollision);
 	for (auto _ : state) {
 		state.PauseTiming();
@@ -634,6 +655,8 @@ void BuildOurChain() {
 }
 
 void BM_AFChainStep(benchmark::State &state) {
+	BuildOurChain();
+	state.SetLabel("motion " + OurMotionDigest());
 	BuildOurChain();
 	StepOurs(state, ResetOurChain);
 	RunOnce(ResetOurChain);

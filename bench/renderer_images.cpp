@@ -101,7 +101,9 @@ const std::string &File(const char *kind, int size) {
 	return made[key] = bytes;
 }
 
-// What a side decoded, recorded under its benchmark's name for the pair's check.
+// What a side decoded, recorded under its benchmark's name for the pair's
+// check: each side's output is hashed once, outside its timed loop, so that
+// neither side's time holds the hash.
 void Record(const char *benchmark, int size, const uint8_t *pixels, size_t bytes) {
 	axBenchRecord(std::string(benchmark) + "/" + std::to_string(size), axBenchDigest(pixels, bytes));
 }
@@ -114,15 +116,18 @@ void Ours(benchmark::State &state, const char *kind, const char *benchmark) {
 	const int size = static_cast<int>(state.range(0));
 	File(kind, size);
 	const std::string name = std::string("bench.") + kind;
+	uint8_t *pic = nullptr;
+	int w = 0;
+	int h = 0;
+	R_LoadImageFile(name.c_str(), &pic, &w, &h, nullptr, false);
+	if (pic != nullptr && w == size && h == size) {
+		Record(benchmark, size, pic, static_cast<size_t>(w) * h * 4);
+	}
+	R_StaticFree(pic);
 	for (auto _ : state) {
-		uint8_t *pic = nullptr;
-		int w = 0;
-		int h = 0;
+		pic = nullptr;
 		R_LoadImageFile(name.c_str(), &pic, &w, &h, nullptr, false);
 		benchmark::DoNotOptimize(pic);
-		if (pic != nullptr && w == size && h == size) {
-			Record(benchmark, size, pic, static_cast<size_t>(w) * h * 4);
-		}
 		R_StaticFree(pic);
 	}
 	Count(state, size);
@@ -137,14 +142,21 @@ void BM_LoadJPG(benchmark::State &state) { Ours(state, "jpg", "BM_LoadJPG"); }
 void Stb(benchmark::State &state, const char *kind, const char *benchmark) {
 	const int size = static_cast<int>(state.range(0));
 	const std::string &bytes = File(kind, size);
+	const auto load = [&bytes](int &w, int &h) {
+		int n;
+		return stbi_load_from_memory(reinterpret_cast<const stbi_uc *>(bytes.data()), static_cast<int>(bytes.size()),
+			&w, &h, &n, 4);
+	};
+	int w = 0;
+	int h = 0;
+	stbi_uc *pic = load(w, h);
+	if (pic != nullptr && w == size && h == size) {
+		Record(benchmark, size, pic, static_cast<size_t>(w) * h * 4);
+	}
+	stbi_image_free(pic);
 	for (auto _ : state) {
-		int w, h, n;
-		stbi_uc *pic = stbi_load_from_memory(reinterpret_cast<const stbi_uc *>(bytes.data()),
-			static_cast<int>(bytes.size()), &w, &h, &n, 4);
+		pic = load(w, h);
 		benchmark::DoNotOptimize(pic);
-		if (pic != nullptr && w == size && h == size) {
-			Record(benchmark, size, pic, static_cast<size_t>(w) * h * 4);
-		}
 		stbi_image_free(pic);
 	}
 	Count(state, size);
@@ -233,10 +245,12 @@ void BM_PlainPCXLoop(benchmark::State &state) {
 void BM_MipMap(benchmark::State &state) {
 	const int size = static_cast<int>(state.range(0));
 	const axTestPicture &picture = Picture(size);
+	uint8_t *out = R_MipMap(picture.rgba.data(), size, size, false);
+	Record("BM_MipMap", size, out, static_cast<size_t>(size / 2) * (size / 2) * 4);
+	R_StaticFree(out);
 	for (auto _ : state) {
-		uint8_t *out = R_MipMap(picture.rgba.data(), size, size, false);
+		out = R_MipMap(picture.rgba.data(), size, size, false);
 		benchmark::DoNotOptimize(out);
-		Record("BM_MipMap", size, out, static_cast<size_t>(size / 2) * (size / 2) * 4);
 		R_StaticFree(out);
 	}
 	Count(state, size);

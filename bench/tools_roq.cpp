@@ -1,13 +1,17 @@
 // The offline media tools. The "roq" encode of the tests' generated clips
 // (smooth and busy, 24 frames at 256 x 256, 320 x 240 and 512 x 512) beside
-// ffmpeg's roqvideo encoder on the same frames: frames per second, bytes per
-// frame, the frames ffmpeg decodes and their mean PSNR against the sources
-// (a pair is compared only when both decode to every frame). The two
-// vector-quantiser passes alone, each beside a plainer search. The normal-map
-// baker's trace of texels into a high-polygon mesh beside a plain loop over
-// every triangle.
+// ffmpeg's roqvideo encoder on the same frames at the same size: ffmpeg's
+// quality scale is searched, untimed, until its file is as large as ours
+// within 2 % (where it can: its smallest scale may still make a smaller
+// file); then frames per second, bytes per frame, the frames ffmpeg
+// decodes and their mean PSNR against the sources (a pair is compared only
+// when both decode to every frame, their sizes agree and their PSNR lies
+// within 1 dB). The two vector-quantiser passes alone, each beside a
+// plainer search. The normal-map baker's trace of texels into a
+// high-polygon mesh beside a plain loop over every triangle.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -77,33 +81,58 @@ clipDecode_t DecodeClip(const std::string &roqPath, videoClip_t clip, int width,
 	return { frames, frames ? sum / frames : 0.0 };
 }
 
-// The frames each encode decoded to, by encoder (0 ours, 1 ffmpeg), clip and size.
-std::map<std::string, int> decodedFrames;
+// What each encode left, by encoder (0 ours, 1 ffmpeg), clip and size: its
+// bytes, the frames it decoded to and their mean PSNR.
+struct clipEncode_t {
+	size_t bytes;
+	clipDecode_t decode;
+	double scale;
+};
+std::map<std::string, clipEncode_t> encodes;
 
 std::string ClipKey(int encoder, int clip, int width, int height) {
 	return std::to_string(encoder) + "/" + std::to_string(clip) + "/" + std::to_string(width) + "/" +
 		std::to_string(height);
 }
 
-void ReportClip(benchmark::State &state, int encoder, double seconds, size_t bytes, const clipDecode_t &decode) {
+void ReportClip(benchmark::State &state, int encoder, double seconds, size_t bytes, const clipDecode_t &decode,
+	double scale = 0.0) {
 	state.counters["frames/s"] = CLIP_FRAMES / seconds;
 	state.counters["bytes/frame"] = static_cast<double>(bytes) / CLIP_FRAMES;
 	state.counters["PSNR dB"] = decode.psnr;
 	state.counters["decoded"] = decode.frames;
-	decodedFrames[ClipKey(encoder, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-		static_cast<int>(state.range(2)))] = decode.frames;
+	encodes[ClipKey(encoder, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+		static_cast<int>(state.range(2)))] = { bytes, decode, scale };
 }
 
-// Both encodes of a pair must decode to every frame of the clip (their
-// PSNR stands beside their times) before the times are compared.
+// How far apart the two files' sizes may lie, and their mean PSNR.
+const double SIZE_TOLERANCE = 0.02;
+const double PSNR_TOLERANCE = 1.0;
+
+// Both encodes of a pair must decode to every frame of the clip, be as
+// large as each other and as faithful to the sources before the times are
+// compared.
 template <int CLIP, int WIDTH, int HEIGHT> std::string SameClipWork() {
+	const clipEncode_t *sides[2] = {};
 	for (const int encoder : {0, 1}) {
-		const auto found = decodedFrames.find(ClipKey(encoder, CLIP, WIDTH, HEIGHT));
-		const int frames = found == decodedFrames.end() ? 0 : found->second;
+		const auto found = encodes.find(ClipKey(encoder, CLIP, WIDTH, HEIGHT));
+		const int frames = found == encodes.end() ? 0 : found->second.decode.frames;
 		if (frames != CLIP_FRAMES) {
 			return std::string(encoder ? "ffmpeg's" : "our") + " encode decodes to " + std::to_string(frames) +
 				" of " + std::to_string(CLIP_FRAMES) + " frames";
 		}
+		sides[encoder] = &found->second;
+	}
+	const double bytes[2] = { static_cast<double>(sides[0]->bytes), static_cast<double>(sides[1]->bytes) };
+	const double psnr[2] = { sides[0]->decode.psnr, sides[1]->decode.psnr };
+	if (std::fabs(bytes[0] - bytes[1]) > SIZE_TOLERANCE * bytes[1]) {
+		return axStr::FormatRotating("sizes differ (%.0f bytes against %.0f at ffmpeg's quality scale %.3g)", bytes[0],
+			bytes[1], sides[1]->scale);
+	}
+	if (std::fabs(psnr[0] - psnr[1]) > PSNR_TOLERANCE) {
+		return axStr::FormatRotating(
+			"PSNR differs at the same size (%.2f dB against %.2f, %.0f bytes against %.0f)", psnr[0], psnr[1],
+			bytes[0], bytes[1]);
 	}
 	return std::string();
 }
@@ -143,21 +172,74 @@ void BM_RoqEncode(benchmark::State &state) {
 	ReportClip(state, 0, seconds / state.iterations(), roq.size(), DecodeClip(path, clip, width, height));
 }
 
+// ffmpeg's encode of the frames at a quality scale (its rate-distortion
+// weight is the scale times 118; its default weight 2048 is a scale of
+// about 17.4).
+std::string FfmpegCommand(const std::string &directory, const std::string &path, double scale) {
+	char quality[32];
+	std::snprintf(quality, sizeof(quality), "%.3f", scale);
+	return "/usr/bin/ffmpeg -loglevel quiet -y -framerate 30 -i " + directory + "/frame_%04d.tga -c:v roqvideo -q:v " +
+		quality + " -f roq " + path + " > /dev/null 2>&1";
+}
+
+// The quality scale at which ffmpeg's file is as large as ours (within the
+// size tolerance), searched untimed: secant steps on the logarithms of scale
+// and size, kept inside the bracket found so far, stopping where the size no
+// longer changes. The default scale when ours did not run.
+double MatchingScale(const std::string &directory, const std::string &path, const std::string &key) {
+	double scale = 2048.0 / 118.0;
+	const auto ours = encodes.find(key);
+	if (ours == encodes.end() || ours->second.bytes == 0) {
+		return scale;
+	}
+	const double target = std::log(static_cast<double>(ours->second.bytes));
+	double low = 0.05, high = 400.0;
+	double lastScale = 0.0, lastSize = 0.0;
+	for (int probe = 0; probe < 12; probe++) {
+		std::system(FfmpegCommand(directory, path, scale).c_str());
+		const double size = std::log(static_cast<double>(std::max<size_t>(ReadWholeFile(path).size(), 1)));
+		if (std::fabs(size - target) < std::log1p(SIZE_TOLERANCE * 0.5)) {
+			return scale;
+		}
+		// The same file at another scale: ffmpeg's size no longer follows it.
+		if (lastScale > 0.0 && size == lastSize) {
+			return scale;
+		}
+		// A larger scale weighs size more and makes a smaller file.
+		(size > target ? low : high) = scale;
+		double next;
+		if (lastScale > 0.0 && size != lastSize) {
+			next = std::exp(std::log(scale) + (target - size) * (std::log(scale) - std::log(lastScale)) / (size - lastSize));
+		} else {
+			next = scale * std::exp((size - target) * 2.0);
+		}
+		if (!(next > low && next < high)) {
+			next = std::sqrt(low * high);
+		}
+		lastScale = scale;
+		lastSize = size;
+		scale = next;
+	}
+	return scale;
+}
+
 void BM_FfmpegRoqEncode(benchmark::State &state) {
 	const videoClip_t clip = static_cast<videoClip_t>(state.range(0));
 	const int width = static_cast<int>(state.range(1));
 	const int height = static_cast<int>(state.range(2));
 	const std::string directory = FrameDirectory(clip, width, height);
 	const std::string path = directory + "/ffmpeg.roq";
-	const std::string command = "/usr/bin/ffmpeg -loglevel quiet -y -framerate 30 -i " + directory +
-		"/frame_%04d.tga -c:v roqvideo -f roq " + path + " > /dev/null 2>&1";
+	const double scale = MatchingScale(directory, path, ClipKey(0, clip, width, height));
+	const std::string command = FfmpegCommand(directory, path, scale);
+	state.counters["quality scale"] = scale;
 	double seconds = 0.0;
 	for (auto _ : state) {
 		const auto start = std::chrono::steady_clock::now();
 		std::system(command.c_str());
 		seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 	}
-	ReportClip(state, 1, seconds / state.iterations(), ReadWholeFile(path).size(), DecodeClip(path, clip, width, height));
+	ReportClip(state, 1, seconds / state.iterations(), ReadWholeFile(path).size(), DecodeClip(path, clip, width, height),
+		scale);
 }
 
 void Clips(benchmark::internal::Benchmark *b) {
@@ -440,7 +522,9 @@ std::vector<axBenchRatio> Ratios() {
 	};
 	for (const auto &pair : pairs) {
 		ratios.push_back({ std::string("BM_RoqEncode/") + pair.args, std::string("BM_FfmpegRoqEncode/") + pair.args,
-			"encode the same clip to RoQ, each encoding checked to decode to every frame", pair.sameWork });
+			"encode the same clip to RoQ at the same size, each encoding checked to decode to every frame, its bytes "
+			"within 2 % and its PSNR within 1 dB of the other's",
+			pair.sameWork });
 	}
 	ratios.push_back(axBenchRatio("BM_RoqVQ4x4", "BM_RoqVQ4x4Unwindowed",
 		"the same 4x4 blocks cut to 256 entries; the windows keep other vectors, the codebook's mean squared error "

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
@@ -13,92 +14,146 @@
 
 namespace {
 
-// The products of the factorisation on row-major arrays of at most 6 x 6;
-// a is r x k, b is k x c.
+// The products below on row-major arrays of at most 6 x 6 (no constraint
+// has more than six rows). Each element is a sum from 0 of its products in
+// the order of the shared index, the same order whatever the kernel, so the
+// figure moves the same to the bit; the kernels add a whole row at a time (a
+// width known when compiled) so that the sums of one row run side by side,
+// and the solve reads transposed copies made once by the factorisation.
+
+// s[w] = sum over r < rows of b[r * W + w] * x[r * stride], for w < W.
+template <int W>
+[[gnu::always_inline]] inline void CombineRows(float *s, const float *b, const float *x, int rows, int stride) {
+	float acc[W];
+	for (int w = 0; w < W; w++) {
+		acc[w] = 0.0f;
+	}
+	for (int r = 0; r < rows; r++) {
+		const float f = x[r * stride];
+		for (int w = 0; w < W; w++) {
+			acc[w] += b[r * W + w] * f;
+		}
+	}
+	for (int w = 0; w < W; w++) {
+		s[w] = acc[w];
+	}
+}
+
+// Four floats side by side, one operation for the four (the compiler's own
+// vectors, written out as separate operations where the processor has none).
+typedef float floatLanes4 __attribute__((vector_size(16)));
+
+// A width of 3, the joints' rows: each row but the last is loaded with the
+// next row's first float beside it, in a fourth sum that is dropped.
+template <> [[gnu::always_inline]] inline void CombineRows<3>(
+	float *s, const float *b, const float *x, int rows, int stride) {
+	floatLanes4 acc = { 0.0f, 0.0f, 0.0f, 0.0f };
+	int r = 0;
+	for (; r < rows - 1; r++) {
+		floatLanes4 row;
+		std::memcpy(&row, b + r * 3, sizeof(row));
+		const float f = x[r * stride];
+		const floatLanes4 factor = { f, f, f, f };
+		acc += row * factor;
+	}
+	float sums[4];
+	std::memcpy(sums, &acc, sizeof(sums));
+	for (; r < rows; r++) {
+		const float f = x[r * stride];
+		for (int w = 0; w < 3; w++) {
+			sums[w] += b[r * 3 + w] * f;
+		}
+	}
+	s[0] = sums[0];
+	s[1] = sums[1];
+	s[2] = sums[2];
+}
+
+// CombineRows for a width of 1 to 6, the figure's block sizes.
+[[gnu::always_inline]] inline void Combine(
+	float *s, const float *b, const float *x, int rows, int width, int stride = 1) {
+	switch (width) {
+	case 1:
+		return CombineRows<1>(s, b, x, rows, stride);
+	case 2:
+		return CombineRows<2>(s, b, x, rows, stride);
+	case 3:
+		return CombineRows<3>(s, b, x, rows, stride);
+	case 4:
+		return CombineRows<4>(s, b, x, rows, stride);
+	case 5:
+		return CombineRows<5>(s, b, x, rows, stride);
+	default:
+		return CombineRows<6>(s, b, x, rows, stride);
+	}
+}
+
+// dst = a * b with a r x k, b k x c.
 void Mul(float *dst, const float *a, const float *b, int r, int k, int c) {
 	for (int i = 0; i < r; i++) {
-		for (int j = 0; j < c; j++) {
-			float s = 0.0f;
-			for (int l = 0; l < k; l++) {
-				s += a[i * k + l] * b[l * c + j];
-			}
-			dst[i * c + j] = s;
-		}
+		Combine(dst + i * c, b, a + i * k, k, c);
 	}
 }
 
-// transpose(a) * b with a k x r and b k x c.
+// dst = transpose(a) * b with a k x r and b k x c.
 void MulTransposed(float *dst, const float *a, const float *b, int k, int r, int c) {
 	for (int i = 0; i < r; i++) {
+		Combine(dst + i * c, b, a + i, k, c, r);
+	}
+}
+
+// dst = transpose(m), m r x c.
+void Transpose(float *dst, const float *m, int r, int c) {
+	for (int i = 0; i < r; i++) {
 		for (int j = 0; j < c; j++) {
-			float s = 0.0f;
-			for (int l = 0; l < k; l++) {
-				s += a[l * r + i] * b[l * c + j];
-			}
-			dst[i * c + j] = s;
+			dst[j * r + i] = m[i * c + j];
 		}
 	}
 }
 
-// y = m * x for r rows of c columns; with subtract, y -= m * x. A constant
-// width C (0: c) keeps the sums in registers; each adds its products in
-// column order from 0 whatever the width's form.
-template <int C> struct MulVecKernel {
-	static void Run(float *y, const float *p, int r, int c, const float *x, bool subtract) {
-		const int width = C ? C : c;
-		for (int i = 0; i < r; i++) {
-			float s = 0.0f;
-			for (int j = 0; j < width; j++) {
-				s += p[i * width + j] * x[j];
-			}
-			y[i] = subtract ? y[i] - s : s;
-		}
-	}
-};
-
-// y += sign * transpose(m) * x for r rows (R when a constant) of c columns,
-// each column's sum in row order from 0.
-template <int R> struct MulAddTransposedKernel {
-	static void Run(float *y, const float *p, int r, int c, const float *x, float sign) {
-		const int height = R ? R : r;
-		for (int j = 0; j < c; j++) {
-			float s = 0.0f;
-			for (int i = 0; i < height; i++) {
-				s += p[i * c + j] * x[i];
-			}
-			y[j] += sign * s;
-		}
-	}
-};
-
-// The kernel for a width of 1 to 6, the figure's block sizes, or for any.
-template <template <int> class K, class... A> void ByWidth(int n, A... args) {
-	switch (n) {
-	case 1:
-		return K<1>::Run(args...);
-	case 2:
-		return K<2>::Run(args...);
-	case 3:
-		return K<3>::Run(args...);
-	case 4:
-		return K<4>::Run(args...);
-	case 5:
-		return K<5>::Run(args...);
-	case 6:
-		return K<6>::Run(args...);
-	default:
-		return K<0>::Run(args...);
+// y = m * x (with subtract, y -= m * x) for m rows x columns, given m's
+// transpose.
+[[gnu::always_inline]] inline void MulVecT(
+	float *y, const float *transposed, int rows, int columns, const float *x, bool subtract = false) {
+	float s[6];
+	Combine(s, transposed, x, columns, rows);
+	for (int i = 0; i < rows; i++) {
+		y[i] = subtract ? y[i] - s[i] : s[i];
 	}
 }
 
-// y = m * x with m r x c; with subtract, y -= m * x.
-void MulVec(float *y, const axMatX &m, const float *x, bool subtract = false) {
-	ByWidth<MulVecKernel>(m.GetNumColumns(), y, m.ToFloatPtr(), m.GetNumRows(), m.GetNumColumns(), x, subtract);
+// y = m * x for m rows x C, each row's sum from 0 in column order.
+template <int C>
+[[gnu::always_inline]] inline void MulVecRows(float *y, const float *m, int rows, const float *x) {
+	for (int i = 0; i < rows; i++) {
+		float s = 0.0f;
+		for (int j = 0; j < C; j++) {
+			s += m[i * C + j] * x[j];
+		}
+		y[i] = s;
+	}
 }
 
-// y -= transpose(m) * x, y of m's column count; add when sign is +1.
-void MulAddTransposedVec(float *y, const axMatX &m, const float *x, float sign) {
-	ByWidth<MulAddTransposedKernel>(m.GetNumRows(), y, m.ToFloatPtr(), m.GetNumRows(), m.GetNumColumns(), x, sign);
+// y = m * x with m r x c (a Jacobian: c is 6 but for hand-made shapes).
+void MulVec(float *y, const axMatX &m, const float *x) {
+	const int rows = m.GetNumRows(), columns = m.GetNumColumns();
+	if (columns == 6) {
+		MulVecRows<6>(y, m.ToFloatPtr(), rows, x);
+		return;
+	}
+	float t[36];
+	Transpose(t, m.ToFloatPtr(), rows, columns);
+	MulVecT(y, t, rows, columns, x);
+}
+
+// y += sign * transpose(m) * x, y of m's column count.
+[[gnu::always_inline]] inline void MulAddTransposedVec(float *y, const axMatX &m, const float *x, float sign) {
+	float s[6];
+	const int columns = m.GetNumColumns();
+	Combine(s, m.ToFloatPtr(), x, m.GetNumRows(), columns);
+	for (int j = 0; j < columns; j++) {
+		y[j] += sign * s[j];
+	}
 }
 
 // Sets the vector's floats to 0 in place; the figure's are at most six, too
@@ -127,6 +182,11 @@ bool InvertBlock(axMatX &m) {
 		return true;
 	}
 	return m.InverseFastSelf();
+}
+
+// The solve's copies of a factored matrix, transposed.
+void KeepTransposed(float *dst, const axMatX &m) {
+	Transpose(dst, m.ToFloatPtr(), m.GetNumRows(), m.GetNumColumns());
 }
 
 }
@@ -162,6 +222,7 @@ void axAFTree::Factor() const {
 		if (body->children.Num() == 0) {
 			if (body->primaryConstraint) {
 				PreMultiply(body->inverseMassMatrix, body->factoredJacobian);
+				KeepTransposed(body->factoredJacobianT, body->factoredJacobian);
 			}
 			continue;
 		}
@@ -182,6 +243,8 @@ void axAFTree::Factor() const {
 					c->GetName().Text());
 			}
 			PreMultiply(c->inverseBlock, c->factoredJacobian);
+			KeepTransposed(c->inverseBlockT, c->inverseBlock);
+			KeepTransposed(c->factoredJacobianT, c->factoredJacobian);
 			// S -= transpose(G) K G.
 			const float *g = c->factoredJacobian.ToFloatPtr();
 			Mul(kg, k, g, n, n, 6);
@@ -195,8 +258,10 @@ void axAFTree::Factor() const {
 		if (!InvertBlock(body->inverseMassBlock)) {
 			gameLocal.Warning("axAFTree::Factor: couldn't invert %dx%d matrix for body %s", 6, 6, body->GetName().Text());
 		}
+		KeepTransposed(body->inverseMassBlockT, body->inverseMassBlock);
 		if (body->primaryConstraint) {
 			PreMultiply(body->inverseMassBlock, body->factoredJacobian);
+			KeepTransposed(body->factoredJacobianT, body->factoredJacobian);
 		}
 	}
 }
@@ -223,7 +288,7 @@ void axAFTree::Solve(int auxiliaryRow) const {
 		if (!c) {
 			if (body->children.Num() != 0) {
 				float tmp[6];
-				MulVec(tmp, body->inverseMassBlock, body->solveVector.ToFloatPtr());
+				MulVecT(tmp, body->inverseMassBlockT, 6, 6, body->solveVector.ToFloatPtr());
 				std::copy(tmp, tmp + 6, body->solveVector.ToFloatPtr());
 			}
 			continue;
@@ -232,23 +297,28 @@ void axAFTree::Solve(int auxiliaryRow) const {
 			continue;
 		}
 		float *y = c->solveVector.ToFloatPtr();
+		const int n = c->solveVector.GetSize();
 		if (!c->fl.solveVectorZero) {
 			float tmp[6];
-			MulVec(tmp, c->inverseBlock, y);
-			std::copy(tmp, tmp + c->solveVector.GetSize(), y);
+			MulVecT(tmp, c->inverseBlockT, n, n, y);
+			std::copy(tmp, tmp + n, y);
 		}
-		MulVec(y, c->factoredJacobian, c->body2->solveVector.ToFloatPtr(), true);
-		c->multipliers = c->solveVector;
+		MulVecT(y, c->factoredJacobianT, n, 6, c->body2->solveVector.ToFloatPtr(), true);
+		if (c->multipliers.GetSize() == n) {
+			std::copy(y, y + n, c->multipliers.ToFloatPtr());
+		} else {
+			c->multipliers = c->solveVector;
+		}
 		if (body->children.Num() == 0 || (useSymmetry && body->lastSubtreeAuxiliaryRow < auxiliaryRow)) {
 			continue;
 		}
 		float *x = body->solveVector.ToFloatPtr();
 		if (!body->fl.solveVectorZero) {
 			float tmp[6];
-			MulVec(tmp, body->inverseMassBlock, x);
+			MulVecT(tmp, body->inverseMassBlockT, 6, 6, x);
 			std::copy(tmp, tmp + 6, x);
 		}
-		MulVec(x, body->factoredJacobian, y, true);
+		MulVecT(x, body->factoredJacobianT, 6, n, y, true);
 	}
 }
 

@@ -1,6 +1,5 @@
 // The TGA reader, run-length packets included.
 #include "framework/Common.h"
-#include "renderer/image/ImageProcess.h"
 #include "renderer/image/ImageReaders.h"
 
 namespace {
@@ -18,6 +17,14 @@ inline void StorePixel(uint8_t *out, const uint8_t *in, int bytesPerPixel) {
 	out[1] = in[1];
 	out[2] = in[0];
 	out[3] = bytesPerPixel == 4 ? in[3] : 255;
+}
+
+// One stored row of an uncompressed file as RGBA, the pixel size a constant
+// so that each pixel is the same few moves.
+template <int BYTES> void StoreRow(uint8_t *out, const uint8_t *in, int columns) {
+	for (int column = 0; column < columns; column++, out += 4, in += BYTES) {
+		StorePixel(out, in, BYTES);
+	}
 }
 
 } // namespace
@@ -77,22 +84,31 @@ void LoadTGA(const char *name, uint8_t **pic, int *width, int *height, int32_t *
 	axPixelBuffer pixels(rowBytes * rows);
 	const uint8_t *in = header + TGA_HEADER_SIZE + idLength;
 	const uint8_t *end = in + dataLength;
+	// The file's rows run from the bottom up unless attribute bit 5 says from
+	// the top down: each stored row is written once, in its place.
+	const bool topDown = (attributes & 0x20) != 0;
+	const auto rowStart = [&](int stored) { return pixels.data + (topDown ? stored : rows - 1 - stored) * rowBytes; };
 
 	if (imageType == 2 || imageType == 3) {
-		for (int row = rows - 1; row >= 0; row--) {
-			uint8_t *out = pixels.data + row * rowBytes;
-			for (int column = 0; column < columns; column++, out += 4, in += bytesPerPixel) {
-				StorePixel(out, in, bytesPerPixel);
+		const int64_t inRowBytes = static_cast<int64_t>(columns) * bytesPerPixel;
+		for (int stored = 0; stored < rows; stored++, in += inRowBytes) {
+			uint8_t *out = rowStart(stored);
+			if (bytesPerPixel == 4) {
+				StoreRow<4>(out, in, columns);
+			} else if (bytesPerPixel == 3) {
+				StoreRow<3>(out, in, columns);
+			} else {
+				StoreRow<1>(out, in, columns);
 			}
 		}
 	} else {
 		// Run-length packets may run across row ends; every packet is checked
 		// against the data left.
 		uint8_t colour[4] = {0, 0, 0, 255};
-		int row = rows - 1;
+		int stored = 0;
 		int column = 0;
-		uint8_t *out = pixels.data + row * rowBytes;
-		while (row >= 0) {
+		uint8_t *out = rowStart(stored);
+		while (stored < rows) {
 			if (in >= end) {
 				axLib::common->Error("LoadTGA( %s ): incomplete file\n", name);
 			}
@@ -107,7 +123,7 @@ void LoadTGA(const char *name, uint8_t **pic, int *width, int *height, int32_t *
 				StorePixel(colour, in, bytesPerPixel);
 				in += bytesPerPixel;
 			}
-			for (int i = 0; i < count && row >= 0; i++) {
+			for (int i = 0; i < count && stored < rows; i++) {
 				if (run) {
 					out[0] = colour[0];
 					out[1] = colour[1];
@@ -120,16 +136,13 @@ void LoadTGA(const char *name, uint8_t **pic, int *width, int *height, int32_t *
 				out += 4;
 				if (++column == columns) {
 					column = 0;
-					if (--row >= 0) {
-						out = pixels.data + row * rowBytes;
+					if (++stored < rows) {
+						out = rowStart(stored);
 					}
 				}
 			}
 		}
 	}
 
-	if (attributes & 0x20) {
-		R_VerticalFlip(pixels.data, columns, rows);
-	}
 	*pic = pixels.Release();
 }
