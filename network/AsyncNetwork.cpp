@@ -11,6 +11,7 @@
 #include "lib/core/Lib.h"
 #include "lib/core/Str.h"
 #include "lib/text/CmdArgs.h"
+#include "platform/Terminal.h"
 #include "framework/services/RenderSystem.h"
 #include "framework/services/SoundSystem.h"
 
@@ -197,6 +198,11 @@ void axAsyncNetwork::SpawnServer_f(const axCmdArgs &args) {
 		}
 		break;
 	case 1:
+		// A text console server: the window goes.
+		if (renderSystem->IsOpenGLRunning()) {
+			Sys_ShowConsole(1, false);
+			renderSystem->ShutdownOpenGL();
+		}
 		soundSystem->SetMute(true);
 		soundSystem->ShutdownHW();
 		break;
