@@ -11,7 +11,6 @@
 #include "lib/core/Lib.h"
 #include "lib/core/Str.h"
 #include "lib/text/CmdArgs.h"
-#include "platform/Terminal.h"
 #include "framework/services/RenderSystem.h"
 #include "framework/services/SoundSystem.h"
 
@@ -198,9 +197,9 @@ void axAsyncNetwork::SpawnServer_f(const axCmdArgs &args) {
 		}
 		break;
 	case 1:
-		// A text console server: the window goes.
+		// A text console server: the window goes. Its console is the
+		// terminal the program prints to already.
 		if (renderSystem->IsOpenGLRunning()) {
-			Sys_ShowConsole(1, false);
 			renderSystem->ShutdownOpenGL();
 		}
 		soundSystem->SetMute(true);

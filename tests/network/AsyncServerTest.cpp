@@ -8,7 +8,6 @@
 #include "network/LimitedLines.h"
 #include "network/NetworkSystem.h"
 #include "tests/network/NetworkTest.h"
-#include "tests/support/RecordingRenderSystem.h"
 
 namespace {
 
