@@ -197,6 +197,11 @@ void axAsyncNetwork::SpawnServer_f(const axCmdArgs &args) {
 		}
 		break;
 	case 1:
+		// A text console server: the window goes. Its console is the
+		// terminal the program prints to already.
+		if (renderSystem->IsOpenGLRunning()) {
+			renderSystem->ShutdownOpenGL();
+		}
 		soundSystem->SetMute(true);
 		soundSystem->ShutdownHW();
 		break;

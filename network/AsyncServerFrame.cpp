@@ -48,6 +48,7 @@ void axAsyncServer::RunFrame() {
 		gameTimeResidual += UpdateTime(100);
 	} while (newPacket || gameTimeResidual < GAME_TIC_MSEC);
 
+	MasterHeartbeat(false);
 	CheckClientTimeouts();
 
 	const bool busy = GetNumClients() == 0 || GetNumIdleClients() != GetNumClients();
@@ -61,8 +62,6 @@ void axAsyncServer::RunFrame() {
 		ExecuteMapChange();
 		return;
 	}
-
-	MasterHeartbeat(false);
 
 	if (cvarSystem->GetModifiedFlags() & CVAR_NETWORKSYNC) {
 		const axDict synced = *cvarSystem->MoveCVarsToDict(CVAR_NETWORKSYNC);

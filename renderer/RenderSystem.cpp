@@ -20,6 +20,7 @@
 #include "framework/services/ModelManager.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderInit.h"
+#include "renderer/RenderWorldDerived.h"
 #include "renderer/VertexCache.h"
 #include "renderer/frontend/BackEndSelect.h"
 #include "renderer/frontend/RenderSystemLocal.h"
@@ -61,6 +62,24 @@ void axRenderSystemLocal::InitOpenGL() {
 		Framebuffer::Init();
 		R_ReportGLError();
 	}
+}
+
+void axRenderSystemLocal::ShutdownOpenGL() {
+	if (!glConfig.isInitialized) {
+		return;
+	}
+	// Prints must not draw through the stopped back end.
+	common->SetRefreshOnPrint(false);
+	if (glimpRenderThreadEnabled) {
+		Sys_StopRenderThread();
+		common->SetRefreshOnPrint(false);
+	}
+	// Nothing derived from the context or its buffers outlives it.
+	renderModelManager->FreeModelVertexCaches();
+	R_FreeDerivedData();
+	vertexCache.PurgeAll();
+	imageManager->PurgeAllImages();
+	R_ShutdownOpenGL();
 }
 
 void axRenderSystemLocal::Shutdown() {

@@ -25,6 +25,9 @@ public:
 	virtual void Init() = 0;
 	// Opens the window and the GL context.
 	virtual void InitOpenGL() = 0;
+	// Closes the window and the GL context; the renderer's data stay, as for
+	// a server without a window.
+	virtual void ShutdownOpenGL() = 0;
 	virtual void Shutdown() = 0;
 	virtual bool IsOpenGLRunning() const = 0;
 	virtual bool IsFullScreen() const = 0;

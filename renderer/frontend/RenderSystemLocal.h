@@ -26,6 +26,7 @@ public:
 
 	void Init() override;
 	void InitOpenGL() override;
+	void ShutdownOpenGL() override;
 	void Shutdown() override;
 	bool IsOpenGLRunning() const override;
 	bool IsFullScreen() const override;

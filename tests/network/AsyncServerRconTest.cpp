@@ -269,4 +269,39 @@ TEST_F(axAsyncServerRconTest, HeartbeatsGoToTheNamedMastersOnlyAsTheyAreDue) {
 	EXPECT_EQ(heartbeats(), 0);
 }
 
+
+// A due heartbeat goes out before the frame times its clients out: a frame
+// that does both announces the server first.
+TEST_F(axAsyncServerRconTest, ADueHeartbeatGoesBeforeTheFramesTimeouts) {
+	SpawnDedicated();
+	axAsyncServer &server = axAsyncNetwork::server;
+	axScriptedPeer peer(net, 77);
+	peer.Challenge();
+	server.RunFrame();
+	peer.Receive(0);
+	peer.Connect();
+	server.RunFrame();
+	peer.Receive(0);
+	ASSERT_EQ(server.GetClientState(0), SCS_CONNECTED);
+	cvarSystem->SetCVarString("net_master1", "127.0.0.1");
+	Run("heartbeat");
+	// The next heartbeat is due this long after the client's last datagram.
+	const int heartbeatAfter = HEARTBEAT_MSEC + server.GetClientTimeSinceLastPacket(0);
+	ASSERT_LE(heartbeatAfter, HEARTBEAT_MSEC + 40);
+	// Silent for as long, the client times out in the same frame.
+	cvarSystem->SetCVarInteger("net_serverClientTimeout", HEARTBEAT_MSEC / 1000);
+	while (server.GetClientTimeSinceLastPacket(0) < HEARTBEAT_MSEC - 60) {
+		server.RunFrame();
+		peer.Receive(0);
+	}
+	common->Clear();
+	TestSys().milliseconds += 100;
+	server.RunFrame();
+	const size_t heartbeat = common->printed.find("Sending heartbeat to localhost:27650\n");
+	const size_t timeout = common->printed.find("client 0 #str_07137\n");
+	ASSERT_NE(heartbeat, std::string::npos) << common->printed;
+	ASSERT_NE(timeout, std::string::npos) << common->printed;
+	EXPECT_LT(heartbeat, timeout) << common->printed;
+}
+
 }

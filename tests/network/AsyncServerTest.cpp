@@ -303,7 +303,23 @@ TEST_F(axAsyncServerTest, TheNetworkCommandsRefuseAsTheySay) {
 	}
 }
 
+// A window that counts how often it was closed.
+class axWindowedRenderer : public axRecordingRenderSystem {
+public:
+	bool IsOpenGLRunning() const override { return running; }
+	void ShutdownOpenGL() override {
+		running = false;
+		closed++;
+	}
+	bool running = true;
+	int closed = 0;
+};
+
+// spawnServer starts a single-player game type as the game's deathmatch; a
+// text console server started from a program with a window closes it.
 TEST_F(axAsyncServerTest, SpawnServerMakesASinglePlayerGameTypeTheGamesDeathmatch) {
+	axWindowedRenderer renderer;
+	axScopedInstall<axRenderSystem> rendererInstall{renderSystem, &renderer};
 	cvarSystem->SetCVarString("si_gameType", "SinglePlayer");
 	cvarSystem->SetCVarInteger("net_serverDedicated", 1);
 	Run("spawnServer slice");
@@ -311,6 +327,10 @@ TEST_F(axAsyncServerTest, SpawnServerMakesASinglePlayerGameTypeTheGamesDeathmatc
 	EXPECT_STREQ(cvarSystem->GetCVarString("si_gameType"), "braskDM");
 	EXPECT_STREQ(cvarSystem->GetCVarString("si_map"), "slice");
 	EXPECT_EQ(sessionStandIn.mapChanges, 1) << common->printed;
+	EXPECT_EQ(renderer.closed, 1);
+	// On a running server the map restarts; the window is gone already.
+	Run("spawnServer slice");
+	EXPECT_EQ(renderer.closed, 1);
 }
 
 TEST_F(axAsyncServerTest, AMasterWithoutAPortIsOnPort27650) {

@@ -21,6 +21,7 @@
 #include "tests/support/ScriptedPeer.h"
 #include "tests/support/MsgBuffer.h"
 #include "tests/support/QuietSession.h"
+#include "tests/support/RecordingRenderSystem.h"
 #include "tests/support/RecordingCommon.h"
 #include "tests/support/RecordingSys.h"
 #include "tests/support/ScopedInstall.h"
@@ -102,6 +103,9 @@ protected:
 	axQuietUsercmdGen usercmdStandIn;
 	axScopedInstall<axConsole> consoleInstall{console, nullptr};
 	axScopedInstall<axUsercmdGen> usercmdInstall{usercmdGen, &usercmdStandIn};
+	// No window: a server spawned here has none to close.
+	axRecordingRenderSystem rendererStandIn;
+	axScopedInstall<axRenderSystem> rendererInstall{renderSystem, &rendererStandIn};
 };
 
 // A client connecting to a server written by hand on the server's port;

@@ -19,6 +19,7 @@ class axRecordingRenderSystem : public axRenderSystem {
 public:
 	void Init() override {}
 	void InitOpenGL() override {}
+	void ShutdownOpenGL() override {}
 	void Shutdown() override {}
 	bool IsOpenGLRunning() const override { return false; }
 	bool IsFullScreen() const override { return false; }
