@@ -23,6 +23,7 @@
 #include "renderer/backend/gl/GLProbe.h"
 #include "renderer/backend/gl/GammaRamp.h"
 #include "renderer/backend/gl/VidModes.h"
+#include "renderer/backend/debug/OptimizerViewGL.h"
 #include "renderer/frontend/BackEndSelect.h"
 #include "framework/services/SoundSystem.h"
 
@@ -108,6 +109,10 @@ void R_InitOpenGL() {
 	framebufferCalls = &framebufferCallsGL;
 	textureUpload = &textureUploadGL;
 	vertexBufferCalls = &vertexBufferGL;
+	// The map compiler draws from the main thread: only while it holds the context.
+	if (!glimpRenderThreadEnabled) {
+		optimizerView = &optimizerViewGL;
+	}
 	vertexCache.Init();
 	r_renderer.SetModified();
 	SetbackEndRenderer();
@@ -142,6 +147,7 @@ void R_ShutdownOpenGL() {
 	glslCalls = nullptr;
 	Framebuffer::Shutdown();
 	framebufferCalls = nullptr;
+	optimizerView = nullptr;
 	soundSystem->ShutdownHW();
 	R_ShutdownFrameData();
 	Sys_ShutdownInput();

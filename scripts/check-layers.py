@@ -135,6 +135,8 @@ KEPT = [
      ('renderer/RenderInit.cpp',)),
     ('renderer', 'renderer/backend/gl/FramebufferCallsGL.h', 'the renderer\'s start-up composes the back end: the framebuffer calls',
      ('renderer/RenderInit.cpp',)),
+    ('renderer', 'renderer/backend/debug/OptimizerViewGL.h', 'the renderer\'s start-up composes the back end: the map compiler\'s optimiser view',
+     ('renderer/RenderInit.cpp',)),
     ('renderer', 'renderer/backend/glsl/GLSLCallsGL.h', 'the renderer\'s start-up composes the back end: the GLSL calls',
      ('renderer/RenderInit.cpp',)),
     ('renderer', 'renderer/backend/gl/TextureUploadGL.h', 'the renderer\'s start-up composes the back end: the texture upload',

@@ -8,6 +8,7 @@
 #include "renderer/image/TextureUpload.h"
 
 backEndState_t backEnd;
+axOptimizerView *optimizerView = nullptr;
 
 void GL_SelectTexture(int unit) {
 	if (backEnd.glState.currentUnit == unit) {

@@ -241,4 +241,22 @@ void RB_FlatBakeState(const axBounds &bounds, int width, int height);
 // (x + offsetX, z + offsetZ, y), then flushed.
 void RB_FlatBakePass(const axRenderModel *model, float offsetX, float offsetZ, flatBakeColors_t colors);
 
+// The map compiler's view of the optimiser's planar graph, drawn in the
+// projection's x and y into the current GL context: the GL while the
+// window is open and drawn from this thread, a recording in the tests,
+// null otherwise (a dedicated or headless run draws nothing).
+class axOptimizerView {
+public:
+	virtual ~axOptimizerView() = default;
+	// Clears the window to black and shows the area's x and y over it.
+	virtual void Clear(const axBounds &area) = 0;
+	virtual void Point(const axVec3 &p, const axVec4 &color) = 0;
+	virtual void Line(const axVec3 &a, const axVec3 &b, const axVec4 &color) = 0;
+	virtual void Triangle(const axVec3 &a, const axVec3 &b, const axVec3 &c, const axVec4 &color) = 0;
+	// Hands what was drawn to the GL.
+	virtual void Flush() = 0;
+};
+
+extern axOptimizerView *optimizerView;
+
 #endif

@@ -162,6 +162,16 @@ void RegenerateTriangles(optIsland_t *island) {
 	}
 }
 
+// Interior edges and the candidate triangles they enclose, each shown as
+// it is made.
+void FillAndBuild(optIsland_t *island) {
+	const int firstEdge = numOptEdges;
+	FillInteriorEdges(island);
+	DrawOptEdgesFrom(firstEdge);
+	BuildOptTriangles(island);
+	DrawOptTriangles(island);
+}
+
 } // namespace
 
 optVertex_t *LookupOptVertex(const axDrawVert &v, const triGroup_t *group) {
@@ -203,9 +213,6 @@ void OptimizeTriGroup(triGroup_t *group) {
 		axWorkScope scope;
 		optInputEdge_t *inputEdges = AX_WORK_ARRAY(scope, optInputEdge_t, 3 * TriListLength(group->triList));
 		const int numInputEdges = CollectInputEdges(group, inputEdges);
-		if (dmapState.drawFlag) {
-			DebugDrawClear();
-		}
 		SplitCrossingEdges(group, inputEdges, numInputEdges);
 	}
 	for (int i = 0; i < numOptVerts; i++) {
@@ -217,8 +224,8 @@ void OptimizeTriGroup(triGroup_t *group) {
 		island.edges = &optEdges[i];
 	}
 
-	FillInteriorEdges(&island);
-	BuildOptTriangles(&island);
+	DrawOptIsland(&island);
+	FillAndBuild(&island);
 	RemoveInteriorEdges(&island);
 	ValidateEdgeCounts(&island);
 	if (dmapState.verbose) {
@@ -231,8 +238,8 @@ void OptimizeTriGroup(triGroup_t *group) {
 		axLib::common->Printf("%6i optimized exterior edges\n", CountIslandEdges(&island));
 	}
 	PruneVertices(&island);
-	FillInteriorEdges(&island);
-	BuildOptTriangles(&island);
+	DrawOptIsland(&island);
+	FillAndBuild(&island);
 	RegenerateTriangles(&island);
 
 	ClearHashVertices();

@@ -108,4 +108,11 @@ void RemoveIfColinear(optVertex_t *v, optIsland_t *island);
 void RemoveEdgeFromVert(optEdge_t *edge, optVertex_t *v);
 void RemoveEdgeFromIsland(optEdge_t *edge, optIsland_t *island);
 
+// The debug view under the "draw" option: the island's vertices and edges
+// over a cleared view, the edges made from table index firstEdge on, the
+// filled candidate triangles. Nothing is drawn without a view.
+void DrawOptIsland(const optIsland_t *island);
+void DrawOptEdgesFrom(int firstEdge);
+void DrawOptTriangles(const optIsland_t *island);
+
 #endif

@@ -11,6 +11,7 @@
 
 #include "tests/support/ShippedData.h"
 #include "tests/tools/dmap/DmapMapTest.h"
+#include "tests/tools/dmap/RecordedOptimizerView.h"
 
 namespace {
 
@@ -156,6 +157,35 @@ TEST_F(DmapCommandTest, OneRoomCompilesToProcAndCollisionFiles) {
 	EXPECT_EQ(dmapState.planes.Num(), 0);
 	// The navigation compiler's refresh inside the map compiler's.
 	EXPECT_EQ(common->refreshOnPrint, (std::vector<bool>{true, true, false, false}));
+}
+
+TEST_F(DmapCommandTest, DrawShowsTheOptimiserAndWritesTheSameProcFile) {
+	axMapFile map;
+	AddOneRoom(map);
+	WriteMap(map, "maps/room");
+	axRecordedOptimizerView view;
+	axOptimizerViewScope scope(&view);
+	Dmap("dmap noCM noAAS room");
+	ASSERT_EQ(common->errors, std::vector<std::string>{}) << common->printed;
+	EXPECT_TRUE(view.pictures.empty());
+	const std::string plain = files.files["maps/room.proc"].bytes;
+	files.files.erase("maps/room.proc");
+	Dmap("dmap draw noCM noAAS room");
+	ASSERT_EQ(common->errors, std::vector<std::string>{}) << common->printed;
+	EXPECT_EQ(files.files["maps/room.proc"].bytes, plain);
+	// Two pictures of every group optimised, each with its outlines.
+	ASSERT_FALSE(view.pictures.empty());
+	EXPECT_EQ(view.pictures.size() % 2, 0u);
+	for (const axRecordedOptimizerView::picture_t &picture : view.pictures) {
+		EXPECT_FALSE(picture.points.empty());
+		EXPECT_FALSE(picture.lines.empty());
+	}
+	// Without a window the option draws nothing and compiles the same.
+	axOptimizerViewScope none(nullptr);
+	files.files.erase("maps/room.proc");
+	Dmap("dmap draw noCM noAAS room");
+	ASSERT_EQ(common->errors, std::vector<std::string>{}) << common->printed;
+	EXPECT_EQ(files.files["maps/room.proc"].bytes, plain);
 }
 
 TEST_F(DmapCommandTest, ASealedMapGoesOnToItsNavigationUpToItsOwnName) {

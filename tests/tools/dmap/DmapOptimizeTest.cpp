@@ -11,6 +11,7 @@
 #include "tools/dmap/DmapOptimize.h"
 
 #include "tests/tools/dmap/DmapTest.h"
+#include "tests/tools/dmap/RecordedOptimizerView.h"
 
 namespace {
 
@@ -59,6 +60,35 @@ protected:
 		return area;
 	}
 	bool Printed(const std::string &text) { return common->printed.find(text) != std::string::npos; }
+	// The 2 x 1 strip of four triangles.
+	triGroup_t *Strip() {
+		triGroup_t *group = Group();
+		const axDrawVert a = Corner(0, 0), b = Corner(1, 0), c = Corner(2, 0);
+		const axDrawVert d = Corner(0, 1), e = Corner(1, 1), f = Corner(2, 1);
+		AddTri(group, a, d, e);
+		AddTri(group, a, e, b);
+		AddTri(group, b, e, f);
+		AddTri(group, b, f, c);
+		return group;
+	}
+	// Every corner's position and texture coordinates, in list order.
+	static std::vector<float> Corners(const triGroup_t *group) {
+		std::vector<float> corners;
+		for (const dmapTri_t *tri = group->triList; tri != nullptr; tri = tri->next) {
+			for (const axDrawVert &v : tri->v) {
+				corners.insert(corners.end(), {v.xyz.x, v.xyz.y, v.xyz.z, v.st.x, v.st.y});
+			}
+		}
+		return corners;
+	}
+	static std::vector<std::pair<float, float>> Sorted(const std::vector<axVec3> &points) {
+		std::vector<std::pair<float, float>> sorted;
+		for (const axVec3 &p : points) {
+			sorted.emplace_back(p.x, p.y);
+		}
+		std::sort(sorted.begin(), sorted.end());
+		return sorted;
+	}
 
 	int floor = 0;
 	triGroup_t *groups = nullptr;
@@ -83,6 +113,70 @@ TEST_F(DmapOptimizeTest, StripOfFourTrianglesBecomesTwo) {
 		for (const axDrawVert &v : tri->v) {
 			EXPECT_NE(v.xyz.x, 1.0f) << "a middle vertex survived";
 		}
+	}
+}
+
+// The view is cleared over the group's projected bounds grown by 2 in x and
+// y, once with the split outlines and once with the pruned ones, each
+// followed by the new interior edges and the filled triangles.
+TEST_F(DmapOptimizeTest, DrawShowsTheGraphBeforeAndAfterPruning) {
+	axRecordedOptimizerView view;
+	axOptimizerViewScope scope(&view);
+	dmapState.drawFlag = true;
+	OptimizeTriGroup(Strip());
+	ASSERT_EQ(view.pictures.size(), 2u);
+	EXPECT_EQ(view.unclearedDraws, 0);
+	const axVec4 white(1, 1, 1, 1);
+	// The floor projects (x, y) to (x, -y).
+	using pointList = std::vector<std::pair<float, float>>;
+	const pointList all = {{0, -1}, {0, 0}, {1, -1}, {1, 0}, {2, -1}, {2, 0}};
+	const pointList corners = {{0, -1}, {0, 0}, {2, -1}, {2, 0}};
+	struct pictureCase_t {
+		pointList points;
+		int outlines;
+		int triangles;
+	};
+	const pictureCase_t cases[] = {{all, 9, 4}, {corners, 4, 2}};
+	for (size_t i = 0; i < 2; i++) {
+		const axRecordedOptimizerView::picture_t &picture = view.pictures[i];
+		EXPECT_EQ(picture.area[0], axVec3(-2, -3, 0)) << i;
+		EXPECT_EQ(picture.area[1], axVec3(4, 2, 0)) << i;
+		EXPECT_EQ(Sorted(picture.points), cases[i].points) << i;
+		const int outlines = static_cast<int>(
+			std::count_if(picture.lines.begin(), picture.lines.end(), [&](const auto &l) { return l.color == white; }));
+		EXPECT_EQ(outlines, cases[i].outlines) << i;
+		EXPECT_EQ(static_cast<int>(picture.triangles.size()), cases[i].triangles) << i;
+		EXPECT_GT(picture.flushes, 0) << i;
+	}
+	// The one new interior edge after pruning is a diagonal of the rectangle.
+	const auto &lines = view.pictures[1].lines;
+	ASSERT_EQ(lines.size(), 5u);
+	const auto &diagonal = lines.back();
+	EXPECT_NE(diagonal.color, white);
+	EXPECT_EQ(std::fabs(diagonal.a.x - diagonal.b.x), 2.0f);
+	EXPECT_EQ(std::fabs(diagonal.a.y - diagonal.b.y), 1.0f);
+}
+
+// The drawing changes nothing of the output, and nothing is drawn unless
+// the option is given and there is a view.
+TEST_F(DmapOptimizeTest, DrawingLeavesTheTrianglesAsTheyWere) {
+	triGroup_t *reference = Strip();
+	OptimizeTriGroup(reference);
+	struct drawCase_t {
+		bool drawFlag;
+		bool view;
+		size_t pictures;
+	};
+	const drawCase_t cases[] = {{true, true, 2}, {true, false, 0}, {false, true, 0}};
+	for (const drawCase_t &c : cases) {
+		axRecordedOptimizerView view;
+		axOptimizerViewScope scope(c.view ? &view : nullptr);
+		dmapState.drawFlag = c.drawFlag;
+		triGroup_t *group = Strip();
+		OptimizeTriGroup(group);
+		EXPECT_EQ(Corners(group), Corners(reference)) << c.drawFlag << c.view;
+		EXPECT_EQ(view.pictures.size(), c.pictures) << c.drawFlag << c.view;
+		EXPECT_EQ(view.unclearedDraws, 0) << c.drawFlag << c.view;
 	}
 }
 
