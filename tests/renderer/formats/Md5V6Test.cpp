@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "renderer/formats/Md5AnimFile.h"
+#include "renderer/formats/Md5ConvertCommands.h"
 #include "renderer/formats/Md5ConvertCommon.h"
 #include "renderer/formats/Md5JointTransform.h"
 #include "renderer/formats/Md5V6.h"
@@ -291,4 +292,24 @@ TEST_F(Md5V6Test, HostileFilesAreRefusedWithTheirMessages) {
 	}
 }
 
+}
+
+TEST_F(Md5V6Test, TheDriverSkipsAnAnimationThatDoesNotParseAndCountsTheFilesWritten) {
+	for (const auto &file : SkeletalV6Fixtures(VornFigure())) {
+		files.AddFile("models/vorn/v6/" + file.first, file.second);
+	}
+	axStrList animations;
+	animations.Append("models/vorn/v6/gone_v6.md5anim");
+	animations.Append("models/vorn/v6/walk_v6.md5anim");
+	EXPECT_EQ(2, R_ConvertMd5V6Files("models/vorn/v6/figure_v6.md5mesh", true, &animations, 0, nullptr, nullptr,
+					 "models/vorn/v10", -1.0f));
+	const std::string &printed = TestCommon().printed;
+	const std::string failure = "Parse md5anim v6 fail: models/vorn/v6/gone_v6.md5anim\n";
+	EXPECT_NE(std::string::npos, printed.find(failure)) << printed;
+	EXPECT_EQ(printed.find(failure), printed.rfind("Parse md5anim v6 fail"));
+	EXPECT_TRUE(Printed("Convert md5mesh successful: models/vorn/v6/figure_v6.md5mesh -> "));
+	EXPECT_TRUE(Printed("Convert md5anim successful: models/vorn/v6/walk_v6.md5anim -> "));
+	EXPECT_EQ(0, R_ConvertMd5V6Files("models/vorn/v6/gone_v6.md5mesh", true, nullptr, 0, nullptr, nullptr, nullptr,
+					 -1.0f));
+	EXPECT_TRUE(Printed("Parse md5mesh v6 fail: models/vorn/v6/gone_v6.md5mesh\n"));
 }
