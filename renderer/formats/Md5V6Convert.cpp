@@ -64,7 +64,8 @@ bool BuildJoints(const axMd5MeshV6 &v6, const axMd5ConvertRules &rules, axList<a
 		}
 		if (!rootSeen) {
 			joint.parent = -1 + first;
-			if (noParent && rules.RenameOrigin()) {
+			// Only a root without a parent name, with no origin added, is renamed.
+			if (noParent && rules.RenameOrigin() && !rules.AddOrigin()) {
 				joint.name = "origin";
 			}
 		} else {

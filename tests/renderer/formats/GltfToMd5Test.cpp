@@ -223,6 +223,42 @@ TEST_F(GltfToMd5Test, AnAnimationSamplesItsChannelsByKeyIndex) {
 	EXPECT_FALSE(Anim(1));
 }
 
+// The root stands at (0, 0, 5); the channel moves it to (4, 0, 0) in frame
+// 2, and a second sampler over the vertex positions to (2, 0, 0).
+TEST_F(GltfToMd5Test, OnlyTranslationAndRotationPathsAnimateAndTheLaterChannelWins) {
+	const struct {
+		const char *name;
+		std::initializer_list<gltfChannel_t> channels;
+		axVec3 root;
+		bool turned;
+	} cases[] = {
+		{"translation", {{0, 0, "Translation"}}, {4, 0, 0}, false},
+		{"scale", {{0, 0, "scale"}}, {0, 0, 5}, false},
+		{"weights", {{0, 0, "weights"}}, {0, 0, 5}, false},
+		{"the later of two", {{0, 0, "translation"}, {1, 0, "translation"}}, {2, 0, 0}, false},
+		{"the later of two, swapped", {{1, 0, "translation"}, {0, 0, "translation"}}, {4, 0, 0}, false},
+		{"rotation only", {{2, 0, "Rotation"}}, {0, 0, 5}, true},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.name);
+		gltf.nodes[0].translation[2] = 5.0f;
+		gltfAnimation_t &animation = gltf.animations[0];
+		animation.samplers.Append({4, "LINEAR", 0});
+		animation.samplers.Append({4, "LINEAR", 3});
+		animation.channels.Clear();
+		for (const gltfChannel_t &channel : c.channels) {
+			animation.channels.Append(channel);
+		}
+		ASSERT_TRUE(Mesh());
+		ASSERT_TRUE(Anim());
+		ASSERT_EQ(3, anim.frames.Num());
+		EXPECT_TRUE(anim.frames[2].joints[0].origin.Compare(c.root, 1e-5f));
+		EXPECT_EQ(c.turned, !anim.frames[2].joints[0].orientation.Compare(axCQuat(0, 0, 0), 1e-5f));
+		gltf.Clear();
+		SetUp();
+	}
+}
+
 TEST_F(GltfToMd5Test, DamagedAnimationsAreRefusedOrReadAsTheDefaults) {
 	ASSERT_TRUE(Mesh());
 	const struct {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "renderer/formats/Md5AnimFile.h"
+#include "renderer/formats/Md5ConvertCommands.h"
 #include "renderer/formats/Md5ConvertCommon.h"
 #include "renderer/formats/Md5JointTransform.h"
 #include "renderer/formats/Md5V6.h"
@@ -129,6 +130,9 @@ TEST_F(Md5V6Test, RootsFlagsAndTransformsFollowTheSkeletonRules) {
 			{"Has more root bone: 1"}, "Convert from md5mesh v6(2002 E3 demo) file: addOrigin"},
 		{"renamed root", {{"Hips", nullptr, axVec3()}, {"Spine", "Hips", axVec3(0, 0, 1)}}, MD5CONVERT_RENAME_ORIGIN,
 			nullptr, nullptr, -1.0f, {"origin", "Spine"}, {-1, 0}, {}, nullptr},
+		{"renamed root under an added origin", {{"Hips", nullptr, axVec3()}, {"Spine", "Hips", axVec3(0, 0, 1)}},
+			MD5CONVERT_ADD_ORIGIN | MD5CONVERT_RENAME_ORIGIN, nullptr, nullptr, -1.0f, {"origin", "Hips", "Spine"},
+			{-1, 0, 1}, {}, "Convert from md5mesh v6(2002 E3 demo) file: addOrigin, renameOrigin"},
 		{"root of an unknown parent", {{"Hips", "nobody", axVec3()}, {"Spine", "Hips", axVec3(0, 0, 1)}},
 			MD5CONVERT_RENAME_ORIGIN, nullptr, nullptr, -1.0f, {"Hips", "Spine"}, {-1, 0}, {}, nullptr},
 		{"scale", {{"a", nullptr, axVec3(1, 2, 3)}, {"b", "a", axVec3(2, 2, 2)}}, 0, nullptr, nullptr, 2.0f,
@@ -288,4 +292,24 @@ TEST_F(Md5V6Test, HostileFilesAreRefusedWithTheirMessages) {
 	}
 }
 
+}
+
+TEST_F(Md5V6Test, TheDriverSkipsAnAnimationThatDoesNotParseAndCountsTheFilesWritten) {
+	for (const auto &file : SkeletalV6Fixtures(VornFigure())) {
+		files.AddFile("models/vorn/v6/" + file.first, file.second);
+	}
+	axStrList animations;
+	animations.Append("models/vorn/v6/gone_v6.md5anim");
+	animations.Append("models/vorn/v6/walk_v6.md5anim");
+	EXPECT_EQ(2, R_ConvertMd5V6Files("models/vorn/v6/figure_v6.md5mesh", true, &animations, 0, nullptr, nullptr,
+					 "models/vorn/v10", -1.0f));
+	const std::string &printed = TestCommon().printed;
+	const std::string failure = "Parse md5anim v6 fail: models/vorn/v6/gone_v6.md5anim\n";
+	EXPECT_NE(std::string::npos, printed.find(failure)) << printed;
+	EXPECT_EQ(printed.find(failure), printed.rfind("Parse md5anim v6 fail"));
+	EXPECT_TRUE(Printed("Convert md5mesh successful: models/vorn/v6/figure_v6.md5mesh -> "));
+	EXPECT_TRUE(Printed("Convert md5anim successful: models/vorn/v6/walk_v6.md5anim -> "));
+	EXPECT_EQ(0, R_ConvertMd5V6Files("models/vorn/v6/gone_v6.md5mesh", true, nullptr, 0, nullptr, nullptr, nullptr,
+					 -1.0f));
+	EXPECT_TRUE(Printed("Parse md5mesh v6 fail: models/vorn/v6/gone_v6.md5mesh\n"));
 }

@@ -1,7 +1,10 @@
 // The PSK and PSA reader: chunks, wide faces, refusals, names, materials and the print.
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "renderer/formats/PskModel.h"
+#include "renderer/models/import/ObjModel.h"
 #include "tests/renderer/formats/FormatsTest.h"
 #include "tests/support/RecordingSys.h"
 #include "tests/support/SkeletalWriters.h"
@@ -264,6 +267,74 @@ TEST_F(PskTest, FacesGroupByMaterialNameInOrderOfFirstUse) {
 	ASSERT_TRUE(Load(Points(1)));
 	EXPECT_EQ(0, psk.GroupFacesByMaterial(groups, names));
 	EXPECT_EQ(0, names.Num());
+}
+
+// Two faces of "skin" share the edge of wedges 1 and 2; "metal" reuses
+// wedges 0 and 1. Only points 0 and 1 have normals.
+TEST_F(PskTest, EachMaterialBecomesAnObjectOfReversedTrianglesWithSharedOrSeparateCorners) {
+	axPskModel model;
+	for (const axVec3 &p : {axVec3(0, 0, 0), axVec3(1, 0, 0), axVec3(0, 1, 0), axVec3(1, 1, 0)}) {
+		model.points.Append(p);
+	}
+	model.normals.Append(axVec3(0, 0, 1));
+	model.normals.Append(axVec3(0, 1, 0));
+	for (uint32_t w = 0; w < 4; w++) {
+		pskWedge_t wedge = {};
+		wedge.pointIndex = w;
+		wedge.u = static_cast<float>(w);
+		wedge.v = 10.0f + static_cast<float>(w);
+		model.wedges.Append(wedge);
+	}
+	for (const char *name : {"skin", "metal"}) {
+		pskMaterial_t material = {};
+		std::strcpy(material.name, name);
+		model.materials.Append(material);
+	}
+	const uint32_t faces[][4] = {{0, 1, 2, 0}, {1, 3, 2, 0}, {0, 1, 3, 1}};
+	for (const auto &f : faces) {
+		pskFace_t face = {};
+		face.wedgeIndex[0] = f[0];
+		face.wedgeIndex[1] = f[1];
+		face.wedgeIndex[2] = f[2];
+		face.materialIndex = static_cast<uint8_t>(f[3]);
+		model.faces.Append(face);
+	}
+	const struct {
+		int separateCorners;
+		// Per object: the wedge of each vertex, then the indexes.
+		std::vector<std::vector<int>> wedges;
+		std::vector<std::vector<int>> indexes;
+	} cases[] = {
+		{0, {{0, 1, 2, 3}, {0, 1, 3}}, {{0, 2, 1, 1, 2, 3}, {0, 2, 1}}},
+		{1, {{0, 1, 2, 1, 3, 2}, {0, 1, 3}}, {{0, 2, 1, 3, 5, 4}, {0, 2, 1}}},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.separateCorners);
+		axObjModel *obj = new axObjModel;
+		ASSERT_TRUE(R_ExtractPSKToOBJ(model, *obj, c.separateCorners));
+		ASSERT_EQ(2, obj->objects.Num());
+		for (int o = 0; o < 2; o++) {
+			const axObjObject &object = *obj->objects[o];
+			EXPECT_STREQ(o == 0 ? "skin" : "metal", object.material.Text());
+			const std::vector<int> indexes(object.indexes.begin(), object.indexes.end());
+			EXPECT_EQ(c.indexes[o], indexes) << o;
+			ASSERT_EQ(static_cast<int>(c.wedges[o].size()), object.vertexes.Num()) << o;
+			ASSERT_EQ(object.vertexes.Num(), object.texcoords.Num());
+			ASSERT_EQ(object.vertexes.Num(), object.normals.Num());
+			for (int v = 0; v < object.vertexes.Num(); v++) {
+				const int w = c.wedges[o][v];
+				EXPECT_TRUE(object.vertexes[v].Compare(model.points[w])) << o << " " << v;
+				EXPECT_TRUE(object.texcoords[v].Compare(axVec2(static_cast<float>(w), 10.0f + w))) << o << " " << v;
+				EXPECT_TRUE(object.normals[v].Compare(w < 2 ? model.normals[w] : axVec3(0, 0, 0))) << o << " " << v;
+			}
+		}
+		FreeOBJModel(obj);
+	}
+	axPskModel empty;
+	axObjModel *obj = new axObjModel;
+	EXPECT_TRUE(R_ExtractPSKToOBJ(empty, *obj, 0));
+	EXPECT_EQ(0, obj->objects.Num());
+	FreeOBJModel(obj);
 }
 
 TEST_F(PskTest, ThePrintListsCountsMaterialsAndBones) {

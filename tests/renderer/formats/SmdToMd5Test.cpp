@@ -10,8 +10,10 @@ namespace {
 
 const char *const nodes = "version 1\nnodes\n0 \"root\" -1\n1 \"arm\" 0\n2 \"hand\" 1\nend\n";
 
-std::string Frame(int time, float x) {
-	return "time " + std::to_string(time) + "\n0 " + std::to_string(x) + " 0 0 0 0 0\n1 0 0 1 0 0 0\n2 0 0 1 0 0 0\n";
+// The root at x, node 1 at (armX, 0, 1) and node 2 at (0, 0, 1).
+std::string Frame(int time, float x, float armX = 0.0f) {
+	return "time " + std::to_string(time) + "\n0 " + std::to_string(x) + " 0 0 0 0 0\n1 " + std::to_string(armX) +
+		   " 0 1 0 0 0\n2 0 0 1 0 0 0\n";
 }
 
 // Three nodes in a chain and the triangle lines given.
@@ -111,7 +113,7 @@ TEST_F(SmdToMd5Test, AnimationFramesMatchNodesByNameWithRegardToCase) {
 	ASSERT_TRUE(Mesh(Model(oneTriangle)));
 	std::string walk = std::string("version 1\nnodes\n0 \"root\" -1\n1 \"ARM\" 0\n2 \"hand\" 1\nend\nskeleton\n");
 	for (int f = 0; f < 10; f++) {
-		walk += Frame(f * 7, static_cast<float>(f));
+		walk += Frame(f * 7, static_cast<float>(f), static_cast<float>(f));
 	}
 	ASSERT_TRUE(Anim(walk + "end\n"));
 	EXPECT_EQ(24, anim.frameRate);
@@ -119,7 +121,7 @@ TEST_F(SmdToMd5Test, AnimationFramesMatchNodesByNameWithRegardToCase) {
 	EXPECT_TRUE(anim.frames[9].joints[0].origin.Compare(axVec3(9, 0, 0)));
 	EXPECT_EQ(1u, TestCommon().warnings.size());
 	EXPECT_TRUE(Warned("Bone not found: arm"));
-	// Frame 0's pose at the joint's index.
+	// Frame 0's pose at the joint's index, not frame 9's.
 	EXPECT_TRUE(anim.frames[9].joints[1].origin.Compare(axVec3(0, 0, 1)));
 	EXPECT_STREQ("Convert from source smd file: ", anim.commandline.Text());
 }
