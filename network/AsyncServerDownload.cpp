@@ -125,15 +125,15 @@ void axAsyncServer::ProcessDownloadRequestMessage(const netadr_t from, const axB
 		return;
 	}
 
-	// The addresses answer the entries in order: an entry without one is
-	// not offered, and addresses past the last entry are not read.
+	// The addresses answer the entries in order, an empty one meaning the
+	// entry is not offered; entries past the last address are not listed,
+	// and addresses past the last entry are not read.
 	answer.WriteByte(DL_LIST);
 	int offered = 0;
 	int total = 0;
-	for (int i = 0; i < entries.Num(); i++) {
+	for (int i = 0; i < entries.Num() && next + i < tokens.Num(); i++) {
 		const pakEntry_t &pak = entries[i];
-		const int token = next + i;
-		const char *address = token < tokens.Num() ? tokens[token].Text() : "";
+		const char *address = tokens[next + i].Text();
 		unsigned char entryBuffer[MAX_MESSAGE_SIZE];
 		axBitMsg entry;
 		entry.Init(entryBuffer, sizeof(entryBuffer));

@@ -197,17 +197,16 @@ TEST_F(axAsyncServerPureTest, DownloadAnswersFollowTheGamesAddresses) {
 		cases.push_back({"2;;http://127.0.0.1/a;http://127.0.0.1/b", {0x44, 0x55}, e, ";base/a.pk4;base/b.pk4"});
 	}
 	// An unknown pak has no name and is not offered, whatever its address;
-	// missing addresses are entries without one, extra ones are not read.
+	// entries past the last address are not listed, extra addresses not read.
 	{
 		std::vector<unsigned char> e = {2, 0};
 		Text(e, "");
 		e.push_back(0);
 		Text(e, "");
-		e.push_back(0);
-		Text(e, "base/b.pk4");
 		e.push_back(2);
 		cases.push_back({"0;2;;http://127.0.0.1/x", {0x99, 0x55}, e, ";;base/b.pk4"});
 	}
+	cases.push_back({"2", {0x44}, {2, 2}, ";base/a.pk4"});
 	{
 		std::vector<unsigned char> e = {1};
 		Text(e, "http://127.0.0.1/all");
@@ -227,7 +226,7 @@ TEST_F(axAsyncServerPureTest, DownloadAnswersFollowTheGamesAddresses) {
 	}
 
 	// 127 checksums fill the table; one more is refused with a line.
-	gameStandIn.downloadAnswer = "2";
+	gameStandIn.downloadAnswer = "2" + std::string(128, ';');
 	std::vector<unsigned char> got = Answer(Checksums(127));
 	ASSERT_FALSE(got.empty());
 	EXPECT_EQ(got.front(), 2);
