@@ -75,6 +75,14 @@ void axAsyncClient::Clear() {
 
 void axAsyncClient::Shutdown() {
 	guiNetMenu = nullptr;
+	// The update's texts and the last download's address go with their
+	// storage; a download runs to its end before the frame goes on, so none
+	// is under way here.
+	for (axStr *text : {&updateMessage, &updateURL, &updateFile, &updateFallback, &backgroundDownload.url}) {
+		text->Empty();
+		text->FreeData();
+	}
+	downloadList.Clear();
 	// Before the GUI manager that owns its list object goes.
 	serverList.Shutdown();
 }

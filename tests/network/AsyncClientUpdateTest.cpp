@@ -112,6 +112,19 @@ TEST_F(axAsyncClientUpdateTest, TheOfferHasFixedBytes) {
 	EXPECT_EQ(axAsyncNetwork::client.GetUpdateState(), UPDATE_DONE);
 }
 
+// The client's shutdown lets the offer's texts go: a box shown after it has none.
+TEST_F(axAsyncClientUpdateTest, TheShutdownEmptiesTheOffer) {
+	cvarSystem->SetCVarString("net_master0", "127.0.0.1:27650");
+	axAsyncNetwork::client.SendVersionCheck(true);
+	SendFromMaster(FixedBytes(FIXED_NEW_VERSION));
+	ASSERT_EQ(axAsyncNetwork::client.GetUpdateState(), UPDATE_READY) << common->printed;
+	axAsyncNetwork::client.Shutdown();
+	sessionStandIn.boxAnswer = "no";
+	Frame();
+	ASSERT_FALSE(sessionStandIn.boxes.empty());
+	EXPECT_EQ(sessionStandIn.boxes.back(), "");
+}
+
 // A download that fails is removed; a fallback elsewhere than the web is dropped.
 TEST_F(axAsyncClientUpdateTest, AFailedUpdateDownloadIsRemovedAndNothingRuns) {
 	cvarSystem->SetCVarString("net_master0", "127.0.0.1:27650");
