@@ -127,6 +127,13 @@ void R_InitOpenGL() {
 	R_StartGammaSettings();
 }
 
+void R_StopRenderThread() {
+	if (glimpRenderThreadEnabled) {
+		Sys_StopRenderThread();
+		common->SetRefreshOnPrint(false);
+	}
+}
+
 void R_ChangeScreen(bool forceWindow) {
 	const glimpParms_t parms = {glConfig.windowWidth, glConfig.windowHeight, !forceWindow && r_fullscreen.GetBool(),
 		false, r_multiSamples.GetInteger()};

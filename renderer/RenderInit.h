@@ -11,5 +11,8 @@ void R_InitOpenGL();
 void R_ChangeScreen(bool forceWindow);
 // Stops the render thread, the input and the window's GL, in that order.
 void R_ShutdownOpenGL();
+// Stops the render thread when it runs, and from then on prints no longer
+// draw through the stopped back end.
+void R_StopRenderThread();
 
 #endif

@@ -70,10 +70,7 @@ void axRenderSystemLocal::ShutdownOpenGL() {
 	}
 	// Prints must not draw through the stopped back end.
 	common->SetRefreshOnPrint(false);
-	if (glimpRenderThreadEnabled) {
-		Sys_StopRenderThread();
-		common->SetRefreshOnPrint(false);
-	}
+	R_StopRenderThread();
 	// Nothing derived from the context or its buffers outlives it.
 	renderModelManager->FreeModelVertexCaches();
 	R_FreeDerivedData();
@@ -87,11 +84,7 @@ void axRenderSystemLocal::Shutdown() {
 	common->SetRefreshOnPrint(false);
 	// The render thread may still read the frame memory, and the surfaces
 	// the models free wait in it.
-	if (glimpRenderThreadEnabled) {
-		Sys_StopRenderThread();
-		// Its shutdown line must not draw through the stopped back end.
-		common->SetRefreshOnPrint(false);
-	}
+	R_StopRenderThread();
 	// The test video is the render system's own.
 	delete testVideoRef;
 	testVideoRef = nullptr;

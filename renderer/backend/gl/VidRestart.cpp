@@ -40,11 +40,7 @@ void R_RestartVideo(const axCmdArgs &args) {
 		}
 	}
 	Sys_GrabMouseCursor(false);
-	if (glimpRenderThreadEnabled) {
-		// Console prints must not draw through the stopped back end.
-		Sys_StopRenderThread();
-		common->SetRefreshOnPrint(false);
-	}
+	R_StopRenderThread();
 	// Nothing derived from the old context or its buffers survives: the
 	// interactions, shadows and cached vertexes are made again.
 	renderModelManager->FreeModelVertexCaches();
