@@ -750,6 +750,7 @@ TEST_F(FileSystemTest, AddonManifestsParseOrAreLostWhole) {
 		bool parses;
 		int dependencies;
 		int maps;
+		const char *said = nullptr;
 	} cases[] = {
 		{"addonDef { }", true, 0, 0},
 		{"junk addonDef { \"0x1A\" \"1a\" \"0X1A\" }", true, 3, 0},
@@ -764,6 +765,8 @@ TEST_F(FileSystemTest, AddonManifestsParseOrAreLostWhole) {
 		{"addonDef { } mapDef maps/a { \"k\" \"v\"", true, 0, 1},
 		{"addonDef { } mapDef maps/a { \"k\"", false, 0, 0},
 		{"addonDef { } mapDef maps/a { \"k\" \"v\" } x mapDef maps/b { }", true, 0, 2},
+		{"addonDef { } mapDef maps/a { \"k\" \"v\" \"K\" \"w\" }", true, 0, 1,
+			"file p.pk4/addon.conf, line 1: 'K' already defined\n"},
 		// The lexer's own reason.
 		{"addonDef { } mapDef maps/a { \"k\" \"v", false, 0, 0},
 	};
@@ -775,13 +778,20 @@ TEST_F(FileSystemTest, AddonManifestsParseOrAreLostWhole) {
 		});
 		EXPECT_EQ(c.parses, manifest != nullptr);
 		// A refusal says where and why.
-		EXPECT_EQ(!c.parses, printed.rfind("file p.pk4/addon.conf, line 1: ", 0) == 0) << printed;
+		if (c.said) {
+			EXPECT_EQ(c.said, printed);
+		} else {
+			EXPECT_EQ(!c.parses, printed.rfind("file p.pk4/addon.conf, line 1: ", 0) == 0) << printed;
+		}
 		if (manifest) {
 			EXPECT_EQ(c.dependencies, manifest->dependencies.Num());
 			for (int i = 0; i < manifest->dependencies.Num(); i++) {
 				EXPECT_EQ(0x1a, manifest->dependencies[i]);
 			}
 			EXPECT_EQ(c.maps, manifest->mapDicts.Num());
+			if (c.said) {
+				EXPECT_STREQ("w", manifest->mapDicts[0]->GetString("k"));
+			}
 		}
 		delete manifest;
 	}
