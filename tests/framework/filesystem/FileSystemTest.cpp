@@ -582,6 +582,9 @@ TEST_F(FileSystemTest, PureListsFollowTheExemptionsAndTheServersOrder) {
 		{{pak1, pak0, 0}, PURE_SET_RESTART, {0}},
 		{{pak0, pak1, extra, 0}, PURE_SET_RESTART, {0}},
 		{{pak1, 0x1234, 0}, PURE_SET_MISSING, {0x1234, 0}},
+		// A pak named again counts once.
+		{{pak1, pak1, pak0, extra, pak0, 0}, PURE_SET_OK, {0}},
+		{{pak1, 0x1234, 0x1234, 0}, PURE_SET_MISSING, {0x1234, 0}},
 	};
 	for (const auto &c : cases) {
 		fileSystem->ClearPureChecksums();
@@ -622,6 +625,22 @@ TEST_F(FileSystemTest, APureRestartReordersThePaksAsTheServerLists) {
 	int list[MAX_PURE_PAKS];
 	fileSystem->GetPureServerChecksums(list);
 	EXPECT_EQ((std::vector<int>{pak0, pak1, 0}), std::vector<int>(list, list + 3));
+}
+
+TEST_F(FileSystemTest, APureRestartCountsAPakNamedTwiceOnce) {
+	WriteZip(Base("pak000.pk4"), {{"a.txt", "zero"}});
+	WriteZip(Base("pak001.pk4"), {{"a.txt", "one"}});
+	Start();
+	const int pak0 = static_cast<int>(Pak(Base("pak000.pk4"))->checksum);
+	const int pak1 = static_cast<int>(Pak(Base("pak001.pk4"))->checksum);
+	const int twice[] = {pak0, pak0, pak1, 0};
+	fileSystem->SetRestartChecksums(twice);
+	Captured([] { fileSystem->Restart(); });
+	int list[MAX_PURE_PAKS];
+	fileSystem->GetPureServerChecksums(list);
+	EXPECT_EQ((std::vector<int>{pak0, pak1, 0}), std::vector<int>(list, list + 3));
+	int missing[8];
+	EXPECT_EQ(PURE_SET_OK, fileSystem->SetPureServerChecksums(twice, missing));
 }
 
 TEST_F(FileSystemTest, AddonPaksWaitOnTheirOwnChainUntilAskedFor) {
