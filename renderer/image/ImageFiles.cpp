@@ -1,6 +1,7 @@
 // Image files read by extension into RGBA, cube faces, and TGA writes.
 #include "renderer/image/ImageFiles.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/CVarSystem.h"
@@ -121,6 +122,9 @@ void R_LoadImageFile(const char *cname, uint8_t **pic, int *width, int *height, 
 					scaledHeight >>= 1;
 				}
 			}
+			// The size given back must be the one the resampled pixels have.
+			scaledWidth = std::min(scaledWidth, RESAMPLE_MAX_SIZE);
+			scaledHeight = std::min(scaledHeight, RESAMPLE_MAX_SIZE);
 			uint8_t *resampled = R_ResampleTexture(*pic, w, h, scaledWidth, scaledHeight);
 			R_StaticFree(*pic);
 			*pic = resampled;

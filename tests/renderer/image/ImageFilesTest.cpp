@@ -74,7 +74,10 @@ TEST_P(PowerOfTwoTest, ResamplesToPowersOfTwo) {
 INSTANTIATE_TEST_SUITE_P(Sizes, PowerOfTwoTest,
 	::testing::Values(powerCase_t{300, 200, true, 256, 128}, powerCase_t{300, 200, false, 512, 256},
 		powerCase_t{256, 200, true, 256, 128}, powerCase_t{256, 200, false, 256, 256},
-		powerCase_t{64, 32, true, 64, 32}));
+		powerCase_t{64, 32, true, 64, 32},
+		// The resampler's widest output is 4096 texels, and the size given
+		// back is the one the pixels have.
+		powerCase_t{8193, 1, true, 4096, 1}, powerCase_t{4097, 2, false, 4096, 2}));
 
 TEST_F(ImageTest, ACameraCubeMapWithoutItsBackFaceFreesTheFrontAndFails) {
 	files.AddFile("env/sky_forward.tga", SmallTGA(4, 4), 3);
