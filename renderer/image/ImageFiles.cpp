@@ -173,7 +173,9 @@ bool R_LoadCubeFaces(const char *baseName, int cubeLayout, uint8_t *pics[6], int
 		int width = 0;
 		int height = 0;
 		int32_t thisTime = -1;
-		R_LoadImageFile(fullName.Text(), pics ? &pics[face] : nullptr, &width, &height, &thisTime, false);
+		// Rounded to powers of two as an image program's file is; a face
+		// name is never a program, and its missing-file time stops the loop.
+		R_LoadImageFile(fullName.Text(), pics ? &pics[face] : nullptr, &width, &height, &thisTime, true);
 		if (thisTime == -1) {
 			break;
 		}
