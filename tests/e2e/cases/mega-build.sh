@@ -48,3 +48,22 @@ for t in range(4):
 tga = open(sys.argv[2], 'rb').read()
 assert struct.unpack('<HH', tga[12:16]) == (256, 256) and tga[16] == 32
 PY
+# A picture refused partway (a repeated-pixel packet reaching a row's end in
+# its second band) leaves the tile file built before as it was.
+cp "$mega" good.mega
+python3 - <<'PY'
+import struct
+w, h = 256, 256
+data = bytearray()
+for y in range(h):
+    for x in (0, 128):
+        if y == 200 and x == 128:
+            data += bytes([0x80 | 127, 1, 2, 3])
+        else:
+            data += bytes([127]) + bytes([9, 9, 9]) * 128
+header = bytes([0, 0, 10]) + bytes(9) + struct.pack('<HH', w, h) + bytes([24, 0])
+open('B/base/megaTextures/hills.tga', 'wb').write(header + bytes(data))
+PY
+headless +MakeMegaTexture hills +quit
+expect_line "ERROR: TGA had RLE across columns, probably breaks block"
+cmp -s good.mega "$mega" || fail "the refused picture replaced the tile file"
