@@ -1,5 +1,6 @@
 // "MakeMegaTexture": a TGA picture cut into 128 x 128 tiles band by band,
-// then every mip level of the tiles, then a preview picture.
+// each mip level of the tiles made as the level above it is written, then a
+// preview picture.
 #include <algorithm>
 #include <cstring>
 #include <vector>
