@@ -42,6 +42,8 @@ axCVar r_znear("r_znear", "3", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC, "near Z
 axCVar r_centerX("r_centerX", "0", CVAR_FLOAT | CVAR_STATIC, "projection matrix center adjust");
 axCVar r_centerY("r_centerY", "0", CVAR_FLOAT | CVAR_STATIC, "projection matrix center adjust");
 axCVar r_inhibitFragmentProgram("r_inhibitFragmentProgram", "1", CVAR_BOOL | CVAR_RENDERER | CVAR_STATIC, "ignore the fragment program extension", axCmdSystem::CompleteBoolean);
+axCVar r_showUpdates("r_showUpdates", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
+	"report entity and light updates and ref counts", axCmdSystem::CompleteBoolean);
 axCVar r_useLightPortalFlow("r_useLightPortalFlow", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "use a more precise area reference determination", axCmdSystem::CompleteBoolean);
 axCVar r_checkBounds("r_checkBounds", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "report entity callbacks that extend their reference bounds", axCmdSystem::CompleteBoolean);
 axCVar r_useNodeCommonChildren("r_useNodeCommonChildren", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "stop descending the area tree where both children lead to an area already reached", axCmdSystem::CompleteBoolean);
