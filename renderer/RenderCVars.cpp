@@ -89,7 +89,7 @@ axCVar r_singleEntity("r_singleEntity", "-1", CVAR_RENDERER | CVAR_INTEGER | CVA
 axCVar r_singleSurface("r_singleSurface", "-1", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC, "when 0 or more, only the surface of that number is drawn on each entity");
 axCVar r_orderIndexes("r_orderIndexes", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "reorder triangle indexes for vertex reuse", axCmdSystem::CompleteBoolean);
 axCVar r_lightAllBackFaces("r_lightAllBackFaces", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "light back faces too, even where they would be in shadow", axCmdSystem::CompleteBoolean);
-axCVar r_showDemo("r_showDemo", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "report what is read from and written to the render demo", axCmdSystem::CompleteBoolean);
+axCVar r_showDemo("r_showDemo", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "report reads and writes to the demo file", axCmdSystem::CompleteBoolean);
 axCVar r_showLightScale("r_showLightScale", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "report the light scale of the overbright correction", axCmdSystem::CompleteBoolean);
 axCVar r_showImages("r_showImages", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC, "1 = draw every image instead of the scene, 2 = draw them at their proportions", 0.0f, 2.0f, axCmdSystem::CompleteIntegerRange<0, 2>);
 axCVar r_showSmp("r_showSmp", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "show which thread the frame waited on", axCmdSystem::CompleteBoolean);

@@ -71,6 +71,7 @@ const setting_t settings[] = {
 	{"r_offsetunits", "-600", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC, 1.0f, -1.0f, false, "polygon offset parameter"},
 	{"r_shadowPolygonOffset", "-1", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC, 1.0f, -1.0f, false, "bias value added to depth test for stencil shadow drawing"},
 	{"r_shadowPolygonFactor", "0", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC, 1.0f, -1.0f, false, "scale value for stencil shadow drawing"},
+	{"r_showDemo", "0", CVAR_BOOL | CVAR_RENDERER | CVAR_STATIC, 1.0f, -1.0f, true, "report reads and writes to the demo file"},
 	{"r_skipSubviews", "0", CVAR_INTEGER | CVAR_RENDERER | CVAR_STATIC, 1.0f, -1.0f, false, "1 = don't render any subviews (mirrors, remote cameras)"},
 	{"r_skipGuiShaders", "0", CVAR_INTEGER | CVAR_RENDERER | CVAR_STATIC, 0.0f, 3.0f, true, "1 = skip all gui elements on surfaces, 2 = skip drawing but still handle events, 3 = draw but skip events"},
 	{"r_shadows", "0", CVAR_BOOL | CVAR_RENDERER | CVAR_STATIC | CVAR_ARCHIVE, 1.0f, -1.0f, true, "enable shadows"},
