@@ -42,6 +42,8 @@ axCVar r_znear("r_znear", "3", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC, "near Z
 axCVar r_centerX("r_centerX", "0", CVAR_FLOAT | CVAR_STATIC, "projection matrix center adjust");
 axCVar r_centerY("r_centerY", "0", CVAR_FLOAT | CVAR_STATIC, "projection matrix center adjust");
 axCVar r_inhibitFragmentProgram("r_inhibitFragmentProgram", "1", CVAR_BOOL | CVAR_RENDERER | CVAR_STATIC, "ignore the fragment program extension", axCmdSystem::CompleteBoolean);
+axCVar r_showUpdates("r_showUpdates", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
+	"report entity and light updates and ref counts", axCmdSystem::CompleteBoolean);
 axCVar r_useLightPortalFlow("r_useLightPortalFlow", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "use a more precise area reference determination", axCmdSystem::CompleteBoolean);
 axCVar r_checkBounds("r_checkBounds", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "report entity callbacks that extend their reference bounds", axCmdSystem::CompleteBoolean);
 axCVar r_useNodeCommonChildren("r_useNodeCommonChildren", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "stop descending the area tree where both children lead to an area already reached", axCmdSystem::CompleteBoolean);
@@ -87,7 +89,7 @@ axCVar r_singleEntity("r_singleEntity", "-1", CVAR_RENDERER | CVAR_INTEGER | CVA
 axCVar r_singleSurface("r_singleSurface", "-1", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC, "when 0 or more, only the surface of that number is drawn on each entity");
 axCVar r_orderIndexes("r_orderIndexes", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "reorder triangle indexes for vertex reuse", axCmdSystem::CompleteBoolean);
 axCVar r_lightAllBackFaces("r_lightAllBackFaces", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "light back faces too, even where they would be in shadow", axCmdSystem::CompleteBoolean);
-axCVar r_showDemo("r_showDemo", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "report what is read from and written to the render demo", axCmdSystem::CompleteBoolean);
+axCVar r_showDemo("r_showDemo", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "report reads and writes to the demo file", axCmdSystem::CompleteBoolean);
 axCVar r_showLightScale("r_showLightScale", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "report the light scale of the overbright correction", axCmdSystem::CompleteBoolean);
 axCVar r_showImages("r_showImages", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC, "1 = draw every image instead of the scene, 2 = draw them at their proportions", 0.0f, 2.0f, axCmdSystem::CompleteIntegerRange<0, 2>);
 axCVar r_showSmp("r_showSmp", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "show which thread the frame waited on", axCmdSystem::CompleteBoolean);

@@ -28,6 +28,7 @@ extern axCVar r_centerX;
 extern axCVar r_centerY;
 extern axCVar r_inhibitFragmentProgram;
 extern axCVar r_useLightPortalFlow;
+extern axCVar r_showUpdates;
 extern axCVar r_checkBounds;
 extern axCVar r_useNodeCommonChildren;
 extern axCVar r_useShadowProjectedCull;

@@ -23,7 +23,8 @@
 #     NetPureClient, NetUsercmd), the
 #     game's save records through its whole load path (GameSave), the
 #     reader of game state files over the same level (GameState), the
-#     render demo reader (RenderDemo), the command demo file's reader
+#     render demo reader (RenderDemo), the level file reader (ProcFile),
+#     the command demo file's reader
 #     (CmdDemo) and the game's readers of a peer's snapshots and reliable messages
 #     (ClientReadSnapshot, ClientProcessReliableMessage,
 #     ServerProcessReliableMessage), over the engine's libraries built with
@@ -41,12 +42,12 @@ kinds=("$@")
   Wave Ogg Mp3 Mod Efx SoundRestore SoundDemo CollisionFile MapPatch BitMsgDelta
   ObjModel AseModel LwoModel MaModel FltModel DaeModel
   PskModel PsaModel IqmModel SmdModel GltfModel GlbModel Md5meshsModel Md5animModel Md5meshv6Model Md5animv6Model AASFile AFFile MD5Anim ExportDef ConvertArgs
-  NetChannel NetServer NetClient NetPureServer NetPureClient NetUsercmd GameSave GameState RenderDemo CmdDemo
+  NetChannel NetServer NetClient NetPureServer NetPureClient NetUsercmd GameSave GameState RenderDemo ProcFile CmdDemo
   ClientReadSnapshot ClientProcessReliableMessage ServerProcessReliableMessage)
 
 "$root/scripts/install-deps.sh" test
 
-is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ExportDef|ConvertArgs|GameSave|GameState|RenderDemo|CmdDemo|Net*|*Model|*ReliableMessage|ClientReadSnapshot) return 0 ;; *) return 1 ;; esac; }
+is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ExportDef|ConvertArgs|GameSave|GameState|RenderDemo|ProcFile|CmdDemo|Net*|*Model|*ReliableMessage|ClientReadSnapshot) return 0 ;; *) return 1 ;; esac; }
 # The model kinds' file extension: ObjModel reads "obj" files.
 model_extension() { local kind=${1%Model}; echo "${kind,,}"; }
 target() {
@@ -63,7 +64,7 @@ target() {
     ConvertArgs) echo "fuzz_renderer_$1" ;;
     Net*) echo "fuzz_network_${1#Net}" ;;
     GameSave|GameState|*ReliableMessage|ClientReadSnapshot) echo "fuzz_game_$1" ;;
-    RenderDemo) echo "fuzz_renderer_$1" ;;
+    RenderDemo|ProcFile) echo "fuzz_renderer_$1" ;;
     CmdDemo) echo "fuzz_framework_$1" ;;
     *Model) echo "fuzz_model_$(model_extension "$1")" ;;
     *) echo "fuzz_decompress_$1" ;;
@@ -82,7 +83,7 @@ seeds() {
     Net*) echo network_fuzz_seeds ;;
     GameSave|GameState) echo game_save_fuzz_seeds ;;
     *ReliableMessage|ClientReadSnapshot) echo game_network_fuzz_seeds ;;
-    RenderDemo) echo render_demo_fuzz_seeds ;;
+    RenderDemo|ProcFile) echo render_demo_fuzz_seeds ;;
     CmdDemo) echo cmd_demo_fuzz_seeds ;;
     *Model) echo model_fuzz_seeds ;;
     *) echo sound_fuzz_seeds ;;
@@ -114,7 +115,7 @@ run() {
     Wave) "$build/wave_fuzz_seeds" "$corpus" ;;
     Ogg|Mp3) "$build/codec_fuzz_seeds" "$kind" "$corpus" ;;
     Mod) "$build/mod_fuzz_seeds" "$corpus" ;;
-    Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ExportDef|ConvertArgs|GameSave|GameState|RenderDemo|CmdDemo|*ReliableMessage|ClientReadSnapshot) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
+    Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ExportDef|ConvertArgs|GameSave|GameState|RenderDemo|ProcFile|CmdDemo|*ReliableMessage|ClientReadSnapshot) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
     *Model) "$dir/$(seeds "$kind")" "$(model_extension "$kind")" "$corpus" >/dev/null ;;
     Net*) "$dir/$(seeds "$kind")" "${kind#Net}" "$corpus" >/dev/null ;;
     *) "$build/compressor_fuzz_seeds" "$kind" "$corpus" ;;

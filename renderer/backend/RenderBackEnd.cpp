@@ -13,6 +13,7 @@
 #include "renderer/image/ImageManager.h"
 #include "renderer/material/Material.h"
 #include "renderer/RenderCVars.h"
+#include "renderer/ViewDef.h"
 #include "renderer/backend/BackEndCVars.h"
 #include "renderer/backend/passes/ClearColor.h"
 #include "renderer/backend/passes/DrawView.h"
@@ -166,6 +167,9 @@ void RB_ExecuteBackEndCommands(const renderCommand_t *cmds, const int *readbackR
 		backEnd.msec = 0;
 		return;
 	}
+	// The commands of the list by kind, for r_debugRenderToTexture.
+	int views3D = 0, views2D = 0, setBuffers = 0, swaps = 0, copyRenders = 0;
+	backEnd.copyFrameBufferCount = 0;
 	const uint32_t start = Sys_Milliseconds();
 	// No view of this list is drawn yet: nothing is mirrored.
 	backEnd.viewDef = nullptr;
@@ -177,16 +181,22 @@ void RB_ExecuteBackEndCommands(const renderCommand_t *cmds, const int *readbackR
 			break;
 		case RC_SET_BUFFER:
 			RB_SetBuffer(static_cast<const setBufferCommand_t *>(cmd));
+			setBuffers++;
 			break;
 		case RC_COPY_RENDER:
 			RB_CopyRenderCommand(static_cast<const copyRenderCommand_t *>(cmd));
+			copyRenders++;
 			break;
 		case RC_SWAP_BUFFERS:
 			RB_SwapBuffers();
+			swaps++;
 			break;
-		case RC_DRAW_VIEW:
-			RB_DrawView(static_cast<const drawViewCommand_t *>(cmd));
+		case RC_DRAW_VIEW: {
+			const drawViewCommand_t *draw = static_cast<const drawViewCommand_t *>(cmd);
+			RB_DrawView(draw);
+			(draw->view->entityList ? views3D : views2D)++;
 			break;
+		}
 		default:
 			common->Error("RB_ExecuteBackEndCommands: bad commandId");
 		}
@@ -195,4 +205,9 @@ void RB_ExecuteBackEndCommands(const renderCommand_t *cmds, const int *readbackR
 	glBindTexture(GL_TEXTURE_2D, 0);
 	backEnd.glState.tmu[0].current2DMap = -1;
 	backEnd.msec = static_cast<int>(Sys_Milliseconds() - start);
+	if (r_debugRenderToTexture.GetInteger() == 1) {
+		common->Printf("3d: %i, 2d: %i, SetBuf: %i, SwpBuf: %i, CpyRenders: %i, CpyFrameBuf: %i\n", views3D, views2D,
+			setBuffers, swaps, copyRenders, backEnd.copyFrameBufferCount);
+		backEnd.copyFrameBufferCount = 0;
+	}
 }

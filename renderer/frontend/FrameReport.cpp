@@ -20,8 +20,6 @@ static axCVar r_showInteractions("r_showInteractions", "0", CVAR_RENDERER | CVAR
 	"report interaction generation activity", axCmdSystem::CompleteBoolean);
 static axCVar r_showDefs("r_showDefs", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
 	"report the number of modeDefs and lightDefs in view", axCmdSystem::CompleteBoolean);
-static axCVar r_showUpdates("r_showUpdates", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
-	"report entity and light updates and ref counts", axCmdSystem::CompleteBoolean);
 static axCVar r_showMemory("r_showMemory", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "print frame memory utilization", axCmdSystem::CompleteBoolean);
 
 void R_ReportFrameCounters() {

@@ -79,6 +79,9 @@ void axRenderSystemLocal::BeginFrame(int windowWidth, int windowHeight) {
 	}
 	FollowLockedSurfaces();
 	SetbackEndRenderer();
+	// 2-D drawing from before the frame belongs to no frame; a screen
+	// fraction's crop would otherwise draw it.
+	guiDrawModel->Clear();
 	if (forcedViewSize[0] != 0) {
 		windowWidth = forcedViewSize[0];
 		windowHeight = forcedViewSize[1];
@@ -95,7 +98,6 @@ void axRenderSystemLocal::BeginFrame(int windowWidth, int windowHeight) {
 			false, false);
 	}
 	guiNestingDepth = 0;
-	guiDrawModel->Clear();
 	frameNumber++;
 	frameTimeSeconds = static_cast<float>(eventLoop->Milliseconds()) * 0.001f;
 	auto *cmd = static_cast<setBufferCommand_t *>(R_AppendRenderCommand(sizeof(setBufferCommand_t)));

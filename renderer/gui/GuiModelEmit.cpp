@@ -88,6 +88,11 @@ void axGuiModel::EmitFullScreen() {
 
 void axGuiModel::EmitToCurrentView(const float modelMatrix[16], bool weaponDepth) {
 	const viewDef_t *view = renderSystemLocal.currentView;
+	// A locked scene is drawn from the real camera, which the scene entry
+	// keeps apart from the locked view.
+	if (r_lockSurfaces.GetBool() && view == renderSystemLocal.primaryView) {
+		view = &renderSystemLocal.lockedCameraView;
+	}
 	float modelViewMatrix[16];
 	R_MatrixMultiply(modelMatrix, view->worldEntity.modelViewMatrix, modelViewMatrix);
 	for (int i = 0; i < batches.Num(); i++) {

@@ -10,6 +10,14 @@
 #include "renderer/world/RenderEntityLocal.h"
 #include "renderer/world/RenderWorldLocal.h"
 
+void R_ShowBigReference(const char *kind, const axBounds &bounds) {
+	const float width = bounds[1].x - bounds[0].x;
+	const float depth = bounds[1].y - bounds[0].y;
+	if (r_showUpdates.GetBool() && (width > 1024.0f || depth > 1024.0f)) {
+		axLib::common->Printf("big %s: %f,%f\n", kind, width, depth);
+	}
+}
+
 void axRenderWorldLocal::AddEntityRefToArea(axRenderEntityLocal *def, area_t *area) {
 	if (def == nullptr) {
 		axLib::common->Error("axRenderWorldLocal::AddEntityRefToArea: NULL def");

@@ -64,6 +64,7 @@ void R_LinkEntityDefToAreas(axRenderEntityLocal *def) {
 	if (def->referenceBounds[0].x > def->referenceBounds[1].x) {
 		return;
 	}
+	R_ShowBigReference("entityRef", def->referenceBounds);
 	axVec3 corners[8];
 	for (int k = 0; k < 8; k++) {
 		const axVec3 p(def->referenceBounds[k & 1].x, def->referenceBounds[(k >> 1) & 1].y,

@@ -184,6 +184,7 @@ void R_CreateLightRefs(axRenderLightLocal *light) {
 	for (int i = 0; i < tri->numVerts; i++) {
 		points[i] = tri->verts[i].xyz;
 	}
+	R_ShowBigReference("lightRef", tri->bounds);
 	axRenderWorldLocal *world = light->world;
 	light->areaNum = world->PointInArea(light->globalLightOrigin);
 	if (light->areaNum == -1) {

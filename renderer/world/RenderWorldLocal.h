@@ -223,4 +223,8 @@ axRenderModel *R_ParseShadowModel(axRenderWorldLocal *world, axLexer *src, int f
 void R_ParseInterAreaPortals(axRenderWorldLocal *world, axLexer *src, int fileLength);
 void R_ParseNodes(axRenderWorldLocal *world, axLexer *src, int fileLength);
 
+// r_showUpdates: names a volume wider than 1024 units in x or y as it is
+// linked ("entityRef" or "lightRef").
+void R_ShowBigReference(const char *kind, const axBounds &bounds);
+
 #endif

@@ -111,7 +111,10 @@ bool axRenderWorldLocal::LoadProcFile(const char *name, const axStr &fileName, i
 	} else {
 		CheckNodes(fileName);
 	}
-	CommonChildrenArea_r(&nodes[0]);
+	// Areas without a node block have no tree: no point lies in them.
+	if (nodes != nullptr) {
+		CommonChildrenArea_r(&nodes[0]);
+	}
 	AddWorldModelEntities();
 	ResetConnections();
 	return true;

@@ -149,6 +149,20 @@ TEST_P(FrameCycleTest, AScreenFractionOutOfRangeIsClampedWithAMessage) {
 	cvarSystem->SetCVarInteger("r_screenFraction", 100);
 }
 
+TEST_P(FrameCycleTest, AFramesCommandsAreCountedWhenRenderToTextureIsDebugged) {
+	for (const int debug : {0, 1}) {
+		recorded->Clear();
+		cvarSystem->SetCVarInteger("r_debugRenderToTexture", debug);
+		renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
+		renderSystem->EndFrame(nullptr, nullptr);
+		R_WaitRenderThreadDone();
+		const bool counted =
+			recorded->printed.find("3d: 0, 2d: 0, SetBuf: 1, SwpBuf: 1, CpyRenders: 0, CpyFrameBuf: 0\n") != std::string::npos;
+		EXPECT_EQ(counted, debug == 1) << recorded->printed;
+	}
+	cvarSystem->SetCVarInteger("r_debugRenderToTexture", 0);
+}
+
 // Raised on the main thread's context: with the render thread the GL is
 // that thread's.
 TEST_P(FrameCycleTest, TheEndOfAFrameDrainsTheGLsErrorsAndNamesThemOnlyWhenAsked) {

@@ -32,7 +32,7 @@ axCVar aos4_r_specularExponent("aos4_r_specularExponent", "4.0", CVAR_FLOAT | CV
 // Registered as the port has it; external shaders always come from "glslprogs/".
 static axCVar aos4_r_shaderProgramDir("aos4_r_shaderProgramDir", "", CVAR_SYSTEM | CVAR_SERVERINFO | CVAR_STATIC | CVAR_INIT,
 	GLSL_TAG "Special external GLSL shader program directory path(default is empty, means using `glslprogs`).");
-axCVar SaveColorBuffer("SaveColorBuffer", "0", CVAR_BOOL | CVAR_STATIC, "");
+axCVar SaveColorBuffer("SaveColorBuffer", "0", CVAR_BOOL | CVAR_STATIC, "", axCmdSystem::CompleteBoolean);
 axCVar morw_r_shadowMapLightType("morw_r_shadowMapLightType", "0", CVAR_INTEGER | CVAR_RENDERER | CVAR_STATIC | CVAR_ARCHIVE,
 	"[Morrow]: debug light type. 1: parallel, 2: spot, 4: point");
 

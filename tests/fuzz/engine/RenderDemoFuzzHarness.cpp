@@ -112,6 +112,42 @@ std::string axRenderDemoFuzzHarness::Seed() {
 	return files.files["demos/seed.demo"].bytes;
 }
 
+void axRenderDemoFuzzHarness::LoadLevel(const std::string &bytes) {
+	delete world;
+	world = new axRenderWorldLocal;
+	demoSession.rw = world;
+	// A new time each load: the world reloads instead of keeping the last.
+	static int32_t timestamp = 0;
+	if (!Load("fuzz", bytes, ++timestamp).empty()) {
+		return;
+	}
+	try {
+		int areas[8];
+		const axVec3 points[] = {axVec3(0, 0, 0), axVec3(-100, 0, 64), axVec3(100, 0, 64), axVec3(1e6f, -1e6f, 3)};
+		for (const axVec3 &p : points) {
+			world->PointInArea(p);
+			world->BoundsInAreas(axBounds(p - axVec3(64, 64, 64), p + axVec3(64, 64, 64)), areas, 8);
+		}
+		for (int portal = 1; portal <= world->NumPortals() && portal <= 16; portal++) {
+			world->SetPortalState(portal, PS_BLOCK_ALL);
+			world->SetPortalState(portal, PS_BLOCK_NONE);
+		}
+		for (int area = 0; area < world->NumAreas() && area < 16; area++) {
+			for (int portal = 0; portal < world->NumPortalsInArea(area); portal++) {
+				world->GetPortal(area, portal);
+			}
+			world->AreasAreConnected(0, area, PS_BLOCK_VIEW);
+		}
+		renderEntity_t entity = {};
+		entity.hModel = renderModelManager->DefaultModel();
+		entity.axis = axMat3::identity;
+		world->FreeEntityDef(world->AddEntityDef(&entity));
+		const renderLight_t light = PointLight(axVec3(-100, 0, 64), 300);
+		world->FreeLightDef(world->AddLightDef(&light));
+	} catch (const axException &) {
+	}
+}
+
 void axRenderDemoFuzzHarness::Play(const std::string &bytes) {
 	NewWorld();
 	files.AddFile("demos/fuzz.demo", bytes);

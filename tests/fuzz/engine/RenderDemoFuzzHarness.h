@@ -34,6 +34,11 @@ public:
 	// any other token (the session's "Bad render demo token"). An error
 	// raised by a reader is the demo refused.
 	void Play(const std::string &bytes);
+	// Loads the bytes as a level's "proc" file into a world of its own and,
+	// when it loads, asks it where points and boxes lie, opens and closes
+	// its portals and links an entity and a light into it. An error raised
+	// by the loader is the file refused.
+	void LoadLevel(const std::string &bytes);
 
 private:
 	void NewWorld();

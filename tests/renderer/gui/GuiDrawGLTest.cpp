@@ -12,6 +12,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/decl/DeclManager.h"
 #include "platform/GLimp.h"
+#include "renderer/FrameData.h"
 #include "renderer/GLConfig.h"
 #include "renderer/image/ImageManager.h"
 #include "renderer/material/Material.h"
@@ -20,6 +21,7 @@
 #include "renderer/backend/BackEnd.h"
 #include "renderer/backend/passes/DrawView.h"
 #include "renderer/frontend/BackEndSelect.h"
+#include "renderer/frontend/RenderCommands.h"
 #include "renderer/gui/GuiModel.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/renderer/RendererWindow.h"
@@ -115,6 +117,17 @@ TEST_F(GuiDrawGLTest, AHundredThousandPicturesOutgrowAFrameBlockAndAllShow) {
 		}
 	}
 	EXPECT_TRUE(recorded->errors.empty());
+}
+
+TEST_F(GuiDrawGLTest, DrawingFromBeforeTheFrameIsDroppedEvenByAScreenFractionsCrop) {
+	const axMaterial *white = declManager->FindMaterial("_white");
+	cvarSystem->SetCVarInteger("r_screenFraction", 50);
+	renderSystem->DrawStretchPic(0, 0, 640, 480, 0, 0, 1, 1, white);
+	renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
+	cvarSystem->SetCVarInteger("r_screenFraction", 100);
+	EXPECT_EQ(frameData->commandHead->next->commandId, RC_SET_BUFFER);
+	EXPECT_EQ(frameData->commandHead->next->next, nullptr);
+	renderSystem->EndFrame(nullptr, nullptr);
 }
 
 TEST_F(GuiDrawGLTest, TwoDViewsDrawUnderSkipRender) {

@@ -1,4 +1,5 @@
 // Rendering scenes of the two rooms: doors, fields of view, skips, mirrors and locked surfaces.
+#include <cstring>
 #include <string>
 
 #include "framework/CVarSystem.h"
@@ -125,6 +126,38 @@ TEST_F(RenderSceneTest, LockedSurfacesKeepTheSceneWhileTheCameraTurns) {
 	EXPECT_EQ(RoomsDrawn(QueuedView()), "10");
 	EXPECT_EQ(renderSystemLocal.lockedCameraView.renderView.viewAxis[0], axVec3(-1, 0, 0));
 	EXPECT_EQ(QueuedView()->renderView.viewAxis[0], axVec3(1, 0, 0));
+}
+
+TEST_F(RenderSceneTest, AGuiOnASurfaceOfALockedSceneIsPlacedForTheRealCamera) {
+	const renderView_t ahead = ViewFrom(axVec3(-200, 0, 64));
+	renderView_t behind = ahead;
+	behind.viewAxis[0] = -behind.viewAxis[0];
+	behind.viewAxis[1] = -behind.viewAxis[1];
+	axGuiModel gui;
+	gui.Clear();
+	gui.DrawStretchPic(0, 0, 10, 10, 0, 0, 1, 1, declManager->FindMaterial("textures/room0"));
+	const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+	for (const bool lock : {false, true}) {
+		world->RenderScene(&ahead);
+		cvarSystem->SetCVarBool("r_lockSurfaces", lock);
+		world->RenderScene(&behind);
+		viewDef_t *view = renderSystemLocal.primaryView;
+		renderSystemLocal.currentView = view;
+		gui.EmitToCurrentView(identity, false);
+		renderSystemLocal.currentView = nullptr;
+		cvarSystem->SetCVarBool("r_lockSurfaces", false);
+		const float *camera = lock ? renderSystemLocal.lockedCameraView.worldEntity.modelViewMatrix
+								   : view->worldEntity.modelViewMatrix;
+		ASSERT_GT(view->drawSurfaceCount, 0);
+		const float *placed = view->drawSurfaces[view->drawSurfaceCount - 1]->entity->modelViewMatrix;
+		for (int i = 0; i < 16; i++) {
+			EXPECT_FLOAT_EQ(placed[i], camera[i]) << lock << " " << i;
+		}
+	}
+	// The locked scene is the one seen ahead; the real camera looks behind.
+	EXPECT_NE(std::memcmp(renderSystemLocal.primaryView->worldEntity.modelViewMatrix,
+				  renderSystemLocal.lockedCameraView.worldEntity.modelViewMatrix, 16 * sizeof(float)),
+		0);
 }
 
 TEST_F(RenderSceneTest, SetRenderViewOnlyStoresThePrimaryParameters) {

@@ -137,6 +137,34 @@ TEST_F(DefinitionsTest, EntitiesLinkWhereTheyStandAndIdenticalUpdatesChangeNothi
 	EXPECT_EQ(0, CountRefs(Entity(handle)->entityRefs));
 }
 
+TEST_F(DefinitionsTest, UpdatesNameVolumesWiderThan1024UnitsWhenAsked) {
+	entity.callback = KeepCallback;
+	struct Case {
+		bool show;
+		axBounds entityBounds;
+		float lightRadius;
+		const char *printed;
+	};
+	const Case cases[] = {
+		{true, axBounds(axVec3(-600, -10, 0), axVec3(600, 10, 10)), 300, "big entityRef: 1200.000000,20.000000\n"},
+		{true, axBounds(axVec3(-10, -10, 0), axVec3(10, 10, 10)), 600, "big lightRef: 1200.000000,1200.000000\n"},
+		{true, axBounds(axVec3(-10, -512, 0), axVec3(10, 512, 10)), 512, ""},
+		{false, axBounds(axVec3(-600, -10, 0), axVec3(600, 10, 10)), 600, ""},
+	};
+	for (const Case &c : cases) {
+		cvarSystem->SetCVarBool("r_showUpdates", c.show);
+		common->printed.clear();
+		entity.bounds = c.entityBounds;
+		const int e = world->AddEntityDef(&entity);
+		const renderLight_t lit = PointLight(axVec3(-100, 0, 64), c.lightRadius);
+		const int l = world->AddLightDef(&lit);
+		EXPECT_EQ(c.printed, common->printed) << c.show << " " << c.lightRadius;
+		world->FreeEntityDef(e);
+		world->FreeLightDef(l);
+	}
+	cvarSystem->SetCVarBool("r_showUpdates", false);
+}
+
 TEST_F(DefinitionsTest, ACallbackEntityInPlaceOnlyDropsItsModel) {
 	entity.callback = KeepCallback;
 	entity.bounds = axBounds(axVec3(-8, -8, -8), axVec3(8, 8, 8));

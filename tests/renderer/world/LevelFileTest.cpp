@@ -246,6 +246,11 @@ TEST_F(LevelFileTest, ForgedAndTruncatedFilesAreRefused) {
 	EXPECT_GT(lexerErrors, cuts * 3 / 4);
 	EXPECT_EQ("", Load("cut", good));
 	EXPECT_EQ(2, world->NumAreas());
+	// Areas without a tree load; no point lies in them.
+	const std::string treeless = good.substr(0, good.find("nodes {"));
+	EXPECT_EQ("", Load("treeless", treeless));
+	EXPECT_EQ(2, world->NumAreas());
+	EXPECT_EQ(-1, world->PointInArea(axVec3(-100, 0, 64)));
 	// A deep tree that stays within the limit loads, and its areas answer.
 	EXPECT_EQ("", Load("deep", DeepTree(good, 1000)));
 	EXPECT_EQ(1, world->PointInArea(axVec3(1500, 0, 0)));
