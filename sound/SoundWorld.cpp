@@ -340,8 +340,11 @@ void axSoundWorldLocal::FadeSoundClasses(int soundClass, float to, float over) {
 		axLib::common->Error("axSoundWorldLocal::FadeSoundClasses: bad soundClass %i", soundClass);
 	}
 	const int length = axSoundSystemLocal::MsToSamples(axMath::TruncateToInt(over * 1000.0f));
-	const int start = soundSystemLocal.CurrentSoundTime() + MIXBUFFER_SAMPLES;
-	classFades[soundClass].Start(to, start, length);
+	classFades[soundClass].Start(to, LeadStartTime(), length);
+}
+
+int axSoundWorldLocal::LeadStartTime() const {
+	return (IsCapturing() ? captureTime44k : soundSystemLocal.CurrentSoundTime()) + MIXBUFFER_SAMPLES;
 }
 
 void axSoundWorldLocal::PlayShaderDirectly(const char *shaderName, int channel) {
