@@ -396,9 +396,6 @@ void axSoundWorldLocal::UnPause() {
 	}
 }
 
-// The world's save record is written with the save games of a later build;
-// this one keeps none, so nothing is written or read.
-
 float axSoundWorldLocal::CurrentShakeAmplitudeForPosition(int, const axVec3 &position) {
 	if (s_constantAmplitude.GetFloat() >= 0.0f) {
 		return 0.0f;
