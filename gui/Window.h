@@ -397,6 +397,7 @@ private:
 	int ParseBinaryOp(axParser *src, int a, int opType, int level, axWindowExprOp **opOut = nullptr);
 	void ParseChild(axWindow *win, axParser *src, bool rebuild);
 	const char *HandleKey(const sysEvent_t *event, bool *updateVisuals);
+	const char *ToFocusedChild(const sysEvent_t *event);
 	const char *EndEvent();
 	// Visible, taking events and under the point.
 	bool Hit(float x, float y) const;

@@ -121,6 +121,22 @@ TEST_F(GuiTest, TabMovesTheFocusInDrawOrder) {
 	EXPECT_EQ(desktop->focusChild, Win(gui, "Two"));
 }
 
+TEST_F(GuiTest, ReleasedTabAndEscapeGoToTheFocusedWindow) {
+	axUserInterfaceLocal *gui = Load(R"(windowDef Desktop { rect 0, 0, 640, 480
+		onESC { set "cmd" "desktop" ; }
+		editDef Field { rect 0, 0, 100, 20 onActionRelease { set "gui::up" "1" ; } }
+	})");
+	ASSERT_NE(gui, nullptr);
+	gui->GetDesktop()->SetFocus(Win(gui, "Field"));
+	for (int key : { K_TAB, K_ESCAPE }) {
+		gui->SetStateString("up", "0");
+		sysEvent_t release = Key(key, false);
+		// The release runs the field's script; the desktop's onESC is for presses.
+		EXPECT_STREQ(gui->HandleEvent(&release, 10), "") << key;
+		EXPECT_STREQ(gui->GetStateString("up", ""), "1") << key;
+	}
+}
+
 TEST_F(GuiTest, ActivationAndPendingCommands) {
 	axUserInterfaceLocal *gui = Load(R"(windowDef Desktop { rect 0, 0, 640, 480
 		onActivate { set "cmd" "up" ; }
