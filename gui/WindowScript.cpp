@@ -293,7 +293,10 @@ void axWindowScript::ResolveParameters(axWindow *win) {
 					material->SetSort(SS_GUI);
 				}
 			} else if (isCmd) {
-				axParser parser(LEXER_NO_STRING_JOIN | LEXER_LONG_LITERALS | LEXER_BACKSLASH_JOIN);
+				// The text is the host's, in its own words: what the look for
+				// sounds to load cannot read ends the look, not the GUI's load.
+				axParser parser(LEXER_QUIET_ERRORS | LEXER_QUIET_WARNINGS | LEXER_NO_STRING_JOIN | LEXER_LONG_LITERALS |
+					LEXER_BACKSLASH_JOIN);
 				parser.loadMemory(value.Text(), value.Length(), "command");
 				axToken token;
 				while (parser.ReadToken(&token)) {
