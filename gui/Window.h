@@ -377,6 +377,10 @@ public:
 	static bool actionUpRun;
 
 private:
+	// Milliseconds between two GUI times, which a save may hold as far
+	// apart as an int allows.
+	static int64_t Elapsed(int now, int since) { return static_cast<int64_t>(now) - since; }
+
 	// Built at the first search of the subtree, null until then.
 	axWindowNames *names = nullptr;
 

@@ -79,7 +79,7 @@ void axWindow::Trigger() {
 
 void axWindow::RunTimeLine() {
 	cmd.Empty();
-	const int elapsed = gui->GetTime() - timeLine;
+	const int64_t elapsed = Elapsed(gui->GetTime(), timeLine);
 	for (int i = 0; i < timeLineEvents.Num(); i++) {
 		axTimedScript *ev = timeLineEvents[i];
 		if (ev->pending && elapsed >= ev->time) {
@@ -326,7 +326,7 @@ const char *axWindow::HandleEvent(const sysEvent_t *event, bool *updateVisuals) 
 		if (expressionRegisters.Num() && ops.Num()) {
 			RefreshRegisters(-1, false);
 		}
-		if (gui->GetTime() - lastTimeRun > 15) {
+		if (Elapsed(gui->GetTime(), lastTimeRun) > 15) {
 			RunTimeEvents(gui->GetTime());
 		}
 		CalcRects(0, 0);

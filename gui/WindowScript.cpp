@@ -2,6 +2,7 @@
 // parameters resolved and the transitions they start.
 #include "gui/WindowScript.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -484,7 +485,7 @@ bool axWindow::RunTimeEvents(int time) {
 	}
 	RunEventScript(ON_EVENT);
 	for (int i = 0; i < children.Num(); i++) {
-		if (time - children[i]->lastTimeRun >= 16) {
+		if (Elapsed(time, children[i]->lastTimeRun) >= 16) {
 			children[i]->RunTimeEvents(time);
 		}
 	}
@@ -492,7 +493,8 @@ bool axWindow::RunTimeEvents(int time) {
 }
 
 void axWindow::ResetTime(int t) {
-	timeLine = gui->GetTime() - t;
+	const int64_t start = Elapsed(gui->GetTime(), t);
+	timeLine = static_cast<int>(start < INT_MIN ? INT_MIN : start > INT_MAX ? INT_MAX : start);
 	for (int i = 0; i < timeLineEvents.Num(); i++) {
 		if (timeLineEvents[i]->time >= t) {
 			timeLineEvents[i]->pending = true;

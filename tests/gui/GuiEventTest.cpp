@@ -1,6 +1,7 @@
 // GUI events: clicks, enter and exit, key binding, capture, focus and activation.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "framework/KeyInput.h"
@@ -150,4 +151,27 @@ TEST_F(GuiTest, ActivationAndPendingCommands) {
 	sysEvent_t motion = Mouse(-2000, -2000);
 	EXPECT_STREQ(gui->HandleEvent(&motion, 100), " ; timed");
 	EXPECT_STREQ(gui->HandleEvent(&motion, 200), "");
+}
+
+// A save restores the times as it holds them, however far they lie from the
+// GUI's clock: the time line still runs, its times taken without overflow.
+TEST_F(GuiTest, TimesFarFromTheClockStillRunTheTimeLine) {
+	axUserInterfaceLocal *gui = Load(R"(windowDef Desktop { rect 0, 0, 640, 480
+		onTime 0 { set "gui::ran" "1" ; }
+		windowDef Child { rect 0, 0, 10, 10 onTime 0 { set "gui::child" "1" ; } }
+	})");
+	ASSERT_NE(gui, nullptr);
+	axWindow *desktop = gui->GetDesktop();
+	axWindow *child = Win(gui, "Child");
+	for (axWindow *w : { desktop, child }) {
+		w->lastTimeRun = INT_MIN;
+		w->timeLine = INT_MIN + 1;
+	}
+	gui->Redraw(200);
+	EXPECT_STREQ(gui->GetStateString("ran", ""), "1");
+	EXPECT_STREQ(gui->GetStateString("child", ""), "1");
+	desktop->lastTimeRun = INT_MIN;
+	sysEvent_t motion = Mouse(1, 1);
+	gui->HandleEvent(&motion, 300);
+	EXPECT_EQ(desktop->lastTimeRun, 300);
 }
