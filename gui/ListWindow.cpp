@@ -392,7 +392,10 @@ const char *axListWindow::HandleEvent(const sysEvent_t *event, bool *updateVisua
 			if (ctrl) {
 				topRow += step;
 			} else {
-				SelectOnly(FirstSelected() + step);
+				// The selection is the state's number, which may lie anywhere
+				// in the int range; past either end of the rows is clamped below.
+				const int64_t next = static_cast<int64_t>(FirstSelected()) + step;
+				SelectOnly(next < -1 ? -1 : next > count ? count : static_cast<int>(next));
 			}
 		}
 	} else if (event->type == SE_CHAR) {

@@ -108,11 +108,47 @@ int axRegisterTable::NameKey(const char *name) {
 	return key;
 }
 
+// Whether the register copies of the type can go in and out of the variable.
+static bool Drives(int type, const axWinVar *var) {
+	switch (type) {
+	case axRegister::VEC4:
+	case axRegister::VEC3:
+		return dynamic_cast<const axWinVec4 *>(var) != nullptr;
+	case axRegister::RECTANGLE:
+		return dynamic_cast<const axWinRectangle *>(var) != nullptr;
+	case axRegister::FLOAT:
+		return dynamic_cast<const axWinFloat *>(var) != nullptr;
+	case axRegister::BOOL:
+		return dynamic_cast<const axWinBool *>(var) != nullptr;
+	case axRegister::INT:
+		return dynamic_cast<const axWinInt *>(var) != nullptr;
+	case axRegister::VEC2:
+		return dynamic_cast<const axWinVec2 *>(var) != nullptr;
+	default:
+		return true;
+	}
+}
+
 void axRegisterTable::AddRegister(const char *name, int type, axParser *src, axWindow *win, axWinVar *var) {
+	if (!Drives(type, var)) {
+		// A name whose register would copy components into a variable of
+		// another kind: the expressions are read past and drive nothing.
+		axRegister unused(name, type);
+		for (int i = 0; i < unused.regCount; i++) {
+			win->ParseExpression(src, nullptr);
+			if (i < unused.regCount - 1) {
+				src->ExpectTokenString(",");
+			}
+		}
+		return;
+	}
 	axRegister *reg = FindRegister(name);
 	const bool isNew = reg == nullptr;
 	if (isNew) {
 		reg = new axRegister(name, type);
+	} else if (reg->type != type) {
+		// Defined again in another shape: the register takes the new one.
+		*reg = axRegister(name, type);
 	}
 	reg->var = var;
 	if (type == axRegister::STRING) {

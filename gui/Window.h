@@ -377,6 +377,10 @@ public:
 	static bool actionUpRun;
 
 private:
+	// Milliseconds between two GUI times, which a save may hold as far
+	// apart as an int allows.
+	static int64_t Elapsed(int now, int since) { return static_cast<int64_t>(now) - since; }
+
 	// Built at the first search of the subtree, null until then.
 	axWindowNames *names = nullptr;
 
@@ -397,6 +401,7 @@ private:
 	int ParseBinaryOp(axParser *src, int a, int opType, int level, axWindowExprOp **opOut = nullptr);
 	void ParseChild(axWindow *win, axParser *src, bool rebuild);
 	const char *HandleKey(const sysEvent_t *event, bool *updateVisuals);
+	const char *ToFocusedChild(const sysEvent_t *event);
 	const char *EndEvent();
 	// Visible, taking events and under the point.
 	bool Hit(float x, float y) const;

@@ -21,7 +21,7 @@ void axWindow::Redraw(float x, float y) {
 	const int time = gui->GetTime();
 	bool fixupFor43 = false;
 	if (flags & WINDOW_DESKTOP) {
-		if (skip != 3 && time - lastTimeRun > 15) {
+		if (skip != 3 && Elapsed(time, lastTimeRun) > 15) {
 			RunTimeEvents(time);
 		}
 		if (skip == 2) {
@@ -37,9 +37,9 @@ void axWindow::Redraw(float x, float y) {
 	}
 
 	if (flags & WINDOW_SHOWTIME) {
-		DrawOverlayText(axStr::FormatRotating(" %0.1f seconds\n%s", (time - timeLine) * 0.001f,
-							gui->State().GetString("name", "")),
-			0.35f, axRectangle(100, 0, 80, 80));
+		const float seconds = static_cast<float>(Elapsed(time, timeLine)) * 0.001f;
+		DrawOverlayText(axStr::FormatRotating(" %0.1f seconds\n%s", seconds, gui->State().GetString("name", "")), 0.35f,
+			axRectangle(100, 0, 80, 80));
 	}
 	if (flags & WINDOW_SHOWCOORDS) {
 		dc->clippingEnabled = false;

@@ -79,7 +79,7 @@ void axWindow::Trigger() {
 
 void axWindow::RunTimeLine() {
 	cmd.Empty();
-	const int elapsed = gui->GetTime() - timeLine;
+	const int64_t elapsed = Elapsed(gui->GetTime(), timeLine);
 	for (int i = 0; i < timeLineEvents.Num(); i++) {
 		axTimedScript *ev = timeLineEvents[i];
 		if (ev->pending && elapsed >= ev->time) {
@@ -276,7 +276,10 @@ const char *axWindow::HandleKey(const sysEvent_t *event, bool *) {
 		}
 		break;
 	case K_TAB:
-		if (pressed && isDesktop && focusChild) {
+		if (!pressed) {
+			return ToFocusedChild(event);
+		}
+		if (isDesktop && focusChild) {
 			if (const char *childRet = ChildResult(focusChild, event, nullptr)) {
 				return childRet;
 			}
@@ -284,32 +287,33 @@ const char *axWindow::HandleKey(const sysEvent_t *event, bool *) {
 		}
 		break;
 	case K_ESCAPE:
-		if (pressed) {
-			if (isDesktop && focusChild) {
-				if (const char *childRet = ChildResult(focusChild, event, nullptr)) {
-					return childRet;
-				}
-			}
-			RunEventScript(ON_ESC);
+		if (!pressed) {
+			return ToFocusedChild(event);
 		}
+		if (const char *childRet = ToFocusedChild(event)) {
+			return childRet;
+		}
+		RunEventScript(ON_ESC);
 		break;
 	case K_ENTER:
-		if (isDesktop && focusChild) {
-			if (const char *childRet = ChildResult(focusChild, event, nullptr)) {
-				return childRet;
-			}
+		if (const char *childRet = ToFocusedChild(event)) {
+			return childRet;
 		}
 		if (flags & WINDOW_WANTENTER) {
 			RunEventScript(pressed ? ON_ACTION : ON_ACTIONRELEASE);
 		}
 		break;
 	default:
-		if (isDesktop && focusChild) {
-			if (const char *childRet = ChildResult(focusChild, event, nullptr)) {
-				return childRet;
-			}
-		}
-		break;
+		return ToFocusedChild(event);
+	}
+	return nullptr;
+}
+
+// A key without a rule of its own, a released TAB or ESCAPE among them: the
+// desktop hands it to the focused window.
+const char *axWindow::ToFocusedChild(const sysEvent_t *event) {
+	if ((flags & WINDOW_DESKTOP) && focusChild) {
+		return ChildResult(focusChild, event, nullptr);
 	}
 	return nullptr;
 }
@@ -322,7 +326,7 @@ const char *axWindow::HandleEvent(const sysEvent_t *event, bool *updateVisuals) 
 		if (expressionRegisters.Num() && ops.Num()) {
 			RefreshRegisters(-1, false);
 		}
-		if (gui->GetTime() - lastTimeRun > 15) {
+		if (Elapsed(gui->GetTime(), lastTimeRun) > 15) {
 			RunTimeEvents(gui->GetTime());
 		}
 		CalcRects(0, 0);

@@ -2,6 +2,7 @@
 // parameters resolved and the transitions they start.
 #include "gui/WindowScript.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -293,7 +294,10 @@ void axWindowScript::ResolveParameters(axWindow *win) {
 					material->SetSort(SS_GUI);
 				}
 			} else if (isCmd) {
-				axParser parser(LEXER_NO_STRING_JOIN | LEXER_LONG_LITERALS | LEXER_BACKSLASH_JOIN);
+				// The text is the host's, in its own words: what the look for
+				// sounds to load cannot read ends the look, not the GUI's load.
+				axParser parser(LEXER_QUIET_ERRORS | LEXER_QUIET_WARNINGS | LEXER_NO_STRING_JOIN | LEXER_LONG_LITERALS |
+					LEXER_BACKSLASH_JOIN);
 				parser.loadMemory(value.Text(), value.Length(), "command");
 				axToken token;
 				while (parser.ReadToken(&token)) {
@@ -481,7 +485,7 @@ bool axWindow::RunTimeEvents(int time) {
 	}
 	RunEventScript(ON_EVENT);
 	for (int i = 0; i < children.Num(); i++) {
-		if (time - children[i]->lastTimeRun >= 16) {
+		if (Elapsed(time, children[i]->lastTimeRun) >= 16) {
 			children[i]->RunTimeEvents(time);
 		}
 	}
@@ -489,7 +493,8 @@ bool axWindow::RunTimeEvents(int time) {
 }
 
 void axWindow::ResetTime(int t) {
-	timeLine = gui->GetTime() - t;
+	const int64_t start = Elapsed(gui->GetTime(), t);
+	timeLine = static_cast<int>(start < INT_MIN ? INT_MIN : start > INT_MAX ? INT_MAX : start);
 	for (int i = 0; i < timeLineEvents.Num(); i++) {
 		if (timeLineEvents[i]->time >= t) {
 			timeLineEvents[i]->pending = true;

@@ -170,10 +170,7 @@ void axSoundEmitterLocal::UpdateEmitter(const axVec3 &newOrigin, int newListener
 }
 
 static int StartTime(const axSoundWorldLocal *world) {
-	if (world && world->IsCapturing()) {
-		return world->captureTime44k + MIXBUFFER_SAMPLES;
-	}
-	return soundSystemLocal.CurrentSoundTime() + MIXBUFFER_SAMPLES;
+	return world ? world->LeadStartTime() : soundSystemLocal.CurrentSoundTime() + MIXBUFFER_SAMPLES;
 }
 
 int axSoundEmitterLocal::StartSound(const axSoundShader *shader, int channelNum, float diversity, int shaderFlags,

@@ -340,8 +340,11 @@ void axSoundWorldLocal::FadeSoundClasses(int soundClass, float to, float over) {
 		axLib::common->Error("axSoundWorldLocal::FadeSoundClasses: bad soundClass %i", soundClass);
 	}
 	const int length = axSoundSystemLocal::MsToSamples(axMath::TruncateToInt(over * 1000.0f));
-	const int start = soundSystemLocal.CurrentSoundTime() + MIXBUFFER_SAMPLES;
-	classFades[soundClass].Start(to, start, length);
+	classFades[soundClass].Start(to, LeadStartTime(), length);
+}
+
+int axSoundWorldLocal::LeadStartTime() const {
+	return (IsCapturing() ? captureTime44k : soundSystemLocal.CurrentSoundTime()) + MIXBUFFER_SAMPLES;
 }
 
 void axSoundWorldLocal::PlayShaderDirectly(const char *shaderName, int channel) {
@@ -392,9 +395,6 @@ void axSoundWorldLocal::UnPause() {
 		}
 	}
 }
-
-// The world's save record is written with the save games of a later build;
-// this one keeps none, so nothing is written or read.
 
 float axSoundWorldLocal::CurrentShakeAmplitudeForPosition(int, const axVec3 &position) {
 	if (s_constantAmplitude.GetFloat() >= 0.0f) {

@@ -202,6 +202,8 @@ public:
 	void AVIOpen(const char *path, const char *name) override;
 	void AVIClose() override;
 	bool IsCapturing() const { return captureFiles[0] != nullptr; }
+	// Where starts and fades begin: one mix block past the capture or the clock.
+	int LeadStartTime() const;
 	// One mix block of capture at captureTime44k, every channel mixed in software.
 	void WriteCaptureBlock();
 

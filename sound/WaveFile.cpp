@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "framework/Common.h"
 #include "framework/filesystem/File.h"
 #include "framework/filesystem/FileSystem.h"
 #include "lib/core/Str.h"
@@ -170,6 +171,12 @@ int axWaveFile::Read(void *buffer, int bytes, int *bytesRead) {
 }
 
 int axWaveFile::Seek(int offset) {
+	if (ogg.stream) {
+		axLib::common->FatalError("axWaveFile::Seek: cannot seek on an OGG file\n");
+	}
+	if (mp3Stream) {
+		axLib::common->FatalError("axWaveFile::Seek: cannot seek on an MP3 file\n");
+	}
 	if (!file) {
 		return -1;
 	}

@@ -45,6 +45,7 @@ public:
 	// machine's byte order.
 	int Read(void *buffer, int bytes, int *bytesRead = nullptr);
 	// Moves to a byte offset from the start of the data; -1 without a file.
+	// A compressed stream has no byte offsets: seeking one is a fatal error.
 	int Seek(int offset);
 	int Close();
 

@@ -1,6 +1,7 @@
 // GUI events: clicks, enter and exit, key binding, capture, focus and activation.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "framework/KeyInput.h"
@@ -121,6 +122,22 @@ TEST_F(GuiTest, TabMovesTheFocusInDrawOrder) {
 	EXPECT_EQ(desktop->focusChild, Win(gui, "Two"));
 }
 
+TEST_F(GuiTest, ReleasedTabAndEscapeGoToTheFocusedWindow) {
+	axUserInterfaceLocal *gui = Load(R"(windowDef Desktop { rect 0, 0, 640, 480
+		onESC { set "cmd" "desktop" ; }
+		editDef Field { rect 0, 0, 100, 20 onActionRelease { set "gui::up" "1" ; } }
+	})");
+	ASSERT_NE(gui, nullptr);
+	gui->GetDesktop()->SetFocus(Win(gui, "Field"));
+	for (int key : { K_TAB, K_ESCAPE }) {
+		gui->SetStateString("up", "0");
+		sysEvent_t release = Key(key, false);
+		// The release runs the field's script; the desktop's onESC is for presses.
+		EXPECT_STREQ(gui->HandleEvent(&release, 10), "") << key;
+		EXPECT_STREQ(gui->GetStateString("up", ""), "1") << key;
+	}
+}
+
 TEST_F(GuiTest, ActivationAndPendingCommands) {
 	axUserInterfaceLocal *gui = Load(R"(windowDef Desktop { rect 0, 0, 640, 480
 		onActivate { set "cmd" "up" ; }
@@ -134,4 +151,27 @@ TEST_F(GuiTest, ActivationAndPendingCommands) {
 	sysEvent_t motion = Mouse(-2000, -2000);
 	EXPECT_STREQ(gui->HandleEvent(&motion, 100), " ; timed");
 	EXPECT_STREQ(gui->HandleEvent(&motion, 200), "");
+}
+
+// A save restores the times as it holds them, however far they lie from the
+// GUI's clock: the time line still runs, its times taken without overflow.
+TEST_F(GuiTest, TimesFarFromTheClockStillRunTheTimeLine) {
+	axUserInterfaceLocal *gui = Load(R"(windowDef Desktop { rect 0, 0, 640, 480
+		onTime 0 { set "gui::ran" "1" ; }
+		windowDef Child { rect 0, 0, 10, 10 onTime 0 { set "gui::child" "1" ; } }
+	})");
+	ASSERT_NE(gui, nullptr);
+	axWindow *desktop = gui->GetDesktop();
+	axWindow *child = Win(gui, "Child");
+	for (axWindow *w : { desktop, child }) {
+		w->lastTimeRun = INT_MIN;
+		w->timeLine = INT_MIN + 1;
+	}
+	gui->Redraw(200);
+	EXPECT_STREQ(gui->GetStateString("ran", ""), "1");
+	EXPECT_STREQ(gui->GetStateString("child", ""), "1");
+	desktop->lastTimeRun = INT_MIN;
+	sysEvent_t motion = Mouse(1, 1);
+	gui->HandleEvent(&motion, 300);
+	EXPECT_EQ(desktop->lastTimeRun, 300);
 }

@@ -125,3 +125,33 @@ TEST_F(GuiTest, ARefreshWithoutForceEvaluatesOnce) {
 	EXPECT_FLOAT_EQ(d->RefreshRegisters(reg, false), 10.0f);
 	EXPECT_FLOAT_EQ(d->RefreshRegisters(reg, true), 20.0f);
 }
+
+// A register copies its components straight into the variable it drives, so
+// a name given a register of another shape must not point it at a variable
+// of another kind.
+TEST_F(GuiTest, ARegisterNeverDrivesAVariableOfAnotherKind) {
+	struct shapeCase_t {
+		const char *definitions;
+		const char *window, *name, *text;
+	} const cases[] = {
+		// The window's rectangle register, then a float of the same name: the
+		// register drives the float from then on, as the last one named.
+		{"rect 1, 2, 3, 4 float rect 5", "W", "rect", "0 0 0 0"},
+		// A plain integer, then the name's two-component register.
+		{"translate 5 translate 3, 4", "W", "translate", "5"},
+		{"modelOrigin 7 modelOrigin 1, 2, 3, 4", "W", "modelOrigin", "7"},
+		// A four-vector defined on the desktop under its rectangle's name.
+		{"definevec4 rect 1, 2, 3, 4", "Desktop", "rect", "0 0 0 0"},
+	};
+	for (const shapeCase_t &c : cases) {
+		const std::string text =
+			std::string("windowDef Desktop { rect 0, 0, 640, 480 windowDef W { ") + c.definitions + " onAction { } } }";
+		axUserInterfaceLocal *gui = Load(text.c_str());
+		ASSERT_NE(gui, nullptr) << c.definitions;
+		gui->StateChanged(100, true);
+		gui->Redraw(120);
+		axWinVar *var = Win(gui, c.window)->GetWinVarByName(c.name);
+		ASSERT_NE(var, nullptr) << c.definitions;
+		EXPECT_STREQ(var->ToString(), c.text) << c.definitions;
+	}
+}

@@ -28,6 +28,9 @@ TEST_F(GuiTest, ScriptCommandsTable) {
 		{"if (0) { set \"text\" \"yes\" ; } else if (1) { set \"text\" \"chained\" ; } else { set \"text\" \"no\" ; }",
 			"", "text", "chained"},
 		{"set \"cmd\" \"a\" ; set \"cmd\" \"b\"", "a ; b", "", ""},
+		// The host's words, which the look for sounds to load does not judge.
+		{"set \"cmd\" \"loadG\xe4me\"", "loadG\xe4me", "", ""},
+		{"set \"cmd\" \"play #tune\"", "play #tune", "", ""},
 	};
 	for (const scriptCase_t &c : cases) {
 		SCOPED_TRACE(c.statements);

@@ -307,6 +307,29 @@ TEST_F(ListWindowTest, KeysMoveTheSelectionOrWithCtrlTheView) {
 	EXPECT_EQ(SelectionKeys(), "0 / 1");
 }
 
+// The selection comes from the state, whatever number it holds: a step
+// from the ends of the int range lands on the list's ends.
+TEST_F(ListWindowTest, AStepFromASelectionAtTheIntLimitsLandsOnTheEnds) {
+	axListWindow *list = List("");
+	ASSERT_NE(list, nullptr);
+	gui->GetDesktop()->SetFocus(list);
+	const struct {
+		const char *selection;
+		int key, selected;
+	} cases[] = {
+		{"2147483647", K_DOWNARROW, 2},
+		{"2147483647", K_PGDN, 2},
+		{"-2147483648", K_UPARROW, 0},
+		{"-2147483648", K_PGUP, 0},
+	};
+	for (const auto &c : cases) {
+		gui->SetStateString("files_sel_0", c.selection);
+		Rows({"a", "b", "c"});
+		Press(c.key, 100);
+		EXPECT_EQ(list->FirstSelected(), c.selected) << c.selection << " " << c.key;
+	}
+}
+
 TEST_F(ListWindowTest, AnEmptyListSelectsMinusOne) {
 	axListWindow *list = List("");
 	ASSERT_NE(list, nullptr);

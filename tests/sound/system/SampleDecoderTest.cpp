@@ -316,6 +316,26 @@ TEST_F(SampleDecoderTest, WithoutRealTimeDecodingEveryCompressedFileLoadsAsPCM) 
 	}
 }
 
+TEST_F(SampleDecoderTest, AStreamDecodedAsItIsReadCannotSeek) {
+	s_realTimeDecoding.SetBool(false);
+	files.AddFile("sound/x.ogg", MakeOggFile(Tone(1000, 1, 22050), 1, 22050));
+	files.AddFile("sound/z.mp3", MakeMp3File(Tone(2000, 1, 11025), 1, 11025));
+	StartSound(true);
+	const struct {
+		const char *name, *message;
+	} cases[] = {
+		{ "sound/x.ogg", "axWaveFile::Seek: cannot seek on an OGG file\n" },
+		{ "sound/z.mp3", "axWaveFile::Seek: cannot seek on an MP3 file\n" },
+	};
+	for (const auto &c : cases) {
+		axWaveFile reader;
+		ASSERT_EQ(reader.Open(c.name), 0) << c.name;
+		EXPECT_THROW(reader.Seek(0), axRecordedFatalError) << c.name;
+		ASSERT_FALSE(common->fatalErrors.empty());
+		EXPECT_EQ(common->fatalErrors.back(), c.message);
+	}
+}
+
 TEST_F(SampleDecoderTest, TheReaderPrefersOggThenWaveThenMp3) {
 	files.AddFile("sound/x.ogg", MakeOggFile(Tone(1000, 2, 22050), 2, 22050));
 	files.AddFile("sound/x.wav", MakeWaveFile(Tone(10, 1, 44100)));

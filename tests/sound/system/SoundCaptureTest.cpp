@@ -74,6 +74,16 @@ TEST_F(SoundCaptureTest, CaptureStartsAtTheBlockAndClosingWritesOneMore) {
 	EXPECT_FALSE(Exists("capture/channel_right.raw"));
 }
 
+TEST_F(SoundCaptureTest, AClassFadeStartsOneBlockPastTheCapture) {
+	Start(2);
+	world->gameTime44k = 20000;
+	world->AVIOpen("capture/", "fade");
+	world->FadeSoundClasses(1, -10.0f, 1.0f);
+	EXPECT_EQ(world->classFades[1].fadeStart44kHz, 16384 + 8192);
+	EXPECT_EQ(world->classFades[1].fadeEnd44kHz, 16384 + 8192 + 44000);
+	world->AVIClose();
+}
+
 TEST_F(SoundCaptureTest, ThreeBlocksHoldTheTonePlayed) {
 	Start(2);
 	world->PlaceListener(axVec3(), axMat3(), 1, 0, "");
