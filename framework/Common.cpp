@@ -468,6 +468,7 @@ void axCommonLocal::Shutdown() {
 
 	ClearWarnings("Vorn3 1.5.6 Vitreo AmigaOS4 shutdown");
 	errors.Clear();
+	languageDict.Clear();
 	axLib::Shutdown();
 	Sys_ShutdownThreads();
 	Sys_StopSDL();

@@ -187,8 +187,10 @@ bool axDeclLocal::ReplaceSourceFileText() {
 		return false;
 	}
 	const int written = file->Write(buffer.data(), newFileSize);
-	fs->CloseFile(file);
-	if (written != newFileSize) {
+	// The file is replaced only by a whole close; until then the old file,
+	// and the record's view of it, stand.
+	const bool closed = fs->CloseFile(file);
+	if (written != newFileSize || !closed) {
 		axLib::common->Warning("Couldn't open %s for writing.", fileName);
 		return false;
 	}

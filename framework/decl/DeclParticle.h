@@ -54,6 +54,10 @@ public:
 	axParticleStage();
 	virtual ~axParticleStage() = default;
 
+	// An aimed particle draws at most this many quads: a trail count from the
+	// text beyond it is taken as the largest.
+	static constexpr int MAX_TRAIL_QUADS = 1024;
+
 	// Quads drawn for each particle.
 	virtual int QuadsPerParticle() const;
 	// Writes the particle's vertices; returns how many (0 when it is invisible).
@@ -64,6 +68,7 @@ public:
 	void ShadeVertices(particleEval_t *g, axDrawVert *verts) const;
 	void MapTexCoords(particleEval_t *g, axDrawVert *verts) const;
 	int BuildQuads(particleEval_t *g, const axVec3 &origin, axDrawVert *verts) const;
+	int TrailQuads() const;
 
 	const char *CustomPathName() const;
 	const char *CustomPathDescription() const;

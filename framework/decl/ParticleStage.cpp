@@ -47,10 +47,18 @@ float axParticleParm::Integrate(float frac) const {
 	return frac * (from + 0.5f * frac * (to - from));
 }
 
+// The trail of an aimed particle in quads after the first: the count the
+// text gives, truncated, held between -1 (no quad at all) and what a
+// particle may draw, so that no count from a file sizes a huge buffer.
+int axParticleStage::TrailQuads() const {
+	const int trails = axMath::TruncateToInt(orientationParms[0]);
+	return trails < -1 ? -1 : trails > MAX_TRAIL_QUADS - 1 ? MAX_TRAIL_QUADS - 1 : trails;
+}
+
 int axParticleStage::QuadsPerParticle() const {
 	int count = 1;
 	if (orientation == POR_AIMED) {
-		count = static_cast<int>(orientationParms[0]) + 1;
+		count = TrailQuads() + 1;
 	}
 	if (animationFrames >= 2) {
 		count *= 2;
@@ -215,7 +223,7 @@ void axParticleStage::MapTexCoords(particleEval_t *g, axDrawVert *verts) const {
 
 int axParticleStage::BuildQuads(particleEval_t *g, const axVec3 &origin, axDrawVert *verts) const {
 	if (orientation == POR_AIMED) {
-		const int trails = static_cast<int>(orientationParms[0]);
+		const int trails = TrailQuads();
 		const float trailTime = orientationParms[1] != 0.0f ? orientationParms[1] : 0.5f;
 		const float height = 1.0f / static_cast<float>(trails + 1);
 		const float width = size.ValueAt(g->frac);

@@ -117,10 +117,16 @@ int axFileSystemLocal::ValidateDownloadPak(int checksum, char path[MAX_OSPATH]) 
 	}
 	const axCVar *const roots[] = { &fs_savepath, &fs_devpath, &fs_basepath, &fs_cdpath };
 	for (const axCVar *root : roots) {
-		const char *base = root->GetString();
-		const int length = static_cast<int>(std::strlen(base));
-		if (length && pak->pakFilename.Length() > length &&
-			axStr::CompareNoCaseN(base, pak->pakFilename.Text(), length) == 0) {
+		// A root matches as whole directories only: one written with a
+		// trailing separator, or one whose name begins another root's,
+		// still gives the path from the game directory on.
+		axStr base = root->GetString();
+		base.StripTrailing('/');
+		base.StripTrailing('\\');
+		const int length = base.Length();
+		if (length && pak->pakFilename.Length() > length + 1 &&
+			axStr::CompareNoCaseN(base.Text(), pak->pakFilename.Text(), length) == 0 &&
+			(pak->pakFilename[length] == '/' || pak->pakFilename[length] == '\\')) {
 			axStr::Copynz(path, pak->pakFilename.Text() + length + 1, MAX_OSPATH);
 			return pak->length;
 		}

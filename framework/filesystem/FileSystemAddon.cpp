@@ -30,11 +30,15 @@ bool ParseChecksum(const char *text, int &checksum) {
 	return true;
 }
 
+// Says where in the manifest a fault was found.
+void Said(const axLexer &src, const char *text) {
+	common->Printf("file %s, line %d: %s\n", src.GetFileName(), src.GetLineNum(), text);
+}
+
 // A manifest refused says where and why: the lexer's own reason when it
 // stopped, else the one given.
 addonManifest_t *Refused(const axLexer &src, addonManifest_t *manifest, const char *reason) {
-	common->Printf("file %s, line %d: %s\n", src.GetFileName(), src.GetLineNum(),
-		src.HadError() ? src.GetLastError() : reason);
+	Said(src, src.HadError() ? src.GetLastError() : reason);
 	delete manifest;
 	return nullptr;
 }
@@ -91,6 +95,10 @@ addonManifest_t *axFileSystemLocal::ParseAddonDef(const char *text, int length, 
 			const axStr key = token;
 			if (!src.ReadToken(&token)) {
 				return Refused(src, manifest, "Unexpected end of file");
+			}
+			// A repeated key keeps its last value.
+			if (dict->FindKey(key.Text())) {
+				Said(src, axStr::FormatRotating("'%s' already defined", key.Text()));
 			}
 			dict->Set(key.Text(), token.Text());
 		}

@@ -86,6 +86,18 @@ bool IsExemptMember(const axStr &name) {
 	return false;
 }
 
+// A pak is on a pure list once: a server's list that names it again (a
+// broken or hostile server) could never be met, and a restart to meet it
+// would fail and end the program, so the later mentions are passed over.
+bool NamedBefore(const int pureChecksums[], int index) {
+	for (int i = 0; i < index; i++) {
+		if (pureChecksums[i] == pureChecksums[index]) {
+			return true;
+		}
+	}
+	return false;
+}
+
 // A pak whose file name begins with "pak" always counts for the list.
 int StatusByFileName(const axStr &pakFilename) {
 	axStr fileName = pakFilename;
@@ -175,6 +187,9 @@ fsPureResult_t axFileSystemLocal::SetPureServerChecksums(const int pureChecksums
 	bool mayInsert = true;
 	for (int c = 0; pureChecksums[c]; c++) {
 		const uint32_t checksum = static_cast<uint32_t>(pureChecksums[c]);
+		if (NamedBefore(pureChecksums, c)) {
+			continue;
+		}
 		if (i < serverPaks.Num() && serverPaks[i]->checksum == checksum) {
 			i++;
 			mayInsert = false;
@@ -257,6 +272,9 @@ void axFileSystemLocal::GetPureServerChecksums(int checksums[]) {
 void axFileSystemLocal::SetRestartChecksums(const int pureChecksums[]) {
 	restartChecksums.Clear();
 	for (int c = 0; pureChecksums[c]; c++) {
+		if (NamedBefore(pureChecksums, c)) {
+			continue;
+		}
 		pakArchive_t *pak = FindPakByChecksum(static_cast<uint32_t>(pureChecksums[c]), true);
 		if (!pak) {
 			common->FatalError("SetRestartChecksums failed: no pak for checksum 0x%x\n", pureChecksums[c]);

@@ -171,6 +171,11 @@ void *axHeap::RetryAfterDefrag(size_t systemBytes, int printed, int reported) {
 }
 
 void *axHeap::AllocateAligned(int bytes) {
+	// The system size of a negative request would wrap to a block smaller
+	// than the alignment needs: no block can serve it.
+	if (bytes < 0) {
+		axLib::common->FatalError("malloc failure for %i", bytes);
+	}
 	const size_t systemBytes = static_cast<size_t>(bytes) + 16 + sizeof(void *);
 	void *block = SystemAlloc(systemBytes);
 	if (!block) {

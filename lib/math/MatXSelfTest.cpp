@@ -296,7 +296,6 @@ void TestSVD(const axMatX &A) {
 // The Cholesky and LDLT checks share their shape.
 struct axSymmetricFamily {
 	Family family;
-	const char *factorFailed;
 	const char *rankOneFailed;
 	const char *rowColumnFailed;
 	const char *incrementFailed;
@@ -370,10 +369,9 @@ void TestCholesky(const axMatX &A, const axVecX &s0, const axMatX &A7, const axV
 		changes[r].Random(seeds[r]);
 		changes[r] *= 0.1f;
 	}
-	const axSymmetricFamily family = { Family::Cholesky, "axMatX::Cholesky_Factor failed",
-		"axMatX::Cholesky_UpdateRankOne failed", "axMatX::Cholesky_UpdateRowColumn failed",
-		"axMatX::Cholesky_UpdateIncrement failed", "axMatX::Cholesky_UpdateDecrement failed",
-		"axMatX::Cholesky_Inverse failed" };
+	const axSymmetricFamily family = { Family::Cholesky, "axMatX::Cholesky_UpdateRankOne failed",
+		"axMatX::Cholesky_UpdateRowColumn failed", "axMatX::Cholesky_UpdateIncrement failed",
+		"axMatX::Cholesky_UpdateDecrement failed", "axMatX::Cholesky_Inverse failed" };
 	TestSymmetricUpdates(family, A, s0, A7, b, changes);
 }
 
@@ -389,8 +387,8 @@ void TestLDLT(const axMatX &A, const axVecX &s0, const axMatX &A7, const axVecX 
 	Check(A.Compare(M2, 1e-4f), "axMatX::LDLT_Factor failed");
 
 	const axVecX changes[SIZE] = { s0, s0, s0, s0, s0, s0 };
-	const axSymmetricFamily family = { Family::LDLT, "axMatX::LDLT_Factor failed",
-		"axMatX::LDLT_UpdateRankOne failed", "axMatX::LDLT_UpdateRowColumn failed",
+	const axSymmetricFamily family = { Family::LDLT, "axMatX::LDLT_UpdateRankOne failed",
+		"axMatX::LDLT_UpdateRowColumn failed",
 		"axMatX::LDLT_UpdateIncrement failed", "axMatX::LDLT_UpdateDecrement failed", "axMatX::LDLT_Inverse failed" };
 	TestSymmetricUpdates(family, A, s0, A7, b, changes);
 }

@@ -236,6 +236,8 @@ private:
 	void PushInteger(int value, bool valuesValid);
 	void PushFloat(double value, bool valuesValid);
 	void PushNumber(const char *text, int subtype, bool valuesValid, uint32_t intValue, double floatValue, bool negative);
+	// Puts a "-" in front of the tokens to be read, for a negative value pushed as its magnitude.
+	void PushMinusSign();
 
 	// Expressions.
 	int CollectName(const axToken &token, bool &takeNextName, axTokenChain &copies, bool warnUndefined);

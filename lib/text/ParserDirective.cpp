@@ -325,11 +325,17 @@ void axParser::PushNumber(const char *text, int subtype, bool valuesValid, uint3
 	}
 	UnreadSourceToken(&token);
 	if (negative) {
-		token = "-";
-		token.type = TOKEN_PUNCTUATION;
-		token.subtype = P_SUB;
-		UnreadSourceToken(&token);
+		PushMinusSign();
 	}
+}
+
+void axParser::PushMinusSign() {
+	axToken token;
+	token = "-";
+	token.type = TOKEN_PUNCTUATION;
+	token.subtype = P_SUB;
+	token.line = sourceStack->GetLineNum();
+	UnreadSourceToken(&token);
 }
 
 int axParser::EvalDirective() {

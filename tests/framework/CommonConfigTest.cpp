@@ -123,3 +123,19 @@ TEST_F(CommonConfigTest, ASettingsFileTooLongToExecuteIsNotWritten) {
 	EXPECT_EQ(Captured([] { commonLocal.WriteConfigToFile("vorn3.cfg"); }), "");
 	EXPECT_EQ(Written("vorn3.cfg").rfind("unbindall\r\n", 0), 0u);
 }
+
+// Run in a child: the shutdown takes down the services the other tests use.
+TEST_F(CommonConfigTest, ShutdownEmptiesTheLanguageDictionary) {
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+		{
+			axLangDict *dict = const_cast<axLangDict *>(commonLocal.GetLanguageDict());
+			dict->AddString("a text of the game");
+			const bool filled = dict->GetNumKeyVals() == 1;
+			commonLocal.Shutdown();
+			const bool emptied = dict->GetNumKeyVals() == 0;
+			RemoveTree(dir);
+			std::_Exit(filled && emptied ? 0 : 2);
+		},
+		testing::ExitedWithCode(0), "");
+}

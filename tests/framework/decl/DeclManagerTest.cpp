@@ -230,6 +230,17 @@ TEST_F(DeclManager, ReplacingTheFirstOfThreeKeepsTheOtherTwo) {
 	EXPECT_EQ(files.files["def/three.def"].bytes, "changed behind our back");
 }
 
+// A write-back whose close fails (a full disk) left the old file: it is no success.
+TEST_F(DeclManager, AWriteBackWhoseCloseFailsIsNoSuccess) {
+	files.AddFile("def/one.def", "entityDef one {\n\t\"a\" \"1\"\n}\n");
+	StartDecls();
+	axDecl *one = const_cast<axDecl *>(declManager->FindType(DECL_ENTITYDEF, "one"));
+	one->SetText("entityDef one {\n\t\"a\" \"2\"\n}");
+	files.failCloses = true;
+	EXPECT_FALSE(one->ReplaceSourceFileText());
+	files.failCloses = false;
+}
+
 TEST_F(DeclManager, ImplicitDeclarationsCannotBeSaved) {
 	StartDecls();
 	axDecl *decl = const_cast<axDecl *>(declManager->FindType(DECL_ENTITYDEF, "nowhere"));

@@ -1,7 +1,9 @@
 // Particle stages: random draws, fading, animation, trails and paths.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "framework/decl/DeclParticle.h"
 #include "framework/decl/DeclTable.h"
@@ -102,6 +104,26 @@ TEST_F(ParticleStage, AimedTrailsStepTheirTexture) {
 		EXPECT_FLOAT_EQ(verts[4 * q + 2].st.y, 0.25f * (q + 1));
 	}
 	EXPECT_FLOAT_EQ(g.age, 0.75f);
+}
+
+// A trail count from the text that no int holds, or below -1, is held to
+// what a particle may draw; the quads written are the quads counted.
+TEST_F(ParticleStage, AimedTrailCountsFromTheTextAreHeldToTheirBounds) {
+	const struct {
+		float trails;
+		int quads;
+	} cases[] = {{3.0f, 4}, {-0.5f, 1}, {-1.0f, 0}, {-5.0f, 0}, {-1e10f, 0}, {std::nanf(""), 1},
+		{1e10f, axParticleStage::MAX_TRAIL_QUADS}, {3e9f, axParticleStage::MAX_TRAIL_QUADS}};
+	stage.orientation = POR_AIMED;
+	stage.fadeOut = 0.0f;
+	for (const auto &c : cases) {
+		stage.orientationParms[0] = c.trails;
+		EXPECT_EQ(stage.QuadsPerParticle(), c.quads) << c.trails;
+		std::vector<axDrawVert> quads(4 * axParticleStage::MAX_TRAIL_QUADS);
+		g.frac = 0.5f;
+		g.age = 0.75f;
+		EXPECT_EQ(stage.BuildParticle(&g, quads.data()), 4 * c.quads) << c.trails;
+	}
 }
 
 TEST_F(ParticleStage, TablesCannotBeIntegrated) {

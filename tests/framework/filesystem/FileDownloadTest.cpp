@@ -353,4 +353,23 @@ TEST_F(ValidateDownloadPakTest, OffersOnlyPaksOfTheSearchChainNotNamedPak) {
 	EXPECT_EQ(fileSystem->ValidateDownloadPak(0x1234567, buffer), 0);
 }
 
+// The base path written with a trailing separator, and a save path whose
+// name the base path's begins with.
+class ValidateDownloadPakRootsTest : public ValidateDownloadPakTest {
+protected:
+	void Prepare() override {
+		ValidateDownloadPakTest::Prepare();
+		cvarSystem->SetCVarString("fs_savepath", Path("bas").c_str());
+		cvarSystem->SetCVarString("fs_basepath", Path("base/").c_str());
+	}
+};
+
+TEST_F(ValidateDownloadPakRootsTest, ThePathBeginsAtTheGameDirectory) {
+	std::string path;
+	const pakArchive_t *maps = Find(fileSystemLocal.searchPaths, "zmaps.pk4");
+	ASSERT_NE(maps, nullptr);
+	EXPECT_EQ(Validate(maps, path), maps->length);
+	EXPECT_EQ(path, "base/zmaps.pk4");
+}
+
 }

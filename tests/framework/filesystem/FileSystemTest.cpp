@@ -582,6 +582,9 @@ TEST_F(FileSystemTest, PureListsFollowTheExemptionsAndTheServersOrder) {
 		{{pak1, pak0, 0}, PURE_SET_RESTART, {0}},
 		{{pak0, pak1, extra, 0}, PURE_SET_RESTART, {0}},
 		{{pak1, 0x1234, 0}, PURE_SET_MISSING, {0x1234, 0}},
+		// A pak named again counts once.
+		{{pak1, pak1, pak0, extra, pak0, 0}, PURE_SET_OK, {0}},
+		{{pak1, 0x1234, 0x1234, 0}, PURE_SET_MISSING, {0x1234, 0}},
 	};
 	for (const auto &c : cases) {
 		fileSystem->ClearPureChecksums();
@@ -622,6 +625,22 @@ TEST_F(FileSystemTest, APureRestartReordersThePaksAsTheServerLists) {
 	int list[MAX_PURE_PAKS];
 	fileSystem->GetPureServerChecksums(list);
 	EXPECT_EQ((std::vector<int>{pak0, pak1, 0}), std::vector<int>(list, list + 3));
+}
+
+TEST_F(FileSystemTest, APureRestartCountsAPakNamedTwiceOnce) {
+	WriteZip(Base("pak000.pk4"), {{"a.txt", "zero"}});
+	WriteZip(Base("pak001.pk4"), {{"a.txt", "one"}});
+	Start();
+	const int pak0 = static_cast<int>(Pak(Base("pak000.pk4"))->checksum);
+	const int pak1 = static_cast<int>(Pak(Base("pak001.pk4"))->checksum);
+	const int twice[] = {pak0, pak0, pak1, 0};
+	fileSystem->SetRestartChecksums(twice);
+	Captured([] { fileSystem->Restart(); });
+	int list[MAX_PURE_PAKS];
+	fileSystem->GetPureServerChecksums(list);
+	EXPECT_EQ((std::vector<int>{pak0, pak1, 0}), std::vector<int>(list, list + 3));
+	int missing[8];
+	EXPECT_EQ(PURE_SET_OK, fileSystem->SetPureServerChecksums(twice, missing));
 }
 
 TEST_F(FileSystemTest, AddonPaksWaitOnTheirOwnChainUntilAskedFor) {
@@ -750,6 +769,7 @@ TEST_F(FileSystemTest, AddonManifestsParseOrAreLostWhole) {
 		bool parses;
 		int dependencies;
 		int maps;
+		const char *said = nullptr;
 	} cases[] = {
 		{"addonDef { }", true, 0, 0},
 		{"junk addonDef { \"0x1A\" \"1a\" \"0X1A\" }", true, 3, 0},
@@ -764,6 +784,8 @@ TEST_F(FileSystemTest, AddonManifestsParseOrAreLostWhole) {
 		{"addonDef { } mapDef maps/a { \"k\" \"v\"", true, 0, 1},
 		{"addonDef { } mapDef maps/a { \"k\"", false, 0, 0},
 		{"addonDef { } mapDef maps/a { \"k\" \"v\" } x mapDef maps/b { }", true, 0, 2},
+		{"addonDef { } mapDef maps/a { \"k\" \"v\" \"K\" \"w\" }", true, 0, 1,
+			"file p.pk4/addon.conf, line 1: 'K' already defined\n"},
 		// The lexer's own reason.
 		{"addonDef { } mapDef maps/a { \"k\" \"v", false, 0, 0},
 	};
@@ -775,13 +797,20 @@ TEST_F(FileSystemTest, AddonManifestsParseOrAreLostWhole) {
 		});
 		EXPECT_EQ(c.parses, manifest != nullptr);
 		// A refusal says where and why.
-		EXPECT_EQ(!c.parses, printed.rfind("file p.pk4/addon.conf, line 1: ", 0) == 0) << printed;
+		if (c.said) {
+			EXPECT_EQ(c.said, printed);
+		} else {
+			EXPECT_EQ(!c.parses, printed.rfind("file p.pk4/addon.conf, line 1: ", 0) == 0) << printed;
+		}
 		if (manifest) {
 			EXPECT_EQ(c.dependencies, manifest->dependencies.Num());
 			for (int i = 0; i < manifest->dependencies.Num(); i++) {
 				EXPECT_EQ(0x1a, manifest->dependencies[i]);
 			}
 			EXPECT_EQ(c.maps, manifest->mapDicts.Num());
+			if (c.said) {
+				EXPECT_STREQ("w", manifest->mapDicts[0]->GetString("k"));
+			}
 		}
 		delete manifest;
 	}

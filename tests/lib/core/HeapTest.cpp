@@ -277,4 +277,14 @@ TEST(Heap, AlignedAllocationRetriesAfterFreeingTheDefragBlock) {
 	EXPECT_EQ(common->fatalErrors.back(), "malloc failure for 100");
 }
 
+TEST(Heap, ANegativeAlignedRequestIsRefusedNotServedSmall) {
+	axCommonRecording common;
+	axHeap heap;
+	// Any block the system grants would be far smaller than the request's
+	// magnitude; none may be handed out.
+	RefusingAllocator refuse(1024 * 1024);
+	EXPECT_THROW(heap.AllocateAligned(-5), axRecordedFatalError);
+	EXPECT_EQ(common->fatalErrors.back(), "malloc failure for -5");
+}
+
 }
