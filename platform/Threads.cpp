@@ -170,8 +170,8 @@ const char *Sys_GetThreadName(int *index) {
 	return "main";
 }
 
-uint32_t Sys_MainThreadId() {
-	return state.mainThreadId;
+SDL_Thread *Sys_MainThreadHandle() {
+	return nullptr;
 }
 
 bool Sys_IsMainThread() {

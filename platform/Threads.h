@@ -68,8 +68,9 @@ void Sys_DestroyThread(sysThreadInfo_t &info);
 // table position, or -1, goes through index when given.
 const char *Sys_GetThreadName(int *index = nullptr);
 bool Sys_IsMainThread();
-// The identifier of the thread that started the threads.
-uint32_t Sys_MainThreadId();
+// The handle of an engine main thread started apart from the program's
+// first thread: none, as the engine runs on the first thread.
+SDL_Thread *Sys_MainThreadHandle();
 
 uint32_t Sys_Milliseconds();
 void Sys_Sleep(int msec);

@@ -157,7 +157,7 @@ void Session_MultiThread_f(const axCmdArgs &) {
 	const sysThreadInfo_t *info = Sys_RenderThreadInfo();
 	const sysThreadInfo_t *render = info && info->threadHandle ? info : nullptr;
 	common->Printf("[Morrow]: Multi-Thread current is %s.\n", render ? "enabled" : "disabled");
-	common->Printf("             - Main thread handle is %lu.\n", static_cast<unsigned long>(Sys_MainThreadId()));
+	common->Printf("             - Main thread handle is %lu.\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(Sys_MainThreadHandle())));
 	common->Printf("             - Render thread(%s) handle is %lu.\n", render ? render->name : "<NULL>",
 		render ? static_cast<unsigned long>(render->threadId) : 0UL);
 }

@@ -23,6 +23,8 @@ struct axBlockPool::node_t {
 	node_t *left;
 	node_t *right;
 	uint32_t priority;
+	// When the block was freed: among blocks of one size the latest comes first.
+	uint64_t freed;
 };
 
 // Base blocks are chained through their first bytes, ahead of the first header.
@@ -103,16 +105,17 @@ axBlockPool::node_t *axBlockPool::NewNode() {
 	return node;
 }
 
-// Orders by size, then by address, so equal sizes stay distinct keys.
-static inline bool Before(const void *a, int aSize, const void *b, int bSize) {
-	return aSize < bSize || (aSize == bSize && a < b);
+// Orders by size, then the latest freed first, so a block just given back
+// is the one reused and equal sizes stay distinct keys.
+bool axBlockPool::Before(const node_t *a, const node_t *b) {
+	return a->block->size < b->block->size || (a->block->size == b->block->size && a->freed > b->freed);
 }
 
 axBlockPool::node_t *axBlockPool::InsertNode(node_t *at, node_t *node) {
 	if (!at) {
 		return node;
 	}
-	if (Before(node->block, node->block->size, at->block, at->block->size)) {
+	if (Before(node, at)) {
 		at->left = InsertNode(at->left, node);
 		if (at->left->priority > at->priority) {
 			node_t *pivot = at->left;
@@ -156,6 +159,7 @@ void axBlockPool::InsertFree(header_t *block) {
 	seed ^= seed >> 17;
 	seed ^= seed << 5;
 	node->priority = seed;
+	node->freed = ++numInserted;
 	block->node = node;
 	root = InsertNode(root, node);
 	numFreeBlocks++;
@@ -167,7 +171,7 @@ void axBlockPool::RemoveFree(header_t *block) {
 	node_t **link = &root;
 	while (*link != node) {
 		node_t *at = *link;
-		link = Before(block, block->size, at->block, at->block->size) ? &at->left : &at->right;
+		link = Before(node, at) ? &at->left : &at->right;
 	}
 	*link = Merge(node->left, node->right);
 	block->node = nullptr;

@@ -62,6 +62,7 @@ private:
 	header_t *NextOf(header_t *block) const;
 	static bool SpansBaseBlock(const baseBlock_t *base);
 
+	static bool Before(const node_t *a, const node_t *b);
 	static node_t *Merge(node_t *a, node_t *b);
 	node_t *InsertNode(node_t *root, node_t *node);
 
@@ -72,6 +73,8 @@ private:
 	void *nodeBlocks = nullptr;
 	baseBlock_t *baseBlocks = nullptr;
 	uint32_t seed = 0x9e3779b9u;
+	// Free blocks ever put in the tree: the order in which they were freed.
+	uint64_t numInserted = 0;
 	int numAllocs = 0;
 	int numFrees = 0;
 	int numUsedBlocks = 0;

@@ -1,6 +1,7 @@
 // Image files read by extension into RGBA, cube faces, and TGA writes.
 #include "renderer/image/ImageFiles.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/CVarSystem.h"
@@ -121,6 +122,9 @@ void R_LoadImageFile(const char *cname, uint8_t **pic, int *width, int *height, 
 					scaledHeight >>= 1;
 				}
 			}
+			// The size given back must be the one the resampled pixels have.
+			scaledWidth = std::min(scaledWidth, RESAMPLE_MAX_SIZE);
+			scaledHeight = std::min(scaledHeight, RESAMPLE_MAX_SIZE);
 			uint8_t *resampled = R_ResampleTexture(*pic, w, h, scaledWidth, scaledHeight);
 			R_StaticFree(*pic);
 			*pic = resampled;
@@ -169,7 +173,9 @@ bool R_LoadCubeFaces(const char *baseName, int cubeLayout, uint8_t *pics[6], int
 		int width = 0;
 		int height = 0;
 		int32_t thisTime = -1;
-		R_LoadImageFile(fullName.Text(), pics ? &pics[face] : nullptr, &width, &height, &thisTime, false);
+		// Rounded to powers of two as an image program's file is; a face
+		// name is never a program, and its missing-file time stops the loop.
+		R_LoadImageFile(fullName.Text(), pics ? &pics[face] : nullptr, &width, &height, &thisTime, true);
 		if (thisTime == -1) {
 			break;
 		}

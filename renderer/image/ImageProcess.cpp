@@ -94,14 +94,14 @@ uint8_t *R_MipMap3D(const uint8_t *in, int width, int height, int depth, bool pr
 }
 
 uint8_t *R_ResampleTexture(const uint8_t *in, int inWidth, int inHeight, int outWidth, int outHeight) {
-	if (outWidth > 4096) {
-		outWidth = 4096;
+	if (outWidth > RESAMPLE_MAX_SIZE) {
+		outWidth = RESAMPLE_MAX_SIZE;
 	}
-	if (outHeight > 4096) {
-		outHeight = 4096;
+	if (outHeight > RESAMPLE_MAX_SIZE) {
+		outHeight = RESAMPLE_MAX_SIZE;
 	}
-	int p1[4096];
-	int p2[4096];
+	int p1[RESAMPLE_MAX_SIZE];
+	int p2[RESAMPLE_MAX_SIZE];
 	const uint32_t step = static_cast<uint32_t>(static_cast<uint64_t>(inWidth) * 65536 / outWidth);
 	uint32_t frac = step >> 2;
 	for (int i = 0; i < outWidth; i++, frac += step) {

@@ -9,6 +9,8 @@
 
 uint8_t *R_MipMap(const uint8_t *in, int width, int height, bool preserveBorder);
 uint8_t *R_MipMap3D(const uint8_t *in, int width, int height, int depth, bool preserveBorder);
+// The widest and tallest output R_ResampleTexture makes; larger asks are cut to it.
+constexpr int RESAMPLE_MAX_SIZE = 4096;
 uint8_t *R_ResampleTexture(const uint8_t *in, int inWidth, int inHeight, int outWidth, int outHeight);
 uint8_t *R_PointSampleResize(const uint8_t *in, int inWidth, int inHeight, int outWidth, int outHeight);
 

@@ -89,7 +89,6 @@ public:
 	megaTextureHeader_t header = {};
 
 private:
-	static void BuildMegaMipLevels(const megaTextureHeader_t &header, const char *fileName, axFile *output);
 	static void WriteMegaPreview(const char *fileName);
 };
 

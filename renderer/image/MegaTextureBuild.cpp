@@ -1,5 +1,7 @@
 // "MakeMegaTexture": a TGA picture cut into 128 x 128 tiles band by band,
-// then every mip level of the tiles, then a preview picture.
+// each mip level of the tiles made as the level above it is written, then a
+// preview picture.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -181,6 +183,86 @@ bool ReadTile(axFile *file, int64_t tile, uint8_t *data) {
 		file->Read(data, MEGA_TILE_BYTES) == MEGA_TILE_BYTES;
 }
 
+// Tile number tile of the file, at its place.
+void WriteTile(axFile *file, int64_t tile, const uint8_t *data) {
+	file->Seek(static_cast<long>(tile * MEGA_TILE_BYTES), FS_FROM_START);
+	file->Write(data, MEGA_TILE_BYTES);
+}
+
+// The mip levels of the tiles, made as the level above them is written: the
+// output is written aside until it closes and cannot be read back, so each
+// level keeps the row of tiles it is filling, writes a finished row at its
+// place in the file and hands its tiles down to the next level. Tiles past
+// the last column or row of a level count as zero.
+class axMegaMipLevels {
+public:
+	axMegaMipLevels(const megaTextureHeader_t &header, axFile *output) : output(output) {
+		int64_t firstTile = 1;
+		int columns = header.tilesWide;
+		int rows = header.tilesHigh;
+		levels.push_back({firstTile, columns, rows, {}, 0});
+		while (columns > 1 || rows > 1) {
+			firstTile += static_cast<int64_t>(columns) * rows;
+			columns = (columns + 1) / 2 > 0 ? (columns + 1) / 2 : 1;
+			rows = (rows + 1) / 2 > 0 ? (rows + 1) / 2 : 1;
+			levels.push_back({firstTile, columns, rows,
+				std::vector<uint8_t>(static_cast<size_t>(columns) * MEGA_TILE_BYTES, 0), 0});
+		}
+	}
+
+	// Level 0's tile (x, y) has been written; its tiles come row by row.
+	void AddTile(int x, int y, const uint8_t *tile) { Reduce(0, x, y, tile); }
+
+	// Writes the rows that no tile of the level above reached.
+	void Finish() {
+		for (size_t k = 1; k < levels.size(); k++) {
+			while (levels[k].rowsWritten < levels[k].rows) {
+				WriteRow(k);
+			}
+		}
+	}
+
+private:
+	struct level_t {
+		int64_t firstTile;
+		int columns;
+		int rows;
+		std::vector<uint8_t> pending;
+		int rowsWritten;
+	};
+
+	void Reduce(size_t k, int x, int y, const uint8_t *tile) {
+		if (k + 1 >= levels.size()) {
+			return;
+		}
+		uint8_t *quadrants = levels[k + 1].pending.data() + static_cast<size_t>(x / 2) * MEGA_TILE_BYTES;
+		ReduceIntoQuadrant(tile, quadrants, x & 1, y & 1);
+		if (x == levels[k].columns - 1 && ((y & 1) || y == levels[k].rows - 1)) {
+			WriteRow(k + 1);
+		}
+	}
+
+	void WriteRow(size_t k) {
+		level_t &level = levels[k];
+		const int y = level.rowsWritten;
+		if (y == 0) {
+			axLib::common->Printf("generating %i x %i block mip level\n", level.columns, level.rows);
+		}
+		axLib::common->Printf("row %i\n", y);
+		session->UpdateScreen(true);
+		for (int x = 0; x < level.columns; x++) {
+			const uint8_t *tile = level.pending.data() + static_cast<size_t>(x) * MEGA_TILE_BYTES;
+			WriteTile(output, level.firstTile + static_cast<int64_t>(y) * level.columns + x, tile);
+			Reduce(k, x, y, tile);
+		}
+		level.rowsWritten++;
+		std::fill(level.pending.begin(), level.pending.end(), 0);
+	}
+
+	axFile *output;
+	std::vector<level_t> levels;
+};
+
 } // namespace
 
 void axMegaTexture::MakeMegaTexture_f(const axCmdArgs &args) {
@@ -245,6 +327,18 @@ void axMegaTexture::MakeMegaTexture_f(const axCmdArgs &args) {
 	outName.SetFileExtension(".mega");
 	common->Printf("Writing %i x %i size %i tiles to %s.\n", header.tilesWide, header.tilesHigh, MEGA_TILE_SIZE,
 		outName.Text());
+	held.band = static_cast<uint8_t *>(R_StaticAlloc(tga.width * MEGA_TILE_SIZE * 4));
+	// The rows are read once before the output is opened: a picture refused
+	// partway must leave the tile file made before as it was, and an output
+	// closed by the refusal would take its place.
+	const int pixelStart = source->Tell();
+	{
+		axMegaSourceReader check(source, tga, name.Text());
+		for (int y = 0; y < header.tilesHigh * MEGA_TILE_SIZE; y++) {
+			check.ReadRow(held.band);
+		}
+	}
+	source->Seek(pixelStart, FS_FROM_START);
 	axFile *output = axLib::fileSystem->OpenFileWrite(outName.Text());
 	if (!output) {
 		common->Printf("Couldn't open %s\n", outName.Text());
@@ -252,10 +346,10 @@ void axMegaTexture::MakeMegaTexture_f(const axCmdArgs &args) {
 	}
 	held.output = output;
 	output->Write(&header, sizeof(header));
-	output->Seek(MEGA_TILE_BYTES, FS_FROM_START);
 
-	held.band = static_cast<uint8_t *>(R_StaticAlloc(tga.width * MEGA_TILE_SIZE * 4));
 	axMegaSourceReader reader(source, tga, name.Text());
+	axMegaMipLevels mipLevels(header, output);
+	std::vector<uint8_t> tile(MEGA_TILE_BYTES);
 	const int rowBytes = tga.width * 4;
 	for (int row = 0; row < header.tilesHigh; row++) {
 		common->Printf("%i blockRowsRemaining\n", header.tilesHigh - 1 - row);
@@ -265,68 +359,21 @@ void axMegaTexture::MakeMegaTexture_f(const axCmdArgs &args) {
 		}
 		for (int x = 0; x < header.tilesWide; x++) {
 			for (int y = 0; y < MEGA_TILE_SIZE; y++) {
-				output->Write(held.band + y * rowBytes + x * MEGA_TILE_SIZE * 4, MEGA_TILE_SIZE * 4);
+				memcpy(&tile[y * MEGA_TILE_SIZE * 4], held.band + y * rowBytes + x * MEGA_TILE_SIZE * 4,
+					MEGA_TILE_SIZE * 4);
 			}
+			WriteTile(output, 1 + static_cast<int64_t>(row) * header.tilesWide + x, tile.data());
+			mipLevels.AddTile(x, row, tile.data());
 		}
 	}
 	R_StaticFree(held.band);
 	held.band = nullptr;
-
-	BuildMegaMipLevels(header, outName.Text(), output);
+	mipLevels.Finish();
 	axLib::fileSystem->CloseFile(output);
 	held.output = nullptr;
 	axLib::fileSystem->CloseFile(source);
 	held.source = nullptr;
 	WriteMegaPreview(outName.Text());
-}
-
-void axMegaTexture::BuildMegaMipLevels(const megaTextureHeader_t &header, const char *fileName, axFile *output) {
-	axAlloca16Holder oldHolder;
-	axAlloca16Holder newHolder;
-	uint8_t *oldBlock = static_cast<uint8_t *>(AOS4_Alloca16(MEGA_TILE_BYTES, oldHolder));
-	uint8_t *newBlock = static_cast<uint8_t *>(AOS4_Alloca16(MEGA_TILE_BYTES, newHolder));
-
-	int64_t firstTile = 1;
-	int columns = header.tilesWide;
-	int rows = header.tilesHigh;
-	while (columns > 1 || rows > 1) {
-		// Each level reads what the last one wrote, so the reader opens anew.
-		output->Flush();
-		axFile *input = axLib::fileSystem->OpenFileRead(fileName);
-		if (!input) {
-			axLib::common->Error("BuildMegaMipLevels: couldn't reopen %s", fileName);
-		}
-		const int newColumns = (columns + 1) / 2 > 0 ? (columns + 1) / 2 : 1;
-		const int newRows = (rows + 1) / 2 > 0 ? (rows + 1) / 2 : 1;
-		axLib::common->Printf("generating %i x %i block mip level\n", newColumns, newRows);
-		for (int y = 0; y < newRows; y++) {
-			axLib::common->Printf("row %i\n", y);
-			session->UpdateScreen(true);
-			for (int x = 0; x < newColumns; x++) {
-				for (int dy = 0; dy < 2; dy++) {
-					for (int dx = 0; dx < 2; dx++) {
-						const int sx = 2 * x + dx;
-						const int sy = 2 * y + dy;
-						if (sx >= columns || sy >= rows ||
-							!ReadTile(input, firstTile + static_cast<int64_t>(sy) * columns + sx, oldBlock)) {
-							memset(oldBlock, 0, MEGA_TILE_BYTES);
-						}
-						ReduceIntoQuadrant(oldBlock, newBlock, dx, dy);
-					}
-				}
-				const int64_t at = (firstTile + static_cast<int64_t>(columns) * rows +
-									   static_cast<int64_t>(y) * newColumns + x) *
-					MEGA_TILE_BYTES;
-				output->Seek(static_cast<long>(at), FS_FROM_START);
-				output->Write(newBlock, MEGA_TILE_BYTES);
-			}
-		}
-		axLib::fileSystem->CloseFile(input);
-		firstTile += static_cast<int64_t>(columns) * rows;
-		columns = newColumns;
-		rows = newRows;
-	}
-	output->Flush();
 }
 
 void axMegaTexture::WriteMegaPreview(const char *fileName) {

@@ -221,7 +221,7 @@ void R_ClipSegmentsToPolyhedron(const scissorPolyhedron_t &polyhedron, const sci
 	}
 }
 
-axScreenRect R_ShadowScissorRect(const shadowScissorInput_t &in, scissorSegments_t *segmentsOut) {
+axScreenRect R_ShadowScissorRect(const shadowScissorInput_t &in, shadowScissorParts_t *parts) {
 	const scissorPolyhedron_t lightVolume = R_BoxPolyhedron(in.lightBounds);
 	scissorPolyhedron_t occluder = R_BoxPolyhedron(in.referenceBounds);
 	for (int i = 0; i < occluder.v.num; i++) {
@@ -241,8 +241,10 @@ axScreenRect R_ShadowScissorRect(const shadowScissorInput_t &in, scissorSegments
 	edges.num = 0;
 	AppendEdges(lightVolume, edges);
 	R_ClipSegmentsToPolyhedron(shadow, edges, segments);
-	if (segmentsOut) {
-		*segmentsOut = segments;
+	if (parts) {
+		parts->lightVolume = lightVolume;
+		parts->occluder = occluder;
+		parts->segments = segments;
 	}
 	if (shadow.Overflowed() || edges.overflowed || segments.overflowed) {
 		return in.lightScissor;
@@ -262,6 +264,9 @@ axScreenRect R_ShadowScissorRect(const shadowScissorInput_t &in, scissorSegments
 		empty.x1 = empty.y1 = 32000;
 		empty.x2 = empty.y2 = -32000;
 		return empty;
+	}
+	if (parts) {
+		parts->measured = true;
 	}
 	for (int axis = 0; axis < 2; axis++) {
 		bounds[0][axis] = bounds[0][axis] < -1.0f ? -1.0f : bounds[0][axis];

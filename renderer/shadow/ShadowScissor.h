@@ -91,12 +91,30 @@ struct shadowScissorInput_t {
 	axScreenRect lightScissor;
 };
 
-// The shadow's pixel rectangle cut by the light's scissor. segments, when
-// given, receives the clipped segments the rectangle bounds.
-axScreenRect R_ShadowScissorRect(const shadowScissorInput_t &in, scissorSegments_t *segments = nullptr);
+// What the rectangle is made of, for drawing: the light's box, the entity's
+// placed box, the clipped segments the rectangle bounds, and whether it was
+// measured from them (false when a point behind the eye or a full list gave
+// the light's scissor instead).
+struct shadowScissorParts_t {
+	scissorPolyhedron_t lightVolume;
+	scissorPolyhedron_t occluder;
+	scissorSegments_t segments;
+	bool measured = false;
+};
+
+// The shadow's pixel rectangle cut by the light's scissor; parts, when
+// given, receives what it was made of.
+axScreenRect R_ShadowScissorRect(const shadowScissorInput_t &in, shadowScissorParts_t *parts = nullptr);
 // The same for the entity's shadow from the light in the view; the light
-// has its frustum triangles and its record in the view.
+// has its frustum triangles and its record in the view. With
+// r_useInteractionScissors -2 the light's box is drawn in red, the entity's
+// in blue, the segments in green and a rectangle that is not empty in
+// yellow, through the view's render world.
 axScreenRect R_PolyhedronShadowScissor(const class axRenderLightLocal *light, const class axRenderEntityLocal *entity,
 	const struct viewDef_t *view);
+// Each edge, or each segment (consecutive points), divided by w, as a line
+// in the world; points at infinity (w 0) draw nothing.
+void R_DrawPolyhedronEdges(class axRenderWorld &world, const scissorPolyhedron_t &polyhedron, const axVec4 &color);
+void R_DebugDrawSegmentList(class axRenderWorld &world, const scissorSegments_t &segments, const axVec4 &color);
 
 #endif

@@ -67,6 +67,10 @@ srfTriangles_t *R_CreateShadowVolume(const float modelMatrix[16], srfTriangles_t
 // entries per vertex, w 1 and w 0): no clipping, no vertices of its own.
 srfTriangles_t *R_TurboShadowVolumeShared(const float modelMatrix[16], srfTriangles_t *tri,
 	const axRenderLightLocal *light, interactionCullInfo_t &cullInfo);
+// The same volume with shadow vertexes of its own: a pair, (p, 1) and
+// (p - light, 0), for each silhouette vertex of a casting triangle.
+srfTriangles_t *R_TurboShadowVolumePrivate(const float modelMatrix[16], srfTriangles_t *tri,
+	const axRenderLightLocal *light, interactionCullInfo_t &cullInfo);
 
 // Row-major: projects points from the origin onto the plane.
 void R_ShadowProjectionMatrix(const axVec3 &origin, const axPlane &plane, float m[16]);

@@ -1,14 +1,24 @@
-// The fast shadow volume of a surface sharing its vertexes with the model.
-#include "renderer/shadow/InteractionCull.h"
+// The fast shadow volumes of a surface, extruded to infinity: over the
+// model's shared shadow cache, or with shadow vertexes of their own.
+#include "lib/core/WorkMemory.h"
+#include "lib/simd/Simd.h"
 #include "renderer/RenderCVars.h"
+#include "renderer/RenderLightLocal.h"
+#include "renderer/shadow/InteractionCull.h"
 #include "renderer/shadow/ShadowVolume.h"
 #include "renderer/trisurf/TriSurf.h"
+#include "renderer/view/ViewTransforms.h"
+
+namespace {
 
 // The caps are on no light-frustum plane.
 constexpr int TURBO_CAP_PLANE_BITS = 64;
 
-srfTriangles_t *R_TurboShadowVolumeShared(const float modelMatrix[16], srfTriangles_t *tri,
-	const axRenderLightLocal *light, interactionCullInfo_t &cullInfo) {
+// The facing bytes, with those of triangles wholly outside one light plane
+// set too, so they neither cast nor make silhouettes; the count of the
+// triangles that cast.
+int CastingTriangles(const float modelMatrix[16], srfTriangles_t *tri, const axRenderLightLocal *light,
+	interactionCullInfo_t &cullInfo) {
 	R_CalcInteractionFacing(modelMatrix, tri, light, cullInfo);
 	unsigned char *facing = cullInfo.facing;
 	const int numFaces = tri->numIndexes / 3;
@@ -17,8 +27,6 @@ srfTriangles_t *R_TurboShadowVolumeShared(const float modelMatrix[16], srfTriang
 		R_CalcLightCullBits(modelMatrix, tri, light, cullInfo);
 	}
 	if (r_useShadowProjectedCull.GetBool() && cullInfo.cullBits != LIGHT_CULL_ALL_FRONT) {
-		// Triangles wholly outside one light plane neither cast nor make
-		// silhouettes.
 		const unsigned char *cullBits = cullInfo.cullBits;
 		for (int i = 0; i < numFaces; i++) {
 			if (facing[i]) {
@@ -36,12 +44,15 @@ srfTriangles_t *R_TurboShadowVolumeShared(const float modelMatrix[16], srfTriang
 			numCasting += 1 - facing[i];
 		}
 	}
-	if (numCasting == 0) {
-		return nullptr;
-	}
+	return numCasting;
+}
 
-	srfTriangles_t *shadow = R_AllocStaticTriSurf();
-	shadow->numVerts = tri->numVerts * 2;
+// The silhouette quads, then a front and a rear cap per casting triangle.
+// pairOf gives a vertex's first record (w 1; w 0 follows it); the caps take
+// their corners from capCorners.
+template <class PairOf>
+void TurboIndexes(srfTriangles_t *shadow, const srfTriangles_t *tri, const unsigned char *facing, int numCasting,
+	const int *capCorners, PairOf pairOf) {
 	R_AllocStaticTriSurfIndexes(shadow, (numCasting + tri->numSilEdges) * 6);
 	int32_t *out = shadow->indexes;
 	int count = 0;
@@ -52,8 +63,8 @@ srfTriangles_t *R_TurboShadowVolumeShared(const float modelMatrix[16], srfTriang
 		if (f1 == f2) {
 			continue;
 		}
-		const int a = sil.vert1 * 2;
-		const int b = sil.vert2 * 2;
+		const int a = pairOf(sil.vert1);
+		const int b = pairOf(sil.vert2);
 		out[count++] = a;
 		out[count++] = b ^ f1;
 		out[count++] = b ^ f2;
@@ -70,13 +81,14 @@ srfTriangles_t *R_TurboShadowVolumeShared(const float modelMatrix[16], srfTriang
 	shadow->shadowCapPlaneBits = TURBO_CAP_PLANE_BITS;
 	shadow->bounds.Clear();
 
+	const int numFaces = tri->numIndexes / 3;
 	for (int i = 0; i < numFaces; i++) {
 		if (facing[i]) {
 			continue;
 		}
-		const int a = tri->indexes[i * 3] * 2;
-		const int b = tri->indexes[i * 3 + 1] * 2;
-		const int c = tri->indexes[i * 3 + 2] * 2;
+		const int a = pairOf(capCorners[i * 3]);
+		const int b = pairOf(capCorners[i * 3 + 1]);
+		const int c = pairOf(capCorners[i * 3 + 2]);
 		out[count++] = c;
 		out[count++] = b;
 		out[count++] = a;
@@ -84,5 +96,52 @@ srfTriangles_t *R_TurboShadowVolumeShared(const float modelMatrix[16], srfTriang
 		out[count++] = b + 1;
 		out[count++] = c + 1;
 	}
+}
+
+}
+
+srfTriangles_t *R_TurboShadowVolumeShared(const float modelMatrix[16], srfTriangles_t *tri,
+	const axRenderLightLocal *light, interactionCullInfo_t &cullInfo) {
+	const int numCasting = CastingTriangles(modelMatrix, tri, light, cullInfo);
+	if (numCasting == 0) {
+		return nullptr;
+	}
+	srfTriangles_t *shadow = R_AllocStaticTriSurf();
+	shadow->numVerts = tri->numVerts * 2;
+	TurboIndexes(shadow, tri, cullInfo.facing, numCasting, tri->indexes, [](int v) { return v * 2; });
+	return shadow;
+}
+
+srfTriangles_t *R_TurboShadowVolumePrivate(const float modelMatrix[16], srfTriangles_t *tri,
+	const axRenderLightLocal *light, interactionCullInfo_t &cullInfo) {
+	if (!tri->silIndexes) {
+		return nullptr;
+	}
+	const int numCasting = CastingTriangles(modelMatrix, tri, light, cullInfo);
+	if (numCasting == 0) {
+		return nullptr;
+	}
+	const unsigned char *facing = cullInfo.facing;
+	// Only the corners of casting triangles get a pair of records.
+	axWorkScope scope;
+	int *remap = AX_WORK_INTS(scope, tri->numVerts);
+	SIMDProcessor->Memset(remap, -1, tri->numVerts * static_cast<int>(sizeof(int)));
+	const int numFaces = tri->numIndexes / 3;
+	for (int i = 0; i < numFaces; i++) {
+		if (!facing[i]) {
+			remap[tri->silIndexes[i * 3]] = 0;
+			remap[tri->silIndexes[i * 3 + 1]] = 0;
+			remap[tri->silIndexes[i * 3 + 2]] = 0;
+		}
+	}
+	axVec3 localLightOrigin;
+	R_GlobalPointToLocal(modelMatrix, light->globalLightOrigin, localLightOrigin);
+
+	srfTriangles_t *shadow = R_AllocStaticTriSurf();
+	R_AllocStaticTriSurfShadowVerts(shadow, tri->numVerts * 2);
+	shadow->numVerts =
+		SIMDProcessor->CreateShadowCache(shadow->shadowVertexes, remap, localLightOrigin, tri->verts, tri->numVerts);
+	R_ResizeStaticTriSurfShadowVerts(shadow, shadow->numVerts);
+	TurboIndexes(shadow, tri, facing, numCasting, tri->silIndexes, [remap](int v) { return remap[v]; });
 	return shadow;
 }

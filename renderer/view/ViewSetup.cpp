@@ -225,12 +225,7 @@ void R_RenderOneView(viewDef_t *view) {
 
 	const float farDistance = r_useFrustumFarDistance.GetFloat();
 	if (farDistance > 0.0f) {
-		axFrustum &volume = view->frustumVolume;
-		const float scale = farDistance / volume.dFar;
-		volume.dFar = farDistance;
-		volume.invFar = 1.0f / farDistance;
-		volume.dLeft *= scale;
-		volume.dUp *= scale;
+		view->frustumVolume.MoveFarDistance(farDistance);
 	}
 
 	if (view->renderWorld != nullptr) {

@@ -42,6 +42,11 @@ TEST(ThreadsBeforeInit, EveryThreadCountsAsMain) {
 	EXPECT_TRUE(Sys_IsMainThread());
 }
 
+TEST_F(ThreadsTest, TheEngineRunsOnTheFirstThreadSoNoMainThreadHandleIsKept) {
+	EXPECT_TRUE(Sys_IsMainThread());
+	EXPECT_EQ(Sys_MainThreadHandle(), nullptr);
+}
+
 TEST_F(ThreadsTest, ATriggerBeforeTheWaitIsKeptButOnlyOnce) {
 	Sys_TriggerEvent(2);
 	Sys_TriggerEvent(2);

@@ -343,7 +343,7 @@ TEST_F(SessionTest, SkipHitEffectSwitchesTheHitEffectsOffUnlessItsArgumentIsZero
 
 TEST_F(SessionTest, MultiThreadStateWithoutARenderThreadNamesNone) {
 	const std::string printed = Run("r_multithead");
-	EXPECT_EQ(printed.rfind("[Morrow]: Multi-Thread current is disabled.\n             - Main thread handle is ", 0), 0u)
+	EXPECT_EQ(printed.rfind("[Morrow]: Multi-Thread current is disabled.\n             - Main thread handle is 0.\n", 0), 0u)
 		<< printed;
 	EXPECT_NE(printed.find("\n             - Render thread(<NULL>) handle is 0.\n"), std::string::npos) << printed;
 }

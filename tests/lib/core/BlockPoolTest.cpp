@@ -26,6 +26,22 @@ TEST(BlockPool, BlocksAreAlignedAndNullForNothing) {
 	EXPECT_EQ(pool.GetNumBaseBlocks(), 0);
 }
 
+TEST(BlockPool, OfTwoFreeBlocksOfOneSizeTheOneFreedLastIsReusedFirst) {
+	axBlockPool pool(1 << 16, 1024);
+	void *blocks[5];
+	for (void *&block : blocks) {
+		block = pool.Alloc(4096);
+	}
+	// Used blocks between them keep the two holes apart.
+	pool.Free(blocks[1]);
+	pool.Free(blocks[3]);
+	EXPECT_EQ(pool.Alloc(4096), blocks[3]);
+	EXPECT_EQ(pool.Alloc(4096), blocks[1]);
+	pool.Free(blocks[3]);
+	pool.Free(blocks[1]);
+	EXPECT_EQ(pool.Alloc(4096), blocks[1]);
+}
+
 TEST(BlockPool, FreedNeighboursMergeBackIntoOneBlock) {
 	axBlockPool pool;
 	pool.Init();

@@ -74,7 +74,10 @@ TEST_P(PowerOfTwoTest, ResamplesToPowersOfTwo) {
 INSTANTIATE_TEST_SUITE_P(Sizes, PowerOfTwoTest,
 	::testing::Values(powerCase_t{300, 200, true, 256, 128}, powerCase_t{300, 200, false, 512, 256},
 		powerCase_t{256, 200, true, 256, 128}, powerCase_t{256, 200, false, 256, 256},
-		powerCase_t{64, 32, true, 64, 32}));
+		powerCase_t{64, 32, true, 64, 32},
+		// The resampler's widest output is 4096 texels, and the size given
+		// back is the one the pixels have.
+		powerCase_t{8193, 1, true, 4096, 1}, powerCase_t{4097, 2, false, 4096, 2}));
 
 TEST_F(ImageTest, ACameraCubeMapWithoutItsBackFaceFreesTheFrontAndFails) {
 	files.AddFile("env/sky_forward.tga", SmallTGA(4, 4), 3);
@@ -102,7 +105,8 @@ TEST_F(ImageTest, CubeFacesOfDifferentSizesAreWarnedOf) {
 
 TEST_F(ImageTest, CameraCubeFacesAreTurnedIntoAxisFaces) {
 	const char *sides[6] = {"forward", "back", "left", "right", "up", "down"};
-	const axTestPicture picture = MakeTestPicture(3, 3);
+	constexpr int N = 4;
+	const axTestPicture picture = MakeTestPicture(N, N);
 	for (int i = 0; i < 6; i++) {
 		files.AddFile(std::string("env/cam_") + sides[i] + ".tga", MakeTGA(picture, 2, 32, true), 10 + i);
 	}
@@ -110,19 +114,35 @@ TEST_F(ImageTest, CameraCubeFacesAreTurnedIntoAxisFaces) {
 	int size = 0;
 	int32_t timestamp = 0;
 	ASSERT_TRUE(R_LoadCubeFaces("env/cam", 2, pics, &size, &timestamp));
-	EXPECT_EQ(3, size);
+	EXPECT_EQ(N, size);
 	EXPECT_EQ(15, timestamp);
 	auto texel = [&](int face, int x, int y) {
-		return std::vector<uint8_t>(pics[face] + (y * 3 + x) * 4, pics[face] + (y * 3 + x) * 4 + 4);
+		return std::vector<uint8_t>(pics[face] + (y * N + x) * 4, pics[face] + (y * N + x) * 4 + 4);
 	};
 	auto source = [&](int x, int y) {
-		return std::vector<uint8_t>(&picture.rgba[(y * 3 + x) * 4], &picture.rgba[(y * 3 + x) * 4] + 4);
+		return std::vector<uint8_t>(&picture.rgba[(y * N + x) * 4], &picture.rgba[(y * N + x) * 4] + 4);
 	};
-	EXPECT_EQ(source(0, 2), texel(0, 2, 0));  // transposed
-	EXPECT_EQ(source(0, 0), texel(1, 2, 2));  // transposed, both flips
-	EXPECT_EQ(source(0, 0), texel(2, 0, 2));  // vertical flip
-	EXPECT_EQ(source(0, 0), texel(3, 2, 0));  // horizontal flip
+	EXPECT_EQ(source(0, N - 1), texel(0, N - 1, 0));  // transposed
+	EXPECT_EQ(source(0, 0), texel(1, N - 1, N - 1));  // transposed, both flips
+	EXPECT_EQ(source(0, 0), texel(2, 0, N - 1));  // vertical flip
+	EXPECT_EQ(source(0, 0), texel(3, N - 1, 0));  // horizontal flip
 	EXPECT_EQ(source(1, 0), texel(4, 0, 1));
+	for (uint8_t *pic : pics) {
+		R_StaticFree(pic);
+	}
+}
+
+// Faces are read with power-of-two rounding, as every picture a texture is
+// made of: a cube texture of another size has no mip chain on GL ES.
+TEST_F(ImageTest, CubeFacesAreRoundedToPowersOfTwo) {
+	const char *sides[6] = {"px", "nx", "py", "ny", "pz", "nz"};
+	for (int i = 0; i < 6; i++) {
+		files.AddFile(std::string("env/odd_") + sides[i] + ".tga", SmallTGA(5, 5));
+	}
+	uint8_t *pics[6];
+	int size = 0;
+	ASSERT_TRUE(R_LoadCubeFaces("env/odd", 0, pics, &size, nullptr));
+	EXPECT_EQ(4, size);
 	for (uint8_t *pic : pics) {
 		R_StaticFree(pic);
 	}

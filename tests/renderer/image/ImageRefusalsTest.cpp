@@ -146,3 +146,48 @@ TEST_F(ImageTest, PcxOf1024ColumnsLoads) {
 }
 
 } // namespace
+
+namespace {
+
+// Every reader over cut and scrambled copies of a good file, rounded to
+// powers of two as textures are: refused, or read, never past an end.
+TEST_F(ImageTest, CutAndScrambledPicturesNeverCrashAReader) {
+	const axTestPicture picture = MakeTestPicture(7, 5, 6);
+	const struct {
+		const char *name;
+		std::string bytes;
+	} fixtures[] = {
+		{"a.tga", MakeTGA(picture, 2, 24, false)},
+		{"a.tga", MakeTGA(picture, 10, 32, true)},
+		{"a.bmp", MakeBMP(picture, 8, 40, false)},
+		{"a.bmp", MakeBMP(picture, 24, 40, true)},
+		{"a.pcx", MakePCX(picture)},
+		{"a.jpg", ImageMagickEncode(picture, "", "jpg:")},
+		{"a.png", ImageMagickEncode(picture, "", "png24:")},
+	};
+	for (const auto &fixture : fixtures) {
+		const size_t size = fixture.bytes.size();
+		std::vector<std::string> variants;
+		for (size_t cut = 0; cut < size; cut += 1 + size / 53) {
+			variants.push_back(fixture.bytes.substr(0, cut));
+		}
+		for (size_t at = 0; at < size; at += 1 + size / 71) {
+			for (const int flip : {0xA5, 0x80, 0xFF}) {
+				std::string scrambled = fixture.bytes;
+				scrambled[at] = static_cast<char>(scrambled[at] ^ flip);
+				variants.push_back(scrambled);
+			}
+		}
+		for (const std::string &bytes : variants) {
+			files.AddFile(fixture.name, bytes);
+			try {
+				const axLoadedImage image = LoadImage(fixture.name, true);
+				EXPECT_EQ(static_cast<size_t>(image.width) * image.height * 4, image.rgba.size()) << fixture.name;
+			} catch (const axException &) {
+				// A refusal.
+			}
+		}
+	}
+}
+
+}

@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
+#include "lib/core/Color.h"
+#include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/ViewDef.h"
 #include "renderer/shadow/ShadowScissor.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "renderer/world/RenderEntityLocal.h"
+#include "renderer/world/RenderWorldLocal.h"
 
 namespace {
 
@@ -76,8 +80,9 @@ TEST(ShadowScissorTest, TheShadowReachesAwayFromTheLightAndClipsToItsBox) {
 	shadowScissorInput_t in = Input(axBounds(axVec3(-10, -10, -10), axVec3(10, 10, 10)), axVec3(0, 0, 0), occluder);
 	const float tenth[16] = {0.1f, 0, 0, 0, 0, 0.1f, 0, 0, 0, 0, 0.1f, 0, 0, 0, 0, 1};
 	in.worldViewMatrix = tenth;
-	scissorSegments_t segments;
-	const axScreenRect r = R_ShadowScissorRect(in, &segments);
+	shadowScissorParts_t parts;
+	const axScreenRect r = R_ShadowScissorRect(in, &parts);
+	const scissorSegments_t &segments = parts.segments;
 	ASSERT_GT(segments.num, 0);
 	float farthest = 0.0f;
 	for (int i = 0; i < segments.num; i++) {
@@ -97,9 +102,9 @@ TEST(ShadowScissorTest, ALightInsideTheEntityGivesTheLightBoxCutByItsScissor) {
 		axVec3(0, 0, 0), axBounds(axVec3(-1, -1, -1), axVec3(1, 1, 1)));
 	const scissorPolyhedron_t shadow = R_ShadowPolyhedron(R_BoxPolyhedron(in.referenceBounds), axVec4(0, 0, 0, 1));
 	EXPECT_EQ(shadow.p.num, 0);
-	scissorSegments_t segments;
-	ExpectRect(R_ShadowScissorRect(in, &segments), 24, 24, 76, 76);
-	EXPECT_EQ(segments.num, 24) << "every light-box edge passes unclipped";
+	shadowScissorParts_t parts;
+	ExpectRect(R_ShadowScissorRect(in, &parts), 24, 24, 76, 76);
+	EXPECT_EQ(parts.segments.num, 24) << "every light-box edge passes unclipped";
 	in.lightScissor = Rect(30, 0, 99, 50);
 	ExpectRect(R_ShadowScissorRect(in), 30, 24, 76, 50);
 	// The entity's model matrix moves its box off the light: the shadow now
@@ -157,5 +162,71 @@ TEST(ShadowScissorTest, TheEntityFormReadsTheDefinitionsAndTheView) {
 	view.viewport = Rect(0, 0, 99, 99);
 	// As the input form of the shadow that reaches away along x.
 	ExpectRect(R_PolyhedronShadowScissor(&light, &entity, &view), 59, 24, 99, 76);
+	light.frustumTris = nullptr;
+}
+
+namespace {
+
+// Keeps the colours of the lines and rectangles drawn into it.
+class axColourWorld : public axRenderWorldLocal {
+public:
+	void DebugLine(const axVec4 &color, const axVec3 &, const axVec3 &, int, bool) override { lines.push_back(color); }
+	void DebugScreenRect(const axVec4 &color, const axScreenRect &, const viewDef_t *) override {
+		rects.push_back(color);
+	}
+	int Lines(const axVec4 &color) const {
+		int count = 0;
+		for (const axVec4 &c : lines) {
+			count += c == color ? 1 : 0;
+		}
+		return count;
+	}
+	std::vector<axVec4> lines;
+	std::vector<axVec4> rects;
+};
+
+}
+
+TEST(ShadowScissorTest, TheDebugSettingDrawsBothBoxesTheSegmentsAndTheRectangle) {
+	axRenderLightLocal light;
+	srfTriangles_t lightTris = {};
+	lightTris.bounds = axBounds(axVec3(-10, -10, -10), axVec3(10, 10, 10));
+	light.frustumTris = &lightTris;
+	visibleLight_t vLight = {};
+	vLight.scissor = Rect(0, 0, 99, 99);
+	light.visibleLight = &vLight;
+	axRenderEntityLocal entity;
+	entity.referenceBounds = axBounds(axVec3(2, -1, -1), axVec3(3, 1, 1));
+	std::memcpy(entity.modelMatrix, IDENTITY, sizeof(IDENTITY));
+	viewDef_t view = {};
+	const float tenth[16] = {0.1f, 0, 0, 0, 0, 0.1f, 0, 0, 0, 0, 0.1f, 0, 0, 0, 0, 1};
+	std::memcpy(view.worldEntity.modelViewMatrix, tenth, sizeof(tenth));
+	std::memcpy(view.projection, IDENTITY, sizeof(IDENTITY));
+	view.viewport = Rect(0, 0, 99, 99);
+	axColourWorld world;
+	view.renderWorld = &world;
+
+	r_useInteractionScissors.SetInteger(-1);
+	ExpectRect(R_PolyhedronShadowScissor(&light, &entity, &view), 59, 24, 99, 76);
+	EXPECT_TRUE(world.lines.empty());
+	EXPECT_TRUE(world.rects.empty());
+
+	r_useInteractionScissors.SetInteger(-2);
+	ExpectRect(R_PolyhedronShadowScissor(&light, &entity, &view), 59, 24, 99, 76);
+	EXPECT_EQ(world.Lines(kColorRed), 12);
+	EXPECT_EQ(world.Lines(kColorBlue), 12);
+	EXPECT_GT(world.Lines(kColorGreen), 0);
+	EXPECT_EQ(world.Lines(kColorRed) + world.Lines(kColorBlue) + world.Lines(kColorGreen),
+		static_cast<int>(world.lines.size()));
+	ASSERT_EQ(world.rects.size(), 1u);
+	EXPECT_TRUE(world.rects[0] == kColorYellow);
+
+	// A rectangle given up for the light's scissor is not drawn.
+	world.rects.clear();
+	const float behind[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, -1, 0, 0, 0, 0};
+	std::memcpy(view.projection, behind, sizeof(behind));
+	ExpectRect(R_PolyhedronShadowScissor(&light, &entity, &view), 0, 0, 99, 99);
+	EXPECT_TRUE(world.rects.empty());
+	r_useInteractionScissors.SetInteger(2);
 	light.frustumTris = nullptr;
 }

@@ -61,6 +61,35 @@ TEST_F(ShadowVolumeTest, TurboVolumesOfABoxLitFromOutside) {
 	}
 }
 
+TEST_F(ShadowVolumeTest, TheTurboVolumeWithVertexesOfItsOwnIndexesWhatTheSharedOneDoes) {
+	// Lit across the (1, 1, 1) corner: the three faces there face the light,
+	// so that corner is on no casting triangle and gets no records.
+	const axVec3 origin(5, 5, 5);
+	const axRenderLightLocal light = PointLight(origin, axVec3(20, 20, 20));
+	srfTriangles_t *cube = Keep(Cleaned(MakeCube()));
+	const srfTriangles_t *shared = Keep(R_TurboShadowVolumeShared(IDENTITY, cube, &light, cullInfo));
+	R_FreeCullInfo(cullInfo);
+	const srfTriangles_t *own = Keep(R_TurboShadowVolumePrivate(IDENTITY, cube, &light, cullInfo));
+	ASSERT_NO_FATAL_FAILURE(ExpectWellFormed(shared));
+	ASSERT_NO_FATAL_FAILURE(ExpectWellFormed(own));
+	ExpectClosed(own);
+	ASSERT_NE(own->shadowVertexes, nullptr);
+	EXPECT_EQ(shared->numVerts, 16);
+	EXPECT_EQ(own->numVerts, 14);
+	EXPECT_EQ(own->numShadowIndexesNoCaps, shared->numShadowIndexesNoCaps);
+	EXPECT_EQ(own->numShadowIndexesNoFrontCaps, own->numIndexes);
+	ASSERT_EQ(own->numIndexes, shared->numIndexes);
+	EXPECT_EQ(own->shadowCapPlaneBits, 64);
+	// Each index names the same corner, w 1 on the model, w 0 away from the light.
+	for (int k = 0; k < own->numIndexes; k++) {
+		const axVec4 &p = own->shadowVertexes[own->indexes[k]];
+		const axVec3 &corner = cube->verts[shared->indexes[k] / 2].xyz;
+		const bool far = (shared->indexes[k] & 1) != 0;
+		EXPECT_EQ(p.w, far ? 0.0f : 1.0f) << k;
+		EXPECT_TRUE(p.ToVec3().Compare(far ? corner - origin : corner, 1e-5f)) << k;
+	}
+}
+
 TEST_F(ShadowVolumeTest, TurboDropsTrianglesOutsideTheLightUnlessTheCullIsOff) {
 	// The light's box ends at x 4: the whole cube lies outside its -x side.
 	const axRenderLightLocal light = PointLight(axVec3(5, 0.5f, 0.5f), axVec3(1, 20, 20));
