@@ -2,6 +2,7 @@
 // callback that builds their geometry each frame.
 #include "game/SmokeParticles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -190,8 +191,12 @@ bool axSmokeParticles::UpdateRenderEntity(renderEntity_t *renderEnt, const rende
 		for (const smokeInstance_t *smoke = active.smokes; smoke; smoke = smoke->next) {
 			count++;
 		}
-		const int quadVerts = 4 * stage->QuadsPerParticle();
-		const int maxVerts = quadVerts * count;
+		// A stage's surface holds a bounded number of quads: a declaration's
+		// long trails on a full pool would otherwise ask for millions of
+		// vertices. The particles past it age and expire undrawn.
+		const int quadsPerParticle = stage->QuadsPerParticle();
+		const int quadVerts = 4 * quadsPerParticle;
+		const int maxVerts = quadVerts * std::min(count, std::max(1, MAX_SMOKE_STAGE_QUADS / quadsPerParticle));
 		srfTriangles_t *tri = renderEnt->hModel->AllocSurfaceTriangles(maxVerts, 6 * maxVerts / 4);
 		tri->numVerts = 0;
 		tri->bounds[0].Set(-99999.0f, -99999.0f, -99999.0f);
@@ -207,10 +212,9 @@ bool axSmokeParticles::UpdateRenderEntity(renderEntity_t *renderEnt, const rende
 				numActiveSmokes--;
 				continue;
 			}
-			// A particle that would not fit in what is left is refused
-			// before it writes, not found after.
 			if (tri->numVerts + quadVerts > maxVerts) {
-				gameLocal.Error("axSmokeParticles::UpdateRenderEntity: miscounted verts");
+				link = &smoke->next;
+				continue;
 			}
 			g.index = smoke->index;
 			g.random = smoke->random;

@@ -35,6 +35,8 @@ struct smokeStageList_t {
 class axSmokeParticles {
 public:
 	static constexpr int MAX_SMOKE_PARTICLES = 10000;
+	// The most quads one stage's surface is built with in a frame.
+	static constexpr int MAX_SMOKE_STAGE_QUADS = 16384;
 
 	axSmokeParticles();
 

@@ -1,5 +1,6 @@
 // Files on disk.
 #include <cstring>
+#include <exception>
 
 #include "framework/Common.h"
 #include "framework/filesystem/File.h"
@@ -26,7 +27,9 @@ bool axFile_Permanent::Close() {
 	}
 	// The last buffered block reaches the disk only here: a full disk shows
 	// at the flush or the close, after every write was counted whole.
-	bool whole = !writeFailed;
+	// A file closed while an error unwinds its writer (a guard's close on
+	// the way out) was never finished: it must not take the old one's place.
+	bool whole = !writeFailed && !(tempPath.Length() && std::uncaught_exceptions() > 0);
 	whole = std::fflush(stream) == 0 && whole;
 	whole = !std::ferror(stream) && whole;
 	whole = std::fclose(stream) == 0 && whole;

@@ -202,8 +202,37 @@ state() { grep -a "^state $1=" out.txt | sed -n "${2}p" | cut -d= -f2-; }
 # The driver's lines of a click at the virtual screen's point.
 click() { printf 'move %s %s\nframes 3\nbutton 1 down\nframes 1\nbutton 1 up\nframes 1\n' "$1" "$2"; }
 # Network cases: a free UDP port on 127.0.0.1 (bound for a moment, then let go).
+# A port of the system's choosing could be taken, between the probe that
+# found it and the server's bind, by any process binding port 0. So the port
+# comes from below the system's range for those (20000 to 26999, under the
+# game's own 27xxx), reserved for this case's shell ($$, the same in the
+# command substitution) by a folder of ports shared by every case and every
+# build on the machine: the folder's mkdir is the claim. A reservation whose
+# shell has ended is taken over by one claimer only (its own mkdir names the
+# owner it replaces), and the port must still bind.
+e2e_ports=${TMPDIR:-/tmp}/vorn3-e2e-ports
 udp_port() {
-  python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+  local port owner
+  mkdir -p "$e2e_ports"
+  while :; do
+    port=$((20000 + RANDOM % 7000))
+    if ! mkdir "$e2e_ports/$port" 2> /dev/null; then
+      owner=$(cat "$e2e_ports/$port/owner" 2> /dev/null) || continue
+      [ -n "$owner" ] && ! kill -0 "$owner" 2> /dev/null || continue
+      mkdir "$e2e_ports/$port/after.$owner" 2> /dev/null || continue
+    fi
+    echo $$ > "$e2e_ports/$port/owner"
+    python3 -c 'import socket, sys; socket.socket(socket.AF_INET, socket.SOCK_DGRAM).bind(("", int(sys.argv[1])))' "$port" \
+      2> /dev/null && { echo "$port"; return; }
+  done
+}
+# Gives back the ports this case reserved (run.sh's exit calls it).
+release_ports() {
+  local owner
+  for owner in "$e2e_ports"/*/owner; do
+    [ "$(cat "$owner" 2> /dev/null)" = "$$" ] && rm -rf "$(dirname "$owner")"
+  done
+  true
 }
 # Writes a wrapper at the path given that runs the program under strace,
 # each run's calls that send or connect in $tree/strace.PID.txt. The tracer

@@ -18,6 +18,7 @@ keep_failed() {
   [ "$status" -ne 0 ] && [ -n "${VORN3_E2E_KEEP:-}" ] && mkdir -p "$VORN3_E2E_KEEP" &&
     cp -r "$tree" "$VORN3_E2E_KEEP/$case_name.$$"
   rm -rf "$tree"
+  declare -F release_ports > /dev/null && release_ports
 }
 trap keep_failed EXIT
 cd "$tree" || exit 1

@@ -19,7 +19,9 @@ const char *const SYSTEMS =
 	// All at once.
 	"particle burst { { count 5 material textures/t time 0.5 bunching 0 } }\n"
 	// More at once than the pool holds.
-	"particle flood { { count 12000 material textures/t time 0.5 bunching 0 } }\n";
+	"particle flood { { count 12000 material textures/t time 0.5 bunching 0 } }\n"
+	// Aimed, with the longest trail a stage may have.
+	"particle trails { { count 200 material textures/t time 0.5 bunching 0 orientation aimed 1e10 0.5 } }\n";
 
 // A stage that says it made more vertices than it wrote.
 class axOverclaimingStage : public axParticleStage {
@@ -189,6 +191,19 @@ TEST_F(SmokeParticlesTest, AStageThatMiscountsIsStoppedBeforeItWritesPastTheSurf
 	}
 	burst->stages[0] = stage;
 	EXPECT_EQ(error, "axSmokeParticles::UpdateRenderEntity: miscounted verts");
+}
+
+TEST_F(SmokeParticlesTest, AStagesSurfaceIsBoundedAndItsParticlesPastThatStillExpire) {
+	Emit("trails", 1000);
+	ASSERT_EQ(pool->NumActiveSmokes(), 200);
+	gameLocal.time = 1100;
+	ASSERT_TRUE(Update(1100));
+	ASSERT_EQ(pool->RenderEntity().hModel->NumSurfaces(), 1);
+	const int quads = System("trails")->stages[0]->QuadsPerParticle();
+	EXPECT_EQ(Verts(), 4 * quads * (axSmokeParticles::MAX_SMOKE_STAGE_QUADS / quads));
+	gameLocal.time = 1600;
+	EXPECT_TRUE(Update(1600));
+	EXPECT_EQ(pool->NumActiveSmokes(), 0);
 }
 
 }  // namespace

@@ -586,10 +586,13 @@ def guess(port):
 
 def unasked(port, count):
     payload = struct.pack("<ii", 1234, PROTOCOL) + b"\0\0" + bytes([32]) + struct.pack("<i", -1)
-    for sock in sources(count, blocking=True):
-        for _ in range(25):
+    socks = sources(count, blocking=True)
+    # A round sends one from every source, so that the first round, which
+    # names each source once, sits in the client's socket before the later
+    # ones can fill it while the client is slow to read.
+    for _ in range(25):
+        for sock in socks:
             sock.sendto(connectionless("infoResponse", payload), (HOST, port))
-        # Paced, so that the client's socket takes every one.
         time.sleep(0.02)
     print("sent", flush=True)
     return 0

@@ -115,18 +115,43 @@ place 64 160
 caught_up() {
   awk '/^server duplicated / { n = 0 } /^received snapshot, / { n++ } END { exit n < 15 }' "$1.txt"
 }
-tries=0
-until caught_up monsters && caught_up empty; do
-  tries=$((tries + 1))
-  [ "$tries" -lt 200 ] || fail "the client's commands never reach the server in time"
-  step <<< "tics 30"
-done
+catch_up() {
+  local tries=0
+  until caught_up monsters && caught_up empty; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 200 ] || fail "the client's commands never reach the server in time"
+    step <<< "tics 30"
+  done
+}
+catch_up
 # The door, once it starts to rise, is disabled by the servers: it stays
 # open, the same in both runs, whenever he comes to it.
 for name in $runs; do
   echo 'script "while (!$door1.isOpen()) { sys.waitFrame(); } $door1.disable()"' > "${name}_server.in"
 done
+# The probed walk counts only where every command of it reached the server
+# in time: a client slowed by a busy machine may still fall behind, and a
+# server that repeats a walking command walks him on past where his own
+# prediction stopped. Such a walk is walked again from its start, its turn
+# turned back.
+duplicated() { tail -n +"$2" "$1.txt" | grep -aq "^server duplicated "; }
+unturn=$(awk '/^motion / { print "motion", -$2, -$3; exit }' walk1.txt)
+tries=0
+until
+  marks=($(wc -l < monsters.txt) $(wc -l < empty.txt))
+  step < walk1.txt
+  ! duplicated monsters "${marks[0]}" && ! duplicated empty "${marks[1]}"
+do
+  tries=$((tries + 1))
+  [ "$tries" -lt 20 ] || fail "the server repeated commands in every probed walk"
+  step <<< "$unturn
+tics 5"
+  place 64 160
+  catch_up
+done
+place $(cat walk1.at)
 for walk in walk*.txt; do
+  [ "$walk" = walk1.txt ] && continue
   step < "$walk"
   place $(cat "${walk%.txt}.at")
 done
@@ -204,6 +229,15 @@ console getviewpos"; height "$test"; do
     [ "$tries" -lt 300 ] || { cp monsters.txt out.txt; fail "he does not come back whole"; }
   done
 done
+# The view he came back with settles (the server may set his angles a
+# snapshot after his place): two readings 10 tics apart alike.
+view() { grep -a "^([-0-9.]* [-0-9.]* [-0-9.]*) " monsters.txt | tail -"$1" | head -1; }
+tries=0
+until step <<< "tics 10
+console getviewpos"; [ "$(view 1)" = "$(view 2)" ]; do
+  tries=$((tries + 1))
+  [ "$tries" -lt 60 ] || { cp monsters.txt out.txt; fail "his view does not settle"; }
+done
 # He came back facing the spot's way; he turns (0.165 degrees a count of
 # the mouse) to face as the run without monsters does, for the HUD's
 # capture, whose box lets the view through.
@@ -273,10 +307,12 @@ import re
 from virtual_screen import load, differ, region, read_capture, capture_points, box_on_screen, green
 lines = {run: [line.strip() for line in open(run + ".txt", errors="replace")] for run in ("monsters", "empty")}
 shot = lambda run, name: load(run + "/S/brask/" + name + ".tga")
+# The probed walk's lines are its last run's.
+last = lambda run, text: len(lines[run]) - 1 - lines[run][::-1].index(text)
 views = lambda run, start: [tuple(map(float, m.groups())) for l in lines[run][start:]
                             for m in [re.fullmatch(r"\((\S+) (\S+) (\S+)\) \S+", l)] if m]
 for run in ("monsters", "empty"):
-    at = views(run, lines[run].index("press"))
+    at = views(run, last(run, "press"))
     # Two frames after the press the view has moved on its own prediction:
     # no snapshot of the server's could have come back through the relay.
     assert len(at) >= 2 and at[0][:2] == (64, 160) and at[1][0] > at[0][0], (run, at[:2])
@@ -288,8 +324,8 @@ for run in ("monsters", "empty"):
     assert len(bars) > 20, (run, len(bars))
     # No snap back: the walk stopped, a second of the server's snapshots
     # leaves the view where the client's prediction put it.
-    stopped = views(run, lines[run].index("stopped"))[0]
-    still = views(run, lines[run].index("still") - 1)[0]
+    stopped = views(run, last(run, "stopped"))[0]
+    still = views(run, last(run, "still") - 1)[0]
     assert max(abs(a - b) for a, b in zip(stopped, still)) <= 1, (run, stopped, still)
 # The chase, seen from room A's west end down the line through the
 # doorway: both runs' views stand alike at the capture.

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "framework/filesystem/FileSystem.h"
@@ -108,6 +109,29 @@ TEST_F(FileReplaceTest, AWriteStoppedAtAnyStepKeepsTheOldFileAndSaysSo) {
 			EXPECT_NE(printed.find("Failed to write"), std::string::npos) << printed;
 		}
 	}
+}
+
+// A writer stopped by an error, whose guard closes its file on the way out.
+TEST_F(FileReplaceTest, AFileClosedWhileAnErrorUnwindsItsWriterKeepsTheOldOne) {
+	struct closer_t {
+		axFile *file;
+		~closer_t() { fileSystem->CloseFile(file); }
+	};
+	const std::string osPath = fileSystem->RelativePathToOSPath("tiles/x.mega", "fs_savepath");
+	fileSystem->CreateOSPath(osPath.c_str());
+	std::ofstream(osPath, std::ios::binary) << "old and whole";
+	const std::string printed = Captured([&] {
+		try {
+			closer_t guard{fileSystem->OpenFileWrite("tiles/x.mega", "fs_savepath")};
+			ASSERT_NE(guard.file, nullptr);
+			StreamedText(guard.file);
+			throw std::runtime_error("stopped halfway");
+		} catch (const std::runtime_error &) {
+		}
+	});
+	EXPECT_EQ(FileBytes(osPath), "old and whole");
+	EXPECT_FALSE(Exists(osPath + ".tmp"));
+	EXPECT_NE(printed.find("Failed to write"), std::string::npos) << printed;
 }
 
 TEST_F(FileReplaceTest, AWholeWriteReplacesTheOldFileAndLeavesNothingBeside) {
