@@ -142,27 +142,36 @@ TEST(ShadowScissorTest, HomogeneousHelpers) {
 	EXPECT_EQ(q[3], 1);
 }
 
+// A light's box, an entity beside it along x and a view a tenth of the
+// world's size, as the definitions and the view give them.
+struct scissorScene_t {
+	scissorScene_t() {
+		lightTris.bounds = axBounds(axVec3(-10, -10, -10), axVec3(10, 10, 10));
+		light.frustumTris = &lightTris;
+		vLight.scissor = Rect(0, 0, 99, 99);
+		light.visibleLight = &vLight;
+		entity.referenceBounds = axBounds(axVec3(2, -1, -1), axVec3(3, 1, 1));
+		std::memcpy(entity.modelMatrix, IDENTITY, sizeof(IDENTITY));
+		const float tenth[16] = {0.1f, 0, 0, 0, 0, 0.1f, 0, 0, 0, 0, 0.1f, 0, 0, 0, 0, 1};
+		std::memcpy(view.worldEntity.modelViewMatrix, tenth, sizeof(tenth));
+		std::memcpy(view.projection, IDENTITY, sizeof(IDENTITY));
+		view.viewport = Rect(0, 0, 99, 99);
+	}
+	~scissorScene_t() { light.frustumTris = nullptr; }
+	axScreenRect Scissor() { return R_PolyhedronShadowScissor(&light, &entity, &view); }
+	axRenderLightLocal light;
+	srfTriangles_t lightTris = {};
+	visibleLight_t vLight = {};
+	axRenderEntityLocal entity;
+	viewDef_t view = {};
+};
+
 } // namespace
 
 TEST(ShadowScissorTest, TheEntityFormReadsTheDefinitionsAndTheView) {
-	axRenderLightLocal light;
-	srfTriangles_t lightTris = {};
-	lightTris.bounds = axBounds(axVec3(-10, -10, -10), axVec3(10, 10, 10));
-	light.frustumTris = &lightTris;
-	visibleLight_t vLight = {};
-	vLight.scissor = Rect(0, 0, 99, 99);
-	light.visibleLight = &vLight;
-	axRenderEntityLocal entity;
-	entity.referenceBounds = axBounds(axVec3(2, -1, -1), axVec3(3, 1, 1));
-	std::memcpy(entity.modelMatrix, IDENTITY, sizeof(IDENTITY));
-	viewDef_t view = {};
-	const float tenth[16] = {0.1f, 0, 0, 0, 0, 0.1f, 0, 0, 0, 0, 0.1f, 0, 0, 0, 0, 1};
-	std::memcpy(view.worldEntity.modelViewMatrix, tenth, sizeof(tenth));
-	std::memcpy(view.projection, IDENTITY, sizeof(IDENTITY));
-	view.viewport = Rect(0, 0, 99, 99);
+	scissorScene_t scene;
 	// As the input form of the shadow that reaches away along x.
-	ExpectRect(R_PolyhedronShadowScissor(&light, &entity, &view), 59, 24, 99, 76);
-	light.frustumTris = nullptr;
+	ExpectRect(scene.Scissor(), 59, 24, 99, 76);
 }
 
 namespace {
@@ -188,31 +197,17 @@ public:
 }
 
 TEST(ShadowScissorTest, TheDebugSettingDrawsBothBoxesTheSegmentsAndTheRectangle) {
-	axRenderLightLocal light;
-	srfTriangles_t lightTris = {};
-	lightTris.bounds = axBounds(axVec3(-10, -10, -10), axVec3(10, 10, 10));
-	light.frustumTris = &lightTris;
-	visibleLight_t vLight = {};
-	vLight.scissor = Rect(0, 0, 99, 99);
-	light.visibleLight = &vLight;
-	axRenderEntityLocal entity;
-	entity.referenceBounds = axBounds(axVec3(2, -1, -1), axVec3(3, 1, 1));
-	std::memcpy(entity.modelMatrix, IDENTITY, sizeof(IDENTITY));
-	viewDef_t view = {};
-	const float tenth[16] = {0.1f, 0, 0, 0, 0, 0.1f, 0, 0, 0, 0, 0.1f, 0, 0, 0, 0, 1};
-	std::memcpy(view.worldEntity.modelViewMatrix, tenth, sizeof(tenth));
-	std::memcpy(view.projection, IDENTITY, sizeof(IDENTITY));
-	view.viewport = Rect(0, 0, 99, 99);
+	scissorScene_t scene;
 	axColourWorld world;
-	view.renderWorld = &world;
+	scene.view.renderWorld = &world;
 
 	r_useInteractionScissors.SetInteger(-1);
-	ExpectRect(R_PolyhedronShadowScissor(&light, &entity, &view), 59, 24, 99, 76);
+	ExpectRect(scene.Scissor(), 59, 24, 99, 76);
 	EXPECT_TRUE(world.lines.empty());
 	EXPECT_TRUE(world.rects.empty());
 
 	r_useInteractionScissors.SetInteger(-2);
-	ExpectRect(R_PolyhedronShadowScissor(&light, &entity, &view), 59, 24, 99, 76);
+	ExpectRect(scene.Scissor(), 59, 24, 99, 76);
 	EXPECT_EQ(world.Lines(kColorRed), 12);
 	EXPECT_EQ(world.Lines(kColorBlue), 12);
 	EXPECT_GT(world.Lines(kColorGreen), 0);
@@ -224,9 +219,8 @@ TEST(ShadowScissorTest, TheDebugSettingDrawsBothBoxesTheSegmentsAndTheRectangle)
 	// A rectangle given up for the light's scissor is not drawn.
 	world.rects.clear();
 	const float behind[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, -1, 0, 0, 0, 0};
-	std::memcpy(view.projection, behind, sizeof(behind));
-	ExpectRect(R_PolyhedronShadowScissor(&light, &entity, &view), 0, 0, 99, 99);
+	std::memcpy(scene.view.projection, behind, sizeof(behind));
+	ExpectRect(scene.Scissor(), 0, 0, 99, 99);
 	EXPECT_TRUE(world.rects.empty());
 	r_useInteractionScissors.SetInteger(2);
-	light.frustumTris = nullptr;
 }
