@@ -183,7 +183,7 @@ void KeepTransposed(float *dst, const axMatX &m) {
 // The solve of several right-hand sides at once: lane l of a working
 // vector's entry belongs to the l-th of them. Every lane takes the same
 // operations in the same order as one solve alone.
-typedef float lanes_t __attribute__((vector_size(16)));
+typedef axAFLanes lanes_t;
 typedef int32_t laneMask_t __attribute__((vector_size(16)));
 static_assert(axAFTree::RESPONSE_LANES == 4, "a lane vector holds four floats");
 
@@ -213,6 +213,24 @@ template <int W>
 		const lanes_t f = LoadLanes(v[r]);
 		for (int w = 0; w < W; w++) {
 			acc[w] += Broadcast(m[r * W + w]) * f;
+		}
+	}
+	for (int w = 0; w < W; w++) {
+		s[w] = acc[w];
+	}
+}
+
+// The same with every entry of m already broadcast to the four lanes.
+template <int W>
+[[gnu::always_inline]] inline void CombineLanes(lanes_t *s, const lanes_t *m, const float (*v)[4], int rows) {
+	lanes_t acc[W];
+	for (int w = 0; w < W; w++) {
+		acc[w] = Broadcast(0.0f);
+	}
+	for (int r = 0; r < rows; r++) {
+		const lanes_t f = LoadLanes(v[r]);
+		for (int w = 0; w < W; w++) {
+			acc[w] += m[r * W + w] * f;
 		}
 	}
 	for (int w = 0; w < W; w++) {
@@ -269,7 +287,7 @@ template <int W> [[gnu::always_inline]] inline void ReduceLanes(float (*v)[4], c
 }
 
 // v = m v in the lanes given, m the transpose of a 6 x 6 inverse.
-[[gnu::always_inline]] inline void ScaleBody(float (*v)[4], const float *transposed, uint32_t lanes) {
+[[gnu::always_inline]] inline void ScaleBody(float (*v)[4], const lanes_t *transposed, uint32_t lanes) {
 	lanes_t s[6];
 	CombineLanes<6>(s, transposed, v, 6);
 	SetLanes<6>(v, s, lanes);
@@ -280,7 +298,7 @@ template <int W> [[gnu::always_inline]] inline void ReduceLanes(float (*v)[4], c
 // zero, then x of the parent -= transpose(G) y where y is not zero.
 template <int N>
 void FromChild(float (*childX)[4], uint32_t childXZero, float (*y)[4], uint32_t &yZero, float (*x)[4], uint32_t &xZero,
-	const float *f, const float *g, uint32_t used) {
+	const lanes_t *f, const lanes_t *g, uint32_t used) {
 	lanes_t s[6];
 	if (const uint32_t lanes = ~childXZero & used) {
 		CombineLanes<N>(s, f, childX, 6);
@@ -298,23 +316,25 @@ void FromChild(float (*childX)[4], uint32_t childXZero, float (*y)[4], uint32_t 
 // rows: y = D⁻¹ y where y is not zero, y -= G x of the parent; then, when
 // the body's children are reached, x = S⁻¹ x where x is not zero and
 // x -= F y.
+// The blocks are the body's broadcast ones, from transpose(D⁻¹) on.
 template <int N>
 void ToBody(float (*y)[4], uint32_t yZero, const float (*parentX)[4], float (*x)[4], uint32_t xZero,
-	const axAFConstraint *c, const axAFBody *body, bool children, uint32_t used) {
+	const lanes_t *blocks, bool children, uint32_t used) {
+	const lanes_t *inverseT = blocks, *gT = inverseT + N * N, *fT = gT + 6 * N, *scaleT = fT + 6 * N;
 	lanes_t s[6];
 	if (const uint32_t lanes = ~yZero & used) {
-		CombineLanes<N>(s, c->inverseBlockT, y, N);
+		CombineLanes<N>(s, inverseT, y, N);
 		SetLanes<N>(y, s, lanes);
 	}
-	CombineLanes<N>(s, c->factoredJacobianT, parentX, 6);
+	CombineLanes<N>(s, gT, parentX, 6);
 	ReduceLanes<N>(y, s);
 	if (!children) {
 		return;
 	}
 	if (const uint32_t lanes = ~xZero & used) {
-		ScaleBody(x, body->inverseMassBlockT, lanes);
+		ScaleBody(x, scaleT, lanes);
 	}
-	CombineLanes<6>(s, body->factoredJacobianT, y, N);
+	CombineLanes<6>(s, fT, y, N);
 	ReduceLanes<6>(x, s);
 }
 
@@ -357,7 +377,7 @@ void axAFTree::SortChildren(axAFBody *body, int position) {
 	}
 }
 
-void axAFTree::Factor() const {
+void axAFTree::Factor() {
 	for (int i = bodies.Num() - 1; i >= 0; i--) {
 		axAFBody *body = bodies[i];
 		if (body->children.Num() == 0) {
@@ -405,6 +425,42 @@ void axAFTree::Factor() const {
 			KeepTransposed(body->factoredJacobianT, body->factoredJacobian);
 		}
 	}
+	BroadcastBlocks();
+}
+
+void axAFTree::BroadcastBlocks() {
+	int size = 0;
+	for (int i = 0; i < bodies.Num(); i++) {
+		const axAFBody *body = bodies[i];
+		slots[i].blocks = size;
+		if (const axAFConstraint *c = body->primaryConstraint) {
+			const int n = c->Rows();
+			size += 24 * n + n * n;
+		}
+		if (body->children.Num() != 0) {
+			size += 36;
+		}
+	}
+	broadcastBlocks.SetNum(size, false);
+	axAFLanes *out = broadcastBlocks.Ptr();
+	auto put = [&out](const float *m, int count) {
+		for (int j = 0; j < count; j++) {
+			*out++ = Broadcast(m[j]);
+		}
+	};
+	for (const axAFBody *body : bodies) {
+		if (const axAFConstraint *c = body->primaryConstraint) {
+			const int n = c->Rows();
+			put(body->factoredJacobian.ToFloatPtr(), 6 * n);
+			put(c->factoredJacobian.ToFloatPtr(), 6 * n);
+			put(c->inverseBlockT, n * n);
+			put(c->factoredJacobianT, 6 * n);
+			put(body->factoredJacobianT, 6 * n);
+		}
+		if (body->children.Num() != 0) {
+			put(body->inverseMassBlockT, 36);
+		}
+	}
 }
 
 void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
@@ -417,8 +473,9 @@ void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
 			const axAFBody *child = body->children[k];
 			const axAFConstraint *c = child->primaryConstraint;
 			slot_t &q = slots[b.firstChild + k];
-			const float *f = child->factoredJacobian.ToFloatPtr(), *g = c->factoredJacobian.ToFloatPtr();
-			switch (c->factoredJacobian.GetNumRows()) {
+			const int n = c->Rows();
+			const lanes_t *f = broadcastBlocks.Ptr() + slots[b.firstChild + k].blocks, *g = f + 6 * n;
+			switch (n) {
 			case 1:
 				FromChild<1>(q.x, q.xZero, q.y, q.yZero, b.x, b.xZero, f, g, used);
 				break;
@@ -446,7 +503,7 @@ void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
 		axAFConstraint *c = body->primaryConstraint;
 		if (!c) {
 			if (body->children.Num() != 0) {
-				ScaleBody(b.x, body->inverseMassBlockT, ~0u);
+				ScaleBody(b.x, broadcastBlocks.Ptr() + b.blocks, ~0u);
 			}
 			continue;
 		}
@@ -467,25 +524,26 @@ void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
 		}
 		const float(*parentX)[4] = slots[b.parent].x;
 		const bool children = (beyond & reached) != 0;
-		const int n = c->solveVector.GetSize();
+		const int n = c->Rows();
+		const lanes_t *blocks = broadcastBlocks.Ptr() + b.blocks + 12 * n;
 		switch (n) {
 		case 1:
-			ToBody<1>(b.y, b.yZero, parentX, b.x, b.xZero, c, body, children, used);
+			ToBody<1>(b.y, b.yZero, parentX, b.x, b.xZero, blocks, children, used);
 			break;
 		case 2:
-			ToBody<2>(b.y, b.yZero, parentX, b.x, b.xZero, c, body, children, used);
+			ToBody<2>(b.y, b.yZero, parentX, b.x, b.xZero, blocks, children, used);
 			break;
 		case 3:
-			ToBody<3>(b.y, b.yZero, parentX, b.x, b.xZero, c, body, children, used);
+			ToBody<3>(b.y, b.yZero, parentX, b.x, b.xZero, blocks, children, used);
 			break;
 		case 4:
-			ToBody<4>(b.y, b.yZero, parentX, b.x, b.xZero, c, body, children, used);
+			ToBody<4>(b.y, b.yZero, parentX, b.x, b.xZero, blocks, children, used);
 			break;
 		case 5:
-			ToBody<5>(b.y, b.yZero, parentX, b.x, b.xZero, c, body, children, used);
+			ToBody<5>(b.y, b.yZero, parentX, b.x, b.xZero, blocks, children, used);
 			break;
 		default:
-			ToBody<6>(b.y, b.yZero, parentX, b.x, b.xZero, c, body, children, used);
+			ToBody<6>(b.y, b.yZero, parentX, b.x, b.xZero, blocks, children, used);
 			break;
 		}
 		// The forces of the last row to reach the constraint stay, as when

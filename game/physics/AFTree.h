@@ -10,6 +10,9 @@
 class axAFBody;
 class axAFConstraint;
 
+// Four floats side by side, one operation for the four.
+typedef float axAFLanes __attribute__((vector_size(16)));
+
 // The bodies of one tree of primary constraints, root first and every body
 // after its parent. The system of their inertias and Jacobians is factored
 // along the tree and solved from the leaves to the root and back, in time
@@ -20,7 +23,7 @@ public:
 	static const int RESPONSE_LANES = 4;
 
 	void SortBodies();
-	void Factor() const;
+	void Factor();
 	// Solves for the right-hand side in the bodies' and constraints' solve
 	// vectors; with af_useSymmetry only what rows from auxiliaryRow on need.
 	void Solve(int auxiliaryRow = 0);
@@ -51,6 +54,8 @@ private:
 		uint32_t yZero;
 		int firstChild;
 		int parent;
+		// Where the body's factored blocks start in broadcastBlocks.
+		int blocks;
 	};
 	struct queuedRow_t {
 		const axAFConstraint *constraint;
@@ -65,7 +70,14 @@ private:
 	void SolveLanes(const int *auxiliaryRows, int lanes);
 	void ComputeResponses(const queuedRow_t *queued, int lanes);
 
+	void BroadcastBlocks();
+
 	axList<slot_t> slots;
+	// Every entry of the factored blocks the solve reads, four times over
+	// (one for each lane), per body: F, G, transpose(D⁻¹), transpose(G),
+	// transpose(F) of its primary constraint of n rows (6n, 6n, n², 6n, 6n
+	// entries), then transpose(S⁻¹) (36) when it has children.
+	axList<axAFLanes> broadcastBlocks;
 	queuedRow_t queue[RESPONSE_LANES] = {};
 	int numQueued = 0;
 };
