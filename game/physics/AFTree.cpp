@@ -263,6 +263,12 @@ void CombineLanes(lanes_t *s, const float *m, const float (*v)[4], int rows, int
 
 // v[w] = s[w] in the lanes given.
 template <int W> [[gnu::always_inline]] inline void SetLanes(float (*v)[4], const lanes_t *s, uint32_t lanes) {
+	if ((lanes & 15) == 15) {
+		for (int w = 0; w < W; w++) {
+			StoreLanes(v[w], s[w]);
+		}
+		return;
+	}
 	const laneMask_t m = LaneMask(lanes);
 	for (int w = 0; w < W; w++) {
 		const laneMask_t old = reinterpret_cast<laneMask_t>(LoadLanes(v[w]));
@@ -444,7 +450,15 @@ void axAFTree::BroadcastBlocks() {
 	broadcastBlocks.SetNum(size, false);
 	axAFLanes *out = broadcastBlocks.Ptr();
 	auto put = [&out](const float *m, int count) {
-		for (int j = 0; j < count; j++) {
+		int j = 0;
+		for (; j + 4 <= count; j += 4, out += 4) {
+			const lanes_t v = LoadLanes(m + j);
+			out[0] = lanes_t{ v[0], v[0], v[0], v[0] };
+			out[1] = lanes_t{ v[1], v[1], v[1], v[1] };
+			out[2] = lanes_t{ v[2], v[2], v[2], v[2] };
+			out[3] = lanes_t{ v[3], v[3], v[3], v[3] };
+		}
+		for (; j < count; j++) {
 			*out++ = Broadcast(m[j]);
 		}
 	};
@@ -562,21 +576,23 @@ void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
 }
 
 void axAFTree::Solve(int auxiliaryRow) {
+	// The one right-hand side in every lane, so that no lane is left out.
 	for (int i = 0; i < bodies.Num(); i++) {
 		const axAFBody *body = bodies[i];
 		slot_t &b = slots[i];
 		for (int r = 0; r < 6; r++) {
-			b.x[r][0] = body->solveVector[r];
+			StoreLanes(b.x[r], Broadcast(body->solveVector[r]));
 		}
-		b.xZero = body->fl.solveVectorZero ? ~0u : ~1u;
+		b.xZero = body->fl.solveVectorZero ? ~0u : ~15u;
 		if (const axAFConstraint *c = body->primaryConstraint) {
 			for (int r = 0; r < c->solveVector.GetSize(); r++) {
-				b.y[r][0] = c->solveVector[r];
+				StoreLanes(b.y[r], Broadcast(c->solveVector[r]));
 			}
-			b.yZero = c->fl.solveVectorZero ? ~0u : ~1u;
+			b.yZero = c->fl.solveVectorZero ? ~0u : ~15u;
 		}
 	}
-	SolveLanes(&auxiliaryRow, 1);
+	const int rows[RESPONSE_LANES] = { auxiliaryRow, auxiliaryRow, auxiliaryRow, auxiliaryRow };
+	SolveLanes(rows, RESPONSE_LANES);
 	for (int i = 0; i < bodies.Num(); i++) {
 		axAFBody *body = bodies[i];
 		const slot_t &b = slots[i];
@@ -709,21 +725,23 @@ void axAFTree::ComputeResponses(const queuedRow_t *queued, int lanes) {
 		b.xZero = b.yZero = ~0u;
 	}
 	int rows[RESPONSE_LANES];
-	// Where each lane's row has its ends among the bodies, or -1.
+	// Where each lane's row has its ends among the bodies, or -1. Lanes
+	// past the rows queued repeat the last one, so that no lane is left out.
 	int ends[RESPONSE_LANES][2];
-	for (int l = 0; l < lanes; l++) {
-		const axAFConstraint *constraint = queued[l].constraint;
-		rows[l] = queued[l].auxiliaryRow;
+	for (int l = 0; l < RESPONSE_LANES; l++) {
+		const queuedRow_t &q = queued[l < lanes ? l : lanes - 1];
+		const axAFConstraint *constraint = q.constraint;
+		rows[l] = q.auxiliaryRow;
 		ends[l][0] = constraint->body1->tree == this ? Position(constraint->body1) : -1;
 		ends[l][1] = constraint->body2 && constraint->body2->tree == this ? Position(constraint->body2) : -1;
 		if (ends[l][0] >= 0) {
-			Seed(l, ends[l][0], constraint->jacobian1[queued[l].row], false);
+			Seed(l, ends[l][0], constraint->jacobian1[q.row], false);
 		}
 		if (ends[l][1] >= 0) {
-			Seed(l, ends[l][1], constraint->jacobian2[queued[l].row], true);
+			Seed(l, ends[l][1], constraint->jacobian2[q.row], true);
 		}
 	}
-	SolveLanes(rows, lanes);
+	SolveLanes(rows, RESPONSE_LANES);
 	const bool useSymmetry = af_useSymmetry.GetBool();
 	for (int i = 0; i < bodies.Num(); i++) {
 		axAFBody *body = bodies[i];
