@@ -174,10 +174,6 @@ bool InvertBlock(axMatX &m) {
 	return m.InverseFastSelf();
 }
 
-// The solve's copies of a factored matrix, transposed.
-void KeepTransposed(float *dst, const axMatX &m) {
-	Transpose(dst, m.ToFloatPtr(), m.GetNumRows(), m.GetNumColumns());
-}
 
 
 // The solve of several right-hand sides at once: lane l of a working
@@ -389,7 +385,6 @@ void axAFTree::Factor() {
 		if (body->children.Num() == 0) {
 			if (body->primaryConstraint) {
 				PreMultiply(body->inverseMassMatrix, body->factoredJacobian);
-				KeepTransposed(body->factoredJacobianT, body->factoredJacobian);
 			}
 			continue;
 		}
@@ -410,8 +405,6 @@ void axAFTree::Factor() {
 					c->GetName().Text());
 			}
 			PreMultiply(c->inverseBlock, c->factoredJacobian);
-			KeepTransposed(c->inverseBlockT, c->inverseBlock);
-			KeepTransposed(c->factoredJacobianT, c->factoredJacobian);
 			// S -= transpose(G) K G.
 			const float *g = c->factoredJacobian.ToFloatPtr();
 			Mul(kg, k, g, n, n, 6);
@@ -425,10 +418,8 @@ void axAFTree::Factor() {
 		if (!InvertBlock(body->inverseMassBlock)) {
 			gameLocal.Warning("axAFTree::Factor: couldn't invert %dx%d matrix for body %s", 6, 6, body->GetName().Text());
 		}
-		KeepTransposed(body->inverseMassBlockT, body->inverseMassBlock);
 		if (body->primaryConstraint) {
 			PreMultiply(body->inverseMassBlock, body->factoredJacobian);
-			KeepTransposed(body->factoredJacobianT, body->factoredJacobian);
 		}
 	}
 	BroadcastBlocks();
@@ -449,30 +440,40 @@ void axAFTree::BroadcastBlocks() {
 	}
 	broadcastBlocks.SetNum(size, false);
 	axAFLanes *out = broadcastBlocks.Ptr();
-	auto put = [&out](const float *m, int count) {
+	auto put = [&out](const axMatX &m) {
+		const float *f = m.ToFloatPtr();
+		const int count = m.GetNumRows() * m.GetNumColumns();
 		int j = 0;
 		for (; j + 4 <= count; j += 4, out += 4) {
-			const lanes_t v = LoadLanes(m + j);
+			const lanes_t v = LoadLanes(f + j);
 			out[0] = lanes_t{ v[0], v[0], v[0], v[0] };
 			out[1] = lanes_t{ v[1], v[1], v[1], v[1] };
 			out[2] = lanes_t{ v[2], v[2], v[2], v[2] };
 			out[3] = lanes_t{ v[3], v[3], v[3], v[3] };
 		}
 		for (; j < count; j++) {
-			*out++ = Broadcast(m[j]);
+			*out++ = Broadcast(f[j]);
+		}
+	};
+	auto putTransposed = [&out](const axMatX &m) {
+		const float *f = m.ToFloatPtr();
+		const int rows = m.GetNumRows(), columns = m.GetNumColumns();
+		for (int i = 0; i < columns; i++) {
+			for (int j = 0; j < rows; j++) {
+				*out++ = Broadcast(f[j * columns + i]);
+			}
 		}
 	};
 	for (const axAFBody *body : bodies) {
 		if (const axAFConstraint *c = body->primaryConstraint) {
-			const int n = c->Rows();
-			put(body->factoredJacobian.ToFloatPtr(), 6 * n);
-			put(c->factoredJacobian.ToFloatPtr(), 6 * n);
-			put(c->inverseBlockT, n * n);
-			put(c->factoredJacobianT, 6 * n);
-			put(body->factoredJacobianT, 6 * n);
+			put(body->factoredJacobian);
+			put(c->factoredJacobian);
+			putTransposed(c->inverseBlock);
+			putTransposed(c->factoredJacobian);
+			putTransposed(body->factoredJacobian);
 		}
 		if (body->children.Num() != 0) {
-			put(body->inverseMassBlockT, 36);
+			putTransposed(body->inverseMassBlock);
 		}
 	}
 }
