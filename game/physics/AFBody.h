@@ -93,10 +93,6 @@ public:
 	axMatX massBlock;
 	axMatX inverseMassBlock;
 	axMatX factoredJacobian;
-	// inverseMassBlock and factoredJacobian transposed, copied by the tree's
-	// factorisation so that the solve's products run along rows.
-	float inverseMassBlockT[36] = {};
-	float factoredJacobianT[36] = {};
 	axVecX solveVector;
 	axVecX totalForce;
 	axVecX auxiliaryForce;

@@ -86,10 +86,6 @@ public:
 	int boxIndex[6];
 	axMatX inverseBlock;
 	axMatX factoredJacobian;
-	// inverseBlock and factoredJacobian transposed, copied by the tree's
-	// factorisation so that the solve's products run along rows.
-	float inverseBlockT[36] = {};
-	float factoredJacobianT[36] = {};
 	axVecX solveVector;
 	axVecX multipliers;
 	int firstRow;

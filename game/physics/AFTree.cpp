@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "game/GameWorld.h"
@@ -111,17 +112,6 @@ void Transpose(float *dst, const float *m, int r, int c) {
 	}
 }
 
-// y = m * x (with subtract, y -= m * x) for m rows x columns, given m's
-// transpose.
-[[gnu::always_inline]] inline void MulVecT(
-	float *y, const float *transposed, int rows, int columns, const float *x, bool subtract = false) {
-	float s[6];
-	Combine(s, transposed, x, columns, rows);
-	for (int i = 0; i < rows; i++) {
-		y[i] = subtract ? y[i] - s[i] : s[i];
-	}
-}
-
 // y = m * x for m rows x C, each row's sum from 0 in column order.
 template <int C>
 [[gnu::always_inline]] inline void MulVecRows(float *y, const float *m, int rows, const float *x) {
@@ -143,7 +133,7 @@ void MulVec(float *y, const axMatX &m, const float *x) {
 	}
 	float t[36];
 	Transpose(t, m.ToFloatPtr(), rows, columns);
-	MulVecT(y, t, rows, columns, x);
+	Combine(y, t, x, columns, rows);
 }
 
 // y += sign * transpose(m) * x, y of m's column count.
@@ -184,9 +174,170 @@ bool InvertBlock(axMatX &m) {
 	return m.InverseFastSelf();
 }
 
-// The solve's copies of a factored matrix, transposed.
-void KeepTransposed(float *dst, const axMatX &m) {
-	Transpose(dst, m.ToFloatPtr(), m.GetNumRows(), m.GetNumColumns());
+
+
+// The solve of several right-hand sides at once: lane l of a working
+// vector's entry belongs to the l-th of them. Every lane takes the same
+// operations in the same order as one solve alone.
+typedef axAFLanes lanes_t;
+typedef int32_t laneMask_t __attribute__((vector_size(16)));
+static_assert(axAFTree::RESPONSE_LANES == 4, "a lane vector holds four floats");
+
+[[gnu::always_inline]] inline lanes_t LoadLanes(const float *p) {
+	lanes_t v;
+	std::memcpy(&v, p, sizeof(v));
+	return v;
+}
+
+[[gnu::always_inline]] inline void StoreLanes(float *p, lanes_t v) {
+	std::memcpy(p, &v, sizeof(v));
+}
+
+[[gnu::always_inline]] inline lanes_t Broadcast(float f) {
+	return lanes_t{ f, f, f, f };
+}
+
+// s[w] = sum over r < rows of m[r * W + w] * v[r], lane by lane, each sum
+// from 0 in the order of r, as Combine.
+template <int W>
+[[gnu::always_inline]] inline void CombineLanes(lanes_t *s, const float *m, const float (*v)[4], int rows) {
+	lanes_t acc[W];
+	for (int w = 0; w < W; w++) {
+		acc[w] = Broadcast(0.0f);
+	}
+	for (int r = 0; r < rows; r++) {
+		const lanes_t f = LoadLanes(v[r]);
+		for (int w = 0; w < W; w++) {
+			acc[w] += Broadcast(m[r * W + w]) * f;
+		}
+	}
+	for (int w = 0; w < W; w++) {
+		s[w] = acc[w];
+	}
+}
+
+// The same with every entry of m already broadcast to the four lanes.
+template <int W>
+[[gnu::always_inline]] inline void CombineLanes(lanes_t *s, const lanes_t *m, const float (*v)[4], int rows) {
+	lanes_t acc[W];
+	for (int w = 0; w < W; w++) {
+		acc[w] = Broadcast(0.0f);
+	}
+	for (int r = 0; r < rows; r++) {
+		const lanes_t f = LoadLanes(v[r]);
+		for (int w = 0; w < W; w++) {
+			acc[w] += m[r * W + w] * f;
+		}
+	}
+	for (int w = 0; w < W; w++) {
+		s[w] = acc[w];
+	}
+}
+
+void CombineLanes(lanes_t *s, const float *m, const float (*v)[4], int rows, int width) {
+	switch (width) {
+	case 1:
+		return CombineLanes<1>(s, m, v, rows);
+	case 2:
+		return CombineLanes<2>(s, m, v, rows);
+	case 3:
+		return CombineLanes<3>(s, m, v, rows);
+	case 4:
+		return CombineLanes<4>(s, m, v, rows);
+	case 5:
+		return CombineLanes<5>(s, m, v, rows);
+	default:
+		return CombineLanes<6>(s, m, v, rows);
+	}
+}
+
+// All ones in the lanes of the set bits.
+[[gnu::always_inline]] inline laneMask_t LaneMask(uint32_t lanes) {
+	return laneMask_t{ -static_cast<int32_t>(lanes & 1), -static_cast<int32_t>((lanes >> 1) & 1),
+		-static_cast<int32_t>((lanes >> 2) & 1), -static_cast<int32_t>((lanes >> 3) & 1) };
+}
+
+// v[w] = s[w] in the lanes given.
+template <int W> [[gnu::always_inline]] inline void SetLanes(float (*v)[4], const lanes_t *s, uint32_t lanes) {
+	if ((lanes & 15) == 15) {
+		for (int w = 0; w < W; w++) {
+			StoreLanes(v[w], s[w]);
+		}
+		return;
+	}
+	const laneMask_t m = LaneMask(lanes);
+	for (int w = 0; w < W; w++) {
+		const laneMask_t old = reinterpret_cast<laneMask_t>(LoadLanes(v[w]));
+		StoreLanes(v[w], reinterpret_cast<lanes_t>((reinterpret_cast<laneMask_t>(s[w]) & m) | (old & ~m)));
+	}
+}
+
+// v[w] += -1 * s[w] in the lanes given.
+template <int W> [[gnu::always_inline]] inline void SubtractLanes(float (*v)[4], const lanes_t *s, uint32_t lanes) {
+	lanes_t sum[W];
+	for (int w = 0; w < W; w++) {
+		sum[w] = LoadLanes(v[w]) + Broadcast(-1.0f) * s[w];
+	}
+	SetLanes<W>(v, sum, lanes);
+}
+
+// v[w] = v[w] - s[w] in every lane.
+template <int W> [[gnu::always_inline]] inline void ReduceLanes(float (*v)[4], const lanes_t *s) {
+	for (int w = 0; w < W; w++) {
+		StoreLanes(v[w], LoadLanes(v[w]) - s[w]);
+	}
+}
+
+// v = m v in the lanes given, m the transpose of a 6 x 6 inverse.
+[[gnu::always_inline]] inline void ScaleBody(float (*v)[4], const lanes_t *transposed, uint32_t lanes) {
+	lanes_t s[6];
+	CombineLanes<6>(s, transposed, v, 6);
+	SetLanes<6>(v, s, lanes);
+}
+
+// A child's step of the pass from the leaves, for a primary constraint of N
+// rows: y -= transpose(F) x of the child in the lanes where that x is not
+// zero, then x of the parent -= transpose(G) y where y is not zero.
+template <int N>
+void FromChild(float (*childX)[4], uint32_t childXZero, float (*y)[4], uint32_t &yZero, float (*x)[4], uint32_t &xZero,
+	const lanes_t *f, const lanes_t *g, uint32_t used) {
+	lanes_t s[6];
+	if (const uint32_t lanes = ~childXZero & used) {
+		CombineLanes<N>(s, f, childX, 6);
+		SubtractLanes<N>(y, s, lanes);
+		yZero &= ~lanes;
+	}
+	if (const uint32_t lanes = ~yZero & used) {
+		CombineLanes<6>(s, g, y, N);
+		SubtractLanes<6>(x, s, lanes);
+		xZero &= ~lanes;
+	}
+}
+
+// A body's step of the pass from the root, for its primary constraint of N
+// rows: y = D⁻¹ y where y is not zero, y -= G x of the parent; then, when
+// the body's children are reached, x = S⁻¹ x where x is not zero and
+// x -= F y.
+// The blocks are the body's broadcast ones, from transpose(D⁻¹) on.
+template <int N>
+void ToBody(float (*y)[4], uint32_t yZero, const float (*parentX)[4], float (*x)[4], uint32_t xZero,
+	const lanes_t *blocks, bool children, uint32_t used) {
+	const lanes_t *inverseT = blocks, *gT = inverseT + N * N, *fT = gT + 6 * N, *scaleT = fT + 6 * N;
+	lanes_t s[6];
+	if (const uint32_t lanes = ~yZero & used) {
+		CombineLanes<N>(s, inverseT, y, N);
+		SetLanes<N>(y, s, lanes);
+	}
+	CombineLanes<N>(s, gT, parentX, 6);
+	ReduceLanes<N>(y, s);
+	if (!children) {
+		return;
+	}
+	if (const uint32_t lanes = ~xZero & used) {
+		ScaleBody(x, scaleT, lanes);
+	}
+	CombineLanes<6>(s, fT, y, N);
+	ReduceLanes<6>(x, s);
 }
 
 }
@@ -202,27 +353,38 @@ void axAFTree::SortBodies() {
 	if (!root) {
 		gameLocal.Error("Articulated figure tree has no root.");
 	}
+	slots.SetNum(bodies.Num());
 	bodies.Clear();
 	bodies.Append(root);
-	SortChildren(root);
+	slots[0].parent = -1;
+	SortChildren(root, 0);
+	slots.SetNum(bodies.Num());
+	numQueued = 0;
 }
 
-void axAFTree::SortChildren(axAFBody *body) {
+void axAFTree::SortChildren(axAFBody *body, int position) {
+	const int first = bodies.Num();
+	slots[position].firstChild = first;
 	for (axAFBody *child : body->children) {
 		bodies.Append(child);
 	}
-	for (axAFBody *child : body->children) {
-		SortChildren(child);
+	if (bodies.Num() > slots.Num()) {
+		slots.SetNum(bodies.Num());
+	}
+	for (int i = first; i < bodies.Num(); i++) {
+		slots[i].parent = position;
+	}
+	for (int i = 0; i < body->children.Num(); i++) {
+		SortChildren(body->children[i], first + i);
 	}
 }
 
-void axAFTree::Factor() const {
+void axAFTree::Factor() {
 	for (int i = bodies.Num() - 1; i >= 0; i--) {
 		axAFBody *body = bodies[i];
 		if (body->children.Num() == 0) {
 			if (body->primaryConstraint) {
 				PreMultiply(body->inverseMassMatrix, body->factoredJacobian);
-				KeepTransposed(body->factoredJacobianT, body->factoredJacobian);
 			}
 			continue;
 		}
@@ -243,8 +405,6 @@ void axAFTree::Factor() const {
 					c->GetName().Text());
 			}
 			PreMultiply(c->inverseBlock, c->factoredJacobian);
-			KeepTransposed(c->inverseBlockT, c->inverseBlock);
-			KeepTransposed(c->factoredJacobianT, c->factoredJacobian);
 			// S -= transpose(G) K G.
 			const float *g = c->factoredJacobian.ToFloatPtr();
 			Mul(kg, k, g, n, n, 6);
@@ -258,67 +418,195 @@ void axAFTree::Factor() const {
 		if (!InvertBlock(body->inverseMassBlock)) {
 			gameLocal.Warning("axAFTree::Factor: couldn't invert %dx%d matrix for body %s", 6, 6, body->GetName().Text());
 		}
-		KeepTransposed(body->inverseMassBlockT, body->inverseMassBlock);
 		if (body->primaryConstraint) {
 			PreMultiply(body->inverseMassBlock, body->factoredJacobian);
-			KeepTransposed(body->factoredJacobianT, body->factoredJacobian);
+		}
+	}
+	BroadcastBlocks();
+}
+
+void axAFTree::BroadcastBlocks() {
+	int size = 0;
+	for (int i = 0; i < bodies.Num(); i++) {
+		const axAFBody *body = bodies[i];
+		slots[i].blocks = size;
+		if (const axAFConstraint *c = body->primaryConstraint) {
+			const int n = c->Rows();
+			size += 24 * n + n * n;
+		}
+		if (body->children.Num() != 0) {
+			size += 36;
+		}
+	}
+	broadcastBlocks.SetNum(size, false);
+	axAFLanes *out = broadcastBlocks.Ptr();
+	auto put = [&out](const axMatX &m) {
+		const float *f = m.ToFloatPtr();
+		const int count = m.GetNumRows() * m.GetNumColumns();
+		int j = 0;
+		for (; j + 4 <= count; j += 4, out += 4) {
+			const lanes_t v = LoadLanes(f + j);
+			out[0] = lanes_t{ v[0], v[0], v[0], v[0] };
+			out[1] = lanes_t{ v[1], v[1], v[1], v[1] };
+			out[2] = lanes_t{ v[2], v[2], v[2], v[2] };
+			out[3] = lanes_t{ v[3], v[3], v[3], v[3] };
+		}
+		for (; j < count; j++) {
+			*out++ = Broadcast(f[j]);
+		}
+	};
+	auto putTransposed = [&out](const axMatX &m) {
+		const float *f = m.ToFloatPtr();
+		const int rows = m.GetNumRows(), columns = m.GetNumColumns();
+		for (int i = 0; i < columns; i++) {
+			for (int j = 0; j < rows; j++) {
+				*out++ = Broadcast(f[j * columns + i]);
+			}
+		}
+	};
+	for (const axAFBody *body : bodies) {
+		if (const axAFConstraint *c = body->primaryConstraint) {
+			put(body->factoredJacobian);
+			put(c->factoredJacobian);
+			putTransposed(c->inverseBlock);
+			putTransposed(c->factoredJacobian);
+			putTransposed(body->factoredJacobian);
+		}
+		if (body->children.Num() != 0) {
+			putTransposed(body->inverseMassBlock);
 		}
 	}
 }
 
-void axAFTree::Solve(int auxiliaryRow) const {
+void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
 	const bool useSymmetry = af_useSymmetry.GetBool();
+	const uint32_t used = (1u << lanes) - 1;
 	for (int i = bodies.Num() - 1; i >= 0; i--) {
-		axAFBody *body = bodies[i];
-		for (axAFBody *child : body->children) {
-			axAFConstraint *c = child->primaryConstraint;
-			if (!child->fl.solveVectorZero) {
-				// y -= transpose(F) x of the child.
-				MulAddTransposedVec(c->solveVector.ToFloatPtr(), child->factoredJacobian, child->solveVector.ToFloatPtr(), -1.0f);
-				c->fl.solveVectorZero = false;
-			} else if (c->fl.solveVectorZero) {
-				continue;
+		const axAFBody *body = bodies[i];
+		slot_t &b = slots[i];
+		for (int k = 0; k < body->children.Num(); k++) {
+			const axAFBody *child = body->children[k];
+			const axAFConstraint *c = child->primaryConstraint;
+			slot_t &q = slots[b.firstChild + k];
+			const int n = c->Rows();
+			const lanes_t *f = broadcastBlocks.Ptr() + slots[b.firstChild + k].blocks, *g = f + 6 * n;
+			switch (n) {
+			case 1:
+				FromChild<1>(q.x, q.xZero, q.y, q.yZero, b.x, b.xZero, f, g, used);
+				break;
+			case 2:
+				FromChild<2>(q.x, q.xZero, q.y, q.yZero, b.x, b.xZero, f, g, used);
+				break;
+			case 3:
+				FromChild<3>(q.x, q.xZero, q.y, q.yZero, b.x, b.xZero, f, g, used);
+				break;
+			case 4:
+				FromChild<4>(q.x, q.xZero, q.y, q.yZero, b.x, b.xZero, f, g, used);
+				break;
+			case 5:
+				FromChild<5>(q.x, q.xZero, q.y, q.yZero, b.x, b.xZero, f, g, used);
+				break;
+			default:
+				FromChild<6>(q.x, q.xZero, q.y, q.yZero, b.x, b.xZero, f, g, used);
+				break;
 			}
-			MulAddTransposedVec(body->solveVector.ToFloatPtr(), c->factoredJacobian, c->solveVector.ToFloatPtr(), -1.0f);
-			body->fl.solveVectorZero = false;
 		}
 	}
-	for (axAFBody *body : bodies) {
+	for (int i = 0; i < bodies.Num(); i++) {
+		axAFBody *body = bodies[i];
+		slot_t &b = slots[i];
 		axAFConstraint *c = body->primaryConstraint;
 		if (!c) {
 			if (body->children.Num() != 0) {
-				float tmp[6];
-				MulVecT(tmp, body->inverseMassBlockT, 6, 6, body->solveVector.ToFloatPtr());
-				std::copy(tmp, tmp + 6, body->solveVector.ToFloatPtr());
+				ScaleBody(b.x, broadcastBlocks.Ptr() + b.blocks, ~0u);
 			}
 			continue;
 		}
-		if (useSymmetry && auxiliaryRow > body->parent->lastSubtreeAuxiliaryRow) {
+		// The lanes whose rows reach this body and, past it, its children.
+		uint32_t reached = used, beyond = body->children.Num() != 0 ? used : 0;
+		if (useSymmetry) {
+			for (int l = 0; l < lanes; l++) {
+				if (auxiliaryRows[l] > body->parent->lastSubtreeAuxiliaryRow) {
+					reached &= ~(1u << l);
+				}
+				if (body->lastSubtreeAuxiliaryRow < auxiliaryRows[l]) {
+					beyond &= ~(1u << l);
+				}
+			}
+		}
+		if (!reached) {
 			continue;
 		}
-		float *y = c->solveVector.ToFloatPtr();
-		const int n = c->solveVector.GetSize();
-		if (!c->fl.solveVectorZero) {
-			float tmp[6];
-			MulVecT(tmp, c->inverseBlockT, n, n, y);
-			std::copy(tmp, tmp + n, y);
+		const float(*parentX)[4] = slots[b.parent].x;
+		const bool children = (beyond & reached) != 0;
+		const int n = c->Rows();
+		const lanes_t *blocks = broadcastBlocks.Ptr() + b.blocks + 12 * n;
+		switch (n) {
+		case 1:
+			ToBody<1>(b.y, b.yZero, parentX, b.x, b.xZero, blocks, children, used);
+			break;
+		case 2:
+			ToBody<2>(b.y, b.yZero, parentX, b.x, b.xZero, blocks, children, used);
+			break;
+		case 3:
+			ToBody<3>(b.y, b.yZero, parentX, b.x, b.xZero, blocks, children, used);
+			break;
+		case 4:
+			ToBody<4>(b.y, b.yZero, parentX, b.x, b.xZero, blocks, children, used);
+			break;
+		case 5:
+			ToBody<5>(b.y, b.yZero, parentX, b.x, b.xZero, blocks, children, used);
+			break;
+		default:
+			ToBody<6>(b.y, b.yZero, parentX, b.x, b.xZero, blocks, children, used);
+			break;
 		}
-		MulVecT(y, c->factoredJacobianT, n, 6, c->body2->solveVector.ToFloatPtr(), true);
-		if (c->multipliers.GetSize() == n) {
-			std::copy(y, y + n, c->multipliers.ToFloatPtr());
-		} else {
-			c->multipliers = c->solveVector;
+		// The forces of the last row to reach the constraint stay, as when
+		// the rows are solved one by one.
+		int last = lanes - 1;
+		while (!(reached & (1u << last))) {
+			last--;
 		}
-		if (body->children.Num() == 0 || (useSymmetry && body->lastSubtreeAuxiliaryRow < auxiliaryRow)) {
-			continue;
+		if (c->multipliers.GetSize() != n) {
+			c->multipliers.SetSize(n);
 		}
-		float *x = body->solveVector.ToFloatPtr();
-		if (!body->fl.solveVectorZero) {
-			float tmp[6];
-			MulVecT(tmp, body->inverseMassBlockT, 6, 6, x);
-			std::copy(tmp, tmp + 6, x);
+		for (int r = 0; r < n; r++) {
+			c->multipliers[r] = b.y[r][last];
 		}
-		MulVecT(x, body->factoredJacobianT, 6, n, y, true);
+	}
+}
+
+void axAFTree::Solve(int auxiliaryRow) {
+	// The one right-hand side in every lane, so that no lane is left out.
+	for (int i = 0; i < bodies.Num(); i++) {
+		const axAFBody *body = bodies[i];
+		slot_t &b = slots[i];
+		for (int r = 0; r < 6; r++) {
+			StoreLanes(b.x[r], Broadcast(body->solveVector[r]));
+		}
+		b.xZero = body->fl.solveVectorZero ? ~0u : ~15u;
+		if (const axAFConstraint *c = body->primaryConstraint) {
+			for (int r = 0; r < c->solveVector.GetSize(); r++) {
+				StoreLanes(b.y[r], Broadcast(c->solveVector[r]));
+			}
+			b.yZero = c->fl.solveVectorZero ? ~0u : ~15u;
+		}
+	}
+	const int rows[RESPONSE_LANES] = { auxiliaryRow, auxiliaryRow, auxiliaryRow, auxiliaryRow };
+	SolveLanes(rows, RESPONSE_LANES);
+	for (int i = 0; i < bodies.Num(); i++) {
+		axAFBody *body = bodies[i];
+		const slot_t &b = slots[i];
+		for (int r = 0; r < 6; r++) {
+			body->solveVector[r] = b.x[r][0];
+		}
+		body->fl.solveVectorZero = (b.xZero & 1) != 0;
+		if (axAFConstraint *c = body->primaryConstraint) {
+			for (int r = 0; r < c->solveVector.GetSize(); r++) {
+				c->solveVector[r] = b.y[r][0];
+			}
+			c->fl.solveVectorZero = (b.yZero & 1) != 0;
+		}
 	}
 }
 
@@ -365,72 +653,154 @@ void axAFTree::ComputePrimaryForces(float timeStep) {
 }
 
 void axAFTree::ComputeResponse(const axAFConstraint *constraint, int row, int auxiliaryRow) {
-	axAFBody *body1 = constraint->body1;
-	axAFBody *body2 = constraint->body2;
+	FlushResponses();
+	const queuedRow_t one = { constraint, row, auxiliaryRow };
+	ComputeResponses(&one, 1);
+}
+
+void axAFTree::QueueResponse(const axAFConstraint *constraint, int row, int auxiliaryRow) {
+	queue[numQueued++] = { constraint, row, auxiliaryRow };
+	if (numQueued == RESPONSE_LANES) {
+		FlushResponses();
+	}
+}
+
+void axAFTree::FlushResponses() {
+	if (numQueued != 0) {
+		ComputeResponses(queue, numQueued);
+		numQueued = 0;
+	}
+}
+
+int axAFTree::Position(const axAFBody *body) const {
+	for (int i = 0; i < bodies.Num(); i++) {
+		if (bodies[i] == body) {
+			return i;
+		}
+	}
+	return -1;
+}
+
+// Seeds the right-hand side of one lane at one end of its auxiliary row.
+void axAFTree::Seed(int lane, int position, const float *row, bool add) {
+	const axAFBody *body = bodies[position];
+	float t[6] = {};
+	body->InverseMassMultiply(t, row);
+	float y[6];
+	if (const axAFConstraint *p = body->primaryConstraint) {
+		slot_t &b = slots[position];
+		MulVec(y, p->jacobian1, t);
+		for (int r = 0; r < p->solveVector.GetSize(); r++) {
+			b.y[r][lane] = add ? b.y[r][lane] + y[r] : y[r];
+		}
+		b.yZero &= ~(1u << lane);
+	}
+	for (int k = 0; k < body->children.Num(); k++) {
+		const axAFConstraint *q = body->children[k]->primaryConstraint;
+		slot_t &b = slots[slots[position].firstChild + k];
+		MulVec(y, q->jacobian2, t);
+		for (int r = 0; r < q->solveVector.GetSize(); r++) {
+			b.y[r][lane] = add ? b.y[r][lane] + y[r] : y[r];
+		}
+		b.yZero &= ~(1u << lane);
+	}
+}
+
+void axAFTree::ComputeResponses(const queuedRow_t *queued, int lanes) {
 	if (bodies.Num() == 1) {
-		const bool first = body1->tree == this;
-		axAFBody *body = first ? body1 : body2;
-		const float *j = first ? constraint->jacobian1[row] : constraint->jacobian2[row];
-		float *record = body->Response(body->numResponses);
-		std::copy(j, j + 6, record);
-		record[6] = record[7] = 0.0f;
-		body->responseRows[body->numResponses++] = auxiliaryRow;
+		for (int l = 0; l < lanes; l++) {
+			const axAFConstraint *constraint = queued[l].constraint;
+			const bool first = constraint->body1->tree == this;
+			axAFBody *body = first ? constraint->body1 : constraint->body2;
+			const float *j = first ? constraint->jacobian1[queued[l].row] : constraint->jacobian2[queued[l].row];
+			float *record = body->Response(body->numResponses);
+			std::copy(j, j + 6, record);
+			record[6] = record[7] = 0.0f;
+			body->responseRows[body->numResponses++] = queued[l].auxiliaryRow;
+		}
 		return;
 	}
-	for (axAFBody *body : bodies) {
-		if (axAFConstraint *p = body->primaryConstraint) {
-			ZeroVector(p->solveVector);
-			p->fl.solveVectorZero = true;
-		}
-		ZeroVector(body->solveVector);
-		body->fl.solveVectorZero = true;
-		std::fill(body->Response(body->numResponses), body->Response(body->numResponses) + 8, 0.0f);
+	for (slot_t &b : slots) {
+		std::fill_n(&b.x[0][0], 6 * RESPONSE_LANES, 0.0f);
+		std::fill_n(&b.y[0][0], 6 * RESPONSE_LANES, 0.0f);
+		b.xZero = b.yZero = ~0u;
 	}
-	// Seeds the right-hand side at one end of the auxiliary row.
-	auto seed = [](axAFBody *body, const float *j, bool add) {
-		float t[6];
-		body->InverseMassMultiply(t, j);
-		if (axAFConstraint *p = body->primaryConstraint) {
-			float y[6];
-			MulVec(y, p->jacobian1, t);
-			for (int r = 0; r < p->solveVector.GetSize(); r++) {
-				p->solveVector[r] = add ? p->solveVector[r] + y[r] : y[r];
-			}
-			p->fl.solveVectorZero = false;
+	int rows[RESPONSE_LANES];
+	// Where each lane's row has its ends among the bodies, or -1. Lanes
+	// past the rows queued repeat the last one, so that no lane is left out.
+	int ends[RESPONSE_LANES][2];
+	for (int l = 0; l < RESPONSE_LANES; l++) {
+		const queuedRow_t &q = queued[l < lanes ? l : lanes - 1];
+		const axAFConstraint *constraint = q.constraint;
+		rows[l] = q.auxiliaryRow;
+		ends[l][0] = constraint->body1->tree == this ? Position(constraint->body1) : -1;
+		ends[l][1] = constraint->body2 && constraint->body2->tree == this ? Position(constraint->body2) : -1;
+		if (ends[l][0] >= 0) {
+			Seed(l, ends[l][0], constraint->jacobian1[q.row], false);
 		}
-		for (axAFBody *child : body->children) {
-			axAFConstraint *q = child->primaryConstraint;
-			float y[6];
-			MulVec(y, q->jacobian2, t);
-			for (int r = 0; r < q->solveVector.GetSize(); r++) {
-				q->solveVector[r] = add ? q->solveVector[r] + y[r] : y[r];
-			}
-			q->fl.solveVectorZero = false;
+		if (ends[l][1] >= 0) {
+			Seed(l, ends[l][1], constraint->jacobian2[q.row], true);
 		}
-		std::copy(j, j + 6, body->Response(body->numResponses));
-	};
-	if (body1->tree == this) {
-		seed(body1, constraint->jacobian1[row], false);
 	}
-	if (body2 && body2->tree == this) {
-		seed(body2, constraint->jacobian2[row], true);
-	}
-	Solve(auxiliaryRow);
+	SolveLanes(rows, RESPONSE_LANES);
 	const bool useSymmetry = af_useSymmetry.GetBool();
-	for (axAFBody *body : bodies) {
-		if (useSymmetry && auxiliaryRow > body->lastAuxiliaryRow) {
+	for (int i = 0; i < bodies.Num(); i++) {
+		axAFBody *body = bodies[i];
+		const slot_t &b = slots[i];
+		uint32_t recorded = 0;
+		for (int l = 0; l < lanes; l++) {
+			if (!useSymmetry || rows[l] <= body->lastAuxiliaryRow) {
+				recorded |= 1u << l;
+			}
+		}
+		if (!recorded) {
 			continue;
 		}
-		float *record = body->Response(body->numResponses);
-		record[6] = record[7] = 0.0f;
+		// Each lane's record: the row where the body is an end of it, plus
+		// the forces of the primary constraints at the body in turn.
+		alignas(16) float sums[6][RESPONSE_LANES] = {};
+		for (int l = 0; l < lanes; l++) {
+			const float *j = ends[l][1] == i ? queued[l].constraint->jacobian2[queued[l].row]
+				: ends[l][0] == i            ? queued[l].constraint->jacobian1[queued[l].row]
+											 : nullptr;
+			for (int w = 0; j && w < 6; w++) {
+				sums[w][l] = j[w];
+			}
+		}
+		lanes_t record[6], s[6];
+		for (int w = 0; w < 6; w++) {
+			record[w] = LoadLanes(sums[w]);
+		}
+		auto addForces = [&](const axMatX &j, const float (*multipliers)[4]) {
+			const int columns = j.GetNumColumns();
+			if (columns == 6) {
+				CombineLanes<6>(s, j.ToFloatPtr(), multipliers, j.GetNumRows());
+			} else {
+				CombineLanes(s, j.ToFloatPtr(), multipliers, j.GetNumRows(), columns);
+			}
+			for (int w = 0; w < columns; w++) {
+				record[w] += Broadcast(1.0f) * s[w];
+			}
+		};
 		if (const axAFConstraint *p = body->primaryConstraint) {
-			MulAddTransposedVec(record, p->jacobian1, p->multipliers.ToFloatPtr(), 1.0f);
+			addForces(p->jacobian1, b.y);
 		}
-		for (const axAFBody *child : body->children) {
-			const axAFConstraint *q = child->primaryConstraint;
-			MulAddTransposedVec(record, q->jacobian2, q->multipliers.ToFloatPtr(), 1.0f);
+		for (int k = 0; k < body->children.Num(); k++) {
+			addForces(body->children[k]->primaryConstraint->jacobian2, slots[b.firstChild + k].y);
 		}
-		body->responseRows[body->numResponses++] = auxiliaryRow;
+		for (int w = 0; w < 6; w++) {
+			StoreLanes(sums[w], record[w]);
+		}
+		for (int l = 0; l < lanes; l++) {
+			if (recorded & (1u << l)) {
+				float *out = body->Response(body->numResponses);
+				for (int w = 0; w < 6; w++) {
+					out[w] = sums[w][l];
+				}
+				out[6] = out[7] = 0.0f;
+				body->responseRows[body->numResponses++] = rows[l];
+			}
+		}
 	}
 }
 

@@ -2,11 +2,16 @@
 #ifndef VORN3_GAME_PHYSICS_AFTREE_H
 #define VORN3_GAME_PHYSICS_AFTREE_H
 
+#include <cstdint>
+
 #include "lib/core/List.h"
 #include "lib/math/Vector.h"
 
 class axAFBody;
 class axAFConstraint;
+
+// Four floats side by side, one operation for the four.
+typedef float axAFLanes __attribute__((vector_size(16)));
 
 // The bodies of one tree of primary constraints, root first and every body
 // after its parent. The system of their inertias and Jacobians is factored
@@ -14,23 +19,67 @@ class axAFConstraint;
 // linear in the bodies; the results stay in the bodies and constraints.
 class axAFTree {
 public:
+	// The most auxiliary rows whose responses are found side by side.
+	static const int RESPONSE_LANES = 4;
+
 	void SortBodies();
-	void Factor() const;
+	void Factor();
 	// Solves for the right-hand side in the bodies' and constraints' solve
 	// vectors; with af_useSymmetry only what rows from auxiliaryRow on need.
-	void Solve(int auxiliaryRow = 0) const;
+	void Solve(int auxiliaryRow = 0);
 	// Leaves every body's totalForce at external + auxiliary + primary force.
 	void ComputePrimaryForces(float timeStep);
 	// Records in this tree's bodies the force a unit force on row r of the
 	// auxiliary constraint causes.
 	void ComputeResponse(const axAFConstraint *constraint, int row, int auxiliaryRow);
+	// The same for the auxiliary rows queued since the last flush, in the
+	// order queued (rising row numbers), up to RESPONSE_LANES of them solved
+	// together: each body gets its records as one by one.
+	void QueueResponse(const axAFConstraint *constraint, int row, int auxiliaryRow);
+	void FlushResponses();
 	void SetLastSubtreeRows() const;
 	void DebugDraw(const axVec4 &color) const;
 
 	axList<axAFBody *> bodies;
 
 private:
-	void SortChildren(axAFBody *body);
+	// The solve's working vectors of a body (x) and of its primary
+	// constraint (y), each entry RESPONSE_LANES right-hand sides wide, the
+	// lanes whose vector is all zeros, and where the body's children start
+	// and its parent stands in the sorted bodies.
+	struct slot_t {
+		alignas(16) float x[6][RESPONSE_LANES];
+		alignas(16) float y[6][RESPONSE_LANES];
+		uint32_t xZero;
+		uint32_t yZero;
+		int firstChild;
+		int parent;
+		// Where the body's factored blocks start in broadcastBlocks.
+		int blocks;
+	};
+	struct queuedRow_t {
+		const axAFConstraint *constraint;
+		int row;
+		int auxiliaryRow;
+	};
+
+	void SortChildren(axAFBody *body, int position);
+	void ClearSlots();
+	int Position(const axAFBody *body) const;
+	void Seed(int lane, int position, const float *row, bool add);
+	void SolveLanes(const int *auxiliaryRows, int lanes);
+	void ComputeResponses(const queuedRow_t *queued, int lanes);
+
+	void BroadcastBlocks();
+
+	axList<slot_t> slots;
+	// Every entry of the factored blocks the solve reads, four times over
+	// (one for each lane), per body: F, G, transpose(D⁻¹), transpose(G),
+	// transpose(F) of its primary constraint of n rows (6n, 6n, n², 6n, 6n
+	// entries), then transpose(S⁻¹) (36) when it has children.
+	axList<axAFLanes> broadcastBlocks;
+	queuedRow_t queue[RESPONSE_LANES] = {};
+	int numQueued = 0;
 };
 
 #endif

@@ -161,12 +161,16 @@ void axPhysics_AF::SolveAuxiliary(float timeStep) {
 		}
 	}
 
+	// Each tree solves its rows several side by side.
 	for (int i = 0; i < n; i++) {
 		const axAFConstraint *c = rowConstraint[i];
-		c->body1->tree->ComputeResponse(c, rowOf[i], i);
+		c->body1->tree->QueueResponse(c, rowOf[i], i);
 		if (c->body2 && c->body2->tree != c->body1->tree) {
-			c->body2->tree->ComputeResponse(c, rowOf[i], i);
+			c->body2->tree->QueueResponse(c, rowOf[i], i);
 		}
+	}
+	for (axAFTree *tree : trees) {
+		tree->FlushResponses();
 	}
 
 	for (int i = 0; i < n; i++) {

@@ -1,5 +1,8 @@
 // The figures' constraint solves against dense systems and their limits.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -353,6 +356,117 @@ TEST_F(AFSolveTest, SymmetryGivesTheSameMatrix) {
 			EXPECT_NEAR(matrices[0][i][j], matrices[1][i][j], 1e-4f * std::max(1.0f, std::fabs(matrices[0][i][j])))
 				<< i << " " << j;
 		}
+	}
+}
+
+// What the responses of a step's first auxiliary rows left: every body's
+// records and every primary constraint's forces, as their bits.
+struct Responses {
+	std::vector<std::vector<uint32_t>> records;
+	std::vector<std::vector<int>> rows;
+	std::vector<std::vector<uint32_t>> forces;
+};
+
+std::vector<uint32_t> Bits(const float *f, int count) {
+	std::vector<uint32_t> bits(static_cast<size_t>(count));
+	std::memcpy(bits.data(), f, bits.size() * sizeof(uint32_t));
+	return bits;
+}
+
+Responses Respond(axPhysics_AF *af, const std::vector<axAFConstraint *> &rowConstraint, const std::vector<int> &rowOf,
+	int count, bool queued) {
+	const int n = static_cast<int>(rowOf.size());
+	std::vector<float> storage(static_cast<size_t>(af->GetNumBodies() * n * 8), 0.0f);
+	std::vector<int> rowStorage(static_cast<size_t>(af->GetNumBodies() * n), -1);
+	for (int i = 0; i < af->GetNumBodies(); i++) {
+		axAFBody *b = af->GetBody(i);
+		b->responseForces = storage.data() + i * n * 8;
+		b->responseRows = rowStorage.data() + i * n;
+		b->numResponses = 0;
+	}
+	for (int i = 0; i < count; i++) {
+		const axAFConstraint *c = rowConstraint[i];
+		axAFTree *trees[2] = { c->body1->tree,
+			c->body2 && c->body2->tree != c->body1->tree ? c->body2->tree : nullptr };
+		for (axAFTree *t : trees) {
+			if (t && queued) {
+				t->QueueResponse(c, rowOf[i], i);
+			} else if (t) {
+				t->ComputeResponse(c, rowOf[i], i);
+			}
+		}
+	}
+	for (axAFTree *t : af->GetTrees()) {
+		t->FlushResponses();
+	}
+	Responses found;
+	for (int i = 0; i < af->GetNumBodies(); i++) {
+		axAFBody *b = af->GetBody(i);
+		found.records.push_back(Bits(b->responseForces, b->numResponses * 8));
+		found.rows.emplace_back(b->responseRows, b->responseRows + b->numResponses);
+		b->responseForces = nullptr;
+		b->responseRows = nullptr;
+	}
+	for (const axAFConstraint *c : af->GetPrimaryConstraints()) {
+		const axVecX &m = c->GetMultipliers();
+		found.forces.push_back(Bits(m.ToFloatPtr(), m.GetSize()));
+	}
+	return found;
+}
+
+// Rows queued up to four side by side leave every body the records, and
+// every primary constraint the forces, that the rows one by one leave, to
+// the bit, with the symmetric shortcuts and without, whether the last batch
+// holds four rows or fewer.
+TEST_F(AFSolveTest, RowsSideBySideRespondAsOneByOne) {
+	for (int symmetric = 0; symmetric < 2; symmetric++) {
+		af_useSymmetry.SetInteger(symmetric);
+		axPhysics_AF *af = Chain(24.0f, 1 + symmetric);
+		af->SetComeToRest(false);
+		Run(af, 90);
+		af->EvaluateContacts();
+		af->SetupContactConstraints();
+		af->EvaluateConstraints(dt);
+		af->ApplyFriction(dt, 16.0f);
+		af->AddFrameConstraintsToAuxiliary();
+		for (axAFTree *t : af->GetTrees()) {
+			t->Factor();
+		}
+		for (axAFTree *t : af->GetTrees()) {
+			t->ComputePrimaryForces(dt);
+		}
+		std::vector<axAFConstraint *> rowConstraint;
+		std::vector<int> rowOf;
+		for (axAFConstraint *c : af->GetAuxiliaryConstraints()) {
+			for (int r = 0; r < c->Rows(); r++) {
+				rowConstraint.push_back(c);
+				rowOf.push_back(r);
+			}
+		}
+		const int n = static_cast<int>(rowOf.size());
+		ASSERT_GT(n, 8) << "the rows fill more than two batches";
+		for (int i = 0; i < af->GetNumBodies(); i++) {
+			af->GetBody(i)->lastAuxiliaryRow = 0;
+		}
+		for (int i = 0; i < n; i++) {
+			axAFConstraint *c = rowConstraint[i];
+			c->body1->lastAuxiliaryRow = std::max(c->body1->lastAuxiliaryRow, i);
+			if (c->body2) {
+				c->body2->lastAuxiliaryRow = std::max(c->body2->lastAuxiliaryRow, i);
+			}
+		}
+		for (const axAFTree *t : af->GetTrees()) {
+			t->SetLastSubtreeRows();
+		}
+		for (int count = n - 3; count <= n; count++) {
+			const Responses one = Respond(af, rowConstraint, rowOf, count, false);
+			const Responses queued = Respond(af, rowConstraint, rowOf, count, true);
+			const std::string what = "symmetry " + std::to_string(symmetric) + ", " + std::to_string(count) + " rows";
+			EXPECT_EQ(one.rows, queued.rows) << what;
+			EXPECT_EQ(one.records, queued.records) << what;
+			EXPECT_EQ(one.forces, queued.forces) << what;
+		}
+		af->RemoveFrameConstraintsFromAuxiliary();
 	}
 }
 
