@@ -153,7 +153,7 @@ TEST_F(MarkerWindowTest, AScreenshotBesideTheStatisticsIsAMarkerAtItsTime) {
 	EXPECT_STREQ(m->Marker(0).mat->GetName(), "demos/run/1234");
 	EXPECT_EQ(m->Marker(0).mat->GetSort(), SS_GUI);
 
-	// Over the marker the time shows as minutes and seconds of the Part's
+	// Over the marker the time shows as minutes and seconds of the marker's
 	// fields: 1234 / 3600 and (1234 / 60) mod 60.
 	gui->SetCursor(308.5f, 450);
 	EXPECT_EQ(Redraw(gui, 20), "00:20");

@@ -152,7 +152,7 @@ TEST_F(AFConstraintKindsTest, WeldRowsMeasureAndClamp) {
 	EXPECT_TRUE(world->relativeAxis.Compare(turn.ToMat3(), 1e-5f));
 }
 
-// The spring's force on its two ends as the Part of a figure step gives it:
+// The spring's force on its two ends as a figure step gives it:
 // it grows with the square of the stretch or compression, damping takes
 // from it, and only outside minLength ... maxLength is there a row, pushing
 // back towards the range.
@@ -168,19 +168,19 @@ TEST_F(AFConstraintKindsTest, SpringForcesAndLimitRows) {
 		float excess;   // of the limit row, signed: + too long, - too short
 		bool toMaster;  // the figure hangs from a master, which takes body2's part
 	} cases[] = {
-		{ "stretched", 13, 2, 1, 0, 10, 0, 0, 0, false, 18, 0, 0 },
-		{ "compressed", 7, 1, 3, 0, 10, 0, 0, 0, false, -27, 0, 0 },
-		{ "at its rest length only the damping acts", 10, 1, 1, 2, 10, 0, 0, 5, false, 1, 0, 0 },
-		{ "damping takes from the stretch", 13, 2, 1, 2, 10, 0, 0, 13, false, 16, 0, 0 },
-		{ "no constant no force", 13, 0, 1, 0, 10, 0, 0, 0, false, 0, 0, 0 },
-		{ "inside its range", 10, 1, 1, 0, 10, 8, 12, 0, false, 0, 0, 0 },
-		{ "past its maximum", 13, 2, 1, 0, 10, 8, 12, 0, false, 18, 1, 1 },
-		{ "short of its minimum", 7, 1, 3, 0, 10, 8, 12, 0, false, -27, 1, -1 },
-		{ "maxLength 0 is no limit", 1000, 0, 0, 0, 10, 0, 0, 0, false, 0, 0, 0 },
-		{ "to the world", 13, 2, 1, 0, 10, 0, 12, 0, true, 18, 1, 1 },
+		{ "stretched", 13, 2, 1, 0, 10, 0, 0, 0, false, 18, 0, 0, false },
+		{ "compressed", 7, 1, 3, 0, 10, 0, 0, 0, false, -27, 0, 0, false },
+		{ "at its rest length only the damping acts", 10, 1, 1, 2, 10, 0, 0, 5, false, 1, 0, 0, false },
+		{ "damping takes from the stretch", 13, 2, 1, 2, 10, 0, 0, 13, false, 16, 0, 0, false },
+		{ "no constant no force", 13, 0, 1, 0, 10, 0, 0, 0, false, 0, 0, 0, false },
+		{ "inside its range", 10, 1, 1, 0, 10, 8, 12, 0, false, 0, 0, 0, false },
+		{ "past its maximum", 13, 2, 1, 0, 10, 8, 12, 0, false, 18, 1, 1, false },
+		{ "short of its minimum", 7, 1, 3, 0, 10, 8, 12, 0, false, -27, 1, -1, false },
+		{ "maxLength 0 is no limit", 1000, 0, 0, 0, 10, 0, 0, 0, false, 0, 0, 0, false },
+		{ "to the world", 13, 2, 1, 0, 10, 0, 12, 0, true, 18, 1, 1, false },
 		{ "to the master", 13, 2, 1, 0, 10, 0, 0, 0, true, 18, 0, 0, true },
 		// No direction to push along: nothing, where normalising gave NaN.
-		{ "ends that meet", 0, 1, 1, 1, 10, 8, 0, 0, false, 0, 0, 0 },
+		{ "ends that meet", 0, 1, 1, 1, 10, 8, 0, 0, false, 0, 0, 0, false },
 	};
 	int slot = 1;
 	for (const auto &c : cases) {
