@@ -328,17 +328,8 @@ void axMegaTexture::MakeMegaTexture_f(const axCmdArgs &args) {
 	common->Printf("Writing %i x %i size %i tiles to %s.\n", header.tilesWide, header.tilesHigh, MEGA_TILE_SIZE,
 		outName.Text());
 	held.band = static_cast<uint8_t *>(R_StaticAlloc(tga.width * MEGA_TILE_SIZE * 4));
-	// The rows are read once before the output is opened: a picture refused
-	// partway must leave the tile file made before as it was, and an output
-	// closed by the refusal would take its place.
-	const int pixelStart = source->Tell();
-	{
-		axMegaSourceReader check(source, tga, name.Text());
-		for (int y = 0; y < header.tilesHigh * MEGA_TILE_SIZE; y++) {
-			check.ReadRow(held.band);
-		}
-	}
-	source->Seek(pixelStart, FS_FROM_START);
+	// A picture refused partway leaves the tile file made before as it was:
+	// the output closed while the refusal unwinds is abandoned.
 	axFile *output = axLib::fileSystem->OpenFileWrite(outName.Text());
 	if (!output) {
 		common->Printf("Couldn't open %s\n", outName.Text());
