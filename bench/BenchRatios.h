@@ -22,16 +22,19 @@
 // left: sameWork answers empty when both did the same, else why not, and the
 // pair prints that instead of a ratio; a pair with no check, or one side with
 // no time (not run, or too fast to measure), prints no ratio and says why; a
-// pair neither of whose sides ran is left out.
+// pair neither of whose sides ran is left out. A pair may also give figures
+// of what both sides made (their sizes, their fidelity), printed after its
+// ratio or its reason.
 struct axBenchRatio {
 	axBenchRatio(std::string ours_, std::string alternative_, std::string alike_,
-		std::function<std::string()> sameWork_)
+		std::function<std::string()> sameWork_, std::function<std::string()> figures_ = nullptr)
 		: ours(std::move(ours_)), alternative(std::move(alternative_)), alike(std::move(alike_)),
-		  sameWork(std::move(sameWork_)) {}
+		  sameWork(std::move(sameWork_)), figures(std::move(figures_)) {}
 	std::string ours;
 	std::string alternative;
 	std::string alike;
 	std::function<std::string()> sameWork;
+	std::function<std::string()> figures;
 };
 
 // What a benchmark's last pass left (a count, a sum, the bytes it made), kept
@@ -187,10 +190,12 @@ public:
 			} else {
 				different = pair.sameWork ? pair.sameWork() : std::string("no check that both sides did the same work");
 			}
+			const std::string figures = pair.figures ? pair.figures() : std::string();
+			const std::string after = figures.empty() ? std::string() : "; " + figures;
 			if (!different.empty()) {
-				std::printf("%-72s not compared: %s\n", name.c_str(), different.c_str());
+				std::printf("%-72s not compared: %s%s\n", name.c_str(), different.c_str(), after.c_str());
 			} else {
-				std::printf("%-72s %.3g\n", name.c_str(), ours->second / alternative->second);
+				std::printf("%-72s %.3g%s\n", name.c_str(), ours->second / alternative->second, after.c_str());
 			}
 			std::printf("    both: %s\n", pair.alike.c_str());
 		}

@@ -47,11 +47,23 @@ void MakeClip(int width, int height) {
 	files->AddFile("video/" + ClipName(width, height), bytes.str());
 }
 
-// What a side decoded: its frames a pass and the mean brightness of the
-// clip's last frame (0-255, from full-range RGB or the decoder's Y plane),
-// under its benchmark's name.
+// What a side decoded, under its benchmark's name: its frames a pass, and
+// the mean brightness of the clip's last frame (0-255, from full-range RGB
+// or the decoder's Y plane).
 void RecordClip(const std::string &benchmark, int frames, double meanLuma) {
-	axBenchRecordNumbers(benchmark, {static_cast<double>(frames), meanLuma});
+	axBenchRecord(benchmark + " frames", frames);
+	axBenchRecordNumbers(benchmark, {meanLuma});
+}
+
+// Both sides decoded every frame alike in number, the last as bright within
+// 2 %.
+axBenchRatio SameClip(const std::string &ours, const std::string &alternative, const std::string &alike) {
+	const auto frames = axSameRecorded(ours + " frames", alternative + " frames");
+	const auto brightness = axSameNumbers(ours, alternative, 2e-2);
+	return axBenchRatio(ours, alternative, alike, [frames, brightness]() {
+		const std::string different = frames();
+		return different.empty() ? brightness() : "frames: " + different;
+	});
 }
 
 void BM_RoqPlayer(benchmark::State &state) {
@@ -153,10 +165,10 @@ void Started() {
 
 int main(int argc, char **argv) {
 	const std::vector<axBenchRatio> ratios = {
-		axNearPair("BM_RoqPlayer/512/512", "BM_LibavcodecRoq/512/512",
-			"decode the same 512x512 RoQ clip: as many frames, the last as bright within 2 %", 2e-2),
-		axNearPair("BM_RoqPlayer/640/480", "BM_LibavcodecRoq/640/480",
-			"decode the same 640x480 RoQ clip: as many frames, the last as bright within 2 %", 2e-2),
+		SameClip("BM_RoqPlayer/512/512", "BM_LibavcodecRoq/512/512",
+			"decode the same 512x512 RoQ clip: as many frames, the last as bright within 2 %"),
+		SameClip("BM_RoqPlayer/640/480", "BM_LibavcodecRoq/640/480",
+			"decode the same 640x480 RoQ clip: as many frames, the last as bright within 2 %"),
 	};
 	const int result = axRunBenchmarks(argc, argv, ratios, Started);
 	std::system(("rm -rf " + clipDirectory).c_str());

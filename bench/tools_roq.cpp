@@ -1,12 +1,12 @@
 // The offline media tools. The "roq" encode of the tests' generated clips
 // (smooth and busy, 24 frames at 256 x 256, 320 x 240 and 512 x 512) beside
-// ffmpeg's roqvideo encoder on the same frames at the same size: ffmpeg's
-// quality scale is searched, untimed, until its file is as large as ours
-// within 2 % (where it can: its smallest scale may still make a smaller
-// file); then frames per second, bytes per frame, the frames ffmpeg
-// decodes and their mean PSNR against the sources (a pair is compared only
-// when both decode to every frame, their sizes agree and their PSNR lies
-// within 1 dB). The two vector-quantiser passes alone, each beside a
+// ffmpeg's roqvideo encoder on the same frames at the same PSNR: ffmpeg's
+// quality scale is searched, untimed, for the file whose mean PSNR against
+// the sources lies nearest ours (where its range reaches it); then frames
+// per second, bytes per frame, the frames ffmpeg decodes and their mean
+// PSNR (a pair is compared only when both decode to every frame and their
+// PSNRs agree within 0.25 dB; its line gives both sides' PSNR and bytes).
+// The two vector-quantiser passes alone, each beside a
 // plainer search. The normal-map baker's trace of texels into a
 // high-polygon mesh beside a plain loop over every triangle.
 #include <benchmark/benchmark.h>
@@ -81,12 +81,19 @@ clipDecode_t DecodeClip(const std::string &roqPath, videoClip_t clip, int width,
 	return { frames, frames ? sum / frames : 0.0 };
 }
 
+// Where ffmpeg's search for our PSNR ended: inside its range of quality
+// scales, or at an end of it with the PSNR still short of ours (finest) or
+// still beyond it (coarsest).
+enum scaleEnd_t { SCALE_INSIDE, SCALE_FINEST, SCALE_COARSEST };
+
 // What each encode left, by encoder (0 ours, 1 ffmpeg), clip and size: its
-// bytes, the frames it decoded to and their mean PSNR.
+// bytes, the frames it decoded to and their mean PSNR; ffmpeg's quality
+// scale and where its search ended.
 struct clipEncode_t {
 	size_t bytes;
 	clipDecode_t decode;
 	double scale;
+	scaleEnd_t end;
 };
 std::map<std::string, clipEncode_t> encodes;
 
@@ -96,45 +103,65 @@ std::string ClipKey(int encoder, int clip, int width, int height) {
 }
 
 void ReportClip(benchmark::State &state, int encoder, double seconds, size_t bytes, const clipDecode_t &decode,
-	double scale = 0.0) {
+	double scale = 0.0, scaleEnd_t end = SCALE_INSIDE) {
 	state.counters["frames/s"] = CLIP_FRAMES / seconds;
 	state.counters["bytes/frame"] = static_cast<double>(bytes) / CLIP_FRAMES;
 	state.counters["PSNR dB"] = decode.psnr;
 	state.counters["decoded"] = decode.frames;
 	encodes[ClipKey(encoder, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-		static_cast<int>(state.range(2)))] = { bytes, decode, scale };
+		static_cast<int>(state.range(2)))] = { bytes, decode, scale, end };
 }
 
-// How far apart the two files' sizes may lie, and their mean PSNR.
-const double SIZE_TOLERANCE = 0.02;
-const double PSNR_TOLERANCE = 1.0;
+// How far apart the two files' mean PSNR may lie for their times to be
+// compared; the search stops sooner, once it is within a fifth of that.
+const double PSNR_TOLERANCE = 0.25;
+const double PSNR_GOAL = 0.05;
 
-// Both encodes of a pair must decode to every frame of the clip, be as
-// large as each other and as faithful to the sources before the times are
-// compared.
-template <int CLIP, int WIDTH, int HEIGHT> std::string SameClipWork() {
-	const clipEncode_t *sides[2] = {};
+// The two encodes of a pair, when both ran.
+template <int CLIP, int WIDTH, int HEIGHT> bool ClipSides(const clipEncode_t *sides[2]) {
 	for (const int encoder : {0, 1}) {
 		const auto found = encodes.find(ClipKey(encoder, CLIP, WIDTH, HEIGHT));
-		const int frames = found == encodes.end() ? 0 : found->second.decode.frames;
+		sides[encoder] = found == encodes.end() ? nullptr : &found->second;
+	}
+	return sides[0] != nullptr && sides[1] != nullptr;
+}
+
+// Both encodes of a pair must decode to every frame of the clip and be as
+// faithful to the sources before the times are compared.
+template <int CLIP, int WIDTH, int HEIGHT> std::string SameClipWork() {
+	const clipEncode_t *sides[2];
+	ClipSides<CLIP, WIDTH, HEIGHT>(sides);
+	// A side that did not run decodes to no frames.
+	for (const int encoder : {0, 1}) {
+		const int frames = sides[encoder] ? sides[encoder]->decode.frames : 0;
 		if (frames != CLIP_FRAMES) {
 			return std::string(encoder ? "ffmpeg's" : "our") + " encode decodes to " + std::to_string(frames) +
 				" of " + std::to_string(CLIP_FRAMES) + " frames";
 		}
-		sides[encoder] = &found->second;
 	}
-	const double bytes[2] = { static_cast<double>(sides[0]->bytes), static_cast<double>(sides[1]->bytes) };
-	const double psnr[2] = { sides[0]->decode.psnr, sides[1]->decode.psnr };
-	if (std::fabs(bytes[0] - bytes[1]) > SIZE_TOLERANCE * bytes[1]) {
-		return axStr::FormatRotating("sizes differ (%.0f bytes against %.0f at ffmpeg's quality scale %.3g)", bytes[0],
-			bytes[1], sides[1]->scale);
+	const double gap = sides[1]->decode.psnr - sides[0]->decode.psnr;
+	if (std::fabs(gap) <= PSNR_TOLERANCE) {
+		return std::string();
 	}
-	if (std::fabs(psnr[0] - psnr[1]) > PSNR_TOLERANCE) {
-		return axStr::FormatRotating(
-			"PSNR differs at the same size (%.2f dB against %.2f, %.0f bytes against %.0f)", psnr[0], psnr[1],
-			bytes[0], bytes[1]);
+	if (sides[1]->end != SCALE_INSIDE) {
+		return axStr::FormatRotating("ffmpeg's PSNR at its %s quality scale stays %.2f dB %s ours",
+			sides[1]->end == SCALE_FINEST ? "finest" : "coarsest", std::fabs(gap), gap < 0.0 ? "below" : "above");
 	}
-	return std::string();
+	return axStr::FormatRotating(
+		"ffmpeg's PSNR at the nearest quality scale found lies %.2f dB from ours", std::fabs(gap));
+}
+
+// What both sides of a pair made, for its line.
+template <int CLIP, int WIDTH, int HEIGHT> std::string ClipFigures() {
+	const clipEncode_t *sides[2];
+	if (!ClipSides<CLIP, WIDTH, HEIGHT>(sides)) {
+		return std::string();
+	}
+	return axStr::FormatRotating("ours %.2f dB in %zu bytes, ffmpeg's %.2f dB in %zu bytes (%.2f of ours) at quality "
+								 "scale %.3g",
+		sides[0]->decode.psnr, sides[0]->bytes, sides[1]->decode.psnr, sides[1]->bytes,
+		sides[0]->bytes ? static_cast<double>(sides[1]->bytes) / static_cast<double>(sides[0]->bytes) : 0.0,
+		sides[1]->scale);
 }
 
 // The encoder in this process, each run over a fresh file system (no
@@ -174,7 +201,11 @@ void BM_RoqEncode(benchmark::State &state) {
 
 // ffmpeg's encode of the frames at a quality scale (its rate-distortion
 // weight is the scale times 118; its default weight 2048 is a scale of
-// about 17.4).
+// about 17.4). A larger scale weighs size more: a smaller file, a lower PSNR.
+const double DEFAULT_SCALE = 2048.0 / 118.0;
+const double FINEST_SCALE = 0.05;
+const double COARSEST_SCALE = 4000.0;
+
 std::string FfmpegCommand(const std::string &directory, const std::string &path, double scale) {
 	char quality[32];
 	std::snprintf(quality, sizeof(quality), "%.3f", scale);
@@ -182,45 +213,61 @@ std::string FfmpegCommand(const std::string &directory, const std::string &path,
 		quality + " -f roq " + path + " > /dev/null 2>&1";
 }
 
-// The quality scale at which ffmpeg's file is as large as ours (within the
-// size tolerance), searched untimed: secant steps on the logarithms of scale
-// and size, kept inside the bracket found so far, stopping where the size no
-// longer changes. The default scale when ours did not run.
-double MatchingScale(const std::string &directory, const std::string &path, const std::string &key) {
-	double scale = 2048.0 / 118.0;
-	const auto ours = encodes.find(key);
-	if (ours == encodes.end() || ours->second.bytes == 0) {
-		return scale;
+struct scaleMatch_t {
+	double scale;
+	scaleEnd_t end;
+};
+
+// The quality scale at which ffmpeg's file is as faithful to the sources as
+// ours, searched untimed: the default scale, then the end of the range
+// toward our PSNR (where ffmpeg cannot reach it, that end), then false
+// position on the logarithm of the scale inside the bracket (an end kept
+// again has its gap halved, so that a curved side cannot stall the search),
+// until a file lies within the goal. The scale of the nearest file found;
+// the default when ours did not run.
+scaleMatch_t MatchingScale(const std::string &directory, const std::string &path, videoClip_t clip, int width,
+	int height) {
+	const auto ours = encodes.find(ClipKey(0, clip, width, height));
+	if (ours == encodes.end() || ours->second.decode.frames == 0) {
+		return { DEFAULT_SCALE, SCALE_INSIDE };
 	}
-	const double target = std::log(static_cast<double>(ours->second.bytes));
-	double low = 0.05, high = 400.0;
-	double lastScale = 0.0, lastSize = 0.0;
-	for (int probe = 0; probe < 12; probe++) {
+	const double target = ours->second.decode.psnr;
+	scaleMatch_t best = { DEFAULT_SCALE, SCALE_INSIDE };
+	double bestGap = axMath::INFINITY_VALUE;
+	// How far above ours ffmpeg's PSNR lies at a scale.
+	auto gapAt = [&](double scale) {
 		std::system(FfmpegCommand(directory, path, scale).c_str());
-		const double size = std::log(static_cast<double>(std::max<size_t>(ReadWholeFile(path).size(), 1)));
-		if (std::fabs(size - target) < std::log1p(SIZE_TOLERANCE * 0.5)) {
-			return scale;
+		const double gap = DecodeClip(path, clip, width, height).psnr - target;
+		if (std::fabs(gap) < std::fabs(bestGap)) {
+			bestGap = gap;
+			best.scale = scale;
 		}
-		// The same file at another scale: ffmpeg's size no longer follows it.
-		if (lastScale > 0.0 && size == lastSize) {
-			return scale;
-		}
-		// A larger scale weighs size more and makes a smaller file.
-		(size > target ? low : high) = scale;
-		double next;
-		if (lastScale > 0.0 && size != lastSize) {
-			next = std::exp(std::log(scale) + (target - size) * (std::log(scale) - std::log(lastScale)) / (size - lastSize));
-		} else {
-			next = scale * std::exp((size - target) * 2.0);
-		}
-		if (!(next > low && next < high)) {
-			next = std::sqrt(low * high);
-		}
-		lastScale = scale;
-		lastSize = size;
-		scale = next;
+		return gap;
+	};
+	double a = DEFAULT_SCALE;
+	double gapA = gapAt(a);
+	if (std::fabs(gapA) <= PSNR_GOAL) {
+		return best;
 	}
-	return scale;
+	double b = gapA < 0.0 ? FINEST_SCALE : COARSEST_SCALE;
+	double gapB = gapAt(b);
+	if ((gapA < 0.0) == (gapB < 0.0)) {
+		// Even the end of the range does not reach our PSNR.
+		return { b, gapA < 0.0 ? SCALE_FINEST : SCALE_COARSEST };
+	}
+	for (int probe = 0; probe < 10 && std::fabs(bestGap) > PSNR_GOAL && std::fabs(std::log(b / a)) > 0.01; probe++) {
+		const double c = std::exp(std::log(b) - gapB * (std::log(b) - std::log(a)) / (gapB - gapA));
+		const double gapC = gapAt(c);
+		if ((gapC < 0.0) != (gapB < 0.0)) {
+			a = b;
+			gapA = gapB;
+		} else {
+			gapA *= 0.5;
+		}
+		b = c;
+		gapB = gapC;
+	}
+	return best;
 }
 
 void BM_FfmpegRoqEncode(benchmark::State &state) {
@@ -229,9 +276,9 @@ void BM_FfmpegRoqEncode(benchmark::State &state) {
 	const int height = static_cast<int>(state.range(2));
 	const std::string directory = FrameDirectory(clip, width, height);
 	const std::string path = directory + "/ffmpeg.roq";
-	const double scale = MatchingScale(directory, path, ClipKey(0, clip, width, height));
-	const std::string command = FfmpegCommand(directory, path, scale);
-	state.counters["quality scale"] = scale;
+	const scaleMatch_t match = MatchingScale(directory, path, clip, width, height);
+	const std::string command = FfmpegCommand(directory, path, match.scale);
+	state.counters["quality scale"] = match.scale;
 	double seconds = 0.0;
 	for (auto _ : state) {
 		const auto start = std::chrono::steady_clock::now();
@@ -239,7 +286,7 @@ void BM_FfmpegRoqEncode(benchmark::State &state) {
 		seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 	}
 	ReportClip(state, 1, seconds / state.iterations(), ReadWholeFile(path).size(), DecodeClip(path, clip, width, height),
-		scale);
+		match.scale, match.end);
 }
 
 void Clips(benchmark::internal::Benchmark *b) {
@@ -512,19 +559,22 @@ std::vector<axBenchRatio> Ratios() {
 	const struct {
 		const char *args;
 		std::string (*sameWork)();
+		std::string (*figures)();
 	} pairs[] = {
-		{ "0/256/256", SameClipWork<VIDEO_SMOOTH, 256, 256> },
-		{ "0/320/240", SameClipWork<VIDEO_SMOOTH, 320, 240> },
-		{ "0/512/512", SameClipWork<VIDEO_SMOOTH, 512, 512> },
-		{ "1/256/256", SameClipWork<VIDEO_BUSY, 256, 256> },
-		{ "1/320/240", SameClipWork<VIDEO_BUSY, 320, 240> },
-		{ "1/512/512", SameClipWork<VIDEO_BUSY, 512, 512> },
+		{ "0/256/256", SameClipWork<VIDEO_SMOOTH, 256, 256>, ClipFigures<VIDEO_SMOOTH, 256, 256> },
+		{ "0/320/240", SameClipWork<VIDEO_SMOOTH, 320, 240>, ClipFigures<VIDEO_SMOOTH, 320, 240> },
+		{ "0/512/512", SameClipWork<VIDEO_SMOOTH, 512, 512>, ClipFigures<VIDEO_SMOOTH, 512, 512> },
+		{ "1/256/256", SameClipWork<VIDEO_BUSY, 256, 256>, ClipFigures<VIDEO_BUSY, 256, 256> },
+		{ "1/320/240", SameClipWork<VIDEO_BUSY, 320, 240>, ClipFigures<VIDEO_BUSY, 320, 240> },
+		{ "1/512/512", SameClipWork<VIDEO_BUSY, 512, 512>, ClipFigures<VIDEO_BUSY, 512, 512> },
 	};
 	for (const auto &pair : pairs) {
 		ratios.push_back({ std::string("BM_RoqEncode/") + pair.args, std::string("BM_FfmpegRoqEncode/") + pair.args,
-			"encode the same clip to RoQ at the same size, each encoding checked to decode to every frame, its bytes "
-			"within 2 % and its PSNR within 1 dB of the other's",
-			pair.sameWork });
+			axStr::FormatRotating("encode the same clip to RoQ at the same PSNR, ffmpeg's quality scale searched "
+								  "(untimed) for the file nearest ours; each encoding checked to decode to every "
+								  "frame, the PSNRs within %.2f dB",
+				PSNR_TOLERANCE),
+			pair.sameWork, pair.figures });
 	}
 	ratios.push_back(axBenchRatio("BM_RoqVQ4x4", "BM_RoqVQ4x4Unwindowed",
 		"the same 4x4 blocks cut to 256 entries; the windows keep other vectors, the codebook's mean squared error "
