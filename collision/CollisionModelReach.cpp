@@ -18,9 +18,10 @@ const float REACH_SLACK = 0.25f;
 
 // The most reach may grow along an axis to meet nothing a walk has passed.
 const float CLEAR_ROOM_MAX = 1024.0f;
-// A clear box grows by half the room found along each axis, and only where
-// that is at least this: with coordinates within CLEAR_BOUND the rounding
-// of its faces stays far inside the room.
+// A clear box grows by the room found along each axis less this, and only
+// by at least CLEAR_GROWTH_MIN: with coordinates within CLEAR_BOUND the
+// rounding of its faces stays far inside what is left.
+const float CLEAR_ROOM_KEPT = 0.5f;
 const float CLEAR_GROWTH_MIN = 1.0f;
 const float CLEAR_BOUND = 262144.0f;
 
@@ -144,7 +145,7 @@ bool CM_ModelFeaturesWithin(const cmModel_t *model, const axBounds &reach, const
 	if (CM_FeaturesWithin(model, model->node, reach, centres, extents, contents, brushes, room)) {
 		return true;
 	}
-	const axVec3 growth = 0.5f * room;
+	const axVec3 growth = room - axVec3(CLEAR_ROOM_KEPT, CLEAR_ROOM_KEPT, CLEAR_ROOM_KEPT);
 	if (growth.x >= CLEAR_GROWTH_MIN && growth.y >= CLEAR_GROWTH_MIN && growth.z >= CLEAR_GROWTH_MIN) {
 		cmModel_t::clearBox_t box;
 		box.bounds[0] = reach[0] - growth;
@@ -236,4 +237,12 @@ bool axCollisionModelManagerLocal::RotationReachesNothing(const axVec3 &rotation
 	// the chord's error (at most the distance to the axis) and one more unit.
 	const float e = 2.0f * r + axisDistance + 1.0f + REACH_SLACK;
 	return !CM_ModelFeaturesWithin(model, reach, reach, axVec3(e, e, e), contentMask, false);
+}
+
+bool axCollisionModelManagerLocal::BoundsMeetNothing(const axBounds &bounds, int contentMask, cmHandle_t model,
+	bool brushes) const {
+	if (static_cast<unsigned>(model) > CM_TRM_SLOT || model > maxModels || !models || !models[model]) {
+		return false;
+	}
+	return !CM_ModelFeaturesWithin(models[model], bounds, bounds, axVec3(0.0f, 0.0f, 0.0f), contentMask, brushes);
 }

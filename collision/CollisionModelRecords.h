@@ -155,7 +155,7 @@ struct cmModel_t {
 	mutable const cmBrush_t *reachedBrush = nullptr;
 	// Boxes the reach tests found no feature of the contents in (nor brush,
 	// where marked), kept until a feature enters, leaves or changes.
-	static const int MAX_CLEAR_BOXES = 8;
+	static const int MAX_CLEAR_BOXES = 16;
 	struct clearBox_t {
 		axBounds bounds;
 		int contents;
