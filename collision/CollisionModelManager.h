@@ -49,6 +49,13 @@ public:
 	virtual int Contacts(axContactInfo *contacts, int maxContacts, const axVec3 &start, const axVec3 &dir,
 						 float depth, const axTraceModel *trm, const axMat3 &trmAxis, int contentMask,
 						 cmHandle_t model, const axVec3 &modelOrigin, const axMat3 &modelAxis) = 0;
+	// Whether no feature of the model with the contents meets the bounds, in
+	// the model's own space; with brushes, no brush either. A shape that is
+	// not a point and stays inside such bounds through a translation, and
+	// for the start test with brushes a convex one, or through a turn of
+	// less than 180 degrees, is answered untouched by Translation, Contacts
+	// and Rotation: the whole way and no contact.
+	virtual bool BoundsMeetNothing(const axBounds &bounds, int contentMask, cmHandle_t model, bool brushes) const = 0;
 
 	// The timed query test of cm_testCollision, once a frame.
 	virtual void DebugOutput(const axVec3 &viewOrigin) = 0;

@@ -155,6 +155,7 @@ public:
 	int Contacts(axContactInfo *contacts, int maxContacts, const axVec3 &start, const axVec3 &dir, float depth,
 				 const axTraceModel *trm, const axMat3 &trmAxis, int contentMask, cmHandle_t model,
 				 const axVec3 &modelOrigin, const axMat3 &modelAxis) override;
+	bool BoundsMeetNothing(const axBounds &bounds, int contentMask, cmHandle_t model, bool brushes) const override;
 
 	void DebugOutput(const axVec3 &viewOrigin) override;
 	void DrawModel(cmHandle_t model, const axVec3 &modelOrigin, const axMat3 &modelAxis, const axVec3 &viewOrigin,

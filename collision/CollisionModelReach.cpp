@@ -7,6 +7,7 @@
 // always run in full.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "collision/CollisionModelSweep.h"
 
@@ -15,67 +16,149 @@ namespace {
 // Room for the rounding between these bounds and the query's own.
 const float REACH_SLACK = 0.25f;
 
-bool CM_PolygonWithin(const cmPolygon_t *polygon, const axBounds &reach, int contents) {
-	return (polygon->contents & contents) && !CM_BoundsDisjoint(polygon->bounds, reach);
-}
+// The most reach may grow along an axis to meet nothing a walk has passed.
+const float CLEAR_ROOM_MAX = 1024.0f;
+// A clear box grows by the room found along each axis less this, and only
+// by at least CLEAR_GROWTH_MIN: with coordinates within CLEAR_BOUND the
+// rounding of its faces stays far inside what is left.
+const float CLEAR_ROOM_KEPT = 0.5f;
+const float CLEAR_GROWTH_MIN = 1.0f;
+const float CLEAR_BOUND = 262144.0f;
 
-bool CM_BrushWithin(const cmBrush_t *brush, const axBounds &reach, int contents) {
-	return (brush->contents & contents) && !CM_BoundsDisjoint(brush->bounds, reach);
+// Narrows the room along the axis that parts the feature's bounds from reach
+// most: reach grown by less than that gap along it misses the feature
+// however far it grows along the others.
+void CM_NarrowRoom(axVec3 &room, const axBounds &feature, const axBounds &reach) {
+	int axis = 0;
+	float gap = -CLEAR_ROOM_MAX;
+	for (int i = 0; i < 3; i++) {
+		const float g = std::max(feature[0][i] - reach[1][i], reach[0][i] - feature[1][i]);
+		if (g > gap) {
+			gap = g;
+			axis = i;
+		}
+	}
+	room[axis] = std::min(room[axis], gap);
 }
 
 // True when some feature of the subtree with the contents has bounds meeting
 // reach; the model keeps the one found. The walk goes wherever the query's
 // walk could go: centres holds its start and end points, extents at least
-// its extents.
+// its extents. When it finds nothing, reach grown by less than room along
+// each axis meets no feature of the contents it passed and crosses no plane
+// it did not cross, so it meets no feature of the model.
 bool CM_FeaturesWithin(const cmModel_t *model, const cmNode_t *node, const axBounds &reach, const axBounds &centres,
-	const axVec3 &extents, int contents, bool brushes) {
+	const axVec3 &extents, int contents, bool brushes, axVec3 &room) {
 	while (node) {
 		for (const cmPolygonRef_t *ref = node->polygons; ref; ref = ref->next) {
-			if (CM_PolygonWithin(ref->polygon, reach, contents)) {
-				model->reachedPolygon = ref->polygon;
+			const cmPolygon_t *polygon = ref->polygon;
+			if (!(polygon->contents & contents)) {
+				continue;
+			}
+			if (!CM_BoundsDisjoint(polygon->bounds, reach)) {
+				model->reachedPolygon = polygon;
 				return true;
 			}
+			CM_NarrowRoom(room, polygon->bounds, reach);
 		}
 		if (brushes) {
 			for (const cmBrushRef_t *ref = node->brushes; ref; ref = ref->next) {
-				if (CM_BrushWithin(ref->brush, reach, contents)) {
-					model->reachedBrush = ref->brush;
+				const cmBrush_t *brush = ref->brush;
+				if (!(brush->contents & contents)) {
+					continue;
+				}
+				if (!CM_BoundsDisjoint(brush->bounds, reach)) {
+					model->reachedBrush = brush;
 					return true;
 				}
+				CM_NarrowRoom(room, brush->bounds, reach);
 			}
 		}
 		if (node->planeType == -1) {
 			return false;
 		}
+		// A feature lies in the front subtree only wholly at or above the
+		// plane, in the back one only wholly at or below it.
 		const int axis = node->planeType;
 		const bool front = centres[1][axis] + extents[axis] >= node->planeDist;
 		const bool back = centres[0][axis] - extents[axis] <= node->planeDist;
 		if (front && back) {
-			if (CM_FeaturesWithin(model, node->children[0], reach, centres, extents, contents, brushes)) {
+			if (CM_FeaturesWithin(model, node->children[0], reach, centres, extents, contents, brushes, room)) {
 				return true;
 			}
 			node = node->children[1];
+		} else if (front) {
+			room[axis] = std::min(room[axis], reach[0][axis] - node->planeDist);
+			node = node->children[0];
 		} else {
-			node = node->children[front ? 0 : 1];
+			room[axis] = std::min(room[axis], node->planeDist - reach[1][axis]);
+			node = node->children[1];
 		}
 	}
 	return false;
+}
+
+bool CM_BoundsHold(const axBounds &outer, const axBounds &inner) {
+	return inner[0][0] >= outer[0][0] && inner[0][1] >= outer[0][1] && inner[0][2] >= outer[0][2] &&
+		   inner[1][0] <= outer[1][0] && inner[1][1] <= outer[1][1] && inner[1][2] <= outer[1][2];
+}
+
+bool CM_WithinBound(const axBounds &b) {
+	for (int i = 0; i < 3; i++) {
+		if (!(std::fabs(b[0][i]) < CLEAR_BOUND && std::fabs(b[1][i]) < CLEAR_BOUND)) {
+			return false;
+		}
+	}
+	return true;
 }
 
 // Whether the model has a feature within reach. A walk that finds nothing
 // lets the query's answer go untouched; one that finds something lets the
 // query run, and a query that then meets nothing gives that same answer. So
 // the feature the last walk found may be asked first: the stepping bodies
-// meet the same floor again and again.
+// meet the same floor again and again. A walk that finds nothing keeps the
+// box round reach it found clear, which answers the next tests inside it:
+// the bodies far from everything ask about the same space step after step.
 bool CM_ModelFeaturesWithin(const cmModel_t *model, const axBounds &reach, const axBounds &centres,
 	const axVec3 &extents, int contents, bool brushes) {
-	if (model->reachedPolygon && CM_PolygonWithin(model->reachedPolygon, reach, contents)) {
+	if (model->reachedPolygon && (model->reachedPolygon->contents & contents) &&
+		!CM_BoundsDisjoint(model->reachedPolygon->bounds, reach)) {
 		return true;
 	}
-	if (brushes && model->reachedBrush && CM_BrushWithin(model->reachedBrush, reach, contents)) {
+	if (brushes && model->reachedBrush && (model->reachedBrush->contents & contents) &&
+		!CM_BoundsDisjoint(model->reachedBrush->bounds, reach)) {
 		return true;
 	}
-	return CM_FeaturesWithin(model, model->node, reach, centres, extents, contents, brushes);
+	// The latest first; a box that answers becomes the latest.
+	const int latest = (model->nextClearBox + cmModel_t::MAX_CLEAR_BOXES - 1) % cmModel_t::MAX_CLEAR_BOXES;
+	for (int k = 0; k < model->numClearBoxes; k++) {
+		const int at = (latest + cmModel_t::MAX_CLEAR_BOXES - k) % cmModel_t::MAX_CLEAR_BOXES;
+		const cmModel_t::clearBox_t &box = model->clearBoxes[at];
+		if (!(contents & ~box.contents) && (box.brushes || !brushes) && CM_BoundsHold(box.bounds, reach)) {
+			if (k) {
+				std::swap(model->clearBoxes[at], model->clearBoxes[latest]);
+			}
+			return false;
+		}
+	}
+	axVec3 room(CLEAR_ROOM_MAX, CLEAR_ROOM_MAX, CLEAR_ROOM_MAX);
+	if (CM_FeaturesWithin(model, model->node, reach, centres, extents, contents, brushes, room)) {
+		return true;
+	}
+	const axVec3 growth = room - axVec3(CLEAR_ROOM_KEPT, CLEAR_ROOM_KEPT, CLEAR_ROOM_KEPT);
+	if (growth.x >= CLEAR_GROWTH_MIN && growth.y >= CLEAR_GROWTH_MIN && growth.z >= CLEAR_GROWTH_MIN) {
+		cmModel_t::clearBox_t box;
+		box.bounds[0] = reach[0] - growth;
+		box.bounds[1] = reach[1] + growth;
+		box.contents = contents;
+		box.brushes = brushes;
+		if (CM_WithinBound(box.bounds)) {
+			model->clearBoxes[model->nextClearBox] = box;
+			model->nextClearBox = (model->nextClearBox + 1) % cmModel_t::MAX_CLEAR_BOXES;
+			model->numClearBoxes = std::min(model->numClearBoxes + 1, static_cast<int>(cmModel_t::MAX_CLEAR_BOXES));
+		}
+	}
+	return false;
 }
 
 // The bounds of the shape's vertices in its own frame.
@@ -154,4 +237,12 @@ bool axCollisionModelManagerLocal::RotationReachesNothing(const axVec3 &rotation
 	// the chord's error (at most the distance to the axis) and one more unit.
 	const float e = 2.0f * r + axisDistance + 1.0f + REACH_SLACK;
 	return !CM_ModelFeaturesWithin(model, reach, reach, axVec3(e, e, e), contentMask, false);
+}
+
+bool axCollisionModelManagerLocal::BoundsMeetNothing(const axBounds &bounds, int contentMask, cmHandle_t model,
+	bool brushes) const {
+	if (static_cast<unsigned>(model) > CM_TRM_SLOT || model > maxModels || !models || !models[model]) {
+		return false;
+	}
+	return !CM_ModelFeaturesWithin(models[model], bounds, bounds, axVec3(0.0f, 0.0f, 0.0f), contentMask, brushes);
 }

@@ -154,6 +154,7 @@ cmBrush_t *axCollisionModelManagerLocal::NewBrush(cmModel_t *model, int numPlane
 }
 
 void axCollisionModelManagerLocal::DeletePolygon(cmModel_t *model, cmPolygon_t *polygon) {
+	model->ForgetClearBoxes();
 	if (model->reachedPolygon == polygon) {
 		model->reachedPolygon = nullptr;
 	}
@@ -165,6 +166,7 @@ void axCollisionModelManagerLocal::DeletePolygon(cmModel_t *model, cmPolygon_t *
 }
 
 void axCollisionModelManagerLocal::DeleteBrush(cmModel_t *model, cmBrush_t *brush) {
+	model->ForgetClearBoxes();
 	if (model->reachedBrush == brush) {
 		model->reachedBrush = nullptr;
 	}
@@ -176,6 +178,7 @@ void axCollisionModelManagerLocal::DeleteBrush(cmModel_t *model, cmBrush_t *brus
 }
 
 void axCollisionModelManagerLocal::LinkPolygon(cmModel_t *model, cmNode_t *node, cmPolygon_t *polygon) {
+	model->ForgetClearBoxes();
 	cmPolygonRef_t *ref = NewPolygonRef(model, model->numPolygonRefs < 8 ? 8 : 256);
 	ref->polygon = polygon;
 	ref->next = node->polygons;
@@ -184,6 +187,7 @@ void axCollisionModelManagerLocal::LinkPolygon(cmModel_t *model, cmNode_t *node,
 }
 
 void axCollisionModelManagerLocal::LinkBrush(cmModel_t *model, cmNode_t *node, cmBrush_t *brush) {
+	model->ForgetClearBoxes();
 	cmBrushRef_t *ref = NewBrushRef(model, model->numBrushRefs < 8 ? 8 : 256);
 	ref->brush = brush;
 	ref->next = node->brushes;
@@ -370,6 +374,8 @@ static void CM_NumberNodePolygons(cmModel_t *model, const cmNode_t *node, int st
 }
 
 void axCollisionModelManagerLocal::NumberPolygons(cmModel_t *model) {
+	// The model is complete: what was found clear while it was built may not be.
+	model->ForgetClearBoxes();
 	model->polygonsByNumber.Clear();
 	model->polygonsByNumber.SetGranularity(1024);
 	checkCount++;
@@ -457,6 +463,7 @@ cmHandle_t axCollisionModelManagerLocal::SetupTrmModel(const axTraceModel &trm, 
 	cmModel_t *model = models[CM_TRM_SLOT];
 	model->node->polygons = nullptr;
 	model->node->brushes = nullptr;
+	model->ForgetClearBoxes();
 	if (trm.type == TRM_INVALID || !trm.numPolys) {
 		return CM_TRM_SLOT;
 	}

@@ -153,6 +153,18 @@ struct cmModel_t {
 	// The feature the last reach test found; the next test asks it first.
 	mutable const cmPolygon_t *reachedPolygon = nullptr;
 	mutable const cmBrush_t *reachedBrush = nullptr;
+	// Boxes the reach tests found no feature of the contents in (nor brush,
+	// where marked), kept until a feature enters, leaves or changes.
+	static const int MAX_CLEAR_BOXES = 16;
+	struct clearBox_t {
+		axBounds bounds;
+		int contents;
+		bool brushes;
+	};
+	mutable clearBox_t clearBoxes[MAX_CLEAR_BOXES];
+	mutable int numClearBoxes = 0;
+	mutable int nextClearBox = 0;
+	void ForgetClearBoxes() const { numClearBoxes = nextClearBox = 0; }
 };
 
 // A node of the compiled level's area tree: a positive child is another

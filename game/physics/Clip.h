@@ -190,11 +190,19 @@ private:
 	void RotateCandidates(axTraceResult &results, axClipModel **clipModelList, int num, const axVec3 &start,
 		const axRotation &rotation, const axTraceModel *trm, const axMat3 &trmAxis, int contentMask);
 	// The world's answer to a translation or rotation, true when it stops the
-	// move at once.
+	// move at once. Given the clip model whose trace model moves, a query far
+	// from the world is answered as the world would without being set up.
 	bool TranslateWorld(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axTraceModel *trm,
-		const axMat3 &trmAxis, int contentMask);
+		const axMat3 &trmAxis, int contentMask, const axClipModel *missModel = nullptr);
 	bool RotateWorld(axTraceResult &results, const axVec3 &start, const axRotation &rotation,
-		const axTraceModel *trm, const axMat3 &trmAxis, int contentMask);
+		const axTraceModel *trm, const axMat3 &trmAxis, int contentMask, const axClipModel *missModel = nullptr);
+	// Whether the world certainly meets nothing of the clip model's trace
+	// model's translation, with the start test's brushes, or of its turn: the
+	// bounds of the shape's ball along the move meet no feature of the world.
+	bool WorldMissesTranslation(const axVec3 &start, const axVec3 &end, const axClipModel *mdl,
+		const axMat3 &trmAxis, int contentMask, bool startTest) const;
+	bool WorldMissesTurn(const axVec3 &start, const axRotation &rotation, const axClipModel *mdl,
+		const axMat3 &trmAxis, int contentMask) const;
 };
 
 // The cached trace model of a clip model; none for none. A clip model

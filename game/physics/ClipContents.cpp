@@ -13,9 +13,12 @@ int axClip::Contacts(axContactInfo *contacts, int maxContacts, const axVec3 &sta
 	int numFound = 0;
 	if (!passEntity || passEntity->entityNumber != ENTITYNUM_WORLD) {
 		numContacts++;
-		numFound = collisionModelManager->Contacts(
-			contacts, maxContacts, start, direction, depth, trm, trmAxis, contentMask, 0, axVec3::origin,
-			axMat3::identity);
+		// The world's contacts lie along the short move the query sweeps.
+		if (!WorldMissesTranslation(start, start + depth * direction, mdl, trmAxis, contentMask, false)) {
+			numFound = collisionModelManager->Contacts(
+				contacts, maxContacts, start, direction, depth, trm, trmAxis, contentMask, 0, axVec3::origin,
+				axMat3::identity);
+		}
 		for (int i = 0; i < numFound; i++) {
 			contacts[i].entityNum = ENTITYNUM_WORLD;
 			contacts[i].clipIdentifier = 0;

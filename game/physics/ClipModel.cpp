@@ -148,6 +148,10 @@ const axTraceModel *axClipModel::GetTraceModel() const {
 	return traceModelIndex != -1 ? GetCachedTraceModel(traceModelIndex) : nullptr;
 }
 
+const traceModelBall_t *axClipModel::GetTraceModelBall() const {
+	return traceModelIndex != -1 ? &CachedEntry(traceModelIndex)->ball : nullptr;
+}
+
 void axClipModel::GetMassProperties(float density, float &mass, axVec3 &centerOfMass, axMat3 &inertiaTensor) const {
 	const traceModelCacheEntry_t *entry = traceModelIndex != -1 ? CachedEntry(traceModelIndex) : nullptr;
 	if (!entry) {

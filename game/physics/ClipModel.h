@@ -15,14 +15,22 @@ class axSaveGame;
 class axRestoreGame;
 struct clipLink_t;
 
+// The ball round a trace model's vertices in its own frame: placed with any
+// axis, the shape lies within radius of the centre turned by it.
+struct traceModelBall_t {
+	axVec3 centre;
+	float radius;
+};
+
 // One stored trace model of the program-wide cache, with its mass
-// properties at density 1.
+// properties at density 1 and its ball.
 struct traceModelCacheEntry_t {
 	axTraceModel trm;
 	int refCount;
 	float volume;
 	axVec3 centerOfMass;
 	axMat3 inertiaTensor;
+	traceModelBall_t ball;
 };
 
 // The collision shape of one body of an entity, placed in the clip world:
@@ -81,6 +89,8 @@ public:
 	// manager's trace-model slot, or 0 (with a warning) for neither.
 	cmHandle_t Handle() const;
 	const axTraceModel *GetTraceModel() const;
+	// The ball of the trace model; none without one.
+	const traceModelBall_t *GetTraceModelBall() const;
 	void GetMassProperties(float density, float &mass, axVec3 &centerOfMass, axMat3 &inertiaTensor) const;
 
 	// Nonzero when the manager has a collision model of that name.

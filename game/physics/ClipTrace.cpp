@@ -3,6 +3,8 @@
 // and the same questions against one collision model.
 #include "game/physics/Clip.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "collision/CollisionModelManager.h"
@@ -72,6 +74,24 @@ bool OnlyPassed(axClipModel *const *clipModelList, int num) {
 	return true;
 }
 
+// Room round a shape's ball for the margins and the rounding of the world's
+// own reach tests.
+const float WORLD_REACH_ROOM = 2.0f;
+
+// A trace model the world traces as a shape, not as a point: its reach tests
+// stand for its queries.
+bool TracedAsShape(const axTraceModel *trm) {
+	return trm && trm->numVerts > 0 &&
+		   !(trm->bounds[1][0] - trm->bounds[0][0] <= 0.0f && trm->bounds[1][1] - trm->bounds[0][1] <= 0.0f &&
+			   trm->bounds[1][2] - trm->bounds[0][2] <= 0.0f);
+}
+
+// The ball's radius with room for an axis a little off orthonormal, the
+// margins of the world's reach tests and their rounding.
+float BallReach(const traceModelBall_t &ball) {
+	return ball.radius * 1.001f + WORLD_REACH_ROOM;
+}
+
 // A result that went its whole way.
 void ClearResult(axTraceResult &results, const axVec3 &endpos, const axMat3 &endAxis) {
 	std::memset(static_cast<void *>(&results), 0, sizeof(results));
@@ -116,20 +136,79 @@ bool axClip::TestHugeTranslation(axTraceResult &results, const axClipModel *mdl,
 	return true;
 }
 
+bool axClip::WorldMissesTranslation(const axVec3 &start, const axVec3 &end, const axClipModel *mdl,
+	const axMat3 &trmAxis, int contentMask, bool startTest) const {
+	// A move of no length is a position test, one near the length the world
+	// refuses is left to it, and the start test takes a concave shape as it
+	// is.
+	const axTraceModel *trm = mdl ? mdl->GetTraceModel() : nullptr;
+	if (!TracedAsShape(trm) || (startTest && !trm->isConvex) || start == end ||
+		(end - start).LengthSqr() > 0.25f * MAX_TRANSLATION_SQR) {
+		return false;
+	}
+	const traceModelBall_t &ball = *mdl->GetTraceModelBall();
+	const axVec3 centre = ball.centre * trmAxis + start;
+	const float reach = BallReach(ball);
+	axBounds bounds(centre - axVec3(reach, reach, reach), centre + axVec3(reach, reach, reach));
+	ExtendByTranslation(bounds, end - start);
+	return collisionModelManager->BoundsMeetNothing(bounds, contentMask, 0, startTest);
+}
+
+bool axClip::WorldMissesTurn(const axVec3 &start, const axRotation &rotation, const axClipModel *mdl,
+	const axMat3 &trmAxis, int contentMask) const {
+	const axTraceModel *trm = mdl ? mdl->GetTraceModel() : nullptr;
+	if (!TracedAsShape(trm) || rotation.angle == 0.0f || !(rotation.angle > -180.0f && rotation.angle < 180.0f)) {
+		return false;
+	}
+	// The turn's reach test takes the cube round the axis point in the
+	// start's plane, as far as the shape's bounds and centre lie from it.
+	const axVec3 &v = rotation.vec;
+	const axVec3 origin = rotation.origin - ((v * rotation.origin) - (v * start)) * v;
+	const traceModelBall_t &ball = *mdl->GetTraceModelBall();
+	const axVec3 centre = ball.centre * trmAxis + start;
+	const axVec3 mass = trm->offset * trmAxis + start;
+	const float radius = BallReach(ball);
+	axVec3 far;
+	for (int i = 0; i < 3; i++) {
+		far[i] = std::max(std::fabs(centre[i] - origin[i]) + radius, std::fabs(mass[i] - origin[i]));
+	}
+	const float reach = far.Length() * 1.001f + WORLD_REACH_ROOM;
+	const axVec3 r(reach, reach, reach);
+	return collisionModelManager->BoundsMeetNothing(axBounds(origin - r, origin + r), contentMask, 0, false);
+}
+
 bool axClip::TranslateWorld(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axTraceModel *trm,
-	const axMat3 &trmAxis, int contentMask) {
+	const axMat3 &trmAxis, int contentMask, const axClipModel *missModel) {
 	numTranslations++;
-	collisionModelManager->Translation(
-		&results, start, end, trm, trmAxis, contentMask, 0, axVec3::origin, axMat3::identity);
+	if (missModel && WorldMissesTranslation(start, end, missModel, trmAxis, contentMask, true)) {
+		// The world's whole way, to the bit.
+		std::memset(static_cast<void *>(&results), 0, sizeof(results));
+		results.fraction = 1.0f;
+		results.endpos = start + results.fraction * (end - start);
+		results.endAxis = trmAxis;
+	} else {
+		collisionModelManager->Translation(
+			&results, start, end, trm, trmAxis, contentMask, 0, axVec3::origin, axMat3::identity);
+	}
 	results.c.entityNum = results.fraction != 1.0f ? ENTITYNUM_WORLD : ENTITYNUM_NONE;
 	return results.fraction == 0.0f;
 }
 
 bool axClip::RotateWorld(axTraceResult &results, const axVec3 &start, const axRotation &rotation,
-	const axTraceModel *trm, const axMat3 &trmAxis, int contentMask) {
+	const axTraceModel *trm, const axMat3 &trmAxis, int contentMask, const axClipModel *missModel) {
 	numRotations++;
-	collisionModelManager->Rotation(
-		&results, start, rotation, trm, trmAxis, contentMask, 0, axVec3::origin, axMat3::identity);
+	if (missModel && WorldMissesTurn(start, rotation, missModel, trmAxis, contentMask)) {
+		// The world's whole turn, to the bit: its end from a rotation made
+		// afresh of the same origin, axis and angle.
+		std::memset(static_cast<void *>(&results), 0, sizeof(results));
+		results.fraction = 1.0f;
+		const axRotation turned(rotation.origin, rotation.vec, rotation.angle);
+		results.endpos = (start - turned.origin) * turned.ToMat3() + turned.origin;
+		results.endAxis = trmAxis * turned.ToMat3();
+	} else {
+		collisionModelManager->Rotation(
+			&results, start, rotation, trm, trmAxis, contentMask, 0, axVec3::origin, axMat3::identity);
+	}
 	results.c.entityNum = results.fraction != 1.0f ? ENTITYNUM_WORLD : ENTITYNUM_NONE;
 	return results.fraction == 0.0f;
 }
@@ -303,7 +382,7 @@ bool axClip::Motion(axTraceResult &results, const axVec3 &start, const axVec3 &e
 
 	axTraceResult translationalTrace;
 	if (againstWorld) {
-		TranslateWorld(translationalTrace, start, end, trm, trmAxis, contentMask);
+		TranslateWorld(translationalTrace, start, end, trm, trmAxis, contentMask, mdl);
 	} else {
 		ClearResult(translationalTrace, end, trmAxis);
 	}
@@ -328,7 +407,7 @@ bool axClip::Motion(axTraceResult &results, const axVec3 &start, const axVec3 &e
 	axRotation endRotation = rotation;
 	endRotation.origin = rotation.origin + endPosition - start;
 	if (againstWorld) {
-		RotateWorld(rotationalTrace, endPosition, endRotation, trm, trmAxis, contentMask);
+		RotateWorld(rotationalTrace, endPosition, endRotation, trm, trmAxis, contentMask, mdl);
 	} else {
 		ClearResult(rotationalTrace, endPosition, trmAxis * endRotation.ToMat3());
 	}

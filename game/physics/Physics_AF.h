@@ -265,7 +265,11 @@ private:
 	void DeleteOwnedConstraint(axAFConstraint *constraint);
 	// Every body's current external force += its weight.
 	void AddGravity();
-	axEntity *SetupCollisionForBody(axAFBody *body) const;
+	// Takes the bodies the body may not collide with out of the clip world,
+	// and returns the entity its queries pass. allOut starts false for a
+	// pass over the bodies and says every body is out already: without
+	// self collision they stay out through the pass.
+	axEntity *SetupCollisionForBody(axAFBody *body, bool &allOut) const;
 	// Whether every body's next origin, axis and velocity are finite.
 	bool NextStatesAreFinite() const;
 	void PrintTimings(int endTimeMSec) const;

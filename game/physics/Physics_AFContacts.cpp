@@ -25,9 +25,10 @@ void NormalizeHalves(axVec6 &d) {
 
 }
 
-axEntity *axPhysics_AF::SetupCollisionForBody(axAFBody *body) const {
+axEntity *axPhysics_AF::SetupCollisionForBody(axAFBody *body, bool &allOut) const {
 	axEntity *passEntity = nullptr;
 	if (selfCollision && body->fl.selfCollision && !af_skipSelfCollision.GetBool()) {
+		allOut = false;
 		for (axAFBody *b : bodies) {
 			if (b->fl.selfCollision) {
 				b->clipModel->Enable();
@@ -47,8 +48,11 @@ axEntity *axPhysics_AF::SetupCollisionForBody(axAFBody *body) const {
 			}
 		}
 	} else {
-		for (axAFBody *b : bodies) {
-			b->clipModel->Disable();
+		if (!allOut) {
+			for (axAFBody *b : bodies) {
+				b->clipModel->Disable();
+			}
+			allOut = true;
 		}
 		for (const axAFConstraint *c : body->constraints) {
 			if (c->fl.noCollision && !c->body2) {
@@ -64,12 +68,13 @@ bool axPhysics_AF::EvaluateContacts() {
 	ClearContacts();
 	contactBodies.SetNum(0, false);
 	if (enableCollision) {
+		bool allOut = false;
 		for (int i = 0; i < bodies.Num(); i++) {
 			axAFBody *body = bodies[i];
 			if (body->clipMask == 0) {
 				continue;
 			}
-			const axEntity *passEntity = SetupCollisionForBody(body);
+			const axEntity *passEntity = SetupCollisionForBody(body, allOut);
 			float force[6];
 			body->InverseMassMultiply(force, body->current->externalForce.ToFloatPtr());
 			axVec6 dir;
@@ -130,9 +135,10 @@ void axPhysics_AF::CheckForCollisions(float timeStep) {
 	if (!enableCollision) {
 		return;
 	}
+	bool allOut = false;
 	for (axAFBody *body : bodies) {
 		if (body->clipMask != 0) {
-			const axEntity *passEntity = SetupCollisionForBody(body);
+			const axEntity *passEntity = SetupCollisionForBody(body, allOut);
 			const axRotation rotation = (body->current->axis.Transpose() * body->next->axis).ToRotation();
 			axRotation about = rotation;
 			about.SetOrigin(body->current->origin);

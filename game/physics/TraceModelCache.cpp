@@ -22,6 +22,16 @@ int FloatBits(float f) {
 	return bits;
 }
 
+traceModelBall_t VertexBall(const axTraceModel &trm) {
+	axBounds b;
+	b.Clear();
+	for (int i = 0; i < trm.numVerts; i++) {
+		b.AddPoint(trm.verts[i]);
+	}
+	const axVec3 centre = b.GetCenter();
+	return { centre, (b[1] - centre).Length() };
+}
+
 }
 
 traceModelCacheEntry_t *axClipModel::CachedEntry(int traceModelIndex) {
@@ -45,6 +55,7 @@ int axClipModel::AllocTraceModel(const axTraceModel &trm) {
 	traceModelCacheEntry_t *entry = new traceModelCacheEntry_t;
 	entry->trm = trm;
 	entry->trm.GetMassProperties(1.0f, entry->volume, entry->centerOfMass, entry->inertiaTensor);
+	entry->ball = VertexBall(entry->trm);
 	entry->refCount = 1;
 	const int traceModelIndex = traceModelCache.Append(entry);
 	traceModelHash.Add(hashKey, traceModelIndex);
@@ -126,6 +137,7 @@ void axClipModel::RestoreTraceModels(axRestoreGame *savefile) {
 		savefile->ReadFloat(entry->volume);
 		savefile->ReadVec3(entry->centerOfMass);
 		savefile->ReadMat3(entry->inertiaTensor);
+		entry->ball = VertexBall(entry->trm);
 		const int hashKey = GetTraceModelHashKey(entry->trm);
 		traceModelHash.Add(hashKey, traceModelCache.Append(entry.release()));
 	}

@@ -373,6 +373,70 @@ TEST_F(CollisionQuery, AnswersDoNotDependOnTheQueriesBefore) {
 	}
 }
 
+// Boxes swept, turned and touching all over the room, near its walls and
+// the pillar and far from them: each answer, given while the reach tests
+// keep the boxes they found clear, is the one a model that has kept none
+// gives to the bit.
+TEST_F(CollisionQuery, ClearBoxesAnswerAsAFreshWalkDoes) {
+	std::mt19937 random(7);
+	const auto in = [&random](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+	const axTraceModel trm = Box(6.0f);
+	const axMat3 &I = axMat3::identity;
+	cmModel_t *const worldModel = cm.models[0];
+	int clearAnswers = 0;
+	for (int i = 0; i < 600; i++) {
+		const axVec3 start(in(-250, 250), in(-250, 250), in(2, 250));
+		const axVec3 move(in(-24, 24), in(-24, 24), in(-24, 24));
+		const axMat3 axis = axAngles(in(-180, 180), in(-180, 180), in(-180, 180)).ToMat3();
+		const axRotation turn(start + axVec3(in(-8, 8), in(-8, 8), in(-8, 8)), axAngles(in(-90, 90), in(-180, 180), 0).ToForward(),
+			in(-170, 170));
+		const int kind = i % 3;
+		const auto answer = [&]() {
+			axTraceResult r;
+			axContactInfo contacts[16];
+			int n = 0;
+			if (kind == 0) {
+				cm.Translation(&r, start, start + move, &trm, axis, MASK_SOLID, 0, axVec3(0, 0, 0), I);
+			} else if (kind == 1) {
+				cm.Rotation(&r, start, turn, &trm, axis, MASK_SOLID, 0, axVec3(0, 0, 0), I);
+			} else {
+				r = axTraceResult();
+				n = cm.Contacts(contacts, 16, start, move * (1.0f / move.Length()), 2.0f, &trm, axis, MASK_SOLID, 0,
+					axVec3(0, 0, 0), I);
+			}
+			return AnswerBits(r, contacts, n);
+		};
+		clearAnswers += worldModel->numClearBoxes > 0;
+		const std::string kept = answer();
+		worldModel->ForgetClearBoxes();
+		EXPECT_EQ(answer(), kept) << "query " << i << " of kind " << kind;
+		// Half the queries go on with the boxes the fresh walk kept.
+		if (i % 2) {
+			answer();
+		}
+	}
+	EXPECT_GT(clearAnswers, 100);
+}
+
+// The trace-model slot is loaded anew for each shape: what was clear of the
+// last shape is not clear of the next.
+TEST_F(CollisionQuery, TheTraceModelSlotForgetsWhatWasClearOfItsLastShape) {
+	const axTraceModel box = Box(8.0f);
+	const axTraceModel mover = Box(4.0f);
+	axTraceResult result;
+	ASSERT_EQ(CM_TRM_SLOT, cm.SetupTrmModel(box, nullptr));
+	// Past the small box at 20 units from its centre: clear.
+	cm.Translation(&result, axVec3(-40, 20, 0), axVec3(40, 20, 0), &mover, axMat3::identity, MASK_SOLID,
+		CM_TRM_SLOT, axVec3(0, 0, 0), axMat3::identity);
+	EXPECT_EQ(1.0f, result.fraction);
+	axTraceModel big;
+	big.SetupBox(axBounds(axVec3(-32, -32, -32), axVec3(32, 32, 32)));
+	ASSERT_EQ(CM_TRM_SLOT, cm.SetupTrmModel(big, nullptr));
+	cm.Translation(&result, axVec3(-40, 20, 0), axVec3(40, 20, 0), &mover, axMat3::identity, MASK_SOLID,
+		CM_TRM_SLOT, axVec3(0, 0, 0), axMat3::identity);
+	EXPECT_LT(result.fraction, 0.1f);
+}
+
 struct rotationCase_t {
 	float angle;
 	// The first step's share of the whole angle.

@@ -96,6 +96,47 @@ TEST_F(AFFigureTest, ClipQueriesTraceEachBodyWithItsOwnClipMask) {
 	EXPECT_LT(swung.fraction, 1.0f);
 }
 
+// A figure colliding with itself, some of its bodies left out of that: a
+// body left out meets no body of its figure, also after a body taking part
+// let the others taking part back into the clip world.
+TEST_F(AFFigureTest, ABodyLeftOutOfSelfCollisionMeetsNoBodyOfItsFigure) {
+	axPhysics_AF *af = Figure();
+	af->SetSelfCollision(true);
+	const axVec3 half(4, 4, 4);
+	// In order: out, in, out (resting just above the last), in.
+	const struct {
+		const char *name;
+		axVec3 origin;
+		bool in;
+	} bodies[] = {
+		{ "out0", { -100, 0, 100 }, false },
+		{ "in1", { 100, 0, 100 }, true },
+		{ "out2", { 0, 0, 108.5f }, false },
+		{ "in3", { 0, 0, 100 }, true },
+	};
+	for (const auto &b : bodies) {
+		axAFBody *body = Box(b.name, half, b.origin);
+		body->GetClipModel()->SetContents(CONTENTS_SOLID);
+		body->SetSelfCollision(b.in);
+		af->AddBody(body);
+	}
+	Wake(af);
+	af->LinkClip();
+	const int out = af->GetBodyId("out2");
+	const axAFBody *under = af->GetBody(af->GetBodyId("in3"));
+	for (int frame = 0; frame < 4; frame++) {
+		SCOPED_TRACE(frame);
+		Run(af, 1);
+		axAFConstraint_Contact *contacts[16];
+		const int n = af->GetBodyContactConstraints(out, contacts, 16);
+		for (int i = 0; i < n; i++) {
+			EXPECT_NE(under, contacts[i]->body2);
+		}
+		// Falling alike, the two stay a half unit apart.
+		EXPECT_NEAR(8.5f, af->GetBody(out)->current->origin.z - under->current->origin.z, 0.01f);
+	}
+}
+
 // Contacts are found a little ahead of a body. One found short of the
 // surface must let the body close the gap: held where it was found, the
 // body would hang above the floor, and over an edge it would find the

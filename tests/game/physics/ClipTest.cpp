@@ -1,5 +1,6 @@
 // The clip world: its tree, touch queries, traces and their limits.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/GameWorld.h"
@@ -457,6 +458,84 @@ void ExpectSameContacts(const axContactInfo *a, int na, const axContactInfo *b, 
 		EXPECT_EQ(a[i].point, b[i].point);
 		EXPECT_EQ(a[i].normal, b[i].normal);
 		EXPECT_EQ(a[i].dist, b[i].dist);
+	}
+}
+
+// A result's every answer as bits.
+std::string TraceBits(const axTraceResult &r) {
+	std::string bits(reinterpret_cast<const char *>(&r.fraction), sizeof(r.fraction));
+	bits.append(reinterpret_cast<const char *>(&r.endpos), sizeof(r.endpos));
+	bits.append(reinterpret_cast<const char *>(&r.endAxis), sizeof(r.endAxis));
+	bits.append(reinterpret_cast<const char *>(&r.c.type), sizeof(r.c.type));
+	bits.append(reinterpret_cast<const char *>(&r.c.point), sizeof(r.c.point));
+	bits.append(reinterpret_cast<const char *>(&r.c.normal), sizeof(r.c.normal));
+	bits.append(reinterpret_cast<const char *>(&r.c.dist), sizeof(r.c.dist));
+	bits.append(reinterpret_cast<const char *>(&r.c.entityNum), sizeof(r.c.entityNum));
+	return bits;
+}
+
+// A box's motion and contacts with no clip model about, far from the room's
+// walls and against them: the clip world answers what the world's own
+// translation, then turn where it stopped, and contact query answer, to the
+// bit, also where it knows the world too far to set them up.
+TEST_F(ClipTest, MotionsAndContactsAnswerAsTheWorldsQueriesToTheBit) {
+	LoadRoom();
+	axClipModel *mover = Point(nullptr, axVec3::origin);
+	const axTraceModel *trm = mover->GetTraceModel();
+	const axMat3 tilted = axAngles(10.3f, 20.1f, 5.7f).ToMat3();
+	const axVec3 slant = axVec3(0.2f, 0.6f, 0.8f) * (1.0f / axVec3(0.2f, 0.6f, 0.8f).Length());
+	const struct {
+		const char *what;
+		axVec3 start, end;
+		// Where the axis goes through, from the start.
+		axVec3 pivot;
+		axVec3 axis;
+		float angle;
+	} cases[] = {
+		{ "a swing mid-air", { 100.1f, -60.3f, 150.7f }, { 103.3f, -58.9f, 146.1f }, { 0, 0, 0 }, slant, 7.3f },
+		// Where start + (end - start) rounds off the end.
+		{ "a swing over the middle", { -0.810083747f, 0.602326155f, 150.7f }, { 15.9291067f, -5.24766874f, 146.1f },
+			{ 0, 0, 0 }, slant, -9.7f },
+		{ "a turn about a far axis", { -120.7f, 90.2f, 180.3f }, { -121.9f, 93.1f, 180.9f }, { 30, -20, 10 },
+			{ 0, 0, 1 }, -11.9f },
+		{ "a fall onto the floor", { 60.3f, 70.9f, 12.2f }, { 61.1f, 71.3f, 1.7f }, { 0, 0, 0 }, slant, 13.1f },
+		{ "a swing into a wall", { 241.3f, 10.7f, 100.1f }, { 253.9f, 12.1f, 99.3f }, { 0, 0, 0 }, { 0, 1, 0 },
+			-25.3f },
+	};
+	const axVec3 &o = axVec3::origin;
+	const axMat3 &I = axMat3::identity;
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.what);
+		for (const axMat3 &axis : { I, tilted }) {
+			const axRotation turn(c.start + c.pivot, c.axis, c.angle);
+			axTraceResult motion;
+			gameLocal.clip.Motion(motion, c.start, c.end, turn, mover, axis, CONTENTS_SOLID, nullptr);
+			axTraceResult moved, turned;
+			collisionModelManager->Translation(&moved, c.start, c.end, trm, axis, CONTENTS_SOLID, 0, o, I);
+			moved.c.entityNum = moved.fraction != 1.0f ? ENTITYNUM_WORLD : ENTITYNUM_NONE;
+			axRotation there = turn;
+			there.origin = turn.origin + moved.endpos - c.start;
+			collisionModelManager->Rotation(&turned, moved.endpos, there, trm, axis, CONTENTS_SOLID, 0, o, I);
+			turned.c.entityNum = turned.fraction != 1.0f ? ENTITYNUM_WORLD : ENTITYNUM_NONE;
+			axTraceResult expected = turned;
+			if (turned.fraction == 1.0f) {
+				expected = moved;
+				expected.endAxis = turned.endAxis;
+			}
+			expected.fraction = moved.fraction > turned.fraction ? moved.fraction : turned.fraction;
+			EXPECT_EQ(TraceBits(expected), TraceBits(motion));
+
+			const axVec3 dir = (c.end - c.start) * (1.0f / (c.end - c.start).Length());
+			axContactInfo got[16], world[16];
+			const int n = gameLocal.clip.Contacts(
+				got, 16, c.start, axVec6(dir.x, dir.y, dir.z, 0, 0, 0), 2.0f, mover, axis, CONTENTS_SOLID, nullptr);
+			const int m = collisionModelManager->Contacts(world, 16, c.start, dir, 2.0f, trm, axis, CONTENTS_SOLID, 0, o, I);
+			for (int i = 0; i < m; i++) {
+				world[i].entityNum = ENTITYNUM_WORLD;
+				world[i].clipIdentifier = 0;
+			}
+			ExpectSameContacts(got, n, world, m);
+		}
 	}
 }
 
