@@ -288,10 +288,30 @@ template <int W> [[gnu::always_inline]] inline void ReduceLanes(float (*v)[4], c
 	}
 }
 
-// v = m v in the lanes given, m the transpose of a 6 x 6 inverse.
-[[gnu::always_inline]] inline void ScaleBody(float (*v)[4], const lanes_t *transposed, uint32_t lanes) {
+// s[w] = sum over r < R of m[w * R + r] * v[r], lane by lane, for m of W
+// rows of R broadcast entries: the products of CombineLanes over the
+// transpose of m, in the same order, read from m itself.
+template <int W, int R>
+[[gnu::always_inline]] inline void CombineLanesByRow(lanes_t *s, const lanes_t *m, const float (*v)[4]) {
+	lanes_t acc[W];
+	for (int w = 0; w < W; w++) {
+		acc[w] = Broadcast(0.0f);
+	}
+	for (int r = 0; r < R; r++) {
+		const lanes_t f = LoadLanes(v[r]);
+		for (int w = 0; w < W; w++) {
+			acc[w] += m[w * R + r] * f;
+		}
+	}
+	for (int w = 0; w < W; w++) {
+		s[w] = acc[w];
+	}
+}
+
+// v = m v in the lanes given, m a 6 x 6 inverse.
+[[gnu::always_inline]] inline void ScaleBody(float (*v)[4], const lanes_t *inverse, uint32_t lanes) {
 	lanes_t s[6];
-	CombineLanes<6>(s, transposed, v, 6);
+	CombineLanesByRow<6, 6>(s, inverse, v);
 	SetLanes<6>(v, s, lanes);
 }
 
@@ -318,25 +338,25 @@ void FromChild(float (*childX)[4], uint32_t childXZero, float (*y)[4], uint32_t 
 // rows: y = D⁻¹ y where y is not zero, y -= G x of the parent; then, when
 // the body's children are reached, x = S⁻¹ x where x is not zero and
 // x -= F y.
-// The blocks are the body's broadcast ones, from transpose(D⁻¹) on.
+// The blocks are the body's broadcast ones: F, G, D⁻¹, S⁻¹.
 template <int N>
 void ToBody(float (*y)[4], uint32_t yZero, const float (*parentX)[4], float (*x)[4], uint32_t xZero,
 	const lanes_t *blocks, bool children, uint32_t used) {
-	const lanes_t *inverseT = blocks, *gT = inverseT + N * N, *fT = gT + 6 * N, *scaleT = fT + 6 * N;
+	const lanes_t *f = blocks, *g = f + 6 * N, *inverse = g + 6 * N, *scale = inverse + N * N;
 	lanes_t s[6];
 	if (const uint32_t lanes = ~yZero & used) {
-		CombineLanes<N>(s, inverseT, y, N);
+		CombineLanesByRow<N, N>(s, inverse, y);
 		SetLanes<N>(y, s, lanes);
 	}
-	CombineLanes<N>(s, gT, parentX, 6);
+	CombineLanesByRow<N, 6>(s, g, parentX);
 	ReduceLanes<N>(y, s);
 	if (!children) {
 		return;
 	}
 	if (const uint32_t lanes = ~xZero & used) {
-		ScaleBody(x, scaleT, lanes);
+		ScaleBody(x, scale, lanes);
 	}
-	CombineLanes<6>(s, fT, y, N);
+	CombineLanesByRow<6, N>(s, f, y);
 	ReduceLanes<6>(x, s);
 }
 
@@ -432,7 +452,7 @@ void axAFTree::BroadcastBlocks() {
 		slots[i].blocks = size;
 		if (const axAFConstraint *c = body->primaryConstraint) {
 			const int n = c->Rows();
-			size += 24 * n + n * n;
+			size += 12 * n + n * n;
 		}
 		if (body->children.Num() != 0) {
 			size += 36;
@@ -455,25 +475,14 @@ void axAFTree::BroadcastBlocks() {
 			*out++ = Broadcast(f[j]);
 		}
 	};
-	auto putTransposed = [&out](const axMatX &m) {
-		const float *f = m.ToFloatPtr();
-		const int rows = m.GetNumRows(), columns = m.GetNumColumns();
-		for (int i = 0; i < columns; i++) {
-			for (int j = 0; j < rows; j++) {
-				*out++ = Broadcast(f[j * columns + i]);
-			}
-		}
-	};
 	for (const axAFBody *body : bodies) {
 		if (const axAFConstraint *c = body->primaryConstraint) {
 			put(body->factoredJacobian);
 			put(c->factoredJacobian);
-			putTransposed(c->inverseBlock);
-			putTransposed(c->factoredJacobian);
-			putTransposed(body->factoredJacobian);
+			put(c->inverseBlock);
 		}
 		if (body->children.Num() != 0) {
-			putTransposed(body->inverseMassBlock);
+			put(body->inverseMassBlock);
 		}
 	}
 }
@@ -540,7 +549,7 @@ void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
 		const float(*parentX)[4] = slots[b.parent].x;
 		const bool children = (beyond & reached) != 0;
 		const int n = c->Rows();
-		const lanes_t *blocks = broadcastBlocks.Ptr() + b.blocks + 12 * n;
+		const lanes_t *blocks = broadcastBlocks.Ptr() + b.blocks;
 		switch (n) {
 		case 1:
 			ToBody<1>(b.y, b.yZero, parentX, b.x, b.xZero, blocks, children, used);

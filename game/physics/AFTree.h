@@ -74,9 +74,8 @@ private:
 
 	axList<slot_t> slots;
 	// Every entry of the factored blocks the solve reads, four times over
-	// (one for each lane), per body: F, G, transpose(D⁻¹), transpose(G),
-	// transpose(F) of its primary constraint of n rows (6n, 6n, n², 6n, 6n
-	// entries), then transpose(S⁻¹) (36) when it has children.
+	// (one for each lane), per body: F, G, D⁻¹ of its primary constraint of
+	// n rows (6n, 6n, n² entries), then S⁻¹ (36) when it has children.
 	axList<axAFLanes> broadcastBlocks;
 	queuedRow_t queue[RESPONSE_LANES] = {};
 	int numQueued = 0;
