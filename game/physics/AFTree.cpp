@@ -360,6 +360,19 @@ void ToBody(float (*y)[4], uint32_t yZero, const float (*parentX)[4], float (*x)
 	ReduceLanes<6>(x, s);
 }
 
+// The lanes whose rows are at most limit: the rows never fall from lane to
+// lane, so these are the first ones.
+[[gnu::always_inline]] inline uint32_t LanesUpTo(const int *rows, int lanes, int limit) {
+	if (rows[lanes - 1] <= limit) {
+		return (1u << lanes) - 1;
+	}
+	uint32_t upTo = 0;
+	for (int l = 0; rows[l] <= limit; l++) {
+		upTo |= 1u << l;
+	}
+	return upTo;
+}
+
 }
 
 void axAFTree::SortBodies() {
@@ -534,14 +547,8 @@ void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
 		// The lanes whose rows reach this body and, past it, its children.
 		uint32_t reached = used, beyond = body->children.Num() != 0 ? used : 0;
 		if (useSymmetry) {
-			for (int l = 0; l < lanes; l++) {
-				if (auxiliaryRows[l] > body->parent->lastSubtreeAuxiliaryRow) {
-					reached &= ~(1u << l);
-				}
-				if (body->lastSubtreeAuxiliaryRow < auxiliaryRows[l]) {
-					beyond &= ~(1u << l);
-				}
-			}
+			reached = LanesUpTo(auxiliaryRows, lanes, body->parent->lastSubtreeAuxiliaryRow);
+			beyond &= LanesUpTo(auxiliaryRows, lanes, body->lastSubtreeAuxiliaryRow);
 		}
 		if (!reached) {
 			continue;
@@ -668,6 +675,7 @@ void axAFTree::ComputeResponse(const axAFConstraint *constraint, int row, int au
 }
 
 void axAFTree::QueueResponse(const axAFConstraint *constraint, int row, int auxiliaryRow) {
+	axassert(numQueued == 0 || queue[numQueued - 1].auxiliaryRow <= auxiliaryRow);
 	queue[numQueued++] = { constraint, row, auxiliaryRow };
 	if (numQueued == RESPONSE_LANES) {
 		FlushResponses();
