@@ -70,6 +70,28 @@ template <> [[gnu::always_inline]] inline void CombineRows<3>(
 	s[2] = sums[2];
 }
 
+// A width of 6, the bodies' rows: the first four and the last four floats
+// of each row side by side, the last sums taken from the second four.
+template <> [[gnu::always_inline]] inline void CombineRows<6>(
+	float *s, const float *b, const float *x, int rows, int stride) {
+	floatLanes4 first = { 0.0f, 0.0f, 0.0f, 0.0f }, last = first;
+	for (int r = 0; r < rows; r++) {
+		floatLanes4 low, high;
+		std::memcpy(&low, b + r * 6, sizeof(low));
+		std::memcpy(&high, b + r * 6 + 2, sizeof(high));
+		const float f = x[r * stride];
+		const floatLanes4 factor = { f, f, f, f };
+		first += low * factor;
+		last += high * factor;
+	}
+	s[0] = first[0];
+	s[1] = first[1];
+	s[2] = first[2];
+	s[3] = first[3];
+	s[4] = last[2];
+	s[5] = last[3];
+}
+
 // CombineRows for a width of 1 to 6, the figure's block sizes.
 [[gnu::always_inline]] inline void Combine(
 	float *s, const float *b, const float *x, int rows, int width, int stride = 1) {
