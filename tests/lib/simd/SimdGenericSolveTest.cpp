@@ -94,9 +94,8 @@ TEST(SimdGenericSolve, TransposedSolveMatchesBackSubstitution) {
 // the first; the backward rows in blocks of four from the bottom, the rows
 // below a block summed in double, one sum a column, then the block's own
 // triangle; the rows left above in two double sums, alternating.
-std::vector<float> ForwardInOrder(const axMatX &L, const std::vector<float> &b, int n) {
-	std::vector<float> x(static_cast<size_t>(n));
-	for (int i = 0; i < n; i++) {
+std::vector<float> ForwardInOrder(const axMatX &L, const std::vector<float> &b, int n, std::vector<float> x, int skip) {
+	for (int i = skip; i < n; i++) {
 		if (n < 8 || i < 4) {
 			float s = b[i];
 			for (int j = 0; j < i; j++) {
@@ -157,7 +156,7 @@ std::vector<float> BackwardInOrder(const axMatX &L, const std::vector<float> &b,
 	return x;
 }
 
-// Right-hand sides of many magnitudes, so that another order of the sums
+// Huge right-hand sides among small ones, so that another order of the sums
 // gives other bits.
 TEST(SimdGenericSolve, SolvesSumInTheirOrderToTheBit) {
 	for (int n = 1; n <= 40; n++) {
@@ -165,12 +164,22 @@ TEST(SimdGenericSolve, SolvesSumInTheirOrderToTheBit) {
 		const axMatX L = Triangle(n, 7 * n);
 		std::vector<float> b(static_cast<size_t>(n));
 		for (int i = 0; i < n; i++) {
-			b[i] = std::ldexp(1.0f + 0.3f * static_cast<float>(i % 5), (i * 7) % 19 - 9) * (i % 2 ? -1.0f : 1.0f);
+			b[i] = i % 3 == 0 ? std::ldexp(i % 2 ? -1.0f : 1.0f, 30) : 1.0f + 0.3f * static_cast<float>(i % 5);
 		}
 		std::vector<float> x(static_cast<size_t>(n));
 		SIMDProcessor->MatX_LowerTriangularSolve(L, x.data(), b.data(), n, 0);
-		const std::vector<float> forward = ForwardInOrder(L, b, n);
+		const std::vector<float> forward = ForwardInOrder(L, b, n, x, 0);
 		EXPECT_EQ(std::memcmp(x.data(), forward.data(), x.size() * sizeof(float)), 0) << "forward";
+		// The last row alone, over given values whose huge products cancel.
+		axMatX M = L;
+		for (int j = 0; j < n - 1; j++) {
+			const bool huge = j % 3 == 0;
+			x[j] = huge ? std::ldexp(j % 2 ? -1.0f : 1.0f, 40) : 1.0f + 0.37f * static_cast<float>(j % 7);
+			M[n - 1][j] = huge ? 1.0f : 1.0f / static_cast<float>(j + 3);
+		}
+		const std::vector<float> last = ForwardInOrder(M, b, n, x, n - 1);
+		SIMDProcessor->MatX_LowerTriangularSolve(M, x.data(), b.data(), n, n - 1);
+		EXPECT_EQ(std::memcmp(x.data(), last.data(), x.size() * sizeof(float)), 0) << "last row";
 		SIMDProcessor->MatX_LowerTriangularSolveT(L, x.data(), b.data(), n);
 		const std::vector<float> backward = BackwardInOrder(L, b, n);
 		EXPECT_EQ(std::memcmp(x.data(), backward.data(), x.size() * sizeof(float)), 0) << "backward";

@@ -179,13 +179,14 @@ float DotInOrder(const float *a, const float *b, int count) {
 	return static_cast<float>(((s[0] + s[1]) + s[2]) + s[3]);
 }
 
-// Values of many magnitudes and signs, so that another order of the sums
-// gives other bits.
+// Huge products that cancel among small ones, so that a small one added to a
+// sum while it holds a huge one loses bits the other orders keep.
 TEST(SimdGeneric, FloatArrayDotSumsInItsOrderToTheBitInlineOrNot) {
 	float a[48], b[48];
 	for (int i = 0; i < 48; i++) {
-		a[i] = std::ldexp(1.0f + 0.37f * static_cast<float>(i % 7), (i * 11) % 23 - 11) * (i % 3 == 1 ? -1.0f : 1.0f);
-		b[i] = 1.0f / static_cast<float>(i + 3) + static_cast<float>(i % 5);
+		const bool huge = i % 3 == 0;
+		a[i] = huge ? std::ldexp(i % 2 ? -1.0f : 1.0f, 40) : 1.0f + 0.37f * static_cast<float>(i % 7);
+		b[i] = huge ? 1.0f : 1.0f / static_cast<float>(i + 3);
 	}
 	for (int count = 0; count <= 48; count++) {
 		const float expected = DotInOrder(a, b, count);
