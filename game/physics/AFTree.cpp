@@ -414,6 +414,9 @@ void axAFTree::SortBodies() {
 	slots[0].parent = -1;
 	SortChildren(root, 0);
 	slots.SetNum(bodies.Num());
+	for (int i = 0; i < bodies.Num(); i++) {
+		bodies[i]->treePosition = i;
+	}
 	numQueued = 0;
 }
 
@@ -711,14 +714,6 @@ void axAFTree::FlushResponses() {
 	}
 }
 
-int axAFTree::Position(const axAFBody *body) const {
-	for (int i = 0; i < bodies.Num(); i++) {
-		if (bodies[i] == body) {
-			return i;
-		}
-	}
-	return -1;
-}
 
 // Seeds the right-hand side of one lane at one end of its auxiliary row.
 void axAFTree::Seed(int lane, int position, const float *row, bool add) {
@@ -760,8 +755,10 @@ void axAFTree::ComputeResponses(const queuedRow_t *queued, int lanes) {
 		return;
 	}
 	for (slot_t &b : slots) {
-		std::fill_n(&b.x[0][0], 6 * RESPONSE_LANES, 0.0f);
-		std::fill_n(&b.y[0][0], 6 * RESPONSE_LANES, 0.0f);
+		for (int r = 0; r < 6; r++) {
+			StoreLanes(b.x[r], Broadcast(0.0f));
+			StoreLanes(b.y[r], Broadcast(0.0f));
+		}
 		b.xZero = b.yZero = ~0u;
 	}
 	int rows[RESPONSE_LANES];
@@ -772,8 +769,8 @@ void axAFTree::ComputeResponses(const queuedRow_t *queued, int lanes) {
 		const queuedRow_t &q = queued[l < lanes ? l : lanes - 1];
 		const axAFConstraint *constraint = q.constraint;
 		rows[l] = q.auxiliaryRow;
-		ends[l][0] = constraint->body1->tree == this ? Position(constraint->body1) : -1;
-		ends[l][1] = constraint->body2 && constraint->body2->tree == this ? Position(constraint->body2) : -1;
+		ends[l][0] = constraint->body1->tree == this ? constraint->body1->treePosition : -1;
+		ends[l][1] = constraint->body2 && constraint->body2->tree == this ? constraint->body2->treePosition : -1;
 		if (ends[l][0] >= 0) {
 			Seed(l, ends[l][0], constraint->jacobian1[q.row], false);
 		}

@@ -65,7 +65,6 @@ private:
 
 	void SortChildren(axAFBody *body, int position);
 	void ClearSlots();
-	int Position(const axAFBody *body) const;
 	void Seed(int lane, int position, const float *row, bool add);
 	void SolveLanes(const int *auxiliaryRows, int lanes);
 	void ComputeResponses(const queuedRow_t *queued, int lanes);
