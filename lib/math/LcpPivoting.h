@@ -219,9 +219,9 @@ template <typename Factors> bool axLCP_Pivoting<Factors>::DriveBounded(axVecX &x
 			Self().ComputeForceDelta(i, dir);
 			// Many short products a step: inline, as the processor sums them.
 			const float *delta = forceDelta.ToFloatPtr();
-			for (int j = clampedCount; j <= i; j++) {
-				accelDelta[j] = axSIMD_Dot(rows[j], delta, clampedCount) + rows[j][i] * delta[i];
-			}
+			float *changes = accelDelta.ToFloatPtr();
+			axSIMD_DotRows(rows, clampedCount, i, delta, clampedCount,
+				[&](int j, float dot) { changes[j] = dot + rows[j][i] * delta[i]; });
 			float step;
 			int limit, limitSide;
 			FindStepLimit(i, dir, step, limit, limitSide);

@@ -7,30 +7,21 @@
 #include <emmintrin.h>
 #endif
 
-// src0 · src1 over count >= 0 floats. Below four, float sums from the first
-// product; from four on, the products rounded to float are summed in double
-// in four independent sums (the k-th product in sum k mod 4, the first four
-// starting them), blocks of eight adding products k and k + 4 together to
-// their sum, the rest from the highest down; then the four sums in order.
-// Every path takes the same operations, so the result is the same to the bit
-// on every processor.
-inline float axSIMD_Dot(const float *src0, const float *src1, int count) {
-	switch (count) {
-	case 0:
-		return 0.0f;
-	case 1:
-		return src0[0] * src1[0];
-	case 2:
-		return src0[0] * src1[0] + src0[1] * src1[1];
-	case 3:
-		return src0[0] * src1[0] + src0[1] * src1[1] + src0[2] * src1[2];
-	default:
-		break;
-	}
+// The sums of src0 · src1 over count >= 0 floats. Below four, float sums
+// from the first product; from four on, the products rounded to float are
+// summed in double in four independent sums (the k-th product in sum k mod
+// 4, the first four starting them), blocks of eight adding products k and
+// k + 4 together to their sum, the rest from the highest down; then the four
+// sums in order. Every path takes the same operations, so the result is the
+// same to the bit on every processor.
+namespace axSIMD_DotSums {
+
+// Four or more floats: blocks of eight after the first four, then REST
+// (0 to 7) more.
+template <int REST> [[gnu::always_inline]] inline float Sum(const float *src0, const float *src1, int blocks) {
 	const auto p = [=](int k) { return static_cast<double>(src0[k] * src1[k]); };
 	double s[4];
 	int k0 = 4;
-	const int blocks = count >= 12 ? (count - 12) / 8 + 1 : 0;
 #if defined(__SSE2__)
 	// Two sums to a register: the products four at a time, the upper pair
 	// moved down to be widened.
@@ -54,32 +45,84 @@ inline float axSIMD_Dot(const float *src0, const float *src1, int count) {
 		}
 	}
 #endif
-	switch (count - k0) {
-	case 7:
-		s[0] += p(k0 + 6);
-		[[fallthrough]];
-	case 6:
-		s[1] += p(k0 + 5);
-		[[fallthrough]];
-	case 5:
-		s[2] += p(k0 + 4);
-		[[fallthrough]];
-	case 4:
-		s[3] += p(k0 + 3);
-		[[fallthrough]];
-	case 3:
-		s[0] += p(k0 + 2);
-		[[fallthrough]];
-	case 2:
-		s[1] += p(k0 + 1);
-		[[fallthrough]];
-	case 1:
-		s[2] += p(k0);
-		break;
-	default:
-		break;
+	// The rest from the highest down, each to the sum its place gives.
+	constexpr int sumOf[7] = { 2, 1, 0, 3, 2, 1, 0 };
+	for (int r = REST - 1; r >= 0; r--) {
+		s[sumOf[r]] += p(k0 + r);
 	}
 	return static_cast<float>(((s[0] + s[1]) + s[2]) + s[3]);
+}
+
+// Below four floats.
+[[gnu::always_inline]] inline float Short(const float *src0, const float *src1, int count) {
+	switch (count) {
+	case 1:
+		return src0[0] * src1[0];
+	case 2:
+		return src0[0] * src1[0] + src0[1] * src1[1];
+	case 3:
+		return src0[0] * src1[0] + src0[1] * src1[1] + src0[2] * src1[2];
+	default:
+		return 0.0f;
+	}
+}
+
+// The blocks of eight after the first four of count floats.
+[[gnu::always_inline]] inline int Blocks(int count) {
+	return count >= 12 ? (count - 12) / 8 + 1 : 0;
+}
+
+// Calls each(j, rows[j] · v) for j from first to last, the split of the
+// rows' length into blocks and rest found once for them all.
+template <int REST, typename Each>
+[[gnu::always_inline]] inline void Rows(const float *const *rows, int first, int last, const float *v, int blocks,
+	Each &each) {
+	for (int j = first; j <= last; j++) {
+		each(j, Sum<REST>(rows[j], v, blocks));
+	}
+}
+
+}
+
+inline float axSIMD_Dot(const float *src0, const float *src1, int count) {
+	using namespace axSIMD_DotSums;
+	if (count < 4) {
+		return Short(src0, src1, count);
+	}
+	const int blocks = Blocks(count);
+	switch (count - 4 - 8 * blocks) {
+	case 0: return Sum<0>(src0, src1, blocks);
+	case 1: return Sum<1>(src0, src1, blocks);
+	case 2: return Sum<2>(src0, src1, blocks);
+	case 3: return Sum<3>(src0, src1, blocks);
+	case 4: return Sum<4>(src0, src1, blocks);
+	case 5: return Sum<5>(src0, src1, blocks);
+	case 6: return Sum<6>(src0, src1, blocks);
+	default: return Sum<7>(src0, src1, blocks);
+	}
+}
+
+// each(j, axSIMD_Dot(rows[j], v, count)) for j from first to last.
+template <typename Each>
+inline void axSIMD_DotRows(const float *const *rows, int first, int last, const float *v, int count, Each each) {
+	using namespace axSIMD_DotSums;
+	if (count < 4) {
+		for (int j = first; j <= last; j++) {
+			each(j, Short(rows[j], v, count));
+		}
+		return;
+	}
+	const int blocks = Blocks(count);
+	switch (count - 4 - 8 * blocks) {
+	case 0: return Rows<0>(rows, first, last, v, blocks, each);
+	case 1: return Rows<1>(rows, first, last, v, blocks, each);
+	case 2: return Rows<2>(rows, first, last, v, blocks, each);
+	case 3: return Rows<3>(rows, first, last, v, blocks, each);
+	case 4: return Rows<4>(rows, first, last, v, blocks, each);
+	case 5: return Rows<5>(rows, first, last, v, blocks, each);
+	case 6: return Rows<6>(rows, first, last, v, blocks, each);
+	default: return Rows<7>(rows, first, last, v, blocks, each);
+	}
 }
 
 #endif
