@@ -783,12 +783,7 @@ void axAFTree::ComputeResponses(const queuedRow_t *queued, int lanes) {
 	for (int i = 0; i < bodies.Num(); i++) {
 		axAFBody *body = bodies[i];
 		const slot_t &b = slots[i];
-		uint32_t recorded = 0;
-		for (int l = 0; l < lanes; l++) {
-			if (!useSymmetry || rows[l] <= body->lastAuxiliaryRow) {
-				recorded |= 1u << l;
-			}
-		}
+		const uint32_t recorded = useSymmetry ? LanesUpTo(rows, lanes, body->lastAuxiliaryRow) : (1u << lanes) - 1;
 		if (!recorded) {
 			continue;
 		}
