@@ -73,6 +73,7 @@ void axAFBody::Init() {
 	responseForces = nullptr;
 	responseRows = nullptr;
 	numResponses = lastAuxiliaryRow = lastSubtreeAuxiliaryRow = 0;
+	treePosition = -1;
 	fl = bodyFlags_s{};
 	fl.selfCollision = true;
 	fl.solveVectorZero = true;

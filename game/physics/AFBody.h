@@ -103,6 +103,8 @@ public:
 	int numResponses;
 	int lastAuxiliaryRow;
 	int lastSubtreeAuxiliaryRow;
+	// Where the body stands in its tree's sorted bodies.
+	int treePosition;
 	struct bodyFlags_s {
 		bool clipMaskSet;
 		bool selfCollision;

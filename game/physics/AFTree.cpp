@@ -70,6 +70,28 @@ template <> [[gnu::always_inline]] inline void CombineRows<3>(
 	s[2] = sums[2];
 }
 
+// A width of 6, the bodies' rows: the first four and the last four floats
+// of each row side by side, the last sums taken from the second four.
+template <> [[gnu::always_inline]] inline void CombineRows<6>(
+	float *s, const float *b, const float *x, int rows, int stride) {
+	floatLanes4 first = { 0.0f, 0.0f, 0.0f, 0.0f }, last = first;
+	for (int r = 0; r < rows; r++) {
+		floatLanes4 low, high;
+		std::memcpy(&low, b + r * 6, sizeof(low));
+		std::memcpy(&high, b + r * 6 + 2, sizeof(high));
+		const float f = x[r * stride];
+		const floatLanes4 factor = { f, f, f, f };
+		first += low * factor;
+		last += high * factor;
+	}
+	s[0] = first[0];
+	s[1] = first[1];
+	s[2] = first[2];
+	s[3] = first[3];
+	s[4] = last[2];
+	s[5] = last[3];
+}
+
 // CombineRows for a width of 1 to 6, the figure's block sizes.
 [[gnu::always_inline]] inline void Combine(
 	float *s, const float *b, const float *x, int rows, int width, int stride = 1) {
@@ -288,10 +310,30 @@ template <int W> [[gnu::always_inline]] inline void ReduceLanes(float (*v)[4], c
 	}
 }
 
-// v = m v in the lanes given, m the transpose of a 6 x 6 inverse.
-[[gnu::always_inline]] inline void ScaleBody(float (*v)[4], const lanes_t *transposed, uint32_t lanes) {
+// s[w] = sum over r < R of m[w * R + r] * v[r], lane by lane, for m of W
+// rows of R broadcast entries: the products of CombineLanes over the
+// transpose of m, in the same order, read from m itself.
+template <int W, int R>
+[[gnu::always_inline]] inline void CombineLanesByRow(lanes_t *s, const lanes_t *m, const float (*v)[4]) {
+	lanes_t acc[W];
+	for (int w = 0; w < W; w++) {
+		acc[w] = Broadcast(0.0f);
+	}
+	for (int r = 0; r < R; r++) {
+		const lanes_t f = LoadLanes(v[r]);
+		for (int w = 0; w < W; w++) {
+			acc[w] += m[w * R + r] * f;
+		}
+	}
+	for (int w = 0; w < W; w++) {
+		s[w] = acc[w];
+	}
+}
+
+// v = m v in the lanes given, m a 6 x 6 inverse.
+[[gnu::always_inline]] inline void ScaleBody(float (*v)[4], const lanes_t *inverse, uint32_t lanes) {
 	lanes_t s[6];
-	CombineLanes<6>(s, transposed, v, 6);
+	CombineLanesByRow<6, 6>(s, inverse, v);
 	SetLanes<6>(v, s, lanes);
 }
 
@@ -318,26 +360,39 @@ void FromChild(float (*childX)[4], uint32_t childXZero, float (*y)[4], uint32_t 
 // rows: y = D⁻¹ y where y is not zero, y -= G x of the parent; then, when
 // the body's children are reached, x = S⁻¹ x where x is not zero and
 // x -= F y.
-// The blocks are the body's broadcast ones, from transpose(D⁻¹) on.
+// The blocks are the body's broadcast ones: F, G, D⁻¹, S⁻¹.
 template <int N>
 void ToBody(float (*y)[4], uint32_t yZero, const float (*parentX)[4], float (*x)[4], uint32_t xZero,
 	const lanes_t *blocks, bool children, uint32_t used) {
-	const lanes_t *inverseT = blocks, *gT = inverseT + N * N, *fT = gT + 6 * N, *scaleT = fT + 6 * N;
+	const lanes_t *f = blocks, *g = f + 6 * N, *inverse = g + 6 * N, *scale = inverse + N * N;
 	lanes_t s[6];
 	if (const uint32_t lanes = ~yZero & used) {
-		CombineLanes<N>(s, inverseT, y, N);
+		CombineLanesByRow<N, N>(s, inverse, y);
 		SetLanes<N>(y, s, lanes);
 	}
-	CombineLanes<N>(s, gT, parentX, 6);
+	CombineLanesByRow<N, 6>(s, g, parentX);
 	ReduceLanes<N>(y, s);
 	if (!children) {
 		return;
 	}
 	if (const uint32_t lanes = ~xZero & used) {
-		ScaleBody(x, scaleT, lanes);
+		ScaleBody(x, scale, lanes);
 	}
-	CombineLanes<6>(s, fT, y, N);
+	CombineLanesByRow<6, N>(s, f, y);
 	ReduceLanes<6>(x, s);
+}
+
+// The lanes whose rows are at most limit: the rows never fall from lane to
+// lane, so these are the first ones.
+[[gnu::always_inline]] inline uint32_t LanesUpTo(const int *rows, int lanes, int limit) {
+	if (rows[lanes - 1] <= limit) {
+		return (1u << lanes) - 1;
+	}
+	uint32_t upTo = 0;
+	for (int l = 0; rows[l] <= limit; l++) {
+		upTo |= 1u << l;
+	}
+	return upTo;
 }
 
 }
@@ -359,6 +414,9 @@ void axAFTree::SortBodies() {
 	slots[0].parent = -1;
 	SortChildren(root, 0);
 	slots.SetNum(bodies.Num());
+	for (int i = 0; i < bodies.Num(); i++) {
+		bodies[i]->treePosition = i;
+	}
 	numQueued = 0;
 }
 
@@ -432,7 +490,7 @@ void axAFTree::BroadcastBlocks() {
 		slots[i].blocks = size;
 		if (const axAFConstraint *c = body->primaryConstraint) {
 			const int n = c->Rows();
-			size += 24 * n + n * n;
+			size += 12 * n + n * n;
 		}
 		if (body->children.Num() != 0) {
 			size += 36;
@@ -455,25 +513,14 @@ void axAFTree::BroadcastBlocks() {
 			*out++ = Broadcast(f[j]);
 		}
 	};
-	auto putTransposed = [&out](const axMatX &m) {
-		const float *f = m.ToFloatPtr();
-		const int rows = m.GetNumRows(), columns = m.GetNumColumns();
-		for (int i = 0; i < columns; i++) {
-			for (int j = 0; j < rows; j++) {
-				*out++ = Broadcast(f[j * columns + i]);
-			}
-		}
-	};
 	for (const axAFBody *body : bodies) {
 		if (const axAFConstraint *c = body->primaryConstraint) {
 			put(body->factoredJacobian);
 			put(c->factoredJacobian);
-			putTransposed(c->inverseBlock);
-			putTransposed(c->factoredJacobian);
-			putTransposed(body->factoredJacobian);
+			put(c->inverseBlock);
 		}
 		if (body->children.Num() != 0) {
-			putTransposed(body->inverseMassBlock);
+			put(body->inverseMassBlock);
 		}
 	}
 }
@@ -525,14 +572,8 @@ void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
 		// The lanes whose rows reach this body and, past it, its children.
 		uint32_t reached = used, beyond = body->children.Num() != 0 ? used : 0;
 		if (useSymmetry) {
-			for (int l = 0; l < lanes; l++) {
-				if (auxiliaryRows[l] > body->parent->lastSubtreeAuxiliaryRow) {
-					reached &= ~(1u << l);
-				}
-				if (body->lastSubtreeAuxiliaryRow < auxiliaryRows[l]) {
-					beyond &= ~(1u << l);
-				}
-			}
+			reached = LanesUpTo(auxiliaryRows, lanes, body->parent->lastSubtreeAuxiliaryRow);
+			beyond &= LanesUpTo(auxiliaryRows, lanes, body->lastSubtreeAuxiliaryRow);
 		}
 		if (!reached) {
 			continue;
@@ -540,7 +581,7 @@ void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
 		const float(*parentX)[4] = slots[b.parent].x;
 		const bool children = (beyond & reached) != 0;
 		const int n = c->Rows();
-		const lanes_t *blocks = broadcastBlocks.Ptr() + b.blocks + 12 * n;
+		const lanes_t *blocks = broadcastBlocks.Ptr() + b.blocks;
 		switch (n) {
 		case 1:
 			ToBody<1>(b.y, b.yZero, parentX, b.x, b.xZero, blocks, children, used);
@@ -659,6 +700,7 @@ void axAFTree::ComputeResponse(const axAFConstraint *constraint, int row, int au
 }
 
 void axAFTree::QueueResponse(const axAFConstraint *constraint, int row, int auxiliaryRow) {
+	axassert(numQueued == 0 || queue[numQueued - 1].auxiliaryRow <= auxiliaryRow);
 	queue[numQueued++] = { constraint, row, auxiliaryRow };
 	if (numQueued == RESPONSE_LANES) {
 		FlushResponses();
@@ -672,14 +714,6 @@ void axAFTree::FlushResponses() {
 	}
 }
 
-int axAFTree::Position(const axAFBody *body) const {
-	for (int i = 0; i < bodies.Num(); i++) {
-		if (bodies[i] == body) {
-			return i;
-		}
-	}
-	return -1;
-}
 
 // Seeds the right-hand side of one lane at one end of its auxiliary row.
 void axAFTree::Seed(int lane, int position, const float *row, bool add) {
@@ -721,8 +755,10 @@ void axAFTree::ComputeResponses(const queuedRow_t *queued, int lanes) {
 		return;
 	}
 	for (slot_t &b : slots) {
-		std::fill_n(&b.x[0][0], 6 * RESPONSE_LANES, 0.0f);
-		std::fill_n(&b.y[0][0], 6 * RESPONSE_LANES, 0.0f);
+		for (int r = 0; r < 6; r++) {
+			StoreLanes(b.x[r], Broadcast(0.0f));
+			StoreLanes(b.y[r], Broadcast(0.0f));
+		}
 		b.xZero = b.yZero = ~0u;
 	}
 	int rows[RESPONSE_LANES];
@@ -733,8 +769,8 @@ void axAFTree::ComputeResponses(const queuedRow_t *queued, int lanes) {
 		const queuedRow_t &q = queued[l < lanes ? l : lanes - 1];
 		const axAFConstraint *constraint = q.constraint;
 		rows[l] = q.auxiliaryRow;
-		ends[l][0] = constraint->body1->tree == this ? Position(constraint->body1) : -1;
-		ends[l][1] = constraint->body2 && constraint->body2->tree == this ? Position(constraint->body2) : -1;
+		ends[l][0] = constraint->body1->tree == this ? constraint->body1->treePosition : -1;
+		ends[l][1] = constraint->body2 && constraint->body2->tree == this ? constraint->body2->treePosition : -1;
 		if (ends[l][0] >= 0) {
 			Seed(l, ends[l][0], constraint->jacobian1[q.row], false);
 		}
@@ -747,12 +783,7 @@ void axAFTree::ComputeResponses(const queuedRow_t *queued, int lanes) {
 	for (int i = 0; i < bodies.Num(); i++) {
 		axAFBody *body = bodies[i];
 		const slot_t &b = slots[i];
-		uint32_t recorded = 0;
-		for (int l = 0; l < lanes; l++) {
-			if (!useSymmetry || rows[l] <= body->lastAuxiliaryRow) {
-				recorded |= 1u << l;
-			}
-		}
+		const uint32_t recorded = useSymmetry ? LanesUpTo(rows, lanes, body->lastAuxiliaryRow) : (1u << lanes) - 1;
 		if (!recorded) {
 			continue;
 		}

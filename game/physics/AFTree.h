@@ -65,7 +65,6 @@ private:
 
 	void SortChildren(axAFBody *body, int position);
 	void ClearSlots();
-	int Position(const axAFBody *body) const;
 	void Seed(int lane, int position, const float *row, bool add);
 	void SolveLanes(const int *auxiliaryRows, int lanes);
 	void ComputeResponses(const queuedRow_t *queued, int lanes);
@@ -74,9 +73,8 @@ private:
 
 	axList<slot_t> slots;
 	// Every entry of the factored blocks the solve reads, four times over
-	// (one for each lane), per body: F, G, transpose(D⁻¹), transpose(G),
-	// transpose(F) of its primary constraint of n rows (6n, 6n, n², 6n, 6n
-	// entries), then transpose(S⁻¹) (36) when it has children.
+	// (one for each lane), per body: F, G, D⁻¹ of its primary constraint of
+	// n rows (6n, 6n, n² entries), then S⁻¹ (36) when it has children.
 	axList<axAFLanes> broadcastBlocks;
 	queuedRow_t queue[RESPONSE_LANES] = {};
 	int numQueued = 0;

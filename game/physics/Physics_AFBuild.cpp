@@ -246,6 +246,7 @@ void axPhysics_AF::BuildTrees() {
 		b->parent = nullptr;
 		b->primaryConstraint = nullptr;
 		b->tree = nullptr;
+		b->treePosition = -1;
 		b->constraints.Clear();
 		b->children.Clear();
 		totalMass += b->mass;

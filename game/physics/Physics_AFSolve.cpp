@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "game/entities/entity/Entity.h"
@@ -26,18 +30,53 @@ float Dot6(const float *a, const float *b) {
 // One row of A: the response records of a body dotted with t, into the
 // columns below limit; the first body writes zeros between its records.
 void AddResponses(float *row, const axAFBody *body, const float *t, int limit, bool first) {
+	const float *records = body->responseForces;
+	const int *rows = body->responseRows;
+	int count = 0;
+	while (count < body->numResponses && rows[count] < limit) {
+		count++;
+	}
 	int column = 0;
-	for (int k = 0; k < body->numResponses && body->responseRows[k] < limit; k++) {
-		const int c = body->responseRows[k];
+	const auto put = [&](int k, float dot) {
+		const int c = rows[k];
 		if (first) {
 			for (; column < c; column++) {
 				row[column] = 0.0f;
 			}
-			row[c] = Dot6(t, body->responseForces + k * 8);
+			row[c] = dot;
 			column = c + 1;
 		} else {
-			row[c] += Dot6(t, body->responseForces + k * 8);
+			row[c] += dot;
 		}
+	};
+	int k = 0;
+#if defined(__SSE2__)
+	// Four records side by side, their floats turned into columns, each
+	// lane summing as Dot6 does.
+	const __m128 t0 = _mm_set1_ps(t[0]), t1 = _mm_set1_ps(t[1]), t2 = _mm_set1_ps(t[2]), t3 = _mm_set1_ps(t[3]),
+				 t4 = _mm_set1_ps(t[4]), t5 = _mm_set1_ps(t[5]);
+	for (; k + 4 <= count; k += 4) {
+		const float *r = records + k * 8;
+		__m128 c0 = _mm_loadu_ps(r), c1 = _mm_loadu_ps(r + 8), c2 = _mm_loadu_ps(r + 16), c3 = _mm_loadu_ps(r + 24);
+		_MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+		const __m128 low = _mm_unpacklo_ps(_mm_loadu_ps(r + 4), _mm_loadu_ps(r + 12));
+		const __m128 high = _mm_unpacklo_ps(_mm_loadu_ps(r + 20), _mm_loadu_ps(r + 28));
+		__m128 s = _mm_mul_ps(t0, c0);
+		s = _mm_add_ps(s, _mm_mul_ps(t1, c1));
+		s = _mm_add_ps(s, _mm_mul_ps(t2, c2));
+		s = _mm_add_ps(s, _mm_mul_ps(t3, c3));
+		s = _mm_add_ps(s, _mm_mul_ps(t4, _mm_movelh_ps(low, high)));
+		s = _mm_add_ps(s, _mm_mul_ps(t5, _mm_movehl_ps(high, low)));
+		alignas(16) float dots[4];
+		_mm_store_ps(dots, s);
+		put(k, dots[0]);
+		put(k + 1, dots[1]);
+		put(k + 2, dots[2]);
+		put(k + 3, dots[3]);
+	}
+#endif
+	for (; k < count; k++) {
+		put(k, Dot6(t, records + k * 8));
 	}
 	if (first) {
 		for (; column < limit; column++) {

@@ -11,6 +11,7 @@
 #include "lib/math/Lcp.h"
 #include "lib/math/MatX.h"
 #include "lib/simd/Simd.h"
+#include "lib/simd/SimdDot.h"
 
 // The pivoting method both solvers share: unbounded variables are solved
 // first as one linear system, then each bounded variable in turn is driven
@@ -194,9 +195,7 @@ template <typename Factors> bool axLCP_Pivoting<Factors>::DriveBounded(axVecX &x
 				}
 			}
 		}
-		float dot;
-		SIMDProcessor->Dot(dot, rows[i], force.ToFloatPtr(), i);
-		accel[i] = dot - rhs[i];
+		accel[i] = axSIMD_Dot(rows[i], force.ToFloatPtr(), i) - rhs[i];
 
 		if (lower[i] >= -BOUND_EPSILON && accel[i] >= -BOUND_EPSILON) {
 			boundSide[i] = -1;
@@ -218,10 +217,11 @@ template <typename Factors> bool axLCP_Pivoting<Factors>::DriveBounded(axVecX &x
 		bool done = maxIterations <= 0;
 		for (int dir = accel[i] <= 0.0f ? 1 : -1; !done; dir = accel[i] > 0.0f ? -1 : 1) {
 			Self().ComputeForceDelta(i, dir);
-			for (int j = clampedCount; j <= i; j++) {
-				SIMDProcessor->Dot(dot, rows[j], forceDelta.ToFloatPtr(), clampedCount);
-				accelDelta[j] = dot + rows[j][i] * forceDelta[i];
-			}
+			// Many short products a step: inline, as the processor sums them.
+			const float *delta = forceDelta.ToFloatPtr();
+			float *changes = accelDelta.ToFloatPtr();
+			axSIMD_DotRows(rows, clampedCount, i, delta, clampedCount,
+				[&](int j, float dot) { changes[j] = dot + rows[j][i] * delta[i]; });
 			float step;
 			int limit, limitSide;
 			FindStepLimit(i, dir, step, limit, limitSide);

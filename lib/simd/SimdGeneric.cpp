@@ -8,6 +8,7 @@
 #include "lib/math/Math.h"
 #include "lib/math/Plane.h"
 #include "lib/math/Vector.h"
+#include "lib/simd/SimdDot.h"
 
 namespace {
 
@@ -147,48 +148,7 @@ void axSIMD_Generic::Dot(float &dot, const float *src0, const float *src1, int c
 	if (count < 0) {
 		return;
 	}
-	// Products are rounded to float, sums kept in double: four independent
-	// accumulators over blocks of eight, so that no product waits on another.
-	auto p = [=](int k) { return static_cast<double>(src0[k] * src1[k]); };
-	switch (count) {
-	case 0:
-		dot = 0.0f;
-		return;
-	case 1:
-		dot = src0[0] * src1[0];
-		return;
-	case 2:
-		dot = src0[0] * src1[0] + src0[1] * src1[1];
-		return;
-	case 3:
-		dot = src0[0] * src1[0] + src0[1] * src1[1] + src0[2] * src1[2];
-		return;
-	default:
-		break;
-	}
-	double s0 = p(0);
-	double s1 = p(1);
-	double s2 = p(2);
-	double s3 = p(3);
-	int k0 = 4;
-	if (count >= 12) {
-		const int blocks = (count - 12) / 8 + 1;
-		for (int b = 0, j = 4; b < blocks; b++, j += 8) {
-			s0 += p(j + 0) + p(j + 4);
-			s1 += p(j + 1) + p(j + 5);
-			s2 += p(j + 2) + p(j + 6);
-			s3 += p(j + 3) + p(j + 7);
-		}
-		k0 = 4 + 8 * blocks;
-	}
-	// The remaining zero to seven, from the highest down.
-	double *const sums[7] = {&s2, &s1, &s0, &s3, &s2, &s1, &s0};
-	for (int r = 6; r >= 0; r--) {
-		if (k0 + r < count) {
-			*sums[r] += p(k0 + r);
-		}
-	}
-	dot = static_cast<float>(((s0 + s1) + s2) + s3);
+	dot = axSIMD_Dot(src0, src1, count);
 }
 
 void axSIMD_Generic::CmpGT(unsigned char *dst, const float *src, float constant, int count) {

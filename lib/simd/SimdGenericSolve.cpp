@@ -1,6 +1,10 @@
 // The generic processor's triangular solves and LDLT factorisation.
 #include "lib/simd/SimdGeneric.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lib/core/Heap.h"
 #include "lib/math/MatX.h"
 
@@ -11,25 +15,40 @@
 
 namespace {
 
+#if defined(__SSE2__)
+// s[0..3] += the four single-precision products p, widened: the sums two to
+// a register, the upper pair of products moved down to be widened.
+inline void AddWidened(__m128d &s01, __m128d &s23, __m128 p) {
+	s01 = _mm_add_pd(s01, _mm_cvtps_pd(p));
+	s23 = _mm_add_pd(s23, _mm_cvtps_pd(_mm_movehl_ps(p, p)));
+}
+#endif
+
 // a[0]·b[0] + ... + a[n-1]·b[n-1], single-precision products in four double
-// partial sums.
+// partial sums: products j and j + 4 of each block of eight to sum j, in
+// that order, the rest to the first sum.
 inline double DotDouble(const float *a, const float *b, int n) {
-	double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+	double s[4] = { 0.0, 0.0, 0.0, 0.0 };
 	int j = 0;
+#if defined(__SSE2__)
+	__m128d s01 = _mm_setzero_pd(), s23 = _mm_setzero_pd();
 	for (; j + 8 <= n; j += 8) {
-		s0 += a[j + 0] * b[j + 0];
-		s1 += a[j + 1] * b[j + 1];
-		s2 += a[j + 2] * b[j + 2];
-		s3 += a[j + 3] * b[j + 3];
-		s0 += a[j + 4] * b[j + 4];
-		s1 += a[j + 5] * b[j + 5];
-		s2 += a[j + 6] * b[j + 6];
-		s3 += a[j + 7] * b[j + 7];
+		AddWidened(s01, s23, _mm_mul_ps(_mm_loadu_ps(a + j), _mm_loadu_ps(b + j)));
+		AddWidened(s01, s23, _mm_mul_ps(_mm_loadu_ps(a + j + 4), _mm_loadu_ps(b + j + 4)));
 	}
+	_mm_storeu_pd(s, s01);
+	_mm_storeu_pd(s + 2, s23);
+#else
+	for (; j + 8 <= n; j += 8) {
+		for (int k = 0; k < 8; k++) {
+			s[k & 3] += a[j + k] * b[j + k];
+		}
+	}
+#endif
 	for (; j < n; j++) {
-		s0 += a[j] * b[j];
+		s[0] += a[j] * b[j];
 	}
-	return (s0 + s1) + (s2 + s3);
+	return (s[0] + s[1]) + (s[2] + s[3]);
 }
 
 // b[i] minus the terms in increasing j, in single precision.
@@ -113,15 +132,23 @@ void axSIMD_Generic::MatX_LowerTriangularSolveT(const axMatX &L, float *x, const
 	// four columns at a time, then the block's own unit triangle is solved.
 	int top = n - 4;
 	for (; top >= 0; top -= 4) {
-		double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+		double s[4] = { 0.0, 0.0, 0.0, 0.0 };
+#if defined(__SSE2__)
+		__m128d s01 = _mm_setzero_pd(), s23 = _mm_setzero_pd();
+		for (int j = top + 4; j < n; j++) {
+			AddWidened(s01, s23, _mm_mul_ps(_mm_loadu_ps(l + j * stride + top), _mm_set1_ps(x[j])));
+		}
+		_mm_storeu_pd(s, s01);
+		_mm_storeu_pd(s + 2, s23);
+#else
 		for (int j = top + 4; j < n; j++) {
 			const float *lj = l + j * stride + top;
-			const float xj = x[j];
-			s0 += lj[0] * xj;
-			s1 += lj[1] * xj;
-			s2 += lj[2] * xj;
-			s3 += lj[3] * xj;
+			for (int k = 0; k < 4; k++) {
+				s[k] += lj[k] * x[j];
+			}
 		}
+#endif
+		const double s0 = s[0], s1 = s[1], s2 = s[2], s3 = s[3];
 		const float *l1 = l + (top + 1) * stride + top;
 		const float *l2 = l + (top + 2) * stride + top;
 		const float *l3 = l + (top + 3) * stride + top;

@@ -470,6 +470,51 @@ TEST_F(AFSolveTest, RowsSideBySideRespondAsOneByOne) {
 	}
 }
 
+// The bits of every body's origin, axis and velocity after every frame,
+// folded into one number whatever the byte order.
+uint32_t MotionDigest(axPhysics_AF *af, int frames) {
+	uint32_t hash = 2166136261u;
+	const auto fold = [&hash](const float *f, int count) {
+		for (int i = 0; i < count; i++) {
+			uint32_t bits;
+			std::memcpy(&bits, f + i, sizeof(bits));
+			for (int shift = 0; shift < 32; shift += 8) {
+				hash = (hash ^ ((bits >> shift) & 0xffu)) * 16777619u;
+			}
+		}
+	};
+	for (int frame = 0; frame < frames; frame++) {
+		gameLocal.time += 16;
+		af->Evaluate(16, gameLocal.time);
+		for (int i = 0; i < af->GetNumBodies(); i++) {
+			const axAFBodyState &b = *af->GetBody(i)->current;
+			fold(b.origin.ToFloatPtr(), 3);
+			fold(b.axis.ToFloatPtr(), 9);
+			fold(b.spatialVelocity.ToFloatPtr(), 6);
+		}
+	}
+	return hash;
+}
+
+// A chain of joints of three to five rows and their limits, falling onto
+// the floor and tumbling across it, with the symmetric shortcuts and
+// without, moves as it did before its solves were made faster, to the bit,
+// on either byte order: the tree's side-by-side solve, the bounded solver's
+// inline products and its widened triangular solves take the operations of
+// the plain ones in the same order.
+TEST_F(AFSolveTest, ChainMovesToTheBitAsItDid) {
+	const uint32_t expected[2] = { 648371437u, 1581482870u };
+	for (int symmetric = 0; symmetric < 2; symmetric++) {
+		af_useSymmetry.SetInteger(symmetric);
+		axPhysics_AF *af = Chain(24.0f, 1 + symmetric);
+		af->SetComeToRest(false);
+		for (int i = 0; i < af->GetNumBodies(); i++) {
+			af->GetBody(i)->current->spatialVelocity = axVec6(40.0f * i - 60.0f, 25.0f, -30.0f, 1.5f, -2.0f * i, 0.7f);
+		}
+		EXPECT_EQ(MotionDigest(af, 150), expected[symmetric]) << "symmetry " << symmetric;
+	}
+}
+
 // A row of its own, boxed by the constraint the test gives it.
 class axBoxedRow : public axAFConstraint {
 public:

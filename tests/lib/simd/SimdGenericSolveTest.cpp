@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "lib/math/MatX.h"
@@ -83,6 +84,105 @@ TEST(SimdGenericSolve, TransposedSolveMatchesBackSubstitution) {
 		for (int i = 0; i < n; i++) {
 			EXPECT_NEAR(x[static_cast<size_t>(i)], expected[static_cast<size_t>(i)], 1e-5) << i;
 		}
+	}
+}
+
+// The solves' sums one product at a time, in the order they promise: below
+// eight rows in float from the first column (back substitution from the
+// last row); from eight on, the forward rows past the fourth in four double
+// sums, products j and j + 4 of each block of eight to sum j and the rest to
+// the first; the backward rows in blocks of four from the bottom, the rows
+// below a block summed in double, one sum a column, then the block's own
+// triangle; the rows left above in two double sums, alternating.
+std::vector<float> ForwardInOrder(const axMatX &L, const std::vector<float> &b, int n, std::vector<float> x, int skip) {
+	for (int i = skip; i < n; i++) {
+		if (n < 8 || i < 4) {
+			float s = b[i];
+			for (int j = 0; j < i; j++) {
+				s -= L[i][j] * x[j];
+			}
+			x[i] = s;
+			continue;
+		}
+		double s[4] = { 0.0, 0.0, 0.0, 0.0 };
+		int j = 0;
+		for (; j + 8 <= i; j += 8) {
+			for (int k = 0; k < 8; k++) {
+				s[k & 3] += L[i][j + k] * x[j + k];
+			}
+		}
+		for (; j < i; j++) {
+			s[0] += L[i][j] * x[j];
+		}
+		x[i] = static_cast<float>(b[i] - ((s[0] + s[1]) + (s[2] + s[3])));
+	}
+	return x;
+}
+
+std::vector<float> BackwardInOrder(const axMatX &L, const std::vector<float> &b, int n) {
+	std::vector<float> x(static_cast<size_t>(n));
+	if (n < 8) {
+		for (int i = n - 1; i >= 0; i--) {
+			float s = b[i];
+			for (int j = i + 1; j < n; j++) {
+				s -= L[j][i] * x[j];
+			}
+			x[i] = s;
+		}
+		return x;
+	}
+	int top = n - 4;
+	for (; top >= 0; top -= 4) {
+		double s[4] = { 0.0, 0.0, 0.0, 0.0 };
+		for (int j = top + 4; j < n; j++) {
+			for (int k = 0; k < 4; k++) {
+				s[k] += L[j][top + k] * x[j];
+			}
+		}
+		x[top + 3] = static_cast<float>(b[top + 3] - s[3]);
+		x[top + 2] = static_cast<float>(b[top + 2] - s[2] - L[top + 3][top + 2] * x[top + 3]);
+		x[top + 1] = static_cast<float>(
+			b[top + 1] - s[1] - L[top + 2][top + 1] * x[top + 2] - L[top + 3][top + 1] * x[top + 3]);
+		x[top] = static_cast<float>(b[top] - s[0] - L[top + 1][top] * x[top + 1] - L[top + 2][top] * x[top + 2] -
+			L[top + 3][top] * x[top + 3]);
+	}
+	for (int i = top + 3; i >= 0; i--) {
+		double s[2] = { 0.0, 0.0 };
+		for (int j = i + 1; j < n; j++) {
+			s[(j - i - 1) & 1] += L[j][i] * x[j];
+		}
+		x[i] = static_cast<float>(b[i] - (s[0] + s[1]));
+	}
+	return x;
+}
+
+// Huge right-hand sides among small ones, so that another order of the sums
+// gives other bits.
+TEST(SimdGenericSolve, SolvesSumInTheirOrderToTheBit) {
+	for (int n = 1; n <= 40; n++) {
+		SCOPED_TRACE(n);
+		const axMatX L = Triangle(n, 7 * n);
+		std::vector<float> b(static_cast<size_t>(n));
+		for (int i = 0; i < n; i++) {
+			b[i] = i % 3 == 0 ? std::ldexp(i % 2 ? -1.0f : 1.0f, 30) : 1.0f + 0.3f * static_cast<float>(i % 5);
+		}
+		std::vector<float> x(static_cast<size_t>(n));
+		SIMDProcessor->MatX_LowerTriangularSolve(L, x.data(), b.data(), n, 0);
+		const std::vector<float> forward = ForwardInOrder(L, b, n, x, 0);
+		EXPECT_EQ(std::memcmp(x.data(), forward.data(), x.size() * sizeof(float)), 0) << "forward";
+		// The last row alone, over given values whose huge products cancel.
+		axMatX M = L;
+		for (int j = 0; j < n - 1; j++) {
+			const bool huge = j % 3 == 0;
+			x[j] = huge ? std::ldexp(j % 2 ? -1.0f : 1.0f, 40) : 1.0f + 0.37f * static_cast<float>(j % 7);
+			M[n - 1][j] = huge ? 1.0f : 1.0f / static_cast<float>(j + 3);
+		}
+		const std::vector<float> last = ForwardInOrder(M, b, n, x, n - 1);
+		SIMDProcessor->MatX_LowerTriangularSolve(M, x.data(), b.data(), n, n - 1);
+		EXPECT_EQ(std::memcmp(x.data(), last.data(), x.size() * sizeof(float)), 0) << "last row";
+		SIMDProcessor->MatX_LowerTriangularSolveT(L, x.data(), b.data(), n);
+		const std::vector<float> backward = BackwardInOrder(L, b, n);
+		EXPECT_EQ(std::memcmp(x.data(), backward.data(), x.size() * sizeof(float)), 0) << "backward";
 	}
 }
 

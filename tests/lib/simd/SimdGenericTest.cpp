@@ -10,6 +10,7 @@
 #include "lib/geometry/DrawVert.h"
 #include "lib/math/Plane.h"
 #include "lib/math/Vector.h"
+#include "lib/simd/SimdDot.h"
 
 namespace {
 
@@ -149,6 +150,52 @@ TEST(SimdGeneric, FloatArrayDotOverItsBlockAndRemainderPaths) {
 	dot = 5.0f;
 	generic.Dot(dot, a, b, -3);
 	EXPECT_EQ(dot, 5.0f);
+}
+
+// The float dot product's sums one product at a time, in the order it
+// promises: below four in float; else four double sums started by the first
+// four products, blocks of eight adding products k and k + 4 to sum k, then
+// the rest from the highest down, each to the sum the position gives.
+float DotInOrder(const float *a, const float *b, int count) {
+	if (count < 4) {
+		float s = 0.0f;
+		for (int k = 0; k < count; k++) {
+			s = k == 0 ? a[0] * b[0] : s + a[k] * b[k];
+		}
+		return s;
+	}
+	const auto p = [&](int k) { return static_cast<double>(a[k] * b[k]); };
+	double s[4] = { p(0), p(1), p(2), p(3) };
+	int k0 = 4;
+	for (; k0 + 8 <= count; k0 += 8) {
+		for (int k = 0; k < 4; k++) {
+			s[k] += p(k0 + k) + p(k0 + k + 4);
+		}
+	}
+	const int sumOf[7] = { 2, 1, 0, 3, 2, 1, 0 };
+	for (int r = count - k0 - 1; r >= 0; r--) {
+		s[sumOf[r]] += p(k0 + r);
+	}
+	return static_cast<float>(((s[0] + s[1]) + s[2]) + s[3]);
+}
+
+// Huge products that cancel among small ones, so that a small one added to a
+// sum while it holds a huge one loses bits the other orders keep.
+TEST(SimdGeneric, FloatArrayDotSumsInItsOrderToTheBitInlineOrNot) {
+	float a[48], b[48];
+	for (int i = 0; i < 48; i++) {
+		const bool huge = i % 3 == 0;
+		a[i] = huge ? std::ldexp(i % 2 ? -1.0f : 1.0f, 40) : 1.0f + 0.37f * static_cast<float>(i % 7);
+		b[i] = huge ? 1.0f : 1.0f / static_cast<float>(i + 3);
+	}
+	for (int count = 0; count <= 48; count++) {
+		const float expected = DotInOrder(a, b, count);
+		float dot = -1.0f;
+		generic.Dot(dot, a, b, count);
+		EXPECT_EQ(std::memcmp(&dot, &expected, sizeof(float)), 0) << count << ": " << dot << " " << expected;
+		const float inline_ = axSIMD_Dot(a, b, count);
+		EXPECT_EQ(std::memcmp(&inline_, &expected, sizeof(float)), 0) << count << ": " << inline_ << " " << expected;
+	}
 }
 
 TEST(SimdGeneric, Comparisons) {
