@@ -58,6 +58,7 @@ protected:
 		game->Init();
 	}
 	void TearDown() override {
+		game->Shutdown();
 		declManager->Shutdown();
 		fileSystem->Shutdown(false);
 		RemoveTree(root);
