@@ -26,7 +26,7 @@ public:
 
 	// Loads the bytes as a ".gui" file twice, runs the first through events
 	// and frames and restores its save into the second, which must take it
-	// and save as many bytes again.
+	// and whose save the first must take again.
 	void LoadFile(const std::string &bytes);
 	// The first byte picks the restored GUI, the rest is restored into a
 	// fresh load of it; a GUI that takes it runs on.
