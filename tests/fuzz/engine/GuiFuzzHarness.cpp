@@ -146,28 +146,31 @@ void axGuiFuzzHarness::Run(axUserInterfaceLocal *gui) {
 
 void axGuiFuzzHarness::LoadFile(const std::string &bytes) {
 	Clear();
-	const std::string path = "guis/fuzz/input.gui";
+	const char *const path = "guis/fuzz/input.gui";
 	files.AddFile(path, bytes);
-	axUserInterfaceLocal *ran = nullptr;
-	axUserInterfaceLocal *restored = nullptr;
+	axUserInterfaceLocal *gui = nullptr;
 	try {
-		ran = Fresh(path.c_str());
-		restored = Fresh(path.c_str());
-		if (ran && restored) {
-			Run(ran);
-			// The saves need not match: a text saved empty keeps the text it
-			// is restored over, and a nested focus, capture or hover window
-			// is named by its index in its own parent but sought among the
-			// desktop's children. Each must restore into the other GUI.
-			if (!RestoreBytes(restored, SaveBytes(ran)) || !RestoreBytes(ran, SaveBytes(restored))) {
+		gui = Fresh(path);
+		// Twice: the GUI runs, is saved, and its save goes into the same
+		// definition loaded again, which must take it. The old GUI goes
+		// first, as when a game is loaded: the space shooter's entities hold
+		// slots of pools its windows share. The saves need not match: a text
+		// saved empty keeps the text it is restored over, and a nested
+		// focus, capture or hover window is named by its index in its own
+		// parent but sought among the desktop's children.
+		for (int round = 0; gui && round < 2; round++) {
+			Run(gui);
+			const std::string saved = SaveBytes(gui);
+			Forget(gui);
+			gui = nullptr;
+			gui = Fresh(path);
+			if (gui && !RestoreBytes(gui, saved)) {
 				std::abort();
 			}
-			Run(restored);
 		}
 	} catch (const axException &) {
 	}
-	Forget(ran);
-	Forget(restored);
+	Forget(gui);
 }
 
 void axGuiFuzzHarness::Restore(const std::string &bytes) {

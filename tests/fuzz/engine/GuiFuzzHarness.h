@@ -24,9 +24,9 @@ public:
 	// The save of the restored GUI after it ran.
 	std::string SaveOf(int which);
 
-	// Loads the bytes as a ".gui" file twice, runs the first through events
-	// and frames and restores its save into the second, which must take it
-	// and whose save the first must take again.
+	// Loads the bytes as a ".gui" file, runs it through events and frames
+	// and restores its save into the file loaded again, which must take it;
+	// twice.
 	void LoadFile(const std::string &bytes);
 	// The first byte picks the restored GUI, the rest is restored into a
 	// fresh load of it; a GUI that takes it runs on.
