@@ -83,6 +83,14 @@ void axWindow::CommonInit() {
 	hideCursor.Assign(false);
 }
 
+void axWindow::FreeTimedScripts() {
+	for (int i = 0; i < timeLineEvents.Num(); i++) {
+		delete timeLineEvents[i]->event;
+		delete timeLineEvents[i];
+	}
+	timeLineEvents.Clear();
+}
+
 void axWindow::CleanUp() {
 	for (int i = 0; i < drawWindows.Num(); i++) {
 		delete drawWindows[i].simp;
@@ -108,11 +116,7 @@ void axWindow::CleanUp() {
 		delete definedVars[i];
 	}
 	definedVars.Clear();
-	for (int i = 0; i < timeLineEvents.Num(); i++) {
-		delete timeLineEvents[i]->event;
-		delete timeLineEvents[i];
-	}
-	timeLineEvents.Clear();
+	FreeTimedScripts();
 	ClearOps();
 	updateVars.Clear();
 	transitions.Clear();

@@ -392,6 +392,8 @@ private:
 	void RenumberDrawEntries(int from);
 	// The op list (with the names it copied) and the expression registers.
 	void ClearOps();
+	// The timed scripts with their script lists.
+	void FreeTimedScripts();
 	// The window's record and subtree, without the desktop's fix-up.
 	bool ReadRecord(axFile *savefile);
 	void PushTemporaryMarks();

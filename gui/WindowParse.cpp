@@ -336,7 +336,8 @@ bool axWindow::Parse(axParser *src, bool rebuild) {
 	if (rebuild) {
 		CleanUp();
 	}
-	timeLineEvents.Clear();
+	// A window parsed again in place drops the timed scripts it owned.
+	FreeTimedScripts();
 	transitions.Clear();
 	for (int i = 0; i < namedEvents.Num(); i++) {
 		delete namedEvents[i]->event;

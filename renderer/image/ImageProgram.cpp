@@ -48,6 +48,18 @@ float NumberOrZero(axLexer &src) {
 	return static_cast<float>(token.FloatValue());
 }
 
+// The low 8 bits of the integer part of byte × factor: results above 255
+// wrap. A float of magnitude 2^31 or more is a multiple of 256, so its low
+// 8 bits are 0; so are those of an infinite product and of 0 × infinity,
+// which no int can hold either.
+uint8_t ScaledByte(uint8_t value, float factor) {
+	const float product = value * factor;
+	if (!(std::fabs(product) < 2147483648.0f)) {
+		return 0;
+	}
+	return static_cast<uint8_t>(static_cast<int>(product) & 255);
+}
+
 // The reciprocal square root estimate of the float's bits and one Newton step.
 float FastReciprocalLength(float lengthSquared) {
 	uint32_t bits;
@@ -264,8 +276,7 @@ bool ParseImageProgramTerm(axLexer &src, uint8_t **pic, int *width, int *height,
 		if (pic && *pic) {
 			const int64_t bytes = static_cast<int64_t>(*width) * *height * 4;
 			for (int64_t i = 0; i < bytes; i++) {
-				// Low 8 bits kept: results above 255 wrap.
-				(*pic)[i] = static_cast<uint8_t>(static_cast<int>((*pic)[i] * scale[i & 3]) & 255);
+				(*pic)[i] = ScaledByte((*pic)[i], scale[i & 3]);
 			}
 		}
 		MatchAndAppendToken(src, ")");

@@ -246,6 +246,18 @@ TEST_F(GuiTest, GrammarEdgeCasesTable) {
 	}
 }
 
+// The first definition's timed script is freed when the window is opened
+// again (the leak check sees it).
+TEST_F(GuiTest, AWindowOpenedAgainKeepsOnlyTheTimedScriptsOfItsLastDefinition) {
+	axUserInterfaceLocal *gui =
+		Load("windowDef D { windowDef W { onTime 0 { set \"text\" \"a\" ; } } windowDef W { onTime 5 { } } }");
+	ASSERT_NE(gui, nullptr);
+	axWindow *w = Win(gui, "W");
+	ASSERT_NE(w, nullptr);
+	ASSERT_EQ(w->NumTimedScripts(), 1);
+	EXPECT_EQ(w->TimedScript(0)->time, 5);
+}
+
 TEST_F(GuiTest, NestingDeeperThanTheLimitEndsTheParse) {
 	struct nestCase_t {
 		const char *open;

@@ -63,6 +63,20 @@ TEST_F(ImageProgramTest, ScaleKeepsTheLowEightBits) {
 	AddUniform("a.tga", 4, 200, 100, 10, 255);
 	EXPECT_EQ(std::vector<int>({144, 100, 10, 255}), Run("scale(a.tga, 2, 1, 1, 1)"));
 	EXPECT_EQ(2, depth);
+	// A product just below 2^31 (255 × 8421504 = 2^31 - 128) keeps its low
+	// 8 bits too; products beyond an int's range are multiples of 256, and
+	// an infinite one keeps none.
+	const struct {
+		const char *program;
+		std::vector<int> texel;
+	} cases[] = {
+		{"scale(a.tga, 0.5, 3, 1.5, 0)", {100, 44, 15, 0}},
+		{"scale(a.tga, 1, 1, 1, 8421504)", {200, 100, 10, 128}},
+		{"scale(a.tga, 1e10, 3e38, 1, 1)", {0, 0, 10, 255}},
+	};
+	for (const auto &c : cases) {
+		EXPECT_EQ(c.texel, Run(c.program)) << c.program;
+	}
 }
 
 TEST_F(ImageProgramTest, MakeAlphaAveragesTheColour) {
