@@ -48,6 +48,11 @@ void AddToBins(const dmapTri_t *tris) {
 }
 
 void FinishBins() {
+	// An area with no triangles leaves the bounds cleared, whose extremes no
+	// int holds: give it a unit span at the origin, as nothing is hashed there.
+	if (snapBounds.IsCleared()) {
+		snapBounds.Zero();
+	}
 	for (int k = 0; k < 3; k++) {
 		const float min = std::floor(snapBounds[0][k]);
 		const float max = std::ceil(snapBounds[1][k] + 1.0f);
