@@ -211,11 +211,6 @@ bool InvertBlock(axMatX &m) {
 #else
 #define LANES_CLONES
 #endif
-// The lane vectors never cross a call that is not inlined, so how the two
-// forms would pass them does not matter.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
 typedef axAFLanes lanes_t;
 typedef int32_t laneMask_t __attribute__((vector_size(32)));
 constexpr int LANES = axAFTree::RESPONSE_LANES;
@@ -229,7 +224,7 @@ typedef float laneRow_t[LANES];
 	return v;
 }
 
-[[gnu::always_inline]] inline void StoreLanes(float *p, const lanes_t &v) {
+[[gnu::always_inline]] inline void StoreLanes(float *p, lanes_t v) {
 	std::memcpy(p, &v, sizeof(v));
 }
 
