@@ -245,8 +245,10 @@ template <int W>
 	}
 	for (int r = 0; r < rows; r++) {
 		const lanes_t f = LoadLanes(v[r]);
+		// The float times the lanes: the compiler loads it to every lane
+		// itself, in one instruction where it can.
 		for (int w = 0; w < W; w++) {
-			acc[w] += Broadcast(m[r * W + w]) * f;
+			acc[w] += f * m[r * W + w];
 		}
 	}
 	for (int w = 0; w < W; w++) {
