@@ -201,9 +201,22 @@ bool InvertBlock(axMatX &m) {
 // The solve of several right-hand sides at once: lane l of a working
 // vector's entry belongs to the l-th of them. Every lane takes the same
 // operations in the same order as one solve alone.
+//
+// The functions over all lanes are compiled twice on x86-64, for processors
+// with eight-float registers and for the rest, the form the processor runs
+// chosen when the program starts; a lane's operations are the same in both
+// (there is no fused multiply-add in either), so its bits are too.
+#if defined(__x86_64__)
+#define LANES_CLONES __attribute__((target_clones("avx", "default")))
+#else
+#define LANES_CLONES
+#endif
 typedef axAFLanes lanes_t;
-typedef int32_t laneMask_t __attribute__((vector_size(16)));
-static_assert(axAFTree::RESPONSE_LANES == 4, "a lane vector holds four floats");
+typedef int32_t laneMask_t __attribute__((vector_size(32)));
+constexpr int LANES = axAFTree::RESPONSE_LANES;
+constexpr uint32_t ALL_LANES = (1u << LANES) - 1;
+static_assert(sizeof(lanes_t) == LANES * sizeof(float), "a lane vector holds a float for each lane");
+typedef float laneRow_t[LANES];
 
 [[gnu::always_inline]] inline lanes_t LoadLanes(const float *p) {
 	lanes_t v;
@@ -215,22 +228,27 @@ static_assert(axAFTree::RESPONSE_LANES == 4, "a lane vector holds four floats");
 	std::memcpy(p, &v, sizeof(v));
 }
 
+// Written as a shuffle of one float's lane, which the compiler turns into a
+// few moves where a list of eight copies becomes eight inserts.
 [[gnu::always_inline]] inline lanes_t Broadcast(float f) {
-	return lanes_t{ f, f, f, f };
+	const floatLanes4 first = { f };
+	return __builtin_shufflevector(first, first, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
 // s[w] = sum over r < rows of m[r * W + w] * v[r], lane by lane, each sum
 // from 0 in the order of r, as Combine.
 template <int W>
-[[gnu::always_inline]] inline void CombineLanes(lanes_t *s, const float *m, const float (*v)[4], int rows) {
+[[gnu::always_inline]] inline void CombineLanes(lanes_t *s, const float *m, const laneRow_t *v, int rows) {
 	lanes_t acc[W];
 	for (int w = 0; w < W; w++) {
 		acc[w] = Broadcast(0.0f);
 	}
 	for (int r = 0; r < rows; r++) {
 		const lanes_t f = LoadLanes(v[r]);
+		// The float times the lanes: the compiler loads it to every lane
+		// itself, in one instruction where it can.
 		for (int w = 0; w < W; w++) {
-			acc[w] += Broadcast(m[r * W + w]) * f;
+			acc[w] += f * m[r * W + w];
 		}
 	}
 	for (int w = 0; w < W; w++) {
@@ -238,9 +256,9 @@ template <int W>
 	}
 }
 
-// The same with every entry of m already broadcast to the four lanes.
+// The same with every entry of m already broadcast to every lane.
 template <int W>
-[[gnu::always_inline]] inline void CombineLanes(lanes_t *s, const lanes_t *m, const float (*v)[4], int rows) {
+[[gnu::always_inline]] inline void CombineLanes(lanes_t *s, const lanes_t *m, const laneRow_t *v, int rows) {
 	lanes_t acc[W];
 	for (int w = 0; w < W; w++) {
 		acc[w] = Broadcast(0.0f);
@@ -256,7 +274,7 @@ template <int W>
 	}
 }
 
-void CombineLanes(lanes_t *s, const float *m, const float (*v)[4], int rows, int width) {
+void CombineLanes(lanes_t *s, const float *m, const laneRow_t *v, int rows, int width) {
 	switch (width) {
 	case 1:
 		return CombineLanes<1>(s, m, v, rows);
@@ -275,13 +293,16 @@ void CombineLanes(lanes_t *s, const float *m, const float (*v)[4], int rows, int
 
 // All ones in the lanes of the set bits.
 [[gnu::always_inline]] inline laneMask_t LaneMask(uint32_t lanes) {
-	return laneMask_t{ -static_cast<int32_t>(lanes & 1), -static_cast<int32_t>((lanes >> 1) & 1),
-		-static_cast<int32_t>((lanes >> 2) & 1), -static_cast<int32_t>((lanes >> 3) & 1) };
+	laneMask_t m;
+	for (int l = 0; l < LANES; l++) {
+		m[l] = -static_cast<int32_t>((lanes >> l) & 1);
+	}
+	return m;
 }
 
 // v[w] = s[w] in the lanes given.
-template <int W> [[gnu::always_inline]] inline void SetLanes(float (*v)[4], const lanes_t *s, uint32_t lanes) {
-	if ((lanes & 15) == 15) {
+template <int W> [[gnu::always_inline]] inline void SetLanes(laneRow_t *v, const lanes_t *s, uint32_t lanes) {
+	if ((lanes & ALL_LANES) == ALL_LANES) {
 		for (int w = 0; w < W; w++) {
 			StoreLanes(v[w], s[w]);
 		}
@@ -295,7 +316,7 @@ template <int W> [[gnu::always_inline]] inline void SetLanes(float (*v)[4], cons
 }
 
 // v[w] += -1 * s[w] in the lanes given.
-template <int W> [[gnu::always_inline]] inline void SubtractLanes(float (*v)[4], const lanes_t *s, uint32_t lanes) {
+template <int W> [[gnu::always_inline]] inline void SubtractLanes(laneRow_t *v, const lanes_t *s, uint32_t lanes) {
 	lanes_t sum[W];
 	for (int w = 0; w < W; w++) {
 		sum[w] = LoadLanes(v[w]) + Broadcast(-1.0f) * s[w];
@@ -304,7 +325,7 @@ template <int W> [[gnu::always_inline]] inline void SubtractLanes(float (*v)[4],
 }
 
 // v[w] = v[w] - s[w] in every lane.
-template <int W> [[gnu::always_inline]] inline void ReduceLanes(float (*v)[4], const lanes_t *s) {
+template <int W> [[gnu::always_inline]] inline void ReduceLanes(laneRow_t *v, const lanes_t *s) {
 	for (int w = 0; w < W; w++) {
 		StoreLanes(v[w], LoadLanes(v[w]) - s[w]);
 	}
@@ -314,7 +335,7 @@ template <int W> [[gnu::always_inline]] inline void ReduceLanes(float (*v)[4], c
 // rows of R broadcast entries: the products of CombineLanes over the
 // transpose of m, in the same order, read from m itself.
 template <int W, int R>
-[[gnu::always_inline]] inline void CombineLanesByRow(lanes_t *s, const lanes_t *m, const float (*v)[4]) {
+[[gnu::always_inline]] inline void CombineLanesByRow(lanes_t *s, const lanes_t *m, const laneRow_t *v) {
 	lanes_t acc[W];
 	for (int w = 0; w < W; w++) {
 		acc[w] = Broadcast(0.0f);
@@ -331,7 +352,7 @@ template <int W, int R>
 }
 
 // v = m v in the lanes given, m a 6 x 6 inverse.
-[[gnu::always_inline]] inline void ScaleBody(float (*v)[4], const lanes_t *inverse, uint32_t lanes) {
+[[gnu::always_inline]] inline void ScaleBody(laneRow_t *v, const lanes_t *inverse, uint32_t lanes) {
 	lanes_t s[6];
 	CombineLanesByRow<6, 6>(s, inverse, v);
 	SetLanes<6>(v, s, lanes);
@@ -341,7 +362,8 @@ template <int W, int R>
 // rows: y -= transpose(F) x of the child in the lanes where that x is not
 // zero, then x of the parent -= transpose(G) y where y is not zero.
 template <int N>
-void FromChild(float (*childX)[4], uint32_t childXZero, float (*y)[4], uint32_t &yZero, float (*x)[4], uint32_t &xZero,
+[[gnu::always_inline]] inline void FromChild(laneRow_t *childX, uint32_t childXZero, laneRow_t *y, uint32_t &yZero,
+	laneRow_t *x, uint32_t &xZero,
 	const lanes_t *f, const lanes_t *g, uint32_t used) {
 	lanes_t s[6];
 	if (const uint32_t lanes = ~childXZero & used) {
@@ -362,7 +384,8 @@ void FromChild(float (*childX)[4], uint32_t childXZero, float (*y)[4], uint32_t 
 // x -= F y.
 // The blocks are the body's broadcast ones: F, G, D⁻¹, S⁻¹.
 template <int N>
-void ToBody(float (*y)[4], uint32_t yZero, const float (*parentX)[4], float (*x)[4], uint32_t xZero,
+[[gnu::always_inline]] inline void ToBody(laneRow_t *y, uint32_t yZero, const laneRow_t *parentX, laneRow_t *x,
+	uint32_t xZero,
 	const lanes_t *blocks, bool children, uint32_t used) {
 	const lanes_t *f = blocks, *g = f + 6 * N, *inverse = g + 6 * N, *scale = inverse + N * N;
 	lanes_t s[6];
@@ -483,7 +506,7 @@ void axAFTree::Factor() {
 	BroadcastBlocks();
 }
 
-void axAFTree::BroadcastBlocks() {
+LANES_CLONES void axAFTree::BroadcastBlocks() {
 	int size = 0;
 	for (int i = 0; i < bodies.Num(); i++) {
 		const axAFBody *body = bodies[i];
@@ -498,34 +521,31 @@ void axAFTree::BroadcastBlocks() {
 	}
 	broadcastBlocks.SetNum(size, false);
 	axAFLanes *out = broadcastBlocks.Ptr();
-	auto put = [&out](const axMatX &m) {
-		const float *f = m.ToFloatPtr();
-		const int count = m.GetNumRows() * m.GetNumColumns();
-		int j = 0;
-		for (; j + 4 <= count; j += 4, out += 4) {
-			const lanes_t v = LoadLanes(f + j);
-			out[0] = lanes_t{ v[0], v[0], v[0], v[0] };
-			out[1] = lanes_t{ v[1], v[1], v[1], v[1] };
-			out[2] = lanes_t{ v[2], v[2], v[2], v[2] };
-			out[3] = lanes_t{ v[3], v[3], v[3], v[3] };
-		}
-		for (; j < count; j++) {
-			*out++ = Broadcast(f[j]);
-		}
-	};
 	for (const axAFBody *body : bodies) {
+		const axMatX *blocks[4];
+		int numBlocks = 0;
 		if (const axAFConstraint *c = body->primaryConstraint) {
-			put(body->factoredJacobian);
-			put(c->factoredJacobian);
-			put(c->inverseBlock);
+			blocks[numBlocks++] = &body->factoredJacobian;
+			blocks[numBlocks++] = &c->factoredJacobian;
+			blocks[numBlocks++] = &c->inverseBlock;
 		}
 		if (body->children.Num() != 0) {
-			put(body->inverseMassBlock);
+			blocks[numBlocks++] = &body->inverseMassBlock;
+		}
+		for (int k = 0; k < numBlocks; k++) {
+			const float *f = blocks[k]->ToFloatPtr();
+			const int count = blocks[k]->GetNumRows() * blocks[k]->GetNumColumns();
+			// The broadcast written here rather than through Broadcast: in
+			// the wide form it becomes one load to every lane.
+			for (int j = 0; j < count; j++) {
+				const lanes_t first = { f[j] };
+				*out++ = __builtin_shuffle(first, laneMask_t{});
+			}
 		}
 	}
 }
 
-void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
+LANES_CLONES void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
 	const bool useSymmetry = af_useSymmetry.GetBool();
 	const uint32_t used = (1u << lanes) - 1;
 	for (int i = bodies.Num() - 1; i >= 0; i--) {
@@ -578,7 +598,7 @@ void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
 		if (!reached) {
 			continue;
 		}
-		const float(*parentX)[4] = slots[b.parent].x;
+		const laneRow_t *parentX = slots[b.parent].x;
 		const bool children = (beyond & reached) != 0;
 		const int n = c->Rows();
 		const lanes_t *blocks = broadcastBlocks.Ptr() + b.blocks;
@@ -617,7 +637,7 @@ void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
 	}
 }
 
-void axAFTree::Solve(int auxiliaryRow) {
+LANES_CLONES void axAFTree::Solve(int auxiliaryRow) {
 	// The one right-hand side in every lane, so that no lane is left out.
 	for (int i = 0; i < bodies.Num(); i++) {
 		const axAFBody *body = bodies[i];
@@ -625,15 +645,16 @@ void axAFTree::Solve(int auxiliaryRow) {
 		for (int r = 0; r < 6; r++) {
 			StoreLanes(b.x[r], Broadcast(body->solveVector[r]));
 		}
-		b.xZero = body->fl.solveVectorZero ? ~0u : ~15u;
+		b.xZero = body->fl.solveVectorZero ? ~0u : ~ALL_LANES;
 		if (const axAFConstraint *c = body->primaryConstraint) {
 			for (int r = 0; r < c->solveVector.GetSize(); r++) {
 				StoreLanes(b.y[r], Broadcast(c->solveVector[r]));
 			}
-			b.yZero = c->fl.solveVectorZero ? ~0u : ~15u;
+			b.yZero = c->fl.solveVectorZero ? ~0u : ~ALL_LANES;
 		}
 	}
-	const int rows[RESPONSE_LANES] = { auxiliaryRow, auxiliaryRow, auxiliaryRow, auxiliaryRow };
+	int rows[RESPONSE_LANES];
+	std::fill_n(rows, RESPONSE_LANES, auxiliaryRow);
 	SolveLanes(rows, RESPONSE_LANES);
 	for (int i = 0; i < bodies.Num(); i++) {
 		axAFBody *body = bodies[i];
@@ -740,7 +761,7 @@ void axAFTree::Seed(int lane, int position, const float *row, bool add) {
 	}
 }
 
-void axAFTree::ComputeResponses(const queuedRow_t *queued, int lanes) {
+LANES_CLONES void axAFTree::ComputeResponses(const queuedRow_t *queued, int lanes) {
 	if (bodies.Num() == 1) {
 		for (int l = 0; l < lanes; l++) {
 			const axAFConstraint *constraint = queued[l].constraint;
@@ -789,7 +810,7 @@ void axAFTree::ComputeResponses(const queuedRow_t *queued, int lanes) {
 		}
 		// Each lane's record: the row where the body is an end of it, plus
 		// the forces of the primary constraints at the body in turn.
-		alignas(16) float sums[6][RESPONSE_LANES] = {};
+		alignas(32) float sums[6][RESPONSE_LANES] = {};
 		for (int l = 0; l < lanes; l++) {
 			const float *j = ends[l][1] == i ? queued[l].constraint->jacobian2[queued[l].row]
 				: ends[l][0] == i            ? queued[l].constraint->jacobian1[queued[l].row]
@@ -802,7 +823,7 @@ void axAFTree::ComputeResponses(const queuedRow_t *queued, int lanes) {
 		for (int w = 0; w < 6; w++) {
 			record[w] = LoadLanes(sums[w]);
 		}
-		auto addForces = [&](const axMatX &j, const float (*multipliers)[4]) {
+		auto addForces = [&](const axMatX &j, const laneRow_t *multipliers) __attribute__((always_inline)) {
 			const int columns = j.GetNumColumns();
 			if (columns == 6) {
 				CombineLanes<6>(s, j.ToFloatPtr(), multipliers, j.GetNumRows());

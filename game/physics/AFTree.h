@@ -10,8 +10,9 @@
 class axAFBody;
 class axAFConstraint;
 
-// Four floats side by side, one operation for the four.
-typedef float axAFLanes __attribute__((vector_size(16)));
+// Eight floats side by side, one operation for the eight (or two of four
+// where the processor has no wider registers).
+typedef float axAFLanes __attribute__((vector_size(32)));
 
 // The bodies of one tree of primary constraints, root first and every body
 // after its parent. The system of their inertias and Jacobians is factored
@@ -20,7 +21,7 @@ typedef float axAFLanes __attribute__((vector_size(16)));
 class axAFTree {
 public:
 	// The most auxiliary rows whose responses are found side by side.
-	static const int RESPONSE_LANES = 4;
+	static const int RESPONSE_LANES = 8;
 
 	void SortBodies();
 	void Factor();
@@ -48,8 +49,8 @@ private:
 	// lanes whose vector is all zeros, and where the body's children start
 	// and its parent stands in the sorted bodies.
 	struct slot_t {
-		alignas(16) float x[6][RESPONSE_LANES];
-		alignas(16) float y[6][RESPONSE_LANES];
+		alignas(32) float x[6][RESPONSE_LANES];
+		alignas(32) float y[6][RESPONSE_LANES];
 		uint32_t xZero;
 		uint32_t yZero;
 		int firstChild;
@@ -72,8 +73,8 @@ private:
 	void BroadcastBlocks();
 
 	axList<slot_t> slots;
-	// Every entry of the factored blocks the solve reads, four times over
-	// (one for each lane), per body: F, G, D⁻¹ of its primary constraint of
+	// Every entry of the factored blocks the solve reads, once for each
+	// lane, per body: F, G, D⁻¹ of its primary constraint of
 	// n rows (6n, 6n, n² entries), then S⁻¹ (36) when it has children.
 	axList<axAFLanes> broadcastBlocks;
 	queuedRow_t queue[RESPONSE_LANES] = {};

@@ -1,9 +1,7 @@
 // The generic processor's triangular solves and LDLT factorisation.
 #include "lib/simd/SimdGeneric.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstring>
 
 #include "lib/core/Heap.h"
 #include "lib/math/MatX.h"
@@ -15,29 +13,42 @@
 
 namespace {
 
-#if defined(__SSE2__)
-// s[0..3] += the four single-precision products p, widened: the sums two to
-// a register, the upper pair of products moved down to be widened.
-inline void AddWidened(__m128d &s01, __m128d &s23, __m128 p) {
-	s01 = _mm_add_pd(s01, _mm_cvtps_pd(p));
-	s23 = _mm_add_pd(s23, _mm_cvtps_pd(_mm_movehl_ps(p, p)));
+#if defined(__x86_64__)
+// The long solves are compiled twice, for processors with eight-float
+// registers (the four double sums in one) and for the rest (two to a
+// register), the form the processor runs chosen when the program starts;
+// the operations are the same in both, so are the bits.
+#define SOLVE_CLONES __attribute__((target_clones("avx", "default")))
+typedef float floats4_t __attribute__((vector_size(16)));
+typedef double doubles4_t __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline floats4_t Load4(const float *p) {
+	floats4_t v;
+	std::memcpy(&v, p, sizeof(v));
+	return v;
 }
+
+// s[0..3] += the four single-precision products a · b, widened.
+[[gnu::always_inline]] inline void AddWidened(doubles4_t &s, floats4_t a, floats4_t b) {
+	s += __builtin_convertvector(a * b, doubles4_t);
+}
+#else
+#define SOLVE_CLONES
 #endif
 
 // a[0]·b[0] + ... + a[n-1]·b[n-1], single-precision products in four double
 // partial sums: products j and j + 4 of each block of eight to sum j, in
 // that order, the rest to the first sum.
-inline double DotDouble(const float *a, const float *b, int n) {
+[[gnu::always_inline]] inline double DotDouble(const float *a, const float *b, int n) {
 	double s[4] = { 0.0, 0.0, 0.0, 0.0 };
 	int j = 0;
-#if defined(__SSE2__)
-	__m128d s01 = _mm_setzero_pd(), s23 = _mm_setzero_pd();
+#if defined(__x86_64__)
+	doubles4_t sums = { 0.0, 0.0, 0.0, 0.0 };
 	for (; j + 8 <= n; j += 8) {
-		AddWidened(s01, s23, _mm_mul_ps(_mm_loadu_ps(a + j), _mm_loadu_ps(b + j)));
-		AddWidened(s01, s23, _mm_mul_ps(_mm_loadu_ps(a + j + 4), _mm_loadu_ps(b + j + 4)));
+		AddWidened(sums, Load4(a + j), Load4(b + j));
+		AddWidened(sums, Load4(a + j + 4), Load4(b + j + 4));
 	}
-	_mm_storeu_pd(s, s01);
-	_mm_storeu_pd(s + 2, s23);
+	std::memcpy(s, &sums, sizeof(s));
 #else
 	for (; j + 8 <= n; j += 8) {
 		for (int k = 0; k < 8; k++) {
@@ -85,61 +96,27 @@ template <int N> void BackwardSmall(const float *l, int stride, float *x, const 
 	}
 }
 
-}
-
-void axSIMD_Generic::MatX_LowerTriangularSolve(const axMatX &L, float *x, const float *b, int n, int skip) {
-	if (skip >= n) {
-		return;
-	}
-	const float *l = L.ToFloatPtr();
-	const int stride = L.GetNumColumns();
-	switch (n) {
-	case 1: ForwardSmall<1>(l, stride, x, b, skip); return;
-	case 2: ForwardSmall<2>(l, stride, x, b, skip); return;
-	case 3: ForwardSmall<3>(l, stride, x, b, skip); return;
-	case 4: ForwardSmall<4>(l, stride, x, b, skip); return;
-	case 5: ForwardSmall<5>(l, stride, x, b, skip); return;
-	case 6: ForwardSmall<6>(l, stride, x, b, skip); return;
-	case 7: ForwardSmall<7>(l, stride, x, b, skip); return;
-	default: break;
-	}
-	if (skip < 4) {
-		ForwardSmall<4>(l, stride, x, b, skip);
-		skip = 4;
-	}
+// x[i] for the rows from skip (at least four) to n of a long solve.
+SOLVE_CLONES void ForwardLong(const float *l, int stride, float *x, const float *b, int skip, int n) {
 	for (int i = skip; i < n; i++) {
 		x[i] = static_cast<float>(b[i] - DotDouble(l + i * stride, x, i));
 	}
 }
 
-void axSIMD_Generic::MatX_LowerTriangularSolveT(const axMatX &L, float *x, const float *b, int n) {
-	const float *l = L.ToFloatPtr();
-	const int stride = L.GetNumColumns();
-	switch (n) {
-	case 1: BackwardSmall<1>(l, stride, x, b); return;
-	case 2: BackwardSmall<2>(l, stride, x, b); return;
-	case 3: BackwardSmall<3>(l, stride, x, b); return;
-	case 4: BackwardSmall<4>(l, stride, x, b); return;
-	case 5: BackwardSmall<5>(l, stride, x, b); return;
-	case 6: BackwardSmall<6>(l, stride, x, b); return;
-	case 7: BackwardSmall<7>(l, stride, x, b); return;
-	default: break;
-	}
-	if (n <= 0) {
-		return;
-	}
+// The solve with the transpose of n >= 8 rows.
+SOLVE_CLONES void BackwardLong(const float *l, int stride, float *x, const float *b, int n) {
 	// Blocks of four rows from the bottom: the rows below a block are read
 	// four columns at a time, then the block's own unit triangle is solved.
 	int top = n - 4;
 	for (; top >= 0; top -= 4) {
 		double s[4] = { 0.0, 0.0, 0.0, 0.0 };
-#if defined(__SSE2__)
-		__m128d s01 = _mm_setzero_pd(), s23 = _mm_setzero_pd();
+#if defined(__x86_64__)
+		doubles4_t sums = { 0.0, 0.0, 0.0, 0.0 };
 		for (int j = top + 4; j < n; j++) {
-			AddWidened(s01, s23, _mm_mul_ps(_mm_loadu_ps(l + j * stride + top), _mm_set1_ps(x[j])));
+			const float f = x[j];
+			AddWidened(sums, Load4(l + j * stride + top), floats4_t{ f, f, f, f });
 		}
-		_mm_storeu_pd(s, s01);
-		_mm_storeu_pd(s + 2, s23);
+		std::memcpy(s, &sums, sizeof(s));
 #else
 		for (int j = top + 4; j < n; j++) {
 			const float *lj = l + j * stride + top;
@@ -172,6 +149,50 @@ void axSIMD_Generic::MatX_LowerTriangularSolveT(const axMatX &L, float *x, const
 		}
 		x[i] = static_cast<float>(b[i] - (s0 + s1));
 	}
+}
+
+}
+
+void axSIMD_Generic::MatX_LowerTriangularSolve(const axMatX &L, float *x, const float *b, int n, int skip) {
+	if (skip >= n) {
+		return;
+	}
+	const float *l = L.ToFloatPtr();
+	const int stride = L.GetNumColumns();
+	switch (n) {
+	case 1: ForwardSmall<1>(l, stride, x, b, skip); return;
+	case 2: ForwardSmall<2>(l, stride, x, b, skip); return;
+	case 3: ForwardSmall<3>(l, stride, x, b, skip); return;
+	case 4: ForwardSmall<4>(l, stride, x, b, skip); return;
+	case 5: ForwardSmall<5>(l, stride, x, b, skip); return;
+	case 6: ForwardSmall<6>(l, stride, x, b, skip); return;
+	case 7: ForwardSmall<7>(l, stride, x, b, skip); return;
+	default: break;
+	}
+	if (skip < 4) {
+		ForwardSmall<4>(l, stride, x, b, skip);
+		skip = 4;
+	}
+	ForwardLong(l, stride, x, b, skip, n);
+}
+
+void axSIMD_Generic::MatX_LowerTriangularSolveT(const axMatX &L, float *x, const float *b, int n) {
+	const float *l = L.ToFloatPtr();
+	const int stride = L.GetNumColumns();
+	switch (n) {
+	case 1: BackwardSmall<1>(l, stride, x, b); return;
+	case 2: BackwardSmall<2>(l, stride, x, b); return;
+	case 3: BackwardSmall<3>(l, stride, x, b); return;
+	case 4: BackwardSmall<4>(l, stride, x, b); return;
+	case 5: BackwardSmall<5>(l, stride, x, b); return;
+	case 6: BackwardSmall<6>(l, stride, x, b); return;
+	case 7: BackwardSmall<7>(l, stride, x, b); return;
+	default: break;
+	}
+	if (n <= 0) {
+		return;
+	}
+	BackwardLong(l, stride, x, b, n);
 }
 
 bool axSIMD_Generic::MatX_LDLTFactor(axMatX &mat, axVecX &invDiag, int n) {

@@ -414,10 +414,10 @@ Responses Respond(axPhysics_AF *af, const std::vector<axAFConstraint *> &rowCons
 	return found;
 }
 
-// Rows queued up to four side by side leave every body the records, and
-// every primary constraint the forces, that the rows one by one leave, to
-// the bit, with the symmetric shortcuts and without, whether the last batch
-// holds four rows or fewer.
+// Rows queued a batch's width side by side leave every body the records,
+// and every primary constraint the forces, that the rows one by one leave,
+// to the bit, with the symmetric shortcuts and without, whatever the number
+// of rows in the last batch.
 TEST_F(AFSolveTest, RowsSideBySideRespondAsOneByOne) {
 	for (int symmetric = 0; symmetric < 2; symmetric++) {
 		af_useSymmetry.SetInteger(symmetric);
@@ -444,7 +444,8 @@ TEST_F(AFSolveTest, RowsSideBySideRespondAsOneByOne) {
 			}
 		}
 		const int n = static_cast<int>(rowOf.size());
-		ASSERT_GT(n, 8) << "the rows fill more than two batches";
+		const int width = axAFTree::RESPONSE_LANES;
+		ASSERT_GT(n, 2 * width) << "the rows fill more than two batches";
 		for (int i = 0; i < af->GetNumBodies(); i++) {
 			af->GetBody(i)->lastAuxiliaryRow = 0;
 		}
@@ -458,7 +459,7 @@ TEST_F(AFSolveTest, RowsSideBySideRespondAsOneByOne) {
 		for (const axAFTree *t : af->GetTrees()) {
 			t->SetLastSubtreeRows();
 		}
-		for (int count = n - 3; count <= n; count++) {
+		for (int count = n - width + 1; count <= n; count++) {
 			const Responses one = Respond(af, rowConstraint, rowOf, count, false);
 			const Responses queued = Respond(af, rowConstraint, rowOf, count, true);
 			const std::string what = "symmetry " + std::to_string(symmetric) + ", " + std::to_string(count) + " rows";
