@@ -591,9 +591,16 @@ TEST_F(CollisionQuery, QueriesGrazingTheRoomGiveTheAnswersTheyGave) {
 		std::memset(static_cast<void *>(&none), 0, sizeof(none));
 		bits += AnswerBits(none, contacts, n);
 	}
+	// Every answer is of four-byte words: each is hashed low byte first, so
+	// both byte orders hash the same values alike.
+	ASSERT_EQ(0u, bits.size() % 4);
 	uint32_t hash = 2166136261u;
-	for (unsigned char c : bits) {
-		hash = (hash ^ c) * 16777619u;
+	for (size_t i = 0; i < bits.size(); i += 4) {
+		uint32_t word;
+		std::memcpy(&word, bits.data() + i, sizeof(word));
+		for (int k = 0; k < 4; k++) {
+			hash = (hash ^ ((word >> (8 * k)) & 0xffu)) * 16777619u;
+		}
 	}
 	EXPECT_EQ(3560555445u, hash);
 }
