@@ -112,13 +112,6 @@ static void CM_MakeShapeEdgeLines(cmSweep_t *sweep) {
 }
 
 bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolygon_t *poly) {
-	if (poly->checkCount == checkCount) {
-		return false;
-	}
-	poly->checkCount = checkCount;
-	if (!(poly->contents & sweep->contents) || CM_BoundsDisjointStrict(poly->bounds, sweep->bounds)) {
-		return false;
-	}
 	cmModel_t *model = sweep->model;
 	const int side = CM_BoundsPlaneSide(sweep->bounds, poly->plane, CM_PLANESIDE_EPSILON);
 	if (side == CM_SIDE_FRONT) {

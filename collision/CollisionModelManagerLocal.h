@@ -249,7 +249,8 @@ public:
 		const axVec3 &modelOrigin, const axMat3 &modelAxis) const;
 
 	// The query walk and polygon tests (CollisionModelTranslation*.cpp,
-	// CollisionModelContents.cpp, CollisionModelRotation*.cpp).
+	// CollisionModelContents.cpp, CollisionModelRotation*.cpp). The walk
+	// hands the polygon tests only polygons CM_PolygonMayMeet let through.
 	void TraceSweepThroughModel(cmSweep_t *sweep);
 	bool SweepPolygonTranslation(cmSweep_t *sweep, cmPolygon_t *poly);
 	bool SweepPolygonRotation(cmSweep_t *sweep, cmPolygon_t *poly);

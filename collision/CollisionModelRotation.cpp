@@ -279,8 +279,11 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 	results->fraction = fraction;
 	const float reached = fraction == 1.0f ? endAngle : startAngle + (endAngle - startAngle) * fraction;
 	const axRotation endRot(rotationOrigin, rotationAxis, reached);
-	results->endpos = CM_Rotate(start, endRot);
-	results->endAxis = sweep->pointTrace ? axMat3::identity : trmAxis * endRot.ToMat3();
+	// The whole turn about an axis the model left as it was is the sweep's
+	// own end turn: its matrix is made once.
+	const axMat3 &reachedTurn = fraction == 1.0f && !modelRotated ? endRotation.ToMat3() : endRot.ToMat3();
+	results->endpos = CM_Rotate(start, rotationOrigin, reachedTurn);
+	results->endAxis = sweep->pointTrace ? axMat3::identity : trmAxis * reachedTurn;
 	if (fraction < 1.0f) {
 		CM_ContactToWorld(results->c, modelOrigin, modelAxis, modelRotated);
 	}

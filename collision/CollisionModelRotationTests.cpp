@@ -446,13 +446,6 @@ static void CM_ShapeEdgeRotationVersusPolygonEdges(axCollisionModelManagerLocal 
 }
 
 bool axCollisionModelManagerLocal::SweepPolygonRotation(cmSweep_t *sweep, cmPolygon_t *poly) {
-	if (poly->checkCount == checkCount) {
-		return false;
-	}
-	poly->checkCount = checkCount;
-	if (!(poly->contents & sweep->contents) || CM_BoundsDisjointStrict(poly->bounds, sweep->bounds)) {
-		return false;
-	}
 	if (sweep->isConvex && sweep->axisIntersectsTrm && poly->plane.Distance(sweep->start) < 0.0f) {
 		return false;
 	}

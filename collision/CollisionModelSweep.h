@@ -113,6 +113,23 @@ inline float CM_BoundsPlaneDistance(const axBounds &bounds, const axPlane &plane
 	return 0.0f;
 }
 
+// Whether a polygon of the walk is new to this query, of its contents and
+// within its bounds (touching meets a translation, not a turn or a position
+// test); stamps it as met. The walk asks before the polygon's own tests, so
+// the many polygons it passes by cost no call.
+inline bool CM_PolygonMayMeet(cmPolygon_t *poly, const cmSweep_t *sweep, int stamp) {
+	if (poly->checkCount == stamp) {
+		return false;
+	}
+	poly->checkCount = stamp;
+	if (!(poly->contents & sweep->contents)) {
+		return false;
+	}
+	const bool touchingMeets = !sweep->rotation && !sweep->positionTest;
+	return touchingMeets ? !CM_BoundsDisjoint(sweep->bounds, poly->bounds)
+						 : !CM_BoundsDisjointStrict(poly->bounds, sweep->bounds);
+}
+
 inline const axVec3 &CM_PolygonFirstVertex(const cmModel_t *model, int edgeNum) {
 	return model->vertices[CM_EdgeFirstVertex(model->edges[CM_Abs(edgeNum)], edgeNum)].p;
 }

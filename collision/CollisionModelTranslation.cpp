@@ -86,7 +86,8 @@ static bool CM_TestNodeFeatures(axCollisionModelManagerLocal &manager, cmSweep_t
 		}
 		if (!sweep->pointTrace) {
 			for (cmPolygonRef_t *ref = node->polygons; ref; ref = ref->next) {
-				if (manager.PolygonPositionTest(sweep, ref->polygon)) {
+				if (CM_PolygonMayMeet(ref->polygon, sweep, manager.checkCount) &&
+					manager.PolygonPositionTest(sweep, ref->polygon)) {
 					return true;
 				}
 			}
@@ -94,6 +95,9 @@ static bool CM_TestNodeFeatures(axCollisionModelManagerLocal &manager, cmSweep_t
 		return false;
 	}
 	for (cmPolygonRef_t *ref = node->polygons; ref; ref = ref->next) {
+		if (!CM_PolygonMayMeet(ref->polygon, sweep, manager.checkCount)) {
+			continue;
+		}
 		const bool stop = sweep->rotation ? manager.SweepPolygonRotation(sweep, ref->polygon)
 										  : manager.SweepPolygonTranslation(sweep, ref->polygon);
 		if (stop) {

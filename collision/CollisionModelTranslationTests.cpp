@@ -269,16 +269,6 @@ static void CM_ShapeEdgeVersusPolygonEdges(cmSweep_t *sweep, const cmPolygon_t *
 }
 
 bool axCollisionModelManagerLocal::SweepPolygonTranslation(cmSweep_t *sweep, cmPolygon_t *poly) {
-	if (poly->checkCount == checkCount) {
-		return false;
-	}
-	poly->checkCount = checkCount;
-	if (!(poly->contents & sweep->contents)) {
-		return false;
-	}
-	if (CM_BoundsDisjoint(sweep->bounds, poly->bounds)) {
-		return false;
-	}
 	if (poly->plane.Normal() * sweep->dir > 0.0f) {
 		return false;
 	}

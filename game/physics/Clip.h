@@ -186,7 +186,7 @@ private:
 	// The translation of a point or shape against the candidates, the
 	// nearest replacing the result; the world hit already shortened it.
 	void TraceCandidates(axTraceResult &results, axClipModel **clipModelList, int num, const axVec3 &start,
-		const axVec3 &end, const axTraceModel *trm, const axMat3 &trmAxis, int contentMask, float radius);
+		const axVec3 &end, const axTraceModel *trm, const axMat3 &trmAxis, int contentMask);
 	void RotateCandidates(axTraceResult &results, axClipModel **clipModelList, int num, const axVec3 &start,
 		const axRotation &rotation, const axTraceModel *trm, const axMat3 &trmAxis, int contentMask);
 	// The world's answer to a translation or rotation, true when it stops the

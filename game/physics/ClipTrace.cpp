@@ -214,7 +214,7 @@ bool axClip::RotateWorld(axTraceResult &results, const axVec3 &start, const axRo
 }
 
 void axClip::TraceCandidates(axTraceResult &results, axClipModel **clipModelList, int num, const axVec3 &start,
-	const axVec3 &end, const axTraceModel *trm, const axMat3 &trmAxis, int contentMask, float radius) {
+	const axVec3 &end, const axTraceModel *trm, const axMat3 &trmAxis, int contentMask) {
 	for (int i = 0; i < num; i++) {
 		axClipModel *touch = clipModelList[i];
 		if (!touch) {
@@ -223,7 +223,8 @@ void axClip::TraceCandidates(axTraceResult &results, axClipModel **clipModelList
 		axTraceResult trace;
 		if (touch->IsRenderModel()) {
 			numRenderModelTraces++;
-			TraceRenderModel(trace, start, end, radius, trmAxis, touch);
+			// The shape's ball, worked out only for the render models met.
+			TraceRenderModel(trace, start, end, trm ? trm->bounds.GetRadius() : 0.0f, trmAxis, touch);
 		} else {
 			// Handle 0 is the world: a clip model with neither a collision
 			// model nor a trace model must not take the world's hits.
@@ -283,17 +284,14 @@ void axClip::TranslationEntities(axTraceResult &results, const axVec3 &start, co
 	results.endpos = end;
 	results.endAxis = trmAxis;
 	axBounds traceBounds;
-	float radius;
 	if (!trm) {
 		traceBounds.FromPointTranslation(start, end - start);
-		radius = 0.0f;
 	} else {
 		traceBounds.FromBoundsTranslation(trm->bounds, start, trmAxis, end - start);
-		radius = trm->bounds.GetRadius();
 	}
 	axClipModel *clipModelList[MAX_CANDIDATES];
 	const int num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList);
-	TraceCandidates(results, clipModelList, num, start, end, trm, trmAxis, contentMask, radius);
+	TraceCandidates(results, clipModelList, num, start, end, trm, trmAxis, contentMask);
 }
 
 bool axClip::Translation(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axClipModel *mdl,
@@ -311,17 +309,14 @@ bool axClip::Translation(axTraceResult &results, const axVec3 &start, const axVe
 	}
 	// Only the part of the move the world allows is searched.
 	axBounds traceBounds;
-	float radius;
 	if (!trm) {
 		traceBounds.FromPointTranslation(start, results.endpos - start);
-		radius = 0.0f;
 	} else {
 		traceBounds.FromBoundsTranslation(trm->bounds, start, trmAxis, results.endpos - start);
-		radius = trm->bounds.GetRadius();
 	}
 	axClipModel *clipModelList[MAX_CANDIDATES];
 	const int num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList, near);
-	TraceCandidates(results, clipModelList, num, start, end, trm, trmAxis, contentMask, radius);
+	TraceCandidates(results, clipModelList, num, start, end, trm, trmAxis, contentMask);
 	return results.fraction < 1.0f;
 }
 
@@ -398,8 +393,7 @@ bool axClip::Motion(axTraceResult &results, const axVec3 &start, const axVec3 &e
 			ExtendByTranslation(traceBounds, dir);
 			num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList, near);
 		}
-		TraceCandidates(translationalTrace, clipModelList, num, start, end, trm, trmAxis, contentMask,
-			trm->bounds.GetRadius());
+		TraceCandidates(translationalTrace, clipModelList, num, start, end, trm, trmAxis, contentMask);
 	}
 
 	axTraceResult rotationalTrace;

@@ -1,5 +1,7 @@
 // Collision queries: translations, rotations, contacts, contents and drawing.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -525,6 +527,82 @@ TEST_F(CollisionQuery, BoxesOnOneFloorTurnIntoEachOtherAsRaisedOnesDo) {
 		EXPECT_EQ(0, cm.Contents(level.endpos, &trm, level.endAxis, MASK_SOLID, CM_TRM_SLOT, slotOrigin,
 								 axMat3::identity)) << angle;
 	}
+}
+
+// A whole turn about an axis point off the shape's plane, grazing the floor
+// so that the full sweep runs: the end is that of the rotation made afresh,
+// to the bit, in the world and against a turned model.
+TEST_F(CollisionQuery, WholeTurnsEndWhereTheRotationMadeAfreshTakesThem) {
+	const axTraceModel trm = Box(8.0f);
+	const axMat3 tilted = axAngles(0.0f, 30.0f, 0.0f).ToMat3();
+	const axMat3 turnedModel = axAngles(0.0f, 90.0f, 0.0f).ToMat3();
+	for (const axMat3 *modelAxis : { &axMat3::identity, &turnedModel }) {
+		for (float angle : { 20.0f, -35.0f }) {
+			const axVec3 start(-120.0f, 10.0f, 10.5f);
+			axVec3 axis(0.1f, 0.05f, 1.0f);
+			axis.Normalize();
+			const axRotation rotation(axVec3(-140.0f, 3.0f, 90.0f), axis, angle);
+			axTraceResult result;
+			cm.Rotation(&result, start, rotation, &trm, tilted, MASK_SOLID, 0, axVec3(0, 0, 0), *modelAxis);
+			ASSERT_EQ(1.0f, result.fraction) << angle;
+			const axRotation afresh(rotation.origin, rotation.vec, angle);
+			const axVec3 endpos = (start - afresh.origin) * afresh.ToMat3() + afresh.origin;
+			const axMat3 endAxis = tilted * afresh.ToMat3();
+			EXPECT_EQ(0, std::memcmp(&endpos, &result.endpos, sizeof(endpos))) << angle;
+			EXPECT_EQ(0, std::memcmp(&endAxis, &result.endAxis, sizeof(endAxis))) << angle;
+		}
+	}
+}
+
+// Boxes swept along and into the floor, walls and pillar, their bounds
+// touching the faces' bounds or just clear of them, their positions and
+// contacts there: every answer to the bit, as the polygon tests gave them
+// when each took its first look at a polygon itself.
+TEST_F(CollisionQuery, QueriesGrazingTheRoomGiveTheAnswersTheyGave) {
+	const axTraceModel trm = Box(8.0f);
+	const axMat3 &I = axMat3::identity;
+	const axMat3 tilted = axAngles(10.0f, 20.0f, 5.0f).ToMat3();
+	std::string bits;
+	const struct {
+		axVec3 start, end;
+		cmHandle_t model;
+		const axMat3 *trmAxis;
+	} moves[] = {
+		{ axVec3(-100, -100, 8), axVec3(100, -100, 8), 0, &I },
+		{ axVec3(-100, -100, 8.25f), axVec3(-100, 100, 8.25f), 0, &I },
+		{ axVec3(200, 0, 40), axVec3(248, 0, 40), 0, &I },
+		{ axVec3(200, 0, 40), axVec3(260, 10, 30), 0, &tilted },
+		{ axVec3(100, 40, 72), axVec3(-100, 40, 72), 1, &I },
+		{ axVec3(100, 40, 60), axVec3(-100, 40, 60), 1, &I },
+		{ axVec3(100, 0, 30), axVec3(40, 0, 30), 1, &tilted },
+		{ axVec3(-60, -60, 100), axVec3(-39.5f, -39.5f, 8.5f), 1, &I },
+		{ axVec3(0, 0, 40), axVec3(0, 0, 0), 0, &tilted },
+		{ axVec3(248, 248, 248), axVec3(248, 248, 248), 0, &I },
+		{ axVec3(40, 0, 8), axVec3(40, 0, 8), 1, &I },
+		{ axVec3(40.2f, 0, 30), axVec3(40.2f, 0, 30), 1, &tilted },
+	};
+	for (const auto &m : moves) {
+		bits += AnswerBits(Trace(m.start, m.end, &trm, m.model, I, *m.trmAxis), nullptr, 0);
+		axContactInfo contacts[16];
+		const axVec3 dir = m.start == m.end ? axVec3(0, 0, -1) : (m.end - m.start) * (1.0f / (m.end - m.start).Length());
+		const int n = cm.Contacts(contacts, 16, m.start, dir, 2.0f, &trm, *m.trmAxis, MASK_SOLID, m.model,
+			axVec3(0, 0, 0), I);
+		axTraceResult none;
+		std::memset(static_cast<void *>(&none), 0, sizeof(none));
+		bits += AnswerBits(none, contacts, n);
+	}
+	// Every answer is of four-byte words: each is hashed low byte first, so
+	// both byte orders hash the same values alike.
+	ASSERT_EQ(0u, bits.size() % 4);
+	uint32_t hash = 2166136261u;
+	for (size_t i = 0; i < bits.size(); i += 4) {
+		uint32_t word;
+		std::memcpy(&word, bits.data() + i, sizeof(word));
+		for (int k = 0; k < 4; k++) {
+			hash = (hash ^ ((word >> (8 * k)) & 0xffu)) * 16777619u;
+		}
+	}
+	EXPECT_EQ(3560555445u, hash);
 }
 
 TEST_F(CollisionQuery, CollisionTestPrintsItsTimingsEveryFrame) {
