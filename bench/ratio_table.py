@@ -2,8 +2,8 @@
 """The before/after ratio table of bench/run_table.sh's output folder, in
 markdown, or the programs and filters to run again.
 
-    ratio_table.py OUT > table.md
-    ratio_table.py OUT --rerun [--factor 1.25] [--also REGEX ...]
+    ratio_table.py OUT [--against OUT2] [--factor 1.25] > table.md
+    ratio_table.py OUT --rerun [--factor 1.25] [--against OUT2] [--also REGEX ...]
 
 A row per pair of every program's ratio table: its ratio in the before run
 and in the after run ("nc" where the program said "not compared", "—" where
@@ -11,14 +11,16 @@ the pair did not exist or its program did not run). A later run of a
 program, whole or filtered (PROGRAM~FILTER.txt), replaces the rows of the
 pairs both of whose sides it ran; "m" marks a ratio of medians (a rerun
 with repetitions). "×F" marks an after ratio F times the before one, for F
-outside 0.8–1.25. Footnotes say
+off 1 by more than the factor (1.25); "u" one more than the factor off its
+ratio in a second run's folder (--against), on either side. Footnotes say
 why a pair was not compared; the preface gives the runs' revisions, times
 and load (from OUT/run.log).
 
 With --rerun it prints PROGRAM:FILTER lines for run_table.sh (-r 5, say):
 for each program, the pairs whose after ratio is more than the factor off
-the before one, or that were compared on one side only, and those whose
-names match an --also regex; the filter names exactly both sides of each."""
+the before one, that were compared on one side only or (with --against)
+are unsteady, and those whose names match an --also regex; the filter
+names exactly both sides of each."""
 import argparse
 import os
 import re
@@ -170,15 +172,19 @@ def side_regex(name):
     return re.sub(r"([.\[\]()*+?^$|\\{}])", r"\\\1", name) + "(/[a-z_]+(:[0-9.]+)?)*"
 
 
-def rerun(out, factor, also):
+def rerun(out, factor, also, against):
     before, _ = load(os.path.join(out, "before"))
     after, _ = load(os.path.join(out, "after"))
+    other = [load(os.path.join(against, side))[0] for side in ("before", "after")] if against else None
     for program in sorted(set(before) | set(after)):
         b, a = before.get(program, {}), after.get(program, {})
         sides = []
         for pair in list(a) + [p for p in b if p not in a]:
             x, y = (b[pair][0] if pair in b else None), (a[pair][0] if pair in a else None)
             wanted = any(re.search(r, pair) for r in also)
+            if other:
+                wanted |= any(unsteady(side.get(pair), run.get(program, {}).get(pair), factor)
+                              for side, run in ((b, other[0]), (a, other[1])))
             if x and y:
                 wanted |= max(x / y, y / x) > factor
             elif (x is None) != (y is None):
@@ -189,9 +195,16 @@ def rerun(out, factor, also):
             print(f"{program}:^(" + "|".join(side_regex(side) for side in sides) + ")$")
 
 
-def table(out):
+def unsteady(first, second, factor):
+    """Whether two runs' ratios of a pair are more than the factor apart."""
+    x, y = (first or (None,))[0], (second or (None,))[0]
+    return bool(x and y and max(x / y, y / x) > factor)
+
+
+def table(out, against, factor):
     before, before_status = load(os.path.join(out, "before"))
     after, after_status = load(os.path.join(out, "after"))
+    other = [load(os.path.join(against, side))[0] for side in ("before", "after")] if against else None
     rows, notes = [], []
     for program in sorted(set(before) | set(after)):
         b, a = before.get(program, {}), after.get(program, {})
@@ -206,9 +219,12 @@ def table(out):
                 mark.append("gone")
             if (rb and rb[2]) or (ra and ra[2]):
                 mark.append("m")
+            if other and any(unsteady(result, side.get(program, {}).get(pair), factor)
+                             for result, side in ((rb, other[0]), (ra, other[1]))):
+                mark.append("u")
             if rb and ra and rb[0] and ra[0]:
                 change = ra[0] / rb[0]
-                if change < 0.8 or change > 1.25:
+                if change < 1 / factor or change > factor:
                     mark.append(f"×{change:.2g}")
             name = short(pair, previous)
             for side, result in (("before", rb), ("after", ra)):
@@ -235,13 +251,15 @@ def main():
     parser = argparse.ArgumentParser(description="The before/after ratio table of run_table.sh's output.")
     parser.add_argument("out", help="run_table.sh's output folder")
     parser.add_argument("--rerun", action="store_true", help="print the PROGRAM:FILTER lines to run again")
-    parser.add_argument("--factor", type=float, default=1.25, help="the change in ratio that wants a rerun")
+    parser.add_argument("--factor", type=float, default=1.25, help="the change in ratio marked, or that wants a rerun")
+    parser.add_argument("--against", help="another run's output folder: a pair whose ratio there differs by "
+                        "more than the factor on either side is marked u (unsteady)")
     parser.add_argument("--also", nargs="*", default=[], help="regexes of pairs to run again as well")
     args = parser.parse_args()
     if args.rerun:
-        rerun(args.out, args.factor, args.also)
+        rerun(args.out, args.factor, args.also, args.against)
     else:
-        table(args.out)
+        table(args.out, args.against, args.factor)
 
 
 if __name__ == "__main__":
