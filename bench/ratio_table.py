@@ -1,43 +1,47 @@
 #!/usr/bin/env python3
-"""The before/after ratio table of bench/run_table.sh's output folder, in
+"""The before/after ratio table of bench/run_table.sh's output folders, in
 markdown, or the programs and filters to run again.
 
-    ratio_table.py OUT [--against OUT2] [--factor 1.25] > table.md
-    ratio_table.py OUT --rerun [--factor 1.25] [--against OUT2] [--also REGEX ...]
+    ratio_table.py OUT [OUT ...] [--factor 1.25] > table.md
+    ratio_table.py OUT [OUT ...] --rerun [--factor 1.25] [--also REGEX ...]
 
-A row per pair of every program's ratio table: its ratio in the before run
-and in the after run ("nc" where the program said "not compared", "—" where
-the pair did not exist or its program did not run). A later run of a
-program, whole or filtered (PROGRAM~FILTER.txt), replaces the rows of the
-pairs both of whose sides it ran; "m" marks a ratio of medians (a rerun
-with repetitions). "×F" marks an after ratio F times the before one, for F
-off 1 by more than the factor (1.25); "u" one more than the factor off its
-ratio in a second run's folder (--against), on either side. Footnotes say
-why a pair was not compared; the preface gives the runs' revisions, times
-and load (from OUT/run.log).
+A row per pair of every program's ratio table: its ratio before and after
+("nc" where the program's last run said "not compared", "—" where the pair
+did not exist or its program did not run). A side's ratio is the median of
+that pair's ratios in every run of the same program (the same build) in the
+folders, whole or filtered (PROGRAM~FILTER.txt, counting the pairs both of
+whose sides it ran); a run by another build of the program replaces the
+earlier ones. Marks: "m", a run with repetitions (its medians) is among
+them; "u", they spread by more than the factor on a side (unsteady); "×F",
+the after ratio is F times the before one, F off 1 by more than the factor.
+Footnotes say why a pair was not compared; the preface gives the runs'
+revisions, times and load (from each OUT/run.log).
 
 With --rerun it prints PROGRAM:FILTER lines for run_table.sh (-r 5, say):
-for each program, the pairs whose after ratio is more than the factor off
-the before one, that were compared on one side only or (with --against)
-are unsteady, and those whose names match an --also regex; the filter
-names exactly both sides of each."""
+for each program, the pairs marked u or ×F or compared on one side only,
+and those whose names match an --also regex; the filter names exactly both
+sides of each."""
 import argparse
 import os
 import re
+import statistics
 
 ANSI = re.compile(r"\x1b\[[0-9;]*m")
 HEADER = re.compile(r"^ours / alternative\s+ratio\s*$")
 
 
 def parse(path, filtered=False):
-    """A run's last ratio table, {pair: (ratio or None, reason, medians)}, and its exit status."""
+    """A run's last ratio table, {pair: (ratio or None, reason, medians, program hash)}, and its exit status."""
     with open(path, errors="replace") as f:
         lines = [ANSI.sub("", line.rstrip("\n")) for line in f]
-    status = None
+    status = program = None
     for line in lines:
         m = re.match(r"^\(exit status (\d+)\)$", line)
         if m:
             status = int(m.group(1))
+        m = re.match(r"^\(program (\w+)\)$", line)
+        if m:
+            program = m.group(1)
         if line.startswith("(no ") and line.endswith(" in this build)"):
             status = "absent"
     medians = any(re.search(r"_median\s", line) for line in lines)
@@ -57,11 +61,11 @@ def parse(path, filtered=False):
             continue
         if " not compared: " in line:
             name, reason = line.split(" not compared: ", 1)
-            pairs[name.strip()] = (None, reason.strip(), medians)
+            pairs[name.strip()] = (None, reason.strip(), medians, program)
             continue
         name, _, ratio = line.rstrip().rpartition(" ")
         try:
-            pairs[name.strip()] = (float(ratio), "", medians)
+            pairs[name.strip()] = (float(ratio), "", medians, program)
         except ValueError:
             continue
     if filtered:
@@ -72,19 +76,49 @@ def parse(path, filtered=False):
     return pairs, status
 
 
-def load(side_dir):
-    """{program: {pair: result}}, later runs (whole or filtered) laid over earlier ones; {run: status}."""
+def load(outs, side):
+    """{program: {pair: [result of each run, in the order they ran]}}; {run: status}."""
     programs, statuses = {}, {}
-    if not os.path.isdir(side_dir):
-        return programs, statuses
-    names = [n for n in os.listdir(side_dir) if n.endswith(".txt")]
-    names.sort(key=lambda n: os.path.getmtime(os.path.join(side_dir, n)))
-    for name in names:
-        run = name[:-4]
-        pairs, status = parse(os.path.join(side_dir, name), "~" in run)
-        statuses[run] = status
-        programs.setdefault(run.split("~", 1)[0], {}).update(pairs)
+    paths = [os.path.join(out, side, n) for out in outs if os.path.isdir(os.path.join(out, side))
+             for n in os.listdir(os.path.join(out, side)) if n.endswith(".txt")]
+    for path in sorted(paths, key=os.path.getmtime):
+        run = os.path.basename(path)[:-4]
+        pairs, status = parse(path, "~" in run)
+        statuses[path] = status
+        runs = programs.setdefault(run.split("~", 1)[0], {})
+        for pair, result in pairs.items():
+            runs.setdefault(pair, []).append(result)
     return programs, statuses
+
+
+def combined(results, factor):
+    """A side's (ratio or None, reason, medians, unsteady) from a pair's runs
+    by the build of its last run."""
+    if not results:
+        return None
+    last = results[-1]
+    same = [r for r in results if not (r[3] and last[3] and r[3] != last[3])]
+    if last[0] is None:
+        return None, last[1], last[2], False
+    numbers = [r[0] for r in same if r[0]]
+    return (statistics.median(numbers), "", any(r[2] for r in same if r[0]),
+            max(numbers) / min(numbers) > factor)
+
+
+def rows_of(outs, factor):
+    """(program, pair, before, after) for every pair, each side combined; and the runs' statuses."""
+    before, before_status = load(outs, "before")
+    after, after_status = load(outs, "after")
+    rows = []
+    for program in sorted(set(before) | set(after)):
+        b, a = before.get(program, {}), after.get(program, {})
+        for pair in list(a) + [p for p in b if p not in a]:
+            rows.append((program, pair, combined(b.get(pair), factor), combined(a.get(pair), factor)))
+    return rows, {**before_status, **after_status}
+
+
+def change(rb, ra):
+    return ra[0] / rb[0] if rb and ra and rb[0] and ra[0] else None
 
 
 def split(side):
@@ -152,9 +186,7 @@ def preface(out):
         m = re.match(r"^\S+ done in (\d+) s", line)
         if m:
             current["seconds"] = int(m.group(1))
-    lines = ["Release bench builds; each program's before and after run at the same time, each pinned to "
-             f"two cores of its own (`taskset -c`). Runs (UTC; load: the 1-minute load average on "
-             f"{os.cpu_count()} cores, seen at each program's start and end):"]
+    lines = []
     for p in passes:
         what = f"{p['count']} programs" + (f" filtered, {p['reps']} repetitions" if p["reps"] else ", one run each")
         what += ", one pair at a time" if p["slots"] == 1 else f", {p['slots']} pairs at a time"
@@ -172,74 +204,57 @@ def side_regex(name):
     return re.sub(r"([.\[\]()*+?^$|\\{}])", r"\\\1", name) + "(/[a-z_]+(:[0-9.]+)?)*"
 
 
-def rerun(out, factor, also, against):
-    before, _ = load(os.path.join(out, "before"))
-    after, _ = load(os.path.join(out, "after"))
-    other = [load(os.path.join(against, side))[0] for side in ("before", "after")] if against else None
-    for program in sorted(set(before) | set(after)):
-        b, a = before.get(program, {}), after.get(program, {})
-        sides = []
-        for pair in list(a) + [p for p in b if p not in a]:
-            x, y = (b[pair][0] if pair in b else None), (a[pair][0] if pair in a else None)
-            wanted = any(re.search(r, pair) for r in also)
-            if other:
-                wanted |= any(unsteady(side.get(pair), run.get(program, {}).get(pair), factor)
-                              for side, run in ((b, other[0]), (a, other[1])))
-            if x and y:
-                wanted |= max(x / y, y / x) > factor
-            elif (x is None) != (y is None):
-                wanted = True
-            if wanted:
-                sides += [side.strip() for side in pair.split(" / ", 1) if side.strip() not in sides]
-        if sides:
-            print(f"{program}:^(" + "|".join(side_regex(side) for side in sides) + ")$")
+def rerun(outs, factor, also):
+    rows, _ = rows_of(outs, factor)
+    sides = {}
+    for program, pair, rb, ra in rows:
+        moved = change(rb, ra)
+        wanted = any(re.search(r, pair) for r in also) or (rb and rb[3]) or (ra and ra[3])
+        wanted = wanted or (moved and max(moved, 1 / moved) > factor)
+        wanted = wanted or ((rb and rb[0]) is None) != ((ra and ra[0]) is None)
+        if wanted:
+            names = sides.setdefault(program, [])
+            names += [side.strip() for side in pair.split(" / ", 1) if side.strip() not in names]
+    for program, names in sides.items():
+        print(f"{program}:^(" + "|".join(side_regex(side) for side in names) + ")$")
 
 
-def unsteady(first, second, factor):
-    """Whether two runs' ratios of a pair are more than the factor apart."""
-    x, y = (first or (None,))[0], (second or (None,))[0]
-    return bool(x and y and max(x / y, y / x) > factor)
-
-
-def table(out, against, factor):
-    before, before_status = load(os.path.join(out, "before"))
-    after, after_status = load(os.path.join(out, "after"))
-    other = [load(os.path.join(against, side))[0] for side in ("before", "after")] if against else None
-    rows, notes = [], []
-    for program in sorted(set(before) | set(after)):
-        b, a = before.get(program, {}), after.get(program, {})
-        label = program.removeprefix("bench_")
-        previous = None
-        for pair in list(a) + [p for p in b if p not in a]:
-            rb, ra = b.get(pair), a.get(pair)
-            mark = []
-            if rb is None:
-                mark.append("new")
-            if ra is None:
-                mark.append("gone")
-            if (rb and rb[2]) or (ra and ra[2]):
-                mark.append("m")
-            if other and any(unsteady(result, side.get(program, {}).get(pair), factor)
-                             for result, side in ((rb, other[0]), (ra, other[1]))):
-                mark.append("u")
-            if rb and ra and rb[0] and ra[0]:
-                change = ra[0] / rb[0]
-                if change < 1 / factor or change > factor:
-                    mark.append(f"×{change:.2g}")
-            name = short(pair, previous)
-            for side, result in (("before", rb), ("after", ra)):
-                if result and result[0] is None:
-                    reason = result[1] if len(result[1]) <= 140 else result[1][:140] + "…"
-                    notes.append(f"- {program.removeprefix('bench_')} {short(pair, None)}, {side}: {reason}")
-            rows.append(f"|{label}|{name}|{cell(rb)}|{cell(ra)}|{' '.join(mark)}|")
-            label, previous = "", remembered(pair)
-    print("\n".join(preface(out)))
+def table(outs, factor):
+    rows, statuses = rows_of(outs, factor)
+    lines, notes = [], []
+    label = previous = None
+    for program, pair, rb, ra in rows:
+        if program != label:
+            label, previous = program, None
+            first = program.removeprefix("bench_")
+        mark = []
+        if rb is None:
+            mark.append("new")
+        if ra is None:
+            mark.append("gone")
+        if (rb and rb[2]) or (ra and ra[2]):
+            mark.append("m")
+        if (rb and rb[3]) or (ra and ra[3]):
+            mark.append("u")
+        moved = change(rb, ra)
+        if moved and max(moved, 1 / moved) > factor:
+            mark.append(f"×{moved:.2g}")
+        for side, result in (("before", rb), ("after", ra)):
+            if result and result[0] is None:
+                reason = result[1] if len(result[1]) <= 140 else result[1][:140] + "…"
+                notes.append(f"- {program.removeprefix('bench_')} {short(pair, None)}, {side}: {reason}")
+        lines.append(f"|{first}|{short(pair, previous)}|{cell(rb)}|{cell(ra)}|{' '.join(mark)}|")
+        first, previous = "", remembered(pair)
+    print("Release bench builds; each program's before and after run at the same time, each pinned to "
+          f"two cores of its own (`taskset -c`). Runs (UTC; load: the 1-minute load average on "
+          f"{os.cpu_count()} cores, seen at each program's start and end):")
+    for out in outs:
+        print("\n".join(preface(out)))
     print()
     print("|program|ours / peer|before|after||")
     print("|---|---|--:|--:|---|")
-    print("\n".join(rows))
-    bad = [f"{side} {run}: {status}" for side, statuses in (("before", before_status), ("after", after_status))
-           for run, status in sorted(statuses.items()) if status not in (0, "absent")]
+    print("\n".join(lines))
+    bad = [f"{path}: {status}" for path, status in sorted(statuses.items()) if status not in (0, "absent")]
     if bad:
         print("\nRuns that did not end well (exit status): " + "; ".join(bad))
     if notes:
@@ -249,17 +264,15 @@ def table(out, against, factor):
 
 def main():
     parser = argparse.ArgumentParser(description="The before/after ratio table of run_table.sh's output.")
-    parser.add_argument("out", help="run_table.sh's output folder")
+    parser.add_argument("outs", nargs="+", metavar="OUT", help="run_table.sh's output folders")
     parser.add_argument("--rerun", action="store_true", help="print the PROGRAM:FILTER lines to run again")
-    parser.add_argument("--factor", type=float, default=1.25, help="the change in ratio marked, or that wants a rerun")
-    parser.add_argument("--against", help="another run's output folder: a pair whose ratio there differs by "
-                        "more than the factor on either side is marked u (unsteady)")
+    parser.add_argument("--factor", type=float, default=1.25, help="the spread or change marked")
     parser.add_argument("--also", nargs="*", default=[], help="regexes of pairs to run again as well")
     args = parser.parse_args()
     if args.rerun:
-        rerun(args.out, args.factor, args.also, args.against)
+        rerun(args.outs, args.factor, args.also)
     else:
-        table(args.out, args.against, args.factor)
+        table(args.outs, args.factor)
 
 
 if __name__ == "__main__":

@@ -64,7 +64,8 @@ revision() { git -C "$1" rev-parse --short HEAD 2> /dev/null || echo '?'; }
   echo "  after  $after ($(revision "$after"))"
 } >> "$log"
 
-# One side's run of a program into its file, its exit status appended.
+# One side's run of a program into its file, its exit status and a hash of
+# the program (which build made it) appended.
 run_side() { # side build cores program filter file
   local side=$1 build=$2 pins=$3 program=$4 filter=$5 file=$6 source work
   local exe=$build/bench/$program
@@ -77,6 +78,7 @@ run_side() { # side build cores program filter file
   (cd "$work" && SDL_AUDIODRIVER=dummy timeout "$limit" taskset -c "$pins" \
     "$source/tests/support/with-xvfb.sh" "$exe" "${args[@]}") > "$file" 2>&1
   echo "(exit status $?)" >> "$file"
+  echo "(program $(md5sum < "$exe" | cut -c1-12))" >> "$file"
   rm -rf "$work"
 }
 
