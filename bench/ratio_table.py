@@ -86,6 +86,11 @@ def load(outs, side):
         pairs, status = parse(path, "~" in run)
         statuses[path] = status
         runs = programs.setdefault(run.split("~", 1)[0], {})
+        build = next(iter(pairs.values()))[3] if pairs else None
+        if build and "~" not in run:
+            # A whole run by another build leaves out the pairs that build no longer has.
+            for pair in [p for p, results in runs.items() if p not in pairs and results[-1][3] != build]:
+                del runs[pair]
         for pair, result in pairs.items():
             runs.setdefault(pair, []).append(result)
     return programs, statuses
