@@ -2,7 +2,7 @@
 """The before/after ratio table of bench/run_table.sh's output folders, in
 markdown, or the programs and filters to run again.
 
-    ratio_table.py OUT [OUT ...] [--factor 1.25] > table.md
+    ratio_table.py OUT [OUT ...] [--factor 1.25] [--moved] > table.md
     ratio_table.py OUT [OUT ...] --rerun [--factor 1.25] [--also REGEX ...]
 
 A row per pair of every program's ratio table: its ratio before and after
@@ -14,6 +14,7 @@ whose sides it ran); a run by another build of the program replaces the
 earlier ones. Marks: "m", a run with repetitions (its medians) is among
 them; "u", they spread by more than the factor on a side (unsteady); "×F",
 the after ratio is F times the before one, F off 1 by more than the factor.
+With --moved only the rows marked ×F, "nc", new or gone are printed.
 Footnotes say why a pair was not compared; the preface gives the runs'
 revisions, times and load (from each OUT/run.log).
 
@@ -224,11 +225,15 @@ def rerun(outs, factor, also):
         print(f"{program}:^(" + "|".join(side_regex(side) for side in names) + ")$")
 
 
-def table(outs, factor):
+def table(outs, factor, moved_only):
     rows, statuses = rows_of(outs, factor)
     lines, notes = [], []
     label = previous = None
     for program, pair, rb, ra in rows:
+        moved = change(rb, ra)
+        if moved_only and not (moved and max(moved, 1 / moved) > factor) and all(
+                result and result[0] is not None for result in (rb, ra)):
+            continue
         if program != label:
             label, previous = program, None
             first = program.removeprefix("bench_")
@@ -241,7 +246,6 @@ def table(outs, factor):
             mark.append("m")
         if (rb and rb[3]) or (ra and ra[3]):
             mark.append("u")
-        moved = change(rb, ra)
         if moved and max(moved, 1 / moved) > factor:
             mark.append(f"×{moved:.2g}")
         for side, result in (("before", rb), ("after", ra)):
@@ -272,12 +276,14 @@ def main():
     parser.add_argument("outs", nargs="+", metavar="OUT", help="run_table.sh's output folders")
     parser.add_argument("--rerun", action="store_true", help="print the PROGRAM:FILTER lines to run again")
     parser.add_argument("--factor", type=float, default=1.25, help="the spread or change marked")
+    parser.add_argument("--moved", action="store_true",
+                        help="only the pairs marked ×F, not compared, new or gone")
     parser.add_argument("--also", nargs="*", default=[], help="regexes of pairs to run again as well")
     args = parser.parse_args()
     if args.rerun:
         rerun(args.outs, args.factor, args.also)
     else:
-        table(args.outs, args.factor)
+        table(args.outs, args.factor, args.moved)
 
 
 if __name__ == "__main__":
