@@ -15,7 +15,8 @@ earlier ones. Marks: "m", a run with repetitions (its medians) is among
 them; "u", they spread by more than the factor on a side (unsteady); "×F",
 the after ratio is F times the before one, F off 1 by more than the factor.
 With --moved only the rows marked ×F, "nc", new or gone are printed.
-Footnotes say why a pair was not compared; the preface gives the runs'
+Footnotes say why a pair was not compared, or what it said beside its
+ratio (after a semicolon); the preface gives the runs'
 revisions, times and load (from each OUT/run.log).
 
 With --rerun it prints PROGRAM:FILTER lines for run_table.sh (-r 5, say):
@@ -58,15 +59,18 @@ def parse(path, filtered=False):
     if start is None:
         return pairs, status
     for line in lines[start + 1:]:
-        if not line or line.startswith(" ") or line.startswith("("):
+        # "ours / alternative", then the ratio (and what else the pair says
+        # after a semicolon) or "not compared: " and why.
+        m = re.match(r"^(\S+ / \S+)\s+(.*)$", line)
+        if not m:
             continue
-        if " not compared: " in line:
-            name, reason = line.split(" not compared: ", 1)
-            pairs[name.strip()] = (None, reason.strip(), medians, program)
+        name, rest = m.groups()
+        if rest.startswith("not compared: "):
+            pairs[name] = (None, rest[len("not compared: "):].strip(), medians, program)
             continue
-        name, _, ratio = line.rstrip().rpartition(" ")
+        ratio, _, said = rest.partition(";")
         try:
-            pairs[name.strip()] = (float(ratio), "", medians, program)
+            pairs[name] = (float(ratio), said.strip(), medians, program)
         except ValueError:
             continue
     if filtered:
@@ -98,8 +102,8 @@ def load(outs, side):
 
 
 def combined(results, factor):
-    """A side's (ratio or None, reason, medians, unsteady) from a pair's runs
-    by the build of its last run."""
+    """A side's (ratio or None, what the last run said, medians, unsteady)
+    from a pair's runs by the build of its last run."""
     if not results:
         return None
     last = results[-1]
@@ -107,7 +111,7 @@ def combined(results, factor):
     if last[0] is None:
         return None, last[1], last[2], False
     numbers = [r[0] for r in same if r[0]]
-    return (statistics.median(numbers), "", any(r[2] for r in same if r[0]),
+    return (statistics.median(numbers), last[1], any(r[2] for r in same if r[0]),
             max(numbers) / min(numbers) > factor)
 
 
@@ -249,9 +253,10 @@ def table(outs, factor, moved_only):
         if moved and max(moved, 1 / moved) > factor:
             mark.append(f"×{moved:.2g}")
         for side, result in (("before", rb), ("after", ra)):
-            if result and result[0] is None:
-                reason = result[1] if len(result[1]) <= 140 else result[1][:140] + "…"
-                notes.append(f"- {program.removeprefix('bench_')} {short(pair, None)}, {side}: {reason}")
+            if result and result[1]:
+                reason = result[1] if len(result[1]) <= 160 else result[1][:160] + "…"
+                notes.append(f"- {program.removeprefix('bench_')} {short(pair, None)}, {side}"
+                             f"{': not compared' if result[0] is None else ''}: {reason}")
         lines.append(f"|{first}|{short(pair, previous)}|{cell(rb)}|{cell(ra)}|{' '.join(mark)}|")
         first, previous = "", remembered(pair)
     print("Release bench builds; each program's before and after run at the same time, each pinned to "
@@ -267,7 +272,7 @@ def table(outs, factor, moved_only):
     if bad:
         print("\nRuns that did not end well (exit status): " + "; ".join(bad))
     if notes:
-        print("\nNot compared (nc), the program's words:")
+        print("\nWhat the pairs said beside their ratio, or why they were not compared (nc):")
         print("\n".join(notes))
 
 
