@@ -9,8 +9,8 @@ A row per pair of every program's ratio table: its ratio before and after
 ("nc" where the program's last run said "not compared", "—" where the pair
 did not exist or its program did not run). A side's ratio is the median of
 that pair's ratios in every run of the same program (the same build) in the
-folders, whole or filtered (PROGRAM~FILTER.txt, counting the pairs both of
-whose sides it ran); a run by another build of the program replaces the
+folders, whole or filtered (PROGRAM~FILTER.txt, counting the ratios of
+pairs both of whose sides it ran); a run by another build of the program replaces the
 earlier ones. Marks: "m", a run with repetitions (its medians) is among
 them; "u", they spread by more than the factor on a side (unsteady); "×F",
 the after ratio is F times the before one, F off 1 by more than the factor.
@@ -75,9 +75,10 @@ def parse(path, filtered=False):
             continue
     if filtered:
         # A filtered run prints a pair one of whose sides it left out as
-        # having no time: only pairs both of whose sides ran count.
+        # having no time, and a check may want a benchmark it left out: only
+        # the ratios of pairs both of whose sides ran count.
         pairs = {name: result for name, result in pairs.items()
-                 if all(side.strip() in ran for side in name.split(" / ", 1))}
+                 if result[0] is not None and all(side.strip() in ran for side in name.split(" / ", 1))}
     return pairs, status
 
 
