@@ -181,11 +181,8 @@ bool axClip::TranslateWorld(axTraceResult &results, const axVec3 &start, const a
 	const axMat3 &trmAxis, int contentMask, const axClipModel *missModel) {
 	numTranslations++;
 	if (missModel && WorldMissesTranslation(start, end, missModel, trmAxis, contentMask, true)) {
-		// The world's whole way, to the bit.
-		std::memset(static_cast<void *>(&results), 0, sizeof(results));
-		results.fraction = 1.0f;
-		results.endpos = start + results.fraction * (end - start);
-		results.endAxis = trmAxis;
+		// The world's whole way, to the bit: its end taken at fraction 1.
+		ClearResult(results, start + 1.0f * (end - start), trmAxis);
 	} else {
 		collisionModelManager->Translation(
 			&results, start, end, trm, trmAxis, contentMask, 0, axVec3::origin, axMat3::identity);
@@ -200,11 +197,8 @@ bool axClip::RotateWorld(axTraceResult &results, const axVec3 &start, const axRo
 	if (missModel && WorldMissesTurn(start, rotation, missModel, trmAxis, contentMask)) {
 		// The world's whole turn, to the bit: its end from a rotation made
 		// afresh of the same origin, axis and angle.
-		std::memset(static_cast<void *>(&results), 0, sizeof(results));
-		results.fraction = 1.0f;
 		const axRotation turned(rotation.origin, rotation.vec, rotation.angle);
-		results.endpos = (start - turned.origin) * turned.ToMat3() + turned.origin;
-		results.endAxis = trmAxis * turned.ToMat3();
+		ClearResult(results, (start - turned.origin) * turned.ToMat3() + turned.origin, trmAxis * turned.ToMat3());
 	} else {
 		collisionModelManager->Rotation(
 			&results, start, rotation, trm, trmAxis, contentMask, 0, axVec3::origin, axMat3::identity);

@@ -3,6 +3,8 @@
 #ifndef VORN3_LIB_SIMD_SIMDDOT_H
 #define VORN3_LIB_SIMD_SIMDDOT_H
 
+#include <type_traits>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -82,6 +84,22 @@ template <int REST, typename Each>
 	}
 }
 
+// f(rest, blocks) for four or more floats, the rest past the blocks of eight
+// given as a constant so that each length's sums are unrolled.
+template <typename F> [[gnu::always_inline]] inline auto WithRest(int count, F f) {
+	const int blocks = Blocks(count);
+	switch (count - 4 - 8 * blocks) {
+	case 0: return f(std::integral_constant<int, 0>(), blocks);
+	case 1: return f(std::integral_constant<int, 1>(), blocks);
+	case 2: return f(std::integral_constant<int, 2>(), blocks);
+	case 3: return f(std::integral_constant<int, 3>(), blocks);
+	case 4: return f(std::integral_constant<int, 4>(), blocks);
+	case 5: return f(std::integral_constant<int, 5>(), blocks);
+	case 6: return f(std::integral_constant<int, 6>(), blocks);
+	default: return f(std::integral_constant<int, 7>(), blocks);
+	}
+}
+
 }
 
 inline float axSIMD_Dot(const float *src0, const float *src1, int count) {
@@ -89,17 +107,7 @@ inline float axSIMD_Dot(const float *src0, const float *src1, int count) {
 	if (count < 4) {
 		return Short(src0, src1, count);
 	}
-	const int blocks = Blocks(count);
-	switch (count - 4 - 8 * blocks) {
-	case 0: return Sum<0>(src0, src1, blocks);
-	case 1: return Sum<1>(src0, src1, blocks);
-	case 2: return Sum<2>(src0, src1, blocks);
-	case 3: return Sum<3>(src0, src1, blocks);
-	case 4: return Sum<4>(src0, src1, blocks);
-	case 5: return Sum<5>(src0, src1, blocks);
-	case 6: return Sum<6>(src0, src1, blocks);
-	default: return Sum<7>(src0, src1, blocks);
-	}
+	return WithRest(count, [=](auto rest, int blocks) { return Sum<decltype(rest)::value>(src0, src1, blocks); });
 }
 
 // each(j, axSIMD_Dot(rows[j], v, count)) for j from first to last.
@@ -112,17 +120,7 @@ inline void axSIMD_DotRows(const float *const *rows, int first, int last, const 
 		}
 		return;
 	}
-	const int blocks = Blocks(count);
-	switch (count - 4 - 8 * blocks) {
-	case 0: return Rows<0>(rows, first, last, v, blocks, each);
-	case 1: return Rows<1>(rows, first, last, v, blocks, each);
-	case 2: return Rows<2>(rows, first, last, v, blocks, each);
-	case 3: return Rows<3>(rows, first, last, v, blocks, each);
-	case 4: return Rows<4>(rows, first, last, v, blocks, each);
-	case 5: return Rows<5>(rows, first, last, v, blocks, each);
-	case 6: return Rows<6>(rows, first, last, v, blocks, each);
-	default: return Rows<7>(rows, first, last, v, blocks, each);
-	}
+	WithRest(count, [&](auto rest, int blocks) { Rows<decltype(rest)::value>(rows, first, last, v, blocks, each); });
 }
 
 #endif
