@@ -7,6 +7,8 @@
 // always run in full.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "collision/CollisionModelSweep.h"
@@ -161,13 +163,37 @@ bool CM_ModelFeaturesWithin(const cmModel_t *model, const axBounds &reach, const
 	return false;
 }
 
-// The bounds of the shape's vertices in its own frame.
+// The bounds of the shape's vertices in its own frame. The bodies of a
+// figure trace their own few shapes step after step, so the bounds are kept
+// by shape, with the vertices they came from: a shape whose vertices are
+// byte for byte those kept has the kept bounds.
+struct vertexBoundsEntry_t {
+	const axTraceModel *trm = nullptr;
+	int numVerts = 0;
+	axVec3 verts[MAX_TRM_VERTS];
+	axBounds bounds;
+};
+
+const int VERTEX_BOUNDS_ENTRIES = 64;
+
 axBounds CM_VertexBounds(const axTraceModel *trm) {
+	static vertexBoundsEntry_t *entries = new vertexBoundsEntry_t[VERTEX_BOUNDS_ENTRIES];
+	const int numVerts = std::clamp(trm->numVerts, 0, MAX_TRM_VERTS);
+	vertexBoundsEntry_t &entry =
+		entries[(reinterpret_cast<std::uintptr_t>(trm) / sizeof(void *)) % VERTEX_BOUNDS_ENTRIES];
+	if (entry.trm == trm && entry.numVerts == numVerts &&
+		!std::memcmp(entry.verts, trm->verts, static_cast<std::size_t>(numVerts) * sizeof(axVec3))) {
+		return entry.bounds;
+	}
 	axBounds b;
 	b.Clear();
-	for (int i = 0; i < trm->numVerts; i++) {
+	for (int i = 0; i < numVerts; i++) {
 		b.AddPoint(trm->verts[i]);
 	}
+	entry.trm = trm;
+	entry.numVerts = numVerts;
+	std::memcpy(entry.verts, trm->verts, static_cast<std::size_t>(numVerts) * sizeof(axVec3));
+	entry.bounds = b;
 	return b;
 }
 

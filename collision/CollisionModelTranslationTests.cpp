@@ -155,16 +155,47 @@ static const axPluecker &CM_PolygonVertexRay(cmSweep_t *sweep, const cmPolygon_t
 	return sweep->vertexPlueckerCache[i];
 }
 
+// The side bit of the shape vertex's ray against the polygon's edge entry
+// i, into the model edge's cache.
+static uint32_t CM_EdgeSideOfVertex(cmSweep_t *sweep, cmEdge_t &edge, int i, int vn) {
+	const uint32_t bit = 1u << vn;
+	if (!(edge.sideSet & bit)) {
+		edge.sideSet |= bit;
+		edge.side = (edge.side & ~bit) | (CM_SideBit(sweep->edgePlueckerCache[i], sweep->vertices[vn].pl) << vn);
+	}
+	return (edge.side >> vn) & 1u;
+}
+
 // The entries of the polygon's edges a shape edge can meet: not met yet in
-// this query and not internal. The edge tests change neither, so the list
-// holds for every shape edge of the polygon. Returns their number.
-static int CM_PolygonEdgeCandidates(const axCollisionModelManagerLocal &manager, const cmSweep_t *sweep,
+// this query, not internal, and with vertices of the shape edges in use on
+// both sides of their line (a shape edge of vertices on one side never
+// crosses it: a big floor's far edges are tried once, not once for each
+// shape edge). The edge tests change
+// none of these, so the list holds for every shape edge of the polygon.
+// Returns their number.
+static int CM_PolygonEdgeCandidates(const axCollisionModelManagerLocal &manager, cmSweep_t *sweep,
 									const cmPolygon_t *poly, int *candidates) {
-	const cmModel_t *model = sweep->model;
+	cmModel_t *model = sweep->model;
+	uint32_t used = 0;
+	for (int j = 1; j <= sweep->numEdges; j++) {
+		const cmSweepEdge_t &e = sweep->edges[j];
+		if (e.used) {
+			used |= (1u << e.vertexNum[0]) | (1u << e.vertexNum[1]);
+		}
+	}
 	int num = 0;
 	for (int i = 0; i < poly->numEdges; i++) {
-		const cmEdge_t &edge = model->edges[CM_Abs(poly->edges[i])];
-		if (edge.checkCount != manager.checkCount && !edge.internal) {
+		cmEdge_t &edge = model->edges[CM_Abs(poly->edges[i])];
+		if (edge.checkCount == manager.checkCount || edge.internal) {
+			continue;
+		}
+		uint32_t sides = 0;
+		for (int j = 0; j < sweep->numVerts; j++) {
+			if (used & (1u << j)) {
+				sides |= CM_EdgeSideOfVertex(sweep, edge, i, j) << j;
+			}
+		}
+		if (sides != 0 && sides != used) {
 			candidates[num++] = i;
 		}
 	}
@@ -183,14 +214,7 @@ static void CM_ShapeEdgeVersusPolygonEdges(cmSweep_t *sweep, const cmPolygon_t *
 		cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
 		uint32_t bits[2];
 		for (int k = 0; k < 2; k++) {
-			const int vn = E.vertexNum[k];
-			const uint32_t bit = 1u << vn;
-			if (!(edge.sideSet & bit)) {
-				edge.sideSet |= bit;
-				edge.side = (edge.side & ~bit) |
-							(CM_SideBit(sweep->edgePlueckerCache[i], sweep->vertices[vn].pl) << vn);
-			}
-			bits[k] = (edge.side >> vn) & 1u;
+			bits[k] = CM_EdgeSideOfVertex(sweep, edge, i, E.vertexNum[k]);
 		}
 		if (bits[0] == bits[1]) {
 			continue;

@@ -171,6 +171,11 @@ private:
 
 	// Links a clip model whose absolute bounds are set into every leaf they reach.
 	void LinkClipModel(axClipModel *clipModel);
+	// Links a linked clip model again as an unlink and LinkClipModel would,
+	// where its new absolute bounds reach the same leaves: its links stay,
+	// each with the age and place of a new one. False, changing nothing,
+	// where they may reach others.
+	bool RelinkInPlace(axClipModel *clipModel);
 	clipSector_t *CreateClipSectors_r(int depth, const axBounds &bounds, axVec3 &maxSector);
 	void ClipModelsTouchingBounds_r(const clipSector_t *node, struct clipModelQuery_t &parms) const;
 	// The clip models the bounds touch, with the pass entity's own set to none.

@@ -184,10 +184,10 @@ void axClipModel::Link(axClip &clp) {
 	if (!entity) {
 		return;
 	}
-	if (clipLinks) {
-		Unlink();
-	}
 	if (bounds.IsCleared()) {
+		if (clipLinks) {
+			Unlink();
+		}
 		return;
 	}
 	if (axis == axMat3::identity) {
@@ -198,6 +198,13 @@ void axClipModel::Link(axClip &clp) {
 	}
 	absBounds[0] -= linkMargin;
 	absBounds[1] += linkMargin;
+	// A body stepping inside its leaves keeps its links.
+	if (clipLinks && clp.RelinkInPlace(this)) {
+		return;
+	}
+	if (clipLinks) {
+		Unlink();
+	}
 	clp.LinkClipModel(this);
 }
 

@@ -127,6 +127,17 @@ private:
 	int traceModelIndex;
 	int renderModelHandle;
 	clipLink_t *clipLinks;
+	// The sides of the sector planes the walk that made the links met: bounds
+	// on the same sides of them all reach the same leaves in the same order.
+	struct linkSides_t {
+		axVec3 lowAbove;    // bounds[0] beyond these: the walk went to the front
+		axVec3 lowAtMost;   // bounds[0] at most these
+		axVec3 highBelow;   // bounds[1] below these: the walk went to the back
+		axVec3 highAtLeast; // bounds[1] at least these: the walk went down both sides
+		const void *tree;   // the sector tree walked
+		bool Hold(const axBounds &b) const;
+	};
+	linkSides_t linkSides;
 	// Stamp of the last touch query that collected this clip model; it wraps
 	// as an unsigned count in a long level.
 	unsigned int touchCount;

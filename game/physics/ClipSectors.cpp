@@ -4,6 +4,7 @@
 #include "game/physics/Clip.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "collision/CollisionModelManager.h"
 #include "game/GameWorld.h"
@@ -221,6 +222,11 @@ void axClip::LinkClipModel(axClipModel *clipModel) {
 		return;
 	}
 	const axBounds &b = clipModel->absBounds;
+	axClipModel::linkSides_t &sides = clipModel->linkSides;
+	const float far = std::numeric_limits<float>::infinity();
+	sides.lowAbove = sides.highAtLeast = axVec3(-far, -far, -far);
+	sides.lowAtMost = sides.highBelow = axVec3(far, far, far);
+	sides.tree = clipSectors;
 	clipSector_t *node = clipSectors;
 	// The clip model goes into every leaf its bounds reach: a node it
 	// straddles sends it down the front side first, then on down the back.
@@ -228,11 +234,19 @@ void axClip::LinkClipModel(axClipModel *clipModel) {
 	int numPending = 0;
 	for (;;) {
 		while (node->axis != -1) {
-			if (b[0][node->axis] > node->dist) {
+			const int axis = node->axis;
+			const float dist = node->dist;
+			if (b[0][axis] > dist) {
+				sides.lowAbove[axis] = std::max(sides.lowAbove[axis], dist);
 				node = node->children[0];
-			} else if (b[1][node->axis] < node->dist) {
+				continue;
+			}
+			sides.lowAtMost[axis] = std::min(sides.lowAtMost[axis], dist);
+			if (b[1][axis] < dist) {
+				sides.highBelow[axis] = std::min(sides.highBelow[axis], dist);
 				node = node->children[1];
 			} else {
+				sides.highAtLeast[axis] = std::max(sides.highAtLeast[axis], dist);
 				pending[numPending++] = node->children[1];
 				node = node->children[0];
 			}
@@ -254,6 +268,40 @@ void axClip::LinkClipModel(axClipModel *clipModel) {
 		}
 		node = pending[--numPending];
 	}
+}
+
+bool axClipModel::linkSides_t::Hold(const axBounds &b) const {
+	for (int i = 0; i < 3; i++) {
+		if (!(b[0][i] > lowAbove[i] && b[0][i] <= lowAtMost[i] && b[1][i] < highBelow[i] &&
+				b[1][i] >= highAtLeast[i])) {
+			return false;
+		}
+	}
+	return true;
+}
+
+bool axClip::RelinkInPlace(axClipModel *clipModel) {
+	if (!clipSectors || clipModel->linkSides.tree != clipSectors || !clipModel->linkSides.Hold(clipModel->absBounds)) {
+		return false;
+	}
+	// The walk's order is the reverse of the list's: the last link made
+	// comes first and takes the newest age.
+	int num = 0;
+	for (const clipLink_t *link = clipModel->clipLinks; link; link = link->nextLink) {
+		num++;
+	}
+	uint64_t sequence = linkSequence + static_cast<uint64_t>(num);
+	linkSequence = sequence;
+	for (clipLink_t *link = clipModel->clipLinks; link; link = link->nextLink) {
+		// Its unlink and its link.
+		clipChanges += 2;
+		link->sequence = sequence--;
+		if (clipModel->enabled) {
+			RemoveFromSector(link);
+			InsertInSector(link);
+		}
+	}
+	return true;
 }
 
 void axClipModel::Unlink() {

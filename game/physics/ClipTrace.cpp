@@ -295,7 +295,7 @@ bool axClip::Translation(axTraceResult &results, const axVec3 &start, const axVe
 	}
 	const axTraceModel *trm = TraceModelForClipModel(mdl);
 	if (!passEntity || passEntity->entityNumber != ENTITYNUM_WORLD) {
-		if (TranslateWorld(results, start, end, trm, trmAxis, contentMask)) {
+		if (TranslateWorld(results, start, end, trm, trmAxis, contentMask, mdl)) {
 			return true;
 		}
 	} else {

@@ -205,6 +205,22 @@ TEST_F(CollisionQuery, AShapeChangedBetweenTracesIsTestedAsItNowIs) {
 	EXPECT_EQ(1.0f, Trace(start, end, &trm).fraction);
 }
 
+TEST_F(CollisionQuery, AShapeGrownInPlaceFarFromEverythingReachesWhatItNowReaches) {
+	// One trace model in open space, then grown in place to reach the +x
+	// wall, then shrunk back: each trace sees the shape as it now is.
+	axTraceModel trm = Box(16.0f);
+	const axVec3 start(0, 0, 128);
+	const axVec3 end(200, 0, 128);
+	const struct {
+		float half;
+		float fraction;
+	} steps[] = { { 16.0f, 1.0f }, { 120.0f, 135.75f / 200.0f }, { 16.0f, 1.0f }, { 120.0f, 135.75f / 200.0f } };
+	for (const auto &step : steps) {
+		trm = Box(step.half);
+		EXPECT_NEAR(step.fraction, Trace(start, end, &trm).fraction, 1e-5f) << step.half;
+	}
+}
+
 TEST_F(CollisionQuery, TranslationsLongerThanTheLimitAreRefused) {
 	const axTraceModel trm = Box(1.0f);
 	axRecordingRenderWorld world;

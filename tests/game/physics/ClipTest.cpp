@@ -118,6 +118,53 @@ TEST_F(ClipTest, ADisabledClipModelIsPassedOverAndComesBackInItsPlace) {
 	EXPECT_EQ(gameLocal.clip.ClipModelsTouchingBounds(axBounds(axVec3(-100, -100, 10)), -1, list, 4), 0);
 }
 
+// Linked again in the leaves it was in, enabled or not, a clip model takes
+// the place and age of a new link in each of them; linked into others it
+// leaves the old ones. Either way a gathering made before no longer holds.
+TEST_F(ClipTest, LinkingAgainInTheSameLeavesMakesTheNewestLink) {
+	LoadRoom();
+	axEntity *ent = Spawn(1, "crate");
+	// Across the root's split plane at x = 0, so in leaves on both sides.
+	const axBounds box(axVec3(-20, 10, 10), axVec3(20, 12, 12));
+	std::unique_ptr<axClipModel> first(LinkedBox(ent, box, axVec3::origin));
+	std::unique_ptr<axClipModel> second(LinkedBox(ent, box, axVec3::origin));
+	std::unique_ptr<axClipModel> third(LinkedBox(ent, box, axVec3::origin));
+	using models = std::vector<axClipModel *>;
+	const auto touching = [](const axVec3 &at) {
+		axClipModel *list[4];
+		const int n = gameLocal.clip.ClipModelsTouchingBounds(axBounds(at), -1, list, 4);
+		return models(list, list + n);
+	};
+	const axVec3 left(-15, 11, 11), right(15, 11, 11);
+	const auto moved = [&](axClipModel *model, const axVec3 &by) {
+		clipGathering_t near;
+		gameLocal.clip.Gather(near, axBounds(left));
+		EXPECT_TRUE(gameLocal.clip.Holds(near));
+		model->Link(gameLocal.clip, ent, 0, by, axMat3::identity);
+		EXPECT_FALSE(gameLocal.clip.Holds(near));
+	};
+	EXPECT_EQ(touching(left), (models{third.get(), second.get(), first.get()}));
+	moved(first.get(), axVec3(0.5f, 0, 0));
+	for (const axVec3 &at : {left, right}) {
+		EXPECT_EQ(touching(at), (models{first.get(), third.get(), second.get()}));
+	}
+	third->Disable();
+	moved(third.get(), axVec3(0, 0.25f, 0));
+	EXPECT_EQ(touching(right), (models{first.get(), second.get()}));
+	third->Enable();
+	for (const axVec3 &at : {left, right}) {
+		EXPECT_EQ(touching(at), (models{third.get(), first.get(), second.get()}));
+	}
+	// Far off, in other leaves only.
+	moved(second.get(), axVec3(0, 200, 0));
+	for (const axVec3 &at : {left, right}) {
+		EXPECT_EQ(touching(at), (models{third.get(), first.get()}));
+	}
+	EXPECT_EQ(touching(right + axVec3(0, 200, 0)), (models{second.get()}));
+	moved(second.get(), axVec3::origin);
+	EXPECT_EQ(touching(left), (models{second.get(), third.get(), first.get()}));
+}
+
 // Linking, unlinking and switching take no memory of their own once the
 // link records' pool has a block: a leaf's list runs through the records,
 // also in leaves that never held a clip model before.
