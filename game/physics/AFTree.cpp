@@ -536,7 +536,9 @@ void axAFTree::Factor() {
 	BroadcastBlocks();
 }
 
-LANES_CLONES void axAFTree::BroadcastBlocks() {
+// Not vectorized: eight floats loaded at once and shuffled to eight
+// broadcasts take more instructions than a broadcast load of each.
+LANES_CLONES __attribute__((optimize("no-tree-loop-vectorize"))) void axAFTree::BroadcastBlocks() {
 	int size = 0;
 	for (int i = 0; i < bodies.Num(); i++) {
 		const axAFBody *body = bodies[i];
@@ -567,6 +569,7 @@ LANES_CLONES void axAFTree::BroadcastBlocks() {
 			const int count = blocks[k]->GetNumRows() * blocks[k]->GetNumColumns();
 			// The broadcast written here rather than through Broadcast: in
 			// the wide form it becomes one load to every lane.
+#pragma GCC unroll 4
 			for (int j = 0; j < count; j++) {
 				const lanes_t first = { f[j] };
 				*out++ = __builtin_shuffle(first, laneMask_t{});
