@@ -405,6 +405,36 @@ template <int N>
 	ReduceLanes<6>(x, s);
 }
 
+// out[l] = lane l of rows 0 to 5, then two zeros: the eight records of a
+// body, each as a body keeps it, in a few shuffles rather than 48 moves.
+[[gnu::always_inline]] inline void TransposeRecords(lanes_t *out, const lanes_t *rows) {
+	const lanes_t zero = Broadcast(0.0f);
+	// Pairs of rows interleaved, in each half of the lanes.
+	const lanes_t low01 = __builtin_shufflevector(rows[0], rows[1], 0, 8, 1, 9, 4, 12, 5, 13);
+	const lanes_t high01 = __builtin_shufflevector(rows[0], rows[1], 2, 10, 3, 11, 6, 14, 7, 15);
+	const lanes_t low23 = __builtin_shufflevector(rows[2], rows[3], 0, 8, 1, 9, 4, 12, 5, 13);
+	const lanes_t high23 = __builtin_shufflevector(rows[2], rows[3], 2, 10, 3, 11, 6, 14, 7, 15);
+	const lanes_t low45 = __builtin_shufflevector(rows[4], rows[5], 0, 8, 1, 9, 4, 12, 5, 13);
+	const lanes_t high45 = __builtin_shufflevector(rows[4], rows[5], 2, 10, 3, 11, 6, 14, 7, 15);
+	// Rows 0 to 3 of lanes l and l + 4, and rows 4, 5 and the zeros.
+	const lanes_t first[4] = {
+		__builtin_shufflevector(low01, low23, 0, 1, 8, 9, 4, 5, 12, 13),
+		__builtin_shufflevector(low01, low23, 2, 3, 10, 11, 6, 7, 14, 15),
+		__builtin_shufflevector(high01, high23, 0, 1, 8, 9, 4, 5, 12, 13),
+		__builtin_shufflevector(high01, high23, 2, 3, 10, 11, 6, 7, 14, 15),
+	};
+	const lanes_t second[4] = {
+		__builtin_shufflevector(low45, zero, 0, 1, 8, 9, 4, 5, 12, 13),
+		__builtin_shufflevector(low45, zero, 2, 3, 10, 11, 6, 7, 14, 15),
+		__builtin_shufflevector(high45, zero, 0, 1, 8, 9, 4, 5, 12, 13),
+		__builtin_shufflevector(high45, zero, 2, 3, 10, 11, 6, 7, 14, 15),
+	};
+	for (int l = 0; l < 4; l++) {
+		out[l] = __builtin_shufflevector(first[l], second[l], 0, 1, 2, 3, 8, 9, 10, 11);
+		out[l + 4] = __builtin_shufflevector(first[l], second[l], 4, 5, 6, 7, 12, 13, 14, 15);
+	}
+}
+
 // The lanes whose rows are at most limit: the rows never fall from lane to
 // lane, so these are the first ones.
 [[gnu::always_inline]] inline uint32_t LanesUpTo(const int *rows, int lanes, int limit) {
@@ -506,7 +536,9 @@ void axAFTree::Factor() {
 	BroadcastBlocks();
 }
 
-LANES_CLONES void axAFTree::BroadcastBlocks() {
+// Not vectorized: eight floats loaded at once and shuffled to eight
+// broadcasts take more instructions than a broadcast load of each.
+LANES_CLONES __attribute__((optimize("no-tree-loop-vectorize"))) void axAFTree::BroadcastBlocks() {
 	int size = 0;
 	for (int i = 0; i < bodies.Num(); i++) {
 		const axAFBody *body = bodies[i];
@@ -537,6 +569,7 @@ LANES_CLONES void axAFTree::BroadcastBlocks() {
 			const int count = blocks[k]->GetNumRows() * blocks[k]->GetNumColumns();
 			// The broadcast written here rather than through Broadcast: in
 			// the wide form it becomes one load to every lane.
+#pragma GCC unroll 4
 			for (int j = 0; j < count; j++) {
 				const lanes_t first = { f[j] };
 				*out++ = __builtin_shuffle(first, laneMask_t{});
@@ -840,16 +873,11 @@ LANES_CLONES void axAFTree::ComputeResponses(const queuedRow_t *queued, int lane
 		for (int k = 0; k < body->children.Num(); k++) {
 			addForces(body->children[k]->primaryConstraint->jacobian2, slots[b.firstChild + k].y);
 		}
-		for (int w = 0; w < 6; w++) {
-			StoreLanes(sums[w], record[w]);
-		}
+		lanes_t records[LANES];
+		TransposeRecords(records, record);
 		for (int l = 0; l < lanes; l++) {
 			if (recorded & (1u << l)) {
-				float *out = body->Response(body->numResponses);
-				for (int w = 0; w < 6; w++) {
-					out[w] = sums[w][l];
-				}
-				out[6] = out[7] = 0.0f;
+				StoreLanes(body->Response(body->numResponses), records[l]);
 				body->responseRows[body->numResponses++] = rows[l];
 			}
 		}
