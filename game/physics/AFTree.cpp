@@ -235,6 +235,28 @@ typedef float laneRow_t[LANES];
 	return __builtin_shufflevector(first, first, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
+// The functions compiled twice pass no vector to a call of their own, only
+// pointers to them (the calls inlined pass vectors among themselves): Clang
+// refuses a vector of eight floats passed from the wide form to a function
+// built without it.
+
+// Every lane at p = f.
+[[gnu::always_inline]] inline void FillLanes(float *p, float f) {
+	StoreLanes(p, Broadcast(f));
+}
+
+// v[w] = the lanes at p[w], for w < count.
+[[gnu::always_inline]] inline void LoadRows(lanes_t *v, const laneRow_t *p, int count) {
+	for (int w = 0; w < count; w++) {
+		v[w] = LoadLanes(p[w]);
+	}
+}
+
+// The lanes at p = *v.
+[[gnu::always_inline]] inline void StoreRow(float *p, const lanes_t *v) {
+	StoreLanes(p, *v);
+}
+
 // s[w] = sum over r < rows of m[r * W + w] * v[r], lane by lane, each sum
 // from 0 in the order of r, as Combine.
 template <int W>
@@ -490,6 +512,54 @@ void axAFTree::SortChildren(axAFBody *body, int position) {
 	}
 }
 
+// Not vectorized: eight floats loaded at once and shuffled to eight
+// broadcasts take more instructions than a broadcast load of each. Only
+// GCC vectorizes this loop so, and only GCC has the attribute.
+#if defined(__GNUC__) && !defined(__clang__)
+#define NO_LOOP_VECTORIZE __attribute__((optimize("no-tree-loop-vectorize")))
+#else
+#define NO_LOOP_VECTORIZE
+#endif
+LANES_CLONES NO_LOOP_VECTORIZE void axAFTree::BroadcastBlocks() {
+	int size = 0;
+	for (int i = 0; i < bodies.Num(); i++) {
+		const axAFBody *body = bodies[i];
+		slots[i].blocks = size;
+		if (const axAFConstraint *c = body->primaryConstraint) {
+			const int n = c->Rows();
+			size += 12 * n + n * n;
+		}
+		if (body->children.Num() != 0) {
+			size += 36;
+		}
+	}
+	broadcastBlocks.SetNum(size, false);
+	axAFLanes *out = broadcastBlocks.Ptr();
+	for (const axAFBody *body : bodies) {
+		const axMatX *blocks[4];
+		int numBlocks = 0;
+		if (const axAFConstraint *c = body->primaryConstraint) {
+			blocks[numBlocks++] = &body->factoredJacobian;
+			blocks[numBlocks++] = &c->factoredJacobian;
+			blocks[numBlocks++] = &c->inverseBlock;
+		}
+		if (body->children.Num() != 0) {
+			blocks[numBlocks++] = &body->inverseMassBlock;
+		}
+		for (int k = 0; k < numBlocks; k++) {
+			const float *f = blocks[k]->ToFloatPtr();
+			const int count = blocks[k]->GetNumRows() * blocks[k]->GetNumColumns();
+			// The broadcast written here rather than through Broadcast: in
+			// the wide form it becomes one load to every lane.
+#pragma GCC unroll 4
+			for (int j = 0; j < count; j++) {
+				const lanes_t first = { f[j] };
+				*out++ = __builtin_shufflevector(first, first, 0, 0, 0, 0, 0, 0, 0, 0);
+			}
+		}
+	}
+}
+
 void axAFTree::Factor() {
 	for (int i = bodies.Num() - 1; i >= 0; i--) {
 		axAFBody *body = bodies[i];
@@ -534,48 +604,6 @@ void axAFTree::Factor() {
 		}
 	}
 	BroadcastBlocks();
-}
-
-// Not vectorized: eight floats loaded at once and shuffled to eight
-// broadcasts take more instructions than a broadcast load of each.
-LANES_CLONES __attribute__((optimize("no-tree-loop-vectorize"))) void axAFTree::BroadcastBlocks() {
-	int size = 0;
-	for (int i = 0; i < bodies.Num(); i++) {
-		const axAFBody *body = bodies[i];
-		slots[i].blocks = size;
-		if (const axAFConstraint *c = body->primaryConstraint) {
-			const int n = c->Rows();
-			size += 12 * n + n * n;
-		}
-		if (body->children.Num() != 0) {
-			size += 36;
-		}
-	}
-	broadcastBlocks.SetNum(size, false);
-	axAFLanes *out = broadcastBlocks.Ptr();
-	for (const axAFBody *body : bodies) {
-		const axMatX *blocks[4];
-		int numBlocks = 0;
-		if (const axAFConstraint *c = body->primaryConstraint) {
-			blocks[numBlocks++] = &body->factoredJacobian;
-			blocks[numBlocks++] = &c->factoredJacobian;
-			blocks[numBlocks++] = &c->inverseBlock;
-		}
-		if (body->children.Num() != 0) {
-			blocks[numBlocks++] = &body->inverseMassBlock;
-		}
-		for (int k = 0; k < numBlocks; k++) {
-			const float *f = blocks[k]->ToFloatPtr();
-			const int count = blocks[k]->GetNumRows() * blocks[k]->GetNumColumns();
-			// The broadcast written here rather than through Broadcast: in
-			// the wide form it becomes one load to every lane.
-#pragma GCC unroll 4
-			for (int j = 0; j < count; j++) {
-				const lanes_t first = { f[j] };
-				*out++ = __builtin_shuffle(first, laneMask_t{});
-			}
-		}
-	}
 }
 
 LANES_CLONES void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
@@ -676,12 +704,12 @@ LANES_CLONES void axAFTree::Solve(int auxiliaryRow) {
 		const axAFBody *body = bodies[i];
 		slot_t &b = slots[i];
 		for (int r = 0; r < 6; r++) {
-			StoreLanes(b.x[r], Broadcast(body->solveVector[r]));
+			FillLanes(b.x[r], body->solveVector[r]);
 		}
 		b.xZero = body->fl.solveVectorZero ? ~0u : ~ALL_LANES;
 		if (const axAFConstraint *c = body->primaryConstraint) {
 			for (int r = 0; r < c->solveVector.GetSize(); r++) {
-				StoreLanes(b.y[r], Broadcast(c->solveVector[r]));
+				FillLanes(b.y[r], c->solveVector[r]);
 			}
 			b.yZero = c->fl.solveVectorZero ? ~0u : ~ALL_LANES;
 		}
@@ -747,28 +775,6 @@ void axAFTree::ComputePrimaryForces(float timeStep) {
 	}
 }
 
-void axAFTree::ComputeResponse(const axAFConstraint *constraint, int row, int auxiliaryRow) {
-	FlushResponses();
-	const queuedRow_t one = { constraint, row, auxiliaryRow };
-	ComputeResponses(&one, 1);
-}
-
-void axAFTree::QueueResponse(const axAFConstraint *constraint, int row, int auxiliaryRow) {
-	axassert(numQueued == 0 || queue[numQueued - 1].auxiliaryRow <= auxiliaryRow);
-	queue[numQueued++] = { constraint, row, auxiliaryRow };
-	if (numQueued == RESPONSE_LANES) {
-		FlushResponses();
-	}
-}
-
-void axAFTree::FlushResponses() {
-	if (numQueued != 0) {
-		ComputeResponses(queue, numQueued);
-		numQueued = 0;
-	}
-}
-
-
 // Seeds the right-hand side of one lane at one end of its auxiliary row.
 void axAFTree::Seed(int lane, int position, const float *row, bool add) {
 	const axAFBody *body = bodies[position];
@@ -810,8 +816,8 @@ LANES_CLONES void axAFTree::ComputeResponses(const queuedRow_t *queued, int lane
 	}
 	for (slot_t &b : slots) {
 		for (int r = 0; r < 6; r++) {
-			StoreLanes(b.x[r], Broadcast(0.0f));
-			StoreLanes(b.y[r], Broadcast(0.0f));
+			FillLanes(b.x[r], 0.0f);
+			FillLanes(b.y[r], 0.0f);
 		}
 		b.xZero = b.yZero = ~0u;
 	}
@@ -853,9 +859,7 @@ LANES_CLONES void axAFTree::ComputeResponses(const queuedRow_t *queued, int lane
 			}
 		}
 		lanes_t record[6], s[6];
-		for (int w = 0; w < 6; w++) {
-			record[w] = LoadLanes(sums[w]);
-		}
+		LoadRows(record, sums, 6);
 		auto addForces = [&](const axMatX &j, const laneRow_t *multipliers) __attribute__((always_inline)) {
 			const int columns = j.GetNumColumns();
 			if (columns == 6) {
@@ -877,10 +881,31 @@ LANES_CLONES void axAFTree::ComputeResponses(const queuedRow_t *queued, int lane
 		TransposeRecords(records, record);
 		for (int l = 0; l < lanes; l++) {
 			if (recorded & (1u << l)) {
-				StoreLanes(body->Response(body->numResponses), records[l]);
+				StoreRow(body->Response(body->numResponses), &records[l]);
 				body->responseRows[body->numResponses++] = rows[l];
 			}
 		}
+	}
+}
+
+void axAFTree::ComputeResponse(const axAFConstraint *constraint, int row, int auxiliaryRow) {
+	FlushResponses();
+	const queuedRow_t one = { constraint, row, auxiliaryRow };
+	ComputeResponses(&one, 1);
+}
+
+void axAFTree::QueueResponse(const axAFConstraint *constraint, int row, int auxiliaryRow) {
+	axassert(numQueued == 0 || queue[numQueued - 1].auxiliaryRow <= auxiliaryRow);
+	queue[numQueued++] = { constraint, row, auxiliaryRow };
+	if (numQueued == RESPONSE_LANES) {
+		FlushResponses();
+	}
+}
+
+void axAFTree::FlushResponses() {
+	if (numQueued != 0) {
+		ComputeResponses(queue, numQueued);
+		numQueued = 0;
 	}
 }
 
