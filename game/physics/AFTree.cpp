@@ -252,6 +252,13 @@ typedef float laneRow_t[LANES];
 	}
 }
 
+// v[w] = 0 in every lane, for w < count.
+[[gnu::always_inline]] inline void ZeroRows(lanes_t *v, int count) {
+	for (int w = 0; w < count; w++) {
+		v[w] = Broadcast(0.0f);
+	}
+}
+
 // The lanes at p = *v.
 [[gnu::always_inline]] inline void StoreRow(float *p, const lanes_t *v) {
 	StoreLanes(p, *v);
@@ -820,6 +827,7 @@ LANES_CLONES void axAFTree::ComputeResponses(const queuedRow_t *queued, int lane
 			FillLanes(b.y[r], 0.0f);
 		}
 		b.xZero = b.yZero = ~0u;
+		b.endLanes = 0;
 	}
 	int rows[RESPONSE_LANES];
 	// Where each lane's row has its ends among the bodies, or -1. Lanes
@@ -831,11 +839,14 @@ LANES_CLONES void axAFTree::ComputeResponses(const queuedRow_t *queued, int lane
 		rows[l] = q.auxiliaryRow;
 		ends[l][0] = constraint->body1->tree == this ? constraint->body1->treePosition : -1;
 		ends[l][1] = constraint->body2 && constraint->body2->tree == this ? constraint->body2->treePosition : -1;
+		const uint32_t recorded = l < lanes ? 1u << l : 0u;
 		if (ends[l][0] >= 0) {
 			Seed(l, ends[l][0], constraint->jacobian1[q.row], false);
+			slots[ends[l][0]].endLanes |= recorded;
 		}
 		if (ends[l][1] >= 0) {
 			Seed(l, ends[l][1], constraint->jacobian2[q.row], true);
+			slots[ends[l][1]].endLanes |= recorded;
 		}
 	}
 	SolveLanes(rows, RESPONSE_LANES);
@@ -849,17 +860,24 @@ LANES_CLONES void axAFTree::ComputeResponses(const queuedRow_t *queued, int lane
 		}
 		// Each lane's record: the row where the body is an end of it, plus
 		// the forces of the primary constraints at the body in turn.
-		alignas(32) float sums[6][RESPONSE_LANES] = {};
-		for (int l = 0; l < lanes; l++) {
-			const float *j = ends[l][1] == i ? queued[l].constraint->jacobian2[queued[l].row]
-				: ends[l][0] == i            ? queued[l].constraint->jacobian1[queued[l].row]
-											 : nullptr;
-			for (int w = 0; j && w < 6; w++) {
-				sums[w][l] = j[w];
-			}
-		}
 		lanes_t record[6], s[6];
-		LoadRows(record, sums, 6);
+		if (b.endLanes == 0) {
+			ZeroRows(record, 6);
+		} else {
+			alignas(32) float sums[6][RESPONSE_LANES];
+			for (int w = 0; w < 6; w++) {
+				FillLanes(sums[w], 0.0f);
+			}
+			for (uint32_t left = b.endLanes; left != 0; left &= left - 1) {
+				const int l = __builtin_ctz(left);
+				const float *j = ends[l][1] == i ? queued[l].constraint->jacobian2[queued[l].row]
+												 : queued[l].constraint->jacobian1[queued[l].row];
+				for (int w = 0; w < 6; w++) {
+					sums[w][l] = j[w];
+				}
+			}
+			LoadRows(record, sums, 6);
+		}
 		auto addForces = [&](const axMatX &j, const laneRow_t *multipliers) __attribute__((always_inline)) {
 			const int columns = j.GetNumColumns();
 			if (columns == 6) {
