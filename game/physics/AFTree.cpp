@@ -11,6 +11,7 @@
 #include "game/framework/GameCVars.h"
 #include "game/physics/AFBody.h"
 #include "game/physics/AFConstraint.h"
+#include "lib/math/SquareMatrix.h"
 #include "renderer/RenderWorld.h"
 
 namespace {
@@ -183,9 +184,11 @@ void PreMultiply(const axMatX &a, axMatX &m) {
 }
 
 // In place; a 1 x 1 block fails below 1e-14; the blocks of 2 to 6 rows take
-// the fixed-size partitioned inverses.
+// the fixed-size partitioned inverses, a body's 6 x 6 block in its own
+// storage rather than copied to a fixed-size matrix and back.
 bool InvertBlock(axMatX &m) {
-	if (m.GetNumRows() == 1) {
+	switch (m.GetNumRows()) {
+	case 1: {
 		float &f = m[0][0];
 		if (std::fabs(f) < 1e-14f) {
 			return false;
@@ -193,7 +196,11 @@ bool InvertBlock(axMatX &m) {
 		f = 1.0f / f;
 		return true;
 	}
-	return m.InverseFastSelf();
+	case 6:
+		return axSquareMatrix::InverseFastSelf<6, 3>(m.ToFloatPtr());
+	default:
+		return m.InverseFastSelf();
+	}
 }
 
 
