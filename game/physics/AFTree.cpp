@@ -183,6 +183,14 @@ void PreMultiply(const axMatX &a, axMatX &m) {
 	std::copy(tmp, tmp + r * c, m.ToFloatPtr());
 }
 
+// m sized rows x columns, resized only when it is not: the factored blocks
+// keep their sizes from step to step.
+void KeepSize(axMatX &m, int rows, int columns) {
+	if (m.GetNumRows() != rows || m.GetNumColumns() != columns) {
+		m.SetSize(rows, columns);
+	}
+}
+
 // In place; a 1 x 1 block fails below 1e-14; the blocks of 2 to 6 rows take
 // the fixed-size partitioned inverses, a body's 6 x 6 block in its own
 // storage rather than copied to a fixed-size matrix and back.
@@ -593,7 +601,7 @@ void axAFTree::Factor() {
 			for (int j = 0; j < n * n; j++) {
 				k[j] = -k[j];
 			}
-			c->inverseBlock.SetSize(n, n);
+			KeepSize(c->inverseBlock, n, n);
 			std::copy(k, k + n * n, c->inverseBlock.ToFloatPtr());
 			if (!InvertBlock(c->inverseBlock)) {
 				gameLocal.Warning("axAFTree::Factor: couldn't invert %dx%d matrix for constraint '%s'", n, n,
@@ -609,7 +617,8 @@ void axAFTree::Factor() {
 				s[j] -= gkg[j];
 			}
 		}
-		body->inverseMassBlock = body->massBlock;
+		KeepSize(body->inverseMassBlock, 6, 6);
+		std::copy_n(body->massBlock.ToFloatPtr(), 36, body->inverseMassBlock.ToFloatPtr());
 		if (!InvertBlock(body->inverseMassBlock)) {
 			gameLocal.Warning("axAFTree::Factor: couldn't invert %dx%d matrix for body %s", 6, 6, body->GetName().Text());
 		}
