@@ -11,6 +11,7 @@
 #include "game/framework/GameCVars.h"
 #include "game/physics/AFBody.h"
 #include "game/physics/AFConstraint.h"
+#include "lib/math/SquareMatrix.h"
 #include "renderer/RenderWorld.h"
 
 namespace {
@@ -182,10 +183,20 @@ void PreMultiply(const axMatX &a, axMatX &m) {
 	std::copy(tmp, tmp + r * c, m.ToFloatPtr());
 }
 
+// m sized rows x columns, resized only when it is not: the factored blocks
+// keep their sizes from step to step.
+void KeepSize(axMatX &m, int rows, int columns) {
+	if (m.GetNumRows() != rows || m.GetNumColumns() != columns) {
+		m.SetSize(rows, columns);
+	}
+}
+
 // In place; a 1 x 1 block fails below 1e-14; the blocks of 2 to 6 rows take
-// the fixed-size partitioned inverses.
+// the fixed-size partitioned inverses, a body's 6 x 6 block in its own
+// storage rather than copied to a fixed-size matrix and back.
 bool InvertBlock(axMatX &m) {
-	if (m.GetNumRows() == 1) {
+	switch (m.GetNumRows()) {
+	case 1: {
 		float &f = m[0][0];
 		if (std::fabs(f) < 1e-14f) {
 			return false;
@@ -193,7 +204,11 @@ bool InvertBlock(axMatX &m) {
 		f = 1.0f / f;
 		return true;
 	}
-	return m.InverseFastSelf();
+	case 6:
+		return axSquareMatrix::InverseFastSelf<6, 3>(m.ToFloatPtr());
+	default:
+		return m.InverseFastSelf();
+	}
 }
 
 
@@ -233,6 +248,35 @@ typedef float laneRow_t[LANES];
 [[gnu::always_inline]] inline lanes_t Broadcast(float f) {
 	const floatLanes4 first = { f };
 	return __builtin_shufflevector(first, first, 0, 0, 0, 0, 0, 0, 0, 0);
+}
+
+// The functions compiled twice pass no vector to a call of their own, only
+// pointers to them (the calls inlined pass vectors among themselves): Clang
+// refuses a vector of eight floats passed from the wide form to a function
+// built without it.
+
+// Every lane at p = f.
+[[gnu::always_inline]] inline void FillLanes(float *p, float f) {
+	StoreLanes(p, Broadcast(f));
+}
+
+// v[w] = the lanes at p[w], for w < count.
+[[gnu::always_inline]] inline void LoadRows(lanes_t *v, const laneRow_t *p, int count) {
+	for (int w = 0; w < count; w++) {
+		v[w] = LoadLanes(p[w]);
+	}
+}
+
+// v[w] = 0 in every lane, for w < count.
+[[gnu::always_inline]] inline void ZeroRows(lanes_t *v, int count) {
+	for (int w = 0; w < count; w++) {
+		v[w] = Broadcast(0.0f);
+	}
+}
+
+// The lanes at p = *v.
+[[gnu::always_inline]] inline void StoreRow(float *p, const lanes_t *v) {
+	StoreLanes(p, *v);
 }
 
 // s[w] = sum over r < rows of m[r * W + w] * v[r], lane by lane, each sum
@@ -405,6 +449,36 @@ template <int N>
 	ReduceLanes<6>(x, s);
 }
 
+// out[l] = lane l of rows 0 to 5, then two zeros: the eight records of a
+// body, each as a body keeps it, in a few shuffles rather than 48 moves.
+[[gnu::always_inline]] inline void TransposeRecords(lanes_t *out, const lanes_t *rows) {
+	const lanes_t zero = Broadcast(0.0f);
+	// Pairs of rows interleaved, in each half of the lanes.
+	const lanes_t low01 = __builtin_shufflevector(rows[0], rows[1], 0, 8, 1, 9, 4, 12, 5, 13);
+	const lanes_t high01 = __builtin_shufflevector(rows[0], rows[1], 2, 10, 3, 11, 6, 14, 7, 15);
+	const lanes_t low23 = __builtin_shufflevector(rows[2], rows[3], 0, 8, 1, 9, 4, 12, 5, 13);
+	const lanes_t high23 = __builtin_shufflevector(rows[2], rows[3], 2, 10, 3, 11, 6, 14, 7, 15);
+	const lanes_t low45 = __builtin_shufflevector(rows[4], rows[5], 0, 8, 1, 9, 4, 12, 5, 13);
+	const lanes_t high45 = __builtin_shufflevector(rows[4], rows[5], 2, 10, 3, 11, 6, 14, 7, 15);
+	// Rows 0 to 3 of lanes l and l + 4, and rows 4, 5 and the zeros.
+	const lanes_t first[4] = {
+		__builtin_shufflevector(low01, low23, 0, 1, 8, 9, 4, 5, 12, 13),
+		__builtin_shufflevector(low01, low23, 2, 3, 10, 11, 6, 7, 14, 15),
+		__builtin_shufflevector(high01, high23, 0, 1, 8, 9, 4, 5, 12, 13),
+		__builtin_shufflevector(high01, high23, 2, 3, 10, 11, 6, 7, 14, 15),
+	};
+	const lanes_t second[4] = {
+		__builtin_shufflevector(low45, zero, 0, 1, 8, 9, 4, 5, 12, 13),
+		__builtin_shufflevector(low45, zero, 2, 3, 10, 11, 6, 7, 14, 15),
+		__builtin_shufflevector(high45, zero, 0, 1, 8, 9, 4, 5, 12, 13),
+		__builtin_shufflevector(high45, zero, 2, 3, 10, 11, 6, 7, 14, 15),
+	};
+	for (int l = 0; l < 4; l++) {
+		out[l] = __builtin_shufflevector(first[l], second[l], 0, 1, 2, 3, 8, 9, 10, 11);
+		out[l + 4] = __builtin_shufflevector(first[l], second[l], 4, 5, 6, 7, 12, 13, 14, 15);
+	}
+}
+
 // The lanes whose rows are at most limit: the rows never fall from lane to
 // lane, so these are the first ones.
 [[gnu::always_inline]] inline uint32_t LanesUpTo(const int *rows, int lanes, int limit) {
@@ -460,53 +534,15 @@ void axAFTree::SortChildren(axAFBody *body, int position) {
 	}
 }
 
-void axAFTree::Factor() {
-	for (int i = bodies.Num() - 1; i >= 0; i--) {
-		axAFBody *body = bodies[i];
-		if (body->children.Num() == 0) {
-			if (body->primaryConstraint) {
-				PreMultiply(body->inverseMassMatrix, body->factoredJacobian);
-			}
-			continue;
-		}
-		for (axAFBody *child : body->children) {
-			axAFConstraint *c = child->primaryConstraint;
-			const int n = c->jacobian1.GetNumRows();
-			float sf[36], k[36], kg[36], gkg[36];
-			// K = -transpose(F) S F of the child.
-			Mul(sf, child->massBlock.ToFloatPtr(), child->factoredJacobian.ToFloatPtr(), 6, 6, n);
-			MulTransposed(k, child->factoredJacobian.ToFloatPtr(), sf, 6, n, n);
-			for (int j = 0; j < n * n; j++) {
-				k[j] = -k[j];
-			}
-			c->inverseBlock.SetSize(n, n);
-			std::copy(k, k + n * n, c->inverseBlock.ToFloatPtr());
-			if (!InvertBlock(c->inverseBlock)) {
-				gameLocal.Warning("axAFTree::Factor: couldn't invert %dx%d matrix for constraint '%s'", n, n,
-					c->GetName().Text());
-			}
-			PreMultiply(c->inverseBlock, c->factoredJacobian);
-			// S -= transpose(G) K G.
-			const float *g = c->factoredJacobian.ToFloatPtr();
-			Mul(kg, k, g, n, n, 6);
-			MulTransposed(gkg, g, kg, n, 6, 6);
-			float *s = body->massBlock.ToFloatPtr();
-			for (int j = 0; j < 36; j++) {
-				s[j] -= gkg[j];
-			}
-		}
-		body->inverseMassBlock = body->massBlock;
-		if (!InvertBlock(body->inverseMassBlock)) {
-			gameLocal.Warning("axAFTree::Factor: couldn't invert %dx%d matrix for body %s", 6, 6, body->GetName().Text());
-		}
-		if (body->primaryConstraint) {
-			PreMultiply(body->inverseMassBlock, body->factoredJacobian);
-		}
-	}
-	BroadcastBlocks();
-}
-
-LANES_CLONES void axAFTree::BroadcastBlocks() {
+// Not vectorized: eight floats loaded at once and shuffled to eight
+// broadcasts take more instructions than a broadcast load of each. Only
+// GCC vectorizes this loop so, and only GCC has the attribute.
+#if defined(__GNUC__) && !defined(__clang__)
+#define NO_LOOP_VECTORIZE __attribute__((optimize("no-tree-loop-vectorize")))
+#else
+#define NO_LOOP_VECTORIZE
+#endif
+LANES_CLONES NO_LOOP_VECTORIZE void axAFTree::BroadcastBlocks() {
 	int size = 0;
 	for (int i = 0; i < bodies.Num(); i++) {
 		const axAFBody *body = bodies[i];
@@ -537,12 +573,60 @@ LANES_CLONES void axAFTree::BroadcastBlocks() {
 			const int count = blocks[k]->GetNumRows() * blocks[k]->GetNumColumns();
 			// The broadcast written here rather than through Broadcast: in
 			// the wide form it becomes one load to every lane.
+#pragma GCC unroll 4
 			for (int j = 0; j < count; j++) {
 				const lanes_t first = { f[j] };
-				*out++ = __builtin_shuffle(first, laneMask_t{});
+				*out++ = __builtin_shufflevector(first, first, 0, 0, 0, 0, 0, 0, 0, 0);
 			}
 		}
 	}
+}
+
+void axAFTree::Factor() {
+	for (int i = bodies.Num() - 1; i >= 0; i--) {
+		axAFBody *body = bodies[i];
+		if (body->children.Num() == 0) {
+			if (body->primaryConstraint) {
+				PreMultiply(body->inverseMassMatrix, body->factoredJacobian);
+			}
+			continue;
+		}
+		for (axAFBody *child : body->children) {
+			axAFConstraint *c = child->primaryConstraint;
+			const int n = c->jacobian1.GetNumRows();
+			float sf[36], k[36], kg[36], gkg[36];
+			// K = -transpose(F) S F of the child.
+			Mul(sf, child->massBlock.ToFloatPtr(), child->factoredJacobian.ToFloatPtr(), 6, 6, n);
+			MulTransposed(k, child->factoredJacobian.ToFloatPtr(), sf, 6, n, n);
+			for (int j = 0; j < n * n; j++) {
+				k[j] = -k[j];
+			}
+			KeepSize(c->inverseBlock, n, n);
+			std::copy(k, k + n * n, c->inverseBlock.ToFloatPtr());
+			if (!InvertBlock(c->inverseBlock)) {
+				gameLocal.Warning("axAFTree::Factor: couldn't invert %dx%d matrix for constraint '%s'", n, n,
+					c->GetName().Text());
+			}
+			PreMultiply(c->inverseBlock, c->factoredJacobian);
+			// S -= transpose(G) K G.
+			const float *g = c->factoredJacobian.ToFloatPtr();
+			Mul(kg, k, g, n, n, 6);
+			MulTransposed(gkg, g, kg, n, 6, 6);
+			float *s = body->massBlock.ToFloatPtr();
+			for (int j = 0; j < 36; j++) {
+				s[j] -= gkg[j];
+			}
+		}
+		KeepSize(body->inverseMassBlock, 6, 6);
+		std::copy_n(body->massBlock.ToFloatPtr(), 36, body->inverseMassBlock.ToFloatPtr());
+		if (!InvertBlock(body->inverseMassBlock)) {
+			gameLocal.Warning("axAFTree::Factor: couldn't invert %dx%d matrix for body %s", 6, 6, body->GetName().Text());
+		}
+		if (body->primaryConstraint) {
+			PreMultiply(body->inverseMassBlock, body->factoredJacobian);
+		}
+	}
+	BroadcastBlocks();
 }
 
 LANES_CLONES void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
@@ -643,12 +727,12 @@ LANES_CLONES void axAFTree::Solve(int auxiliaryRow) {
 		const axAFBody *body = bodies[i];
 		slot_t &b = slots[i];
 		for (int r = 0; r < 6; r++) {
-			StoreLanes(b.x[r], Broadcast(body->solveVector[r]));
+			FillLanes(b.x[r], body->solveVector[r]);
 		}
 		b.xZero = body->fl.solveVectorZero ? ~0u : ~ALL_LANES;
 		if (const axAFConstraint *c = body->primaryConstraint) {
 			for (int r = 0; r < c->solveVector.GetSize(); r++) {
-				StoreLanes(b.y[r], Broadcast(c->solveVector[r]));
+				FillLanes(b.y[r], c->solveVector[r]);
 			}
 			b.yZero = c->fl.solveVectorZero ? ~0u : ~ALL_LANES;
 		}
@@ -714,28 +798,6 @@ void axAFTree::ComputePrimaryForces(float timeStep) {
 	}
 }
 
-void axAFTree::ComputeResponse(const axAFConstraint *constraint, int row, int auxiliaryRow) {
-	FlushResponses();
-	const queuedRow_t one = { constraint, row, auxiliaryRow };
-	ComputeResponses(&one, 1);
-}
-
-void axAFTree::QueueResponse(const axAFConstraint *constraint, int row, int auxiliaryRow) {
-	axassert(numQueued == 0 || queue[numQueued - 1].auxiliaryRow <= auxiliaryRow);
-	queue[numQueued++] = { constraint, row, auxiliaryRow };
-	if (numQueued == RESPONSE_LANES) {
-		FlushResponses();
-	}
-}
-
-void axAFTree::FlushResponses() {
-	if (numQueued != 0) {
-		ComputeResponses(queue, numQueued);
-		numQueued = 0;
-	}
-}
-
-
 // Seeds the right-hand side of one lane at one end of its auxiliary row.
 void axAFTree::Seed(int lane, int position, const float *row, bool add) {
 	const axAFBody *body = bodies[position];
@@ -777,10 +839,11 @@ LANES_CLONES void axAFTree::ComputeResponses(const queuedRow_t *queued, int lane
 	}
 	for (slot_t &b : slots) {
 		for (int r = 0; r < 6; r++) {
-			StoreLanes(b.x[r], Broadcast(0.0f));
-			StoreLanes(b.y[r], Broadcast(0.0f));
+			FillLanes(b.x[r], 0.0f);
+			FillLanes(b.y[r], 0.0f);
 		}
 		b.xZero = b.yZero = ~0u;
+		b.endLanes = 0;
 	}
 	int rows[RESPONSE_LANES];
 	// Where each lane's row has its ends among the bodies, or -1. Lanes
@@ -792,11 +855,14 @@ LANES_CLONES void axAFTree::ComputeResponses(const queuedRow_t *queued, int lane
 		rows[l] = q.auxiliaryRow;
 		ends[l][0] = constraint->body1->tree == this ? constraint->body1->treePosition : -1;
 		ends[l][1] = constraint->body2 && constraint->body2->tree == this ? constraint->body2->treePosition : -1;
+		const uint32_t recorded = l < lanes ? 1u << l : 0u;
 		if (ends[l][0] >= 0) {
 			Seed(l, ends[l][0], constraint->jacobian1[q.row], false);
+			slots[ends[l][0]].endLanes |= recorded;
 		}
 		if (ends[l][1] >= 0) {
 			Seed(l, ends[l][1], constraint->jacobian2[q.row], true);
+			slots[ends[l][1]].endLanes |= recorded;
 		}
 	}
 	SolveLanes(rows, RESPONSE_LANES);
@@ -810,18 +876,23 @@ LANES_CLONES void axAFTree::ComputeResponses(const queuedRow_t *queued, int lane
 		}
 		// Each lane's record: the row where the body is an end of it, plus
 		// the forces of the primary constraints at the body in turn.
-		alignas(32) float sums[6][RESPONSE_LANES] = {};
-		for (int l = 0; l < lanes; l++) {
-			const float *j = ends[l][1] == i ? queued[l].constraint->jacobian2[queued[l].row]
-				: ends[l][0] == i            ? queued[l].constraint->jacobian1[queued[l].row]
-											 : nullptr;
-			for (int w = 0; j && w < 6; w++) {
-				sums[w][l] = j[w];
-			}
-		}
 		lanes_t record[6], s[6];
-		for (int w = 0; w < 6; w++) {
-			record[w] = LoadLanes(sums[w]);
+		if (b.endLanes == 0) {
+			ZeroRows(record, 6);
+		} else {
+			alignas(32) float sums[6][RESPONSE_LANES];
+			for (int w = 0; w < 6; w++) {
+				FillLanes(sums[w], 0.0f);
+			}
+			for (uint32_t left = b.endLanes; left != 0; left &= left - 1) {
+				const int l = __builtin_ctz(left);
+				const float *j = ends[l][1] == i ? queued[l].constraint->jacobian2[queued[l].row]
+												 : queued[l].constraint->jacobian1[queued[l].row];
+				for (int w = 0; w < 6; w++) {
+					sums[w][l] = j[w];
+				}
+			}
+			LoadRows(record, sums, 6);
 		}
 		auto addForces = [&](const axMatX &j, const laneRow_t *multipliers) __attribute__((always_inline)) {
 			const int columns = j.GetNumColumns();
@@ -840,19 +911,35 @@ LANES_CLONES void axAFTree::ComputeResponses(const queuedRow_t *queued, int lane
 		for (int k = 0; k < body->children.Num(); k++) {
 			addForces(body->children[k]->primaryConstraint->jacobian2, slots[b.firstChild + k].y);
 		}
-		for (int w = 0; w < 6; w++) {
-			StoreLanes(sums[w], record[w]);
-		}
+		lanes_t records[LANES];
+		TransposeRecords(records, record);
 		for (int l = 0; l < lanes; l++) {
 			if (recorded & (1u << l)) {
-				float *out = body->Response(body->numResponses);
-				for (int w = 0; w < 6; w++) {
-					out[w] = sums[w][l];
-				}
-				out[6] = out[7] = 0.0f;
+				StoreRow(body->Response(body->numResponses), &records[l]);
 				body->responseRows[body->numResponses++] = rows[l];
 			}
 		}
+	}
+}
+
+void axAFTree::ComputeResponse(const axAFConstraint *constraint, int row, int auxiliaryRow) {
+	FlushResponses();
+	const queuedRow_t one = { constraint, row, auxiliaryRow };
+	ComputeResponses(&one, 1);
+}
+
+void axAFTree::QueueResponse(const axAFConstraint *constraint, int row, int auxiliaryRow) {
+	axassert(numQueued == 0 || queue[numQueued - 1].auxiliaryRow <= auxiliaryRow);
+	queue[numQueued++] = { constraint, row, auxiliaryRow };
+	if (numQueued == RESPONSE_LANES) {
+		FlushResponses();
+	}
+}
+
+void axAFTree::FlushResponses() {
+	if (numQueued != 0) {
+		ComputeResponses(queue, numQueued);
+		numQueued = 0;
 	}
 }
 

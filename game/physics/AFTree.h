@@ -46,13 +46,15 @@ public:
 private:
 	// The solve's working vectors of a body (x) and of its primary
 	// constraint (y), each entry RESPONSE_LANES right-hand sides wide, the
-	// lanes whose vector is all zeros, and where the body's children start
-	// and its parent stands in the sorted bodies.
+	// lanes whose vector is all zeros, the lanes of the responses whose row
+	// has an end at the body, and where the body's children start and its
+	// parent stands in the sorted bodies.
 	struct slot_t {
 		alignas(32) float x[6][RESPONSE_LANES];
 		alignas(32) float y[6][RESPONSE_LANES];
 		uint32_t xZero;
 		uint32_t yZero;
+		uint32_t endLanes;
 		int firstChild;
 		int parent;
 		// Where the body's factored blocks start in broadcastBlocks.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -27,61 +28,120 @@ float Dot6(const float *a, const float *b) {
 	return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3] + a[4] * b[4] + a[5] * b[5];
 }
 
-// One row of A: the response records of a body dotted with t, into the
-// columns below limit; the first body writes zeros between its records.
-void AddResponses(float *row, const axAFBody *body, const float *t, int limit, bool first) {
-	const float *records = body->responseForces;
-	const int *rows = body->responseRows;
-	int count = 0;
-	while (count < body->numResponses && rows[count] < limit) {
-		count++;
+#if defined(__x86_64__)
+// Compiled twice, for processors with eight-float registers and for the
+// rest, the form the processor runs chosen when the program starts; a
+// lane's operations are the same in both, so are its bits.
+#define RESPONSE_CLONES __attribute__((target_clones("avx", "default")))
+#else
+#define RESPONSE_CLONES
+#endif
+
+// Eight and four floats side by side (the compiler's own vectors, written
+// out as separate operations where the processor has none).
+typedef float floats8_t __attribute__((vector_size(32)));
+typedef float floats4_t __attribute__((vector_size(16)));
+
+// v = the four floats at a beside the four at b. (Written through a
+// pointer: no vector of eight floats is passed to or from a function that
+// the form without wide registers calls.)
+[[gnu::always_inline]] inline void LoadHalves(floats8_t *v, const float *a, const float *b) {
+	floats4_t low, high;
+	std::memcpy(&low, a, sizeof(low));
+	std::memcpy(&high, b, sizeof(high));
+	*v = __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+// dots[l] = t · record l of the eight at r, each summed as Dot6 sums: the
+// records' floats turned into columns, records l and l + 4 in the two
+// halves of each.
+[[gnu::always_inline]] inline void DotEightRecords(float *dots, const float *r, const float *t) {
+	floats8_t x[4], y[4];
+	for (int i = 0; i < 4; i++) {
+		LoadHalves(&x[i], r + i * 8, r + (i + 4) * 8);
+		LoadHalves(&y[i], r + i * 8 + 4, r + (i + 4) * 8 + 4);
 	}
-	int column = 0;
+	// Each half transposed as four records of four floats.
+	const floats8_t low01 = __builtin_shufflevector(x[0], x[1], 0, 8, 1, 9, 4, 12, 5, 13);
+	const floats8_t high01 = __builtin_shufflevector(x[0], x[1], 2, 10, 3, 11, 6, 14, 7, 15);
+	const floats8_t low23 = __builtin_shufflevector(x[2], x[3], 0, 8, 1, 9, 4, 12, 5, 13);
+	const floats8_t high23 = __builtin_shufflevector(x[2], x[3], 2, 10, 3, 11, 6, 14, 7, 15);
+	const floats8_t rest01 = __builtin_shufflevector(y[0], y[1], 0, 8, 1, 9, 4, 12, 5, 13);
+	const floats8_t rest23 = __builtin_shufflevector(y[2], y[3], 0, 8, 1, 9, 4, 12, 5, 13);
+	const floats8_t c[6] = {
+		__builtin_shufflevector(low01, low23, 0, 1, 8, 9, 4, 5, 12, 13),
+		__builtin_shufflevector(low01, low23, 2, 3, 10, 11, 6, 7, 14, 15),
+		__builtin_shufflevector(high01, high23, 0, 1, 8, 9, 4, 5, 12, 13),
+		__builtin_shufflevector(high01, high23, 2, 3, 10, 11, 6, 7, 14, 15),
+		__builtin_shufflevector(rest01, rest23, 0, 1, 8, 9, 4, 5, 12, 13),
+		__builtin_shufflevector(rest01, rest23, 2, 3, 10, 11, 6, 7, 14, 15),
+	};
+	floats8_t s = c[0] * t[0];
+	for (int w = 1; w < 6; w++) {
+		s += c[w] * t[w];
+	}
+	std::memcpy(dots, &s, sizeof(s));
+}
+
+// The first count response records at records dotted with t, each into
+// the column of its row: stored there (SET), or added to what is there.
+template <bool SET>
+[[gnu::always_inline]] inline void PutResponses(
+	float *row, const float *records, const int *rows, int count, const float *t) {
 	const auto put = [&](int k, float dot) {
-		const int c = rows[k];
-		if (first) {
-			for (; column < c; column++) {
-				row[column] = 0.0f;
-			}
-			row[c] = dot;
-			column = c + 1;
+		if (SET) {
+			row[rows[k]] = dot;
 		} else {
-			row[c] += dot;
+			row[rows[k]] += dot;
 		}
 	};
 	int k = 0;
+	for (; k + 8 <= count; k += 8) {
+		alignas(32) float dots[8];
+		DotEightRecords(dots, records + k * 8, t);
+		for (int l = 0; l < 8; l++) {
+			put(k + l, dots[l]);
+		}
+	}
 #if defined(__SSE2__)
 	// Four records side by side, their floats turned into columns, each
 	// lane summing as Dot6 does.
-	const __m128 t0 = _mm_set1_ps(t[0]), t1 = _mm_set1_ps(t[1]), t2 = _mm_set1_ps(t[2]), t3 = _mm_set1_ps(t[3]),
-				 t4 = _mm_set1_ps(t[4]), t5 = _mm_set1_ps(t[5]);
-	for (; k + 4 <= count; k += 4) {
+	if (k + 4 <= count) {
 		const float *r = records + k * 8;
 		__m128 c0 = _mm_loadu_ps(r), c1 = _mm_loadu_ps(r + 8), c2 = _mm_loadu_ps(r + 16), c3 = _mm_loadu_ps(r + 24);
 		_MM_TRANSPOSE4_PS(c0, c1, c2, c3);
 		const __m128 low = _mm_unpacklo_ps(_mm_loadu_ps(r + 4), _mm_loadu_ps(r + 12));
 		const __m128 high = _mm_unpacklo_ps(_mm_loadu_ps(r + 20), _mm_loadu_ps(r + 28));
-		__m128 s = _mm_mul_ps(t0, c0);
-		s = _mm_add_ps(s, _mm_mul_ps(t1, c1));
-		s = _mm_add_ps(s, _mm_mul_ps(t2, c2));
-		s = _mm_add_ps(s, _mm_mul_ps(t3, c3));
-		s = _mm_add_ps(s, _mm_mul_ps(t4, _mm_movelh_ps(low, high)));
-		s = _mm_add_ps(s, _mm_mul_ps(t5, _mm_movehl_ps(high, low)));
+		__m128 s = _mm_mul_ps(_mm_set1_ps(t[0]), c0);
+		s = _mm_add_ps(s, _mm_mul_ps(_mm_set1_ps(t[1]), c1));
+		s = _mm_add_ps(s, _mm_mul_ps(_mm_set1_ps(t[2]), c2));
+		s = _mm_add_ps(s, _mm_mul_ps(_mm_set1_ps(t[3]), c3));
+		s = _mm_add_ps(s, _mm_mul_ps(_mm_set1_ps(t[4]), _mm_movelh_ps(low, high)));
+		s = _mm_add_ps(s, _mm_mul_ps(_mm_set1_ps(t[5]), _mm_movehl_ps(high, low)));
 		alignas(16) float dots[4];
 		_mm_store_ps(dots, s);
-		put(k, dots[0]);
-		put(k + 1, dots[1]);
-		put(k + 2, dots[2]);
-		put(k + 3, dots[3]);
+		for (int l = 0; l < 4; l++) {
+			put(k + l, dots[l]);
+		}
+		k += 4;
 	}
 #endif
 	for (; k < count; k++) {
 		put(k, Dot6(t, records + k * 8));
 	}
+}
+
+// One row of A: the response records of a body dotted with t, into the
+// columns below limit; the first body writes zeros between its records.
+RESPONSE_CLONES void AddResponses(float *row, const axAFBody *body, const float *t, int limit, bool first) {
+	const int *rows = body->responseRows;
+	// The records' rows rise.
+	const int count = static_cast<int>(std::lower_bound(rows, rows + body->numResponses, limit) - rows);
 	if (first) {
-		for (; column < limit; column++) {
-			row[column] = 0.0f;
-		}
+		std::fill_n(row, limit, 0.0f);
+		PutResponses<true>(row, body->responseForces, rows, count, t);
+	} else {
+		PutResponses<false>(row, body->responseForces, rows, count, t);
 	}
 }
 

@@ -220,7 +220,11 @@ template <typename Factors> bool axLCP_Pivoting<Factors>::DriveBounded(axVecX &x
 			// Many short products a step: inline, as the processor sums them.
 			const float *delta = forceDelta.ToFloatPtr();
 			float *changes = accelDelta.ToFloatPtr();
-			axSIMD_DotRows(rows, clampedCount, i, delta, clampedCount,
+			// A variable held at zero by both bounds never moves or limits a
+			// step again: its change of acceleration is not needed.
+			axSIMD_DotRows(
+				rows, clampedCount, i, delta, clampedCount,
+				[&](int j) { return j == i || !(lower[j] >= -BOUND_EPSILON && upper[j] <= BOUND_EPSILON); },
 				[&](int j, float dot) { changes[j] = dot + rows[j][i] * delta[i]; });
 			float step;
 			int limit, limitSide;

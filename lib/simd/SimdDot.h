@@ -74,13 +74,14 @@ template <int REST> [[gnu::always_inline]] inline float Sum(const float *src0, c
 	return count >= 12 ? (count - 12) / 8 + 1 : 0;
 }
 
-// Calls each(j, rows[j] · v) for j from first to last, the split of the
-// rows' length into blocks and rest found once for them all.
-template <int REST, typename Each>
+// Calls each(j, rows[j] · v) for j from first to last, 0 for the rows not
+// wanted, the split of the rows' length into blocks and rest found once for
+// them all.
+template <int REST, typename Wanted, typename Each>
 [[gnu::always_inline]] inline void Rows(const float *const *rows, int first, int last, const float *v, int blocks,
-	Each &each) {
+	Wanted &wanted, Each &each) {
 	for (int j = first; j <= last; j++) {
-		each(j, Sum<REST>(rows[j], v, blocks));
+		each(j, wanted(j) ? Sum<REST>(rows[j], v, blocks) : 0.0f);
 	}
 }
 
@@ -110,17 +111,20 @@ inline float axSIMD_Dot(const float *src0, const float *src1, int count) {
 	return WithRest(count, [=](auto rest, int blocks) { return Sum<decltype(rest)::value>(src0, src1, blocks); });
 }
 
-// each(j, axSIMD_Dot(rows[j], v, count)) for j from first to last.
-template <typename Each>
-inline void axSIMD_DotRows(const float *const *rows, int first, int last, const float *v, int count, Each each) {
+// each(j, axSIMD_Dot(rows[j], v, count)) for j from first to last, the dot
+// product taken only where wanted(j), 0 elsewhere.
+template <typename Wanted, typename Each>
+inline void axSIMD_DotRows(const float *const *rows, int first, int last, const float *v, int count, Wanted wanted,
+	Each each) {
 	using namespace axSIMD_DotSums;
 	if (count < 4) {
 		for (int j = first; j <= last; j++) {
-			each(j, Short(rows[j], v, count));
+			each(j, wanted(j) ? Short(rows[j], v, count) : 0.0f);
 		}
 		return;
 	}
-	WithRest(count, [&](auto rest, int blocks) { Rows<decltype(rest)::value>(rows, first, last, v, blocks, each); });
+	WithRest(count,
+		[&](auto rest, int blocks) { Rows<decltype(rest)::value>(rows, first, last, v, blocks, wanted, each); });
 }
 
 #endif

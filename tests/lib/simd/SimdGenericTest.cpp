@@ -198,6 +198,33 @@ TEST(SimdGeneric, FloatArrayDotSumsInItsOrderToTheBitInlineOrNot) {
 	}
 }
 
+// The rows dotted with one vector: each wanted row gives the dot product in
+// its order to the bit, each other row 0, every row once and in turn.
+TEST(SimdGeneric, FloatRowsDotTheWantedRowsInTheirOrderAndGiveZeroForTheRest) {
+	float rowData[6][40], v[40];
+	for (int k = 0; k < 40; k++) {
+		v[k] = k % 3 == 0 ? std::ldexp(k % 2 ? -1.0f : 1.0f, 40) : 1.0f / static_cast<float>(k + 3);
+		for (int r = 0; r < 6; r++) {
+			rowData[r][k] = k % 3 == 0 ? 1.0f : 1.0f + 0.37f * static_cast<float>((k + r) % 7);
+		}
+	}
+	const float *rows[6];
+	for (int r = 0; r < 6; r++) {
+		rows[r] = rowData[r];
+	}
+	for (int count : { 0, 3, 4, 11, 12, 13, 27, 40 }) {
+		std::vector<int> seen;
+		axSIMD_DotRows(
+			rows, 1, 5, v, count, [](int j) { return j != 2 && j != 5; },
+			[&](int j, float dot) {
+				seen.push_back(j);
+				const float expected = j == 2 || j == 5 ? 0.0f : DotInOrder(rows[j], v, count);
+				EXPECT_EQ(std::memcmp(&dot, &expected, sizeof(float)), 0) << count << " row " << j;
+			});
+		EXPECT_EQ(seen, (std::vector<int>{ 1, 2, 3, 4, 5 })) << count;
+	}
+}
+
 TEST(SimdGeneric, Comparisons) {
 	const float src[5] = {-1.0f, 0.0f, 0.5f, 0.5f, 2.0f};
 	using ByteOp = void (axSIMDProcessor::*)(unsigned char *, const float *, float, int);
