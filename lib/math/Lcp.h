@@ -22,9 +22,10 @@ public:
 	// x must hold A's row count of entries, in the caller's order; boxIndex
 	// is null or one entry per variable (negative for none, else the
 	// caller's index of an unboxed variable). A's columns are permuted
-	// during the solve and put back before it returns. False when the
-	// problem could not be solved (a singular unbounded block, a zero pivot
-	// while updating the factors, or the iteration limit); x is then not
+	// during the solve and put back before it returns. A bounded variable
+	// whose row depends on those already clamped keeps the force it had
+	// when it came to clamp. False when the problem could not be solved (a
+	// singular unbounded block, or the iteration limit); x is then not
 	// written.
 	virtual bool Solve(axMatX &A, axVecX &x, const axVecX &b, const axVecX &lo, const axVecX &hi,
 		const int *boxIndex = nullptr) = 0;

@@ -24,7 +24,12 @@
 // for the reports, EXTRA_VECTORS work vectors handed over by
 // SetUpExtraVectors, BeginBoundedVariable, FactorClampedBlock,
 // SolveClampedSystem, ComputeForceDelta, AddClamped and RemoveClamped (the
-// last two false, reported, at a zero pivot).
+// last two false, reported, at a pivot that leaves the block singular).
+// A variable whose row depends on the clamped ones cannot join them: it is
+// held at the force it has. A removal whose update fails refactors the
+// block from the removed position on (for a positive definite matrix a
+// principal block of a nonsingular one is nonsingular: the failure is
+// rounding), holding any variable that still cannot join.
 
 namespace axLCPConstants {
 constexpr float INFINITY_BOUND = 1e30f;
@@ -65,6 +70,12 @@ protected:
 	// The columns back in the caller's order.
 	void RestoreColumns();
 	void ReportIgnored(int ignoredCount, int n) const;
+	// Clamps the variable at position r, or holds it at its force when its
+	// row depends on the clamped ones (then it stays at r).
+	void Clamp(int r, bool useCache);
+	// Removes the clamped variable at position r; a failed update refactors
+	// the block from r on.
+	void Unclamp(int r);
 
 private:
 	Factors &Self() { return static_cast<Factors &>(*this); }
@@ -207,9 +218,7 @@ template <typename Factors> bool axLCP_Pivoting<Factors>::DriveBounded(axVecX &x
 		}
 		if (std::fabs(accel[i]) <= BOUND_EPSILON) {
 			boundSide[i] = 0;
-			if (!Self().AddClamped(i, false)) {
-				return false;
-			}
+			Clamp(i, false);
 			continue;
 		}
 
@@ -244,13 +253,11 @@ template <typename Factors> bool axLCP_Pivoting<Factors>::DriveBounded(axVecX &x
 			boundSide[limit] = limitSide;
 			if (limitSide == 0) {
 				accel[limit] = 0.0f;
-				if (!Self().AddClamped(limit, limit == i)) {
-					return false;
-				}
+				Clamp(limit, limit == i);
 			} else {
 				force[limit] = limitSide < 0 ? lower[limit] : upper[limit];
-				if (limit != i && !Self().RemoveClamped(limit)) {
-					return false;
+				if (limit != i) {
+					Unclamp(limit);
 				}
 			}
 			if (limit == i) {
@@ -273,6 +280,26 @@ template <typename Factors> bool axLCP_Pivoting<Factors>::DriveBounded(axVecX &x
 		ReportIgnored(ignoredCount, n);
 	}
 	return true;
+}
+
+template <typename Factors> void axLCP_Pivoting<Factors>::Clamp(int r, bool useCache) {
+	if (!Self().AddClamped(r, useCache)) {
+		// Both bounds at its force: it neither moves nor limits a step.
+		lower[r] = upper[r] = force[r];
+		boundSide[r] = -1;
+	}
+}
+
+template <typename Factors> void axLCP_Pivoting<Factors>::Unclamp(int r) {
+	if (Self().RemoveClamped(r)) {
+		return;
+	}
+	// Rows before r are untouched by the update; the rest are added again.
+	const int count = clampedCount;
+	clampedCount = r;
+	for (int k = r; k < count; k++) {
+		Clamp(k, false);
+	}
 }
 
 template <typename Factors> void axLCP_Pivoting<Factors>::ReportIgnored(int ignoredCount, int n) const {
@@ -367,7 +394,7 @@ void axLCP_Pivoting<Factors>::FindStepLimit(int d, int dir, float &step, int &li
 	for (int j = clampedCount; j < d; j++) {
 		const bool approaching = (boundSide[j] == -1 && accelDelta[j] < -DELTA_EPSILON) ||
 			(boundSide[j] == 1 && accelDelta[j] > DELTA_EPSILON);
-		if (!approaching || (lower[j] >= -BOUND_EPSILON && upper[j] <= BOUND_EPSILON)) {
+		if (!approaching || lower[j] == upper[j] || (lower[j] >= -BOUND_EPSILON && upper[j] <= BOUND_EPSILON)) {
 			continue;
 		}
 		const float s = -accel[j] / accelDelta[j];

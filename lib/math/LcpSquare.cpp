@@ -120,12 +120,13 @@ bool axLCP_Square::AddClamped(int r, bool) {
 		}
 		clampedFactors[i][c] = sum;
 	}
-	clampedCount++;
 	if (rowC[c] == 0.0f) {
 		axLib::common->Printf("axLCP_Square::AddClamped: updating factorization failed\n");
+		SwapVariables(c, r);
 		return false;
 	}
 	invDiagonal[c] = 1.0f / rowC[c];
+	clampedCount++;
 	return true;
 }
 

@@ -33,7 +33,11 @@ private:
 	void ComputeForceDelta(int d, int dir);
 	bool AddClamped(int r, bool useCache);
 	bool RemoveClamped(int r);
-	bool SetPivot(int i, float d);
+	// Whether a pivot d is usable: a zero one is reported for the update
+	// named.
+	static bool Usable(float d, const char *update);
+	// Sets D[i] = d when it is usable.
+	bool SetPivot(int i, float d, const char *update);
 };
 
 axLCP *axLCP::AllocSymmetric() {
@@ -78,8 +82,17 @@ void axLCP_Symmetric::ComputeForceDelta(int d, int dir) {
 	}
 }
 
-bool axLCP_Symmetric::SetPivot(int i, float d) {
+bool axLCP_Symmetric::Usable(float d, const char *update) {
+	// A zero pivot is a row that depends on the rows before it.
 	if (d == 0.0f) {
+		axLib::common->Printf("axLCP_Symmetric::%s: updating factorization failed\n", update);
+		return false;
+	}
+	return true;
+}
+
+bool axLCP_Symmetric::SetPivot(int i, float d, const char *update) {
+	if (!Usable(d, update)) {
 		return false;
 	}
 	clampedFactors[i][i] = d;
@@ -103,11 +116,11 @@ bool axLCP_Symmetric::AddClamped(int r, bool useCache) {
 		SIMDProcessor->Mul(rowC, v, invDiagonal.ToFloatPtr(), c);
 		SIMDProcessor->Dot(s, rowC, v, c);
 	}
-	clampedCount++;
-	if (!SetPivot(c, rows[c][c] - s)) {
-		axLib::common->Printf("axLCP_Symmetric::AddClamped: updating factorization failed\n");
+	if (!SetPivot(c, rows[c][c] - s, "AddClamped")) {
+		SwapVariables(c, r);
 		return false;
 	}
+	clampedCount++;
 	return true;
 }
 
@@ -126,14 +139,11 @@ bool axLCP_Symmetric::RemoveClamped(int r) {
 	float *u1 = scratch[2];
 	float *u2 = scratch[3];
 	float *rowR = clampedFactors[r];
-	const auto fail = [] {
-		axLib::common->Printf("axLCP_Symmetric::RemoveClamped: updating factorization failed\n");
-		return false;
-	};
+	constexpr const char *UPDATE = "RemoveClamped";
 	// The change q of row and column r.
 	if (r == 0) {
 		if (c == 1) {
-			return SetPivot(0, rows[0][0]) || fail();
+			return SetPivot(0, rows[0][0], UPDATE);
 		}
 		q[0] = rows[0][0] - rows[c][c];
 		for (int k = 1; k < c; k++) {
@@ -145,7 +155,7 @@ bool axLCP_Symmetric::RemoveClamped(int r) {
 		if (r == c - 1) {
 			float s;
 			SIMDProcessor->Dot(s, rowR, v, r);
-			return SetPivot(r, rows[r][r] - s) || fail();
+			return SetPivot(r, rows[r][r] - s, UPDATE);
 		}
 		for (int k = 0; k < r; k++) {
 			v[k] = rowR[k] * clampedFactors[k][k];
@@ -167,16 +177,16 @@ bool axLCP_Symmetric::RemoveClamped(int r) {
 		const float p1 = u1[p];
 		const float d = clampedFactors[p][p];
 		const float d1 = d + alpha1 * p1 * p1;
-		if (d1 == 0.0f) {
-			return fail();
+		if (!Usable(d1, UPDATE)) {
+			return false;
 		}
 		const float gamma1 = alpha1 / d1;
 		const float beta1 = p1 * gamma1;
 		alpha1 = d * gamma1;
 		const float p2 = u2[p];
 		const float d2 = d1 + alpha2 * p2 * p2;
-		if (!SetPivot(p, d2)) {
-			return fail();
+		if (!SetPivot(p, d2, UPDATE)) {
+			return false;
 		}
 		const float gamma2 = alpha2 * invDiagonal[p];
 		const float beta2 = p2 * gamma2;

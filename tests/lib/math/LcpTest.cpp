@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "lib/core/WorkMemory.h"
 #include "lib/math/MatX.h"
 #include "lib/math/Random.h"
+#include "lib/math/Vector.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/RecordingCVarSystem.h"
 #include "tests/support/RecordingCommon.h"
@@ -295,9 +297,9 @@ TEST(Lcp, ASingularUnboundedBlockFails) {
 	}
 }
 
-TEST(Lcp, AZeroPivotWhileClampingFails) {
-	// A variable with zero acceleration and room on both sides is clamped at
-	// once, but its diagonal is zero.
+TEST(Lcp, AZeroPivotWhileClampingHoldsTheVariable) {
+	// A variable with zero acceleration and room on both sides comes to be
+	// clamped at once, but its diagonal is zero: it keeps its force of 0.
 	const char *messages[] = { "axLCP_Square::AddClamped: updating factorization failed\n",
 		"axLCP_Symmetric::AddClamped: updating factorization failed\n" };
 	for (int s = 0; s < 2; s++) {
@@ -306,8 +308,103 @@ TEST(Lcp, AZeroPivotWhileClampingFails) {
 		axMatX A(1, 1);
 		A[0][0] = 0.0f;
 		axVecX x(1);
-		EXPECT_FALSE(lcp->Solve(A, x, Values({ 0.0f }), Values({ -1.0f }), Values({ 1.0f })));
+		x[0] = 9.0f;
+		EXPECT_TRUE(lcp->Solve(A, x, Values({ 0.0f }), Values({ -1.0f }), Values({ 1.0f })));
+		EXPECT_EQ(x[0], 0.0f);
 		EXPECT_EQ(common->printed, messages[s]);
+	}
+}
+
+// A problem whose rows depend on one another: A = J·W·Jᵀ + epsilon·I.
+struct DependentCase {
+	const char *name;
+	axMatX J;
+	axVecX w, b, lo, hi;
+	float epsilon, tolerance;
+
+	axMatX Matrix() const {
+		const int n = J.GetNumRows(), k = J.GetNumColumns();
+		axMatX A(n, n);
+		for (int i = 0; i < n; i++) {
+			for (int j = 0; j < n; j++) {
+				float sum = 0.0f;
+				for (int c = 0; c < k; c++) {
+					sum += J[i][c] * w[c] * J[j][c];
+				}
+				A[i][j] = sum + (i == j ? epsilon : 0.0f);
+			}
+		}
+		return A;
+	}
+};
+
+axMatX Rows(int columns, std::initializer_list<std::initializer_list<float>> rows) {
+	axMatX m(static_cast<int>(rows.size()), columns);
+	int i = 0;
+	for (const auto &row : rows) {
+		int j = 0;
+		for (float f : row) {
+			m[i][j++] = f;
+		}
+		i++;
+	}
+	return m;
+}
+
+// A light body (mass 0.43) pressed down and sideways onto a step's edge:
+// a top contact and a side contact at one point, then the top's two
+// friction rows, the second along the side's normal.
+DependentCase EdgeContacts(float epsilon) {
+	const float m = 0.43f, inertia = 0.004f, mu = 40.0f;
+	const axVec3 r(0.0f, -1.0f, -1.0f);
+	const axVec3 dirs[4] = { axVec3(0, 0, 1), axVec3(0, -1, 0), axVec3(1, 0, 0), axVec3(0, -1, 0) };
+	DependentCase c{ "edge contacts", axMatX(4, 6), Values({ 1 / m, 1 / m, 1 / m, 1 / inertia, 1 / inertia, 1 / inertia }),
+		axVecX(4), Values({ 0.0f, 0.0f, -mu, -mu }), Values({ INF, INF, mu, mu }), epsilon, 1e-3f };
+	const float free[6] = { 0.0f, 120.0f, -386.0f, 0.0f, 0.0f, 0.0f };
+	for (int i = 0; i < 4; i++) {
+		const axVec3 t = r.Cross(dirs[i]);
+		const float row[6] = { dirs[i].x, dirs[i].y, dirs[i].z, t.x, t.y, t.z };
+		c.b[i] = 0.0f;
+		for (int j = 0; j < 6; j++) {
+			c.J[i][j] = row[j];
+			c.b[i] -= row[j] * free[j];
+		}
+	}
+	return c;
+}
+
+TEST(Lcp, DependentRowsStillGiveComplementaryForces) {
+	const DependentCase cases[] = {
+		{ "a repeated row", Rows(2, { { 1, 0 }, { 1, 0 } }), Values({ 2, 1 }), Values({ 2, 2 }), Values({ 0, -1 }),
+			Values({ INF, 1 }), 0.0f, 1e-4f },
+		{ "a row that is the sum of two", Rows(2, { { 1, 0 }, { 0, 1 }, { 1, 1 } }), Values({ 1, 1 }),
+			Values({ 1, 2, 3 }), Values({ 0, 0, -1 }), Values({ INF, INF, 1 }), 0.0f, 1e-4f },
+		{ "a summed row between boxes", Rows(2, { { 1, 0 }, { 1, 1 }, { 0, 1 } }), Values({ 1, 1 }),
+			Values({ 0.3f, 2.0f, 1.7f }), Values({ -1, 0, -1 }), Values({ 1, INF, 1 }), 0.0f, 1e-4f },
+		EdgeContacts(0.0f),
+		EdgeContacts(6e-5f),
+	};
+	for (Factory make : SOLVERS) {
+		for (const DependentCase &c : cases) {
+			SCOPED_TRACE(testing::Message() << c.name << " n " << c.J.GetNumRows() << " epsilon " << c.epsilon);
+			axCommonRecording common;
+			std::unique_ptr<axLCP> lcp(make());
+			axMatX A = c.Matrix();
+			const axMatX before = A;
+			const int n = A.GetNumRows();
+			axVecX x(n);
+			const bool solved = lcp->Solve(A, x, c.b, c.lo, c.hi);
+			EXPECT_TRUE(solved);
+			EXPECT_TRUE(SameBits(A, before));
+			if (!solved) {
+				continue;
+			}
+			float scale = 1.0f;
+			for (int i = 0; i < n; i++) {
+				scale = std::max(scale, std::fabs(c.b[i]));
+			}
+			ExpectComplementary(A, x, c.b, c.lo, c.hi, c.tolerance * scale);
+		}
 	}
 }
 
