@@ -453,26 +453,11 @@ template <int N>
 // body, each as a body keeps it, in a few shuffles rather than 48 moves.
 [[gnu::always_inline]] inline void TransposeRecords(lanes_t *out, const lanes_t *rows) {
 	const lanes_t zero = Broadcast(0.0f);
-	// Pairs of rows interleaved, in each half of the lanes.
-	const lanes_t low01 = __builtin_shufflevector(rows[0], rows[1], 0, 8, 1, 9, 4, 12, 5, 13);
-	const lanes_t high01 = __builtin_shufflevector(rows[0], rows[1], 2, 10, 3, 11, 6, 14, 7, 15);
-	const lanes_t low23 = __builtin_shufflevector(rows[2], rows[3], 0, 8, 1, 9, 4, 12, 5, 13);
-	const lanes_t high23 = __builtin_shufflevector(rows[2], rows[3], 2, 10, 3, 11, 6, 14, 7, 15);
-	const lanes_t low45 = __builtin_shufflevector(rows[4], rows[5], 0, 8, 1, 9, 4, 12, 5, 13);
-	const lanes_t high45 = __builtin_shufflevector(rows[4], rows[5], 2, 10, 3, 11, 6, 14, 7, 15);
 	// Rows 0 to 3 of lanes l and l + 4, and rows 4, 5 and the zeros.
-	const lanes_t first[4] = {
-		__builtin_shufflevector(low01, low23, 0, 1, 8, 9, 4, 5, 12, 13),
-		__builtin_shufflevector(low01, low23, 2, 3, 10, 11, 6, 7, 14, 15),
-		__builtin_shufflevector(high01, high23, 0, 1, 8, 9, 4, 5, 12, 13),
-		__builtin_shufflevector(high01, high23, 2, 3, 10, 11, 6, 7, 14, 15),
-	};
-	const lanes_t second[4] = {
-		__builtin_shufflevector(low45, zero, 0, 1, 8, 9, 4, 5, 12, 13),
-		__builtin_shufflevector(low45, zero, 2, 3, 10, 11, 6, 7, 14, 15),
-		__builtin_shufflevector(high45, zero, 0, 1, 8, 9, 4, 5, 12, 13),
-		__builtin_shufflevector(high45, zero, 2, 3, 10, 11, 6, 7, 14, 15),
-	};
+	const lanes_t rest[4] = { rows[4], rows[5], zero, zero };
+	lanes_t first[4], second[4];
+	axAFTransposeHalves(first, rows);
+	axAFTransposeHalves(second, rest);
 	for (int l = 0; l < 4; l++) {
 		out[l] = __builtin_shufflevector(first[l], second[l], 0, 1, 2, 3, 8, 9, 10, 11);
 		out[l + 4] = __builtin_shufflevector(first[l], second[l], 4, 5, 6, 7, 12, 13, 14, 15);

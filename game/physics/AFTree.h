@@ -14,6 +14,21 @@ class axAFConstraint;
 // where the processor has no wider registers).
 typedef float axAFLanes __attribute__((vector_size(32)));
 
+// out[i] = element i of the four vectors at in, in the low half, and
+// element i + 4 of them in the high half: four transposes of four floats
+// in a few shuffles. (Through pointers: no vector of eight floats is passed
+// to or from a function the form without wide registers calls.)
+[[gnu::always_inline]] inline void axAFTransposeHalves(axAFLanes *out, const axAFLanes *in) {
+	const axAFLanes low01 = __builtin_shufflevector(in[0], in[1], 0, 8, 1, 9, 4, 12, 5, 13);
+	const axAFLanes high01 = __builtin_shufflevector(in[0], in[1], 2, 10, 3, 11, 6, 14, 7, 15);
+	const axAFLanes low23 = __builtin_shufflevector(in[2], in[3], 0, 8, 1, 9, 4, 12, 5, 13);
+	const axAFLanes high23 = __builtin_shufflevector(in[2], in[3], 2, 10, 3, 11, 6, 14, 7, 15);
+	out[0] = __builtin_shufflevector(low01, low23, 0, 1, 8, 9, 4, 5, 12, 13);
+	out[1] = __builtin_shufflevector(low01, low23, 2, 3, 10, 11, 6, 7, 14, 15);
+	out[2] = __builtin_shufflevector(high01, high23, 0, 1, 8, 9, 4, 5, 12, 13);
+	out[3] = __builtin_shufflevector(high01, high23, 2, 3, 10, 11, 6, 7, 14, 15);
+}
+
 // The bodies of one tree of primary constraints, root first and every body
 // after its parent. The system of their inertias and Jacobians is factored
 // along the tree and solved from the leaves to the root and back, in time

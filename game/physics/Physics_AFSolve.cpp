@@ -62,20 +62,9 @@ typedef float floats4_t __attribute__((vector_size(16)));
 		LoadHalves(&y[i], r + i * 8 + 4, r + (i + 4) * 8 + 4);
 	}
 	// Each half transposed as four records of four floats.
-	const floats8_t low01 = __builtin_shufflevector(x[0], x[1], 0, 8, 1, 9, 4, 12, 5, 13);
-	const floats8_t high01 = __builtin_shufflevector(x[0], x[1], 2, 10, 3, 11, 6, 14, 7, 15);
-	const floats8_t low23 = __builtin_shufflevector(x[2], x[3], 0, 8, 1, 9, 4, 12, 5, 13);
-	const floats8_t high23 = __builtin_shufflevector(x[2], x[3], 2, 10, 3, 11, 6, 14, 7, 15);
-	const floats8_t rest01 = __builtin_shufflevector(y[0], y[1], 0, 8, 1, 9, 4, 12, 5, 13);
-	const floats8_t rest23 = __builtin_shufflevector(y[2], y[3], 0, 8, 1, 9, 4, 12, 5, 13);
-	const floats8_t c[6] = {
-		__builtin_shufflevector(low01, low23, 0, 1, 8, 9, 4, 5, 12, 13),
-		__builtin_shufflevector(low01, low23, 2, 3, 10, 11, 6, 7, 14, 15),
-		__builtin_shufflevector(high01, high23, 0, 1, 8, 9, 4, 5, 12, 13),
-		__builtin_shufflevector(high01, high23, 2, 3, 10, 11, 6, 7, 14, 15),
-		__builtin_shufflevector(rest01, rest23, 0, 1, 8, 9, 4, 5, 12, 13),
-		__builtin_shufflevector(rest01, rest23, 2, 3, 10, 11, 6, 7, 14, 15),
-	};
+	floats8_t c[8];
+	axAFTransposeHalves(c, x);
+	axAFTransposeHalves(c + 4, y);
 	floats8_t s = c[0] * t[0];
 	for (int w = 1; w < 6; w++) {
 		s += c[w] * t[w];
