@@ -50,10 +50,13 @@ void axPhysics_AF::Integrate(float timeStep) {
 		CapLength(b->next->spatialVelocity.ToFloatPtr() + 3, maxAngular);
 	}
 	CorrectContactVelocities();
+	// Each pass runs over every body before the next starts: a body's
+	// normalisations depend one on another, the bodies' do not, and short
+	// passes let the processor overlap them.
 	for (axAFBody *b : bodies) {
 		axAFBodyState &c = *b->current;
 		axAFBodyState &n = *b->next;
-		axVec6 &v = n.spatialVelocity;
+		const axVec6 &v = n.spatialVelocity;
 		n.origin = c.origin + timeStep * axVec3(v[0], v[1], v[2]);
 		axVec3 w(v[3], v[4], v[5]);
 		const float speed = w.Normalize();
@@ -62,11 +65,20 @@ void axPhysics_AF::Integrate(float timeStep) {
 			const axRotation rotation(axVec3::origin, w, -speed * timeStep * axMath::RAD2DEG);
 			n.axis = c.axis * rotation.ToMat3();
 		}
-		n.axis[0].Normalize();
-		n.axis[2] = n.axis[0].Cross(n.axis[1]);
-		n.axis[2].Normalize();
-		n.axis[1] = n.axis[2].Cross(n.axis[0]);
-		n.axis[1].Normalize();
+	}
+	for (axAFBody *b : bodies) {
+		b->next->axis[0].Normalize();
+	}
+	for (axAFBody *b : bodies) {
+		axMat3 &axis = b->next->axis;
+		axis[2] = axis[0].Cross(axis[1]);
+		axis[2].Normalize();
+	}
+	for (axAFBody *b : bodies) {
+		axMat3 &axis = b->next->axis;
+		axis[1] = axis[2].Cross(axis[0]);
+		axis[1].Normalize();
+		axVec6 &v = b->next->spatialVelocity;
 		for (int i = 0; i < 3; i++) {
 			v[i] *= 1.0f - b->linearFriction;
 			v[3 + i] *= 1.0f - b->angularFriction;

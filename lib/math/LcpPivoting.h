@@ -3,6 +3,8 @@
 #define VORN3_LIB_MATH_LCPPIVOTING_H
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 #include "framework/Common.h"
@@ -35,6 +37,30 @@ namespace axLCPConstants {
 constexpr float INFINITY_BOUND = 1e30f;
 constexpr float BOUND_EPSILON = 1e-5f;
 constexpr float DELTA_EPSILON = 1e-9f;
+}
+
+// Four floats or masks side by side, for the step limit's search; passed
+// only by reference, so that no call depends on how a processor passes them.
+namespace axLCPLanes {
+typedef float lanes4_t __attribute__((vector_size(16)));
+typedef int masks4_t __attribute__((vector_size(16)));
+
+template <typename V, typename T> inline void Load(V &v, const T *p) {
+	std::memcpy(&v, p, sizeof(v));
+}
+
+// a where the mask is set, b elsewhere, bit for bit.
+inline void Select(lanes4_t &out, const masks4_t &mask, const lanes4_t &a, const lanes4_t &b) {
+	masks4_t ia, ib;
+	std::memcpy(&ia, &a, sizeof(ia));
+	std::memcpy(&ib, &b, sizeof(ib));
+	const masks4_t r = (ia & mask) | (ib & ~mask);
+	std::memcpy(&out, &r, sizeof(out));
+}
+
+inline bool Any(const masks4_t &mask) {
+	return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+}
 }
 
 // Whether the end-of-solve failure reports are printed: lcp_showFailures.
@@ -374,7 +400,41 @@ void axLCP_Pivoting<Factors>::FindStepLimit(int d, int dir, float &step, int &li
 			limitSide = 1;
 		}
 	}
-	for (int j = unboundedCount; j < clampedCount; j++) {
+	// Four candidates at a time, each with the quotient it has one by one;
+	// only a block holding one smaller than the best is walked in order, so
+	// the signs that mispredict as branches are taken as masks.
+	const float *fd = forceDelta.ToFloatPtr(), *lo = lower.ToFloatPtr(), *hi = upper.ToFloatPtr();
+	const float *f = force.ToFloatPtr(), *a = accel.ToFloatPtr(), *ad = accelDelta.ToFloatPtr();
+	using namespace axLCPLanes;
+	const float q = std::numeric_limits<float>::quiet_NaN();
+	const lanes4_t nan = { q, q, q, q };
+	const auto walk = [&](int j, const lanes4_t &candidates, const masks4_t &sides) {
+		for (int k = 0; k < 4; k++) {
+			if (candidates[k] < step) {
+				step = candidates[k];
+				limit = j + k;
+				limitSide = sides[k];
+			}
+		}
+	};
+	lanes4_t l, h, s, candidates, bounds;
+	int j = unboundedCount;
+	for (; j + 4 <= clampedCount; j += 4) {
+		lanes4_t delta, forces;
+		Load(delta, fd + j);
+		Load(l, lo + j);
+		Load(h, hi + j);
+		Load(forces, f + j);
+		const masks4_t down = (delta < -DELTA_EPSILON) & (l != -INFINITY_BOUND);
+		const masks4_t up = (delta > DELTA_EPSILON) & (h != INFINITY_BOUND);
+		Select(bounds, delta < 0.0f, l, h);
+		s = (bounds - forces) / delta;
+		Select(candidates, down | up, s, nan);
+		if (Any(candidates < step)) {
+			walk(j, candidates, down | (~down & 1));
+		}
+	}
+	for (; j < clampedCount; j++) {
 		if (forceDelta[j] < -DELTA_EPSILON && lower[j] != -INFINITY_BOUND) {
 			const float s = (lower[j] - force[j]) / forceDelta[j];
 			if (s < step) {
@@ -391,7 +451,25 @@ void axLCP_Pivoting<Factors>::FindStepLimit(int d, int dir, float &step, int &li
 			}
 		}
 	}
-	for (int j = clampedCount; j < d; j++) {
+	const masks4_t atZero = {};
+	for (j = clampedCount; j + 4 <= d; j += 4) {
+		lanes4_t change, accels;
+		masks4_t side;
+		Load(change, ad + j);
+		Load(accels, a + j);
+		Load(l, lo + j);
+		Load(h, hi + j);
+		Load(side, boundSide + j);
+		const masks4_t approaching =
+			((side == -1) & (change < -DELTA_EPSILON)) | ((side == 1) & (change > DELTA_EPSILON));
+		const masks4_t held = (l == h) | ((l >= -BOUND_EPSILON) & (h <= BOUND_EPSILON));
+		s = -accels / change;
+		Select(candidates, approaching & ~held, s, nan);
+		if (Any(candidates < step)) {
+			walk(j, candidates, atZero);
+		}
+	}
+	for (; j < d; j++) {
 		const bool approaching = (boundSide[j] == -1 && accelDelta[j] < -DELTA_EPSILON) ||
 			(boundSide[j] == 1 && accelDelta[j] > DELTA_EPSILON);
 		if (!approaching || lower[j] == upper[j] || (lower[j] >= -BOUND_EPSILON && upper[j] <= BOUND_EPSILON)) {
