@@ -201,18 +201,8 @@ void axAFBody::AddForce(const axVec3 &point, const axVec3 &force) {
 	}
 }
 
-void axAFBody::InverseMassMultiply(float *result, const float *v) const {
-	if (!fl.sparseInertia) {
-		gameLocal.Warning("spatial inertia is not sparse for body %s", name.Text());
-		return;
-	}
-	const float *m = inverseMassMatrix.ToFloatPtr();
-	result[0] = m[0 * 6 + 0] * v[0];
-	result[1] = m[1 * 6 + 1] * v[1];
-	result[2] = m[2 * 6 + 2] * v[2];
-	for (int i = 3; i < 6; i++) {
-		result[i] = m[i * 6 + 3] * v[3] + m[i * 6 + 4] * v[4] + m[i * 6 + 5] * v[5];
-	}
+void axAFBody::WarnNotSparse() const {
+	gameLocal.Warning("spatial inertia is not sparse for body %s", name.Text());
 }
 
 axMat3 axAFBody::WorldInverseInertia() const {

@@ -49,8 +49,21 @@ public:
 	// force and torque.
 	void AddForce(const axVec3 &point, const axVec3 &force);
 	// result = inverseMassMatrix * v in block form; warns and writes nothing
-	// when the inertia couples its linear and angular parts.
-	void InverseMassMultiply(float *result, const float *v) const;
+	// when the inertia couples its linear and angular parts. Inline: the
+	// figure's step calls it for every body and row.
+	void InverseMassMultiply(float *result, const float *v) const {
+		if (!fl.sparseInertia) {
+			WarnNotSparse();
+			return;
+		}
+		const float *m = inverseMassMatrix.ToFloatPtr();
+		result[0] = m[0 * 6 + 0] * v[0];
+		result[1] = m[1 * 6 + 1] * v[1];
+		result[2] = m[2 * 6 + 2] * v[2];
+		for (int i = 3; i < 6; i++) {
+			result[i] = m[i * 6 + 3] * v[3] + m[i * 6 + 4] * v[4] + m[i * 6 + 5] * v[5];
+		}
+	}
 	// The world spatial inertia and its inverse for the current axis.
 	void UpdateSpatialInertia();
 	void SetClipMask(int mask) {
@@ -116,6 +129,7 @@ public:
 
 	// The world inverse inertia tensor of the current axis.
 	axMat3 WorldInverseInertia() const;
+	void WarnNotSparse() const;
 	float *Response(int record) { return responseForces + record * 8; }
 };
 

@@ -75,7 +75,8 @@ bool axPhysics_AF::EvaluateContacts() {
 				continue;
 			}
 			const axEntity *passEntity = SetupCollisionForBody(body, allOut);
-			float force[6];
+			// Still when the inertia is not in block form.
+			float force[6] = {};
 			body->InverseMassMultiply(force, body->current->externalForce.ToFloatPtr());
 			axVec6 dir;
 			for (int j = 0; j < 6; j++) {
