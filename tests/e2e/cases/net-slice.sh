@@ -229,36 +229,31 @@ console getviewpos"; height "$test"; do
     [ "$tries" -lt 300 ] || { cp monsters.txt out.txt; fail "he does not come back whole"; }
   done
 done
-# His view comes to the angles his server gave him at the spot: the
-# client holds the reset view until a snapshot brings them, which with
-# every core busy may be many tics after his place.
-# (His yaw alone, a line of one number, among vorn1's places.)
-mark=$(wc -l < monsters_server.txt)
-echo "script \"sys.println(\$player1.getViewAngles() * '0 1 0')\"" > monsters_server.in
-yaw_at_spot() { tail -n +"$mark" monsters_server.txt | grep -aE '^-?[0-9.]+$' | tail -1; }
-tries=0
-until [ -n "$(yaw_at_spot)" ]; do
-  tries=$((tries + 1))
-  [ "$tries" -lt 300 ] || { cp monsters_server.txt out.txt; fail "his server does not say his angles"; }
-  sleep 0.2
-done
-facing=$(yaw_at_spot)
-echo "his spot's yaw: $facing"
+# The view he came back with settles (the server may set his angles a
+# snapshot after his place): two readings 10 tics apart alike.
+view() { grep -a "^([-0-9.]* [-0-9.]* [-0-9.]*) " monsters.txt | tail -"$1" | head -1; }
 tries=0
 until step <<< "tics 10
-console getviewpos"; grep -a "^([-0-9.]* [-0-9.]* [-0-9.]*) " monsters.txt | tail -1 |
-    awk -v want="$facing" '{ d = ($NF - want) % 360; if (d < 0) d += 360; exit !(d < 0.1 || d > 359.9) }'; do
+console getviewpos"; [ "$(view 1)" = "$(view 2)" ]; do
   tries=$((tries + 1))
-  [ "$tries" -lt 60 ] || { cp monsters.txt out.txt; fail "his view does not come to his spot's angles ($facing)"; }
+  [ "$tries" -lt 60 ] || { cp monsters.txt out.txt; fail "his view does not settle"; }
 done
 # He came back facing the spot's way; he turns (0.165 degrees a count of
 # the mouse) to face as the run without monsters does, for the HUD's
 # capture, whose box lets the view through.
 yaw() { grep -a "^([-0-9.]* [-0-9.]* [-0-9.]*) " "$1.txt" | tail -1 | awk '{ print $NF }'; }
-turn=$(printf '%s %s\n' "$(yaw monsters)" "$(yaw empty)" | awk '{ d = $1 - $2; if (d < 0) d += 360; printf "%d", d / 0.165 + 0.5 }')
-printf 'motion %d 0\ntics 5\nconsole getviewpos\nconsole echo turned\nframes 1\n' "$turn" >&3
-wait_for_output monsters "^turned\b" 300
-[ "$(yaw monsters)" = "$(yaw empty)" ] || { cp monsters.txt out.txt; fail "he does not face as before"; }
+# A snapshot with his angles from the spot may still come in during the
+# turn and take part of it back (the spot faces as his reset view does, so
+# the wait above cannot tell): he turns again from where he then faces.
+turns=0
+while :; do
+  turns=$((turns + 1))
+  turn=$(printf '%s %s\n' "$(yaw monsters)" "$(yaw empty)" | awk '{ d = $1 - $2; if (d < 0) d += 360; printf "%d", d / 0.165 + 0.5 }')
+  printf 'motion %d 0\ntics 5\nconsole getviewpos\nconsole echo turned %d\nframes 1\n' "$turn" "$turns" >&3
+  wait_for_output monsters "^turned $turns\b" 300
+  [ "$(yaw monsters)" != "$(yaw empty)" ] || break
+  [ "$turns" -lt 5 ] || { cp monsters.txt out.txt; fail "he does not face as before"; }
+done
 echo "script \"\$vorn1.setEnemy(\$player1)\"" > monsters_server.in
 # He steps out where it sees him within reach of its spit. Once it has
 # struck him, it falls dead, and he is put back where the first capture
