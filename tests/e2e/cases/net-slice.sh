@@ -182,8 +182,10 @@ place 24 400
 step <<< "motion 55 0
 tics 5
 console getviewpos"
-# A capture as it comes through room B, one 2 s later as it comes on,
-# and then one with the snapshot's labels, beside the entities it changed.
+# A capture as it comes through room B, one as it comes on, some 2 s
+# nearer, and then one with the snapshot's labels, beside the entities it
+# changed. Both wait for its place on its server: a busy machine may run
+# the server's frames behind the client's clock.
 vorn1_until "$mark" "x < 840"
 step <<EOS
 console set r_skipBackEnd 0
@@ -193,7 +195,9 @@ console getviewpos
 console screenshot far.tga
 frames 1
 console set r_skipBackEnd 1
-tics 117
+EOS
+vorn1_until "$mark" "x < 720"
+step <<EOS
 console set r_skipBackEnd 0
 frames 2
 console echo near
@@ -240,16 +244,19 @@ console getviewpos"; [ "$(view 1)" = "$(view 2)" ]; do
 done
 # He came back facing the spot's way; he turns (0.165 degrees a count of
 # the mouse) to face as the run without monsters does, for the HUD's
-# capture, whose box lets the view through.
+# capture, whose box lets the view through. The mouse's smoothing spreads
+# a motion over eight commands, one a tic: the view is read 20 tics on.
 yaw() { grep -a "^([-0-9.]* [-0-9.]* [-0-9.]*) " "$1.txt" | tail -1 | awk '{ print $NF }'; }
 # A snapshot with his angles from the spot may still come in during the
 # turn and take part of it back (the spot faces as his reset view does, so
-# the wait above cannot tell): he turns again from where he then faces.
+# the wait above cannot tell): he turns again, either way, from where he
+# then faces.
 turns=0
 while :; do
   turns=$((turns + 1))
-  turn=$(printf '%s %s\n' "$(yaw monsters)" "$(yaw empty)" | awk '{ d = $1 - $2; if (d < 0) d += 360; printf "%d", d / 0.165 + 0.5 }')
-  printf 'motion %d 0\ntics 5\nconsole getviewpos\nconsole echo turned %d\nframes 1\n' "$turn" "$turns" >&3
+  turn=$(printf '%s %s\n' "$(yaw monsters)" "$(yaw empty)" |
+    awk '{ d = $1 - $2; if (d > 180) d -= 360; if (d < -180) d += 360; printf "%d", d / 0.165 + (d < 0 ? -0.5 : 0.5) }')
+  printf 'motion %d 0\ntics 20\nconsole getviewpos\nconsole echo turned %d\nframes 1\n' "$turn" "$turns" >&3
   wait_for_output monsters "^turned $turns\b" 300
   [ "$(yaw monsters)" != "$(yaw empty)" ] || break
   [ "$turns" -lt 5 ] || { cp monsters.txt out.txt; fail "he does not face as before"; }
