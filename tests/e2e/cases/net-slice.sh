@@ -175,19 +175,30 @@ vorn1_until 1 "x < 612 || y < 316"
 # side of room B and he in room A's west end, on one line through the
 # middle of the doorway and clear of the pillar, turned to face down it.
 # vorn1 walks that line to him, seen all the way; the capture comes
-# before its first spit can reach him.
+# before its first spit can reach him. Its server holds it where it first
+# comes within x 840, as it comes through room B, and then within x 700,
+# as it comes on, each time until the case has captured it there (the
+# setting named as it is counts the captures): a busy machine may run the
+# server's frames behind the client's clock, or the case's polls behind
+# both.
 mark=$(wc -l < monsters_server.txt)
-echo "script \"\$vorn1.setOrigin('860 151 0')\"" > monsters_server.in
+echo "set vorn1 0" > monsters_server.in
+hold() {
+  echo "while (\$vorn1.getWorldOrigin() * '1 0 0' >= $1) { sys.waitFrame(); } p = \$vorn1.getWorldOrigin();" \
+    "while (sys.strToFloat(sys.getcvar(\$vorn1.getName())) < $2) { \$vorn1.setOrigin(p); sys.waitFrame(); }"
+}
+echo "script \"vector p; \$vorn1.setOrigin('860 151 0'); $(hold 840 1) $(hold 700 2)\"" > monsters_server.in
 place 24 400
 step <<< "motion 55 0
 tics 5
 console getviewpos"
-# A capture as it comes through room B, one as it comes on, some 2 s
-# nearer, and then one with the snapshot's labels, beside the entities it
-# changed. Both wait for its place on its server: a busy machine may run
-# the server's frames behind the client's clock.
+# Each capture comes once its server has printed it held, and a third of a
+# second on, so that the client's snapshots have brought it there too;
+# then one with the snapshot's labels, beside the entities it changed,
+# once it walks on.
 vorn1_until "$mark" "x < 840"
 step <<EOS
+tics 20
 console set r_skipBackEnd 0
 frames 2
 console echo far
@@ -196,14 +207,22 @@ console screenshot far.tga
 frames 1
 console set r_skipBackEnd 1
 EOS
-vorn1_until "$mark" "x < 720"
+echo "set vorn1 1" > monsters_server.in
+vorn1_until "$mark" "x < 700"
 step <<EOS
+tics 20
 console set r_skipBackEnd 0
 frames 2
 console echo near
 console getviewpos
 console screenshot near.tga
 frames 1
+console set r_skipBackEnd 1
+EOS
+echo "set vorn1 2" > monsters_server.in
+vorn1_until "$mark" "x < 690"
+step <<EOS
+console set r_skipBackEnd 0
 console set net_clientShowSnapshotRadius 1024
 console set net_clientShowSnapshot 1
 frames 3
@@ -247,20 +266,11 @@ done
 # capture, whose box lets the view through. The mouse's smoothing spreads
 # a motion over eight commands, one a tic: the view is read 20 tics on.
 yaw() { grep -a "^([-0-9.]* [-0-9.]* [-0-9.]*) " "$1.txt" | tail -1 | awk '{ print $NF }'; }
-# A snapshot with his angles from the spot may still come in during the
-# turn and take part of it back (the spot faces as his reset view does, so
-# the wait above cannot tell): he turns again, either way, from where he
-# then faces.
-turns=0
-while :; do
-  turns=$((turns + 1))
-  turn=$(printf '%s %s\n' "$(yaw monsters)" "$(yaw empty)" |
-    awk '{ d = $1 - $2; if (d > 180) d -= 360; if (d < -180) d += 360; printf "%d", d / 0.165 + (d < 0 ? -0.5 : 0.5) }')
-  printf 'motion %d 0\ntics 20\nconsole getviewpos\nconsole echo turned %d\nframes 1\n' "$turn" "$turns" >&3
-  wait_for_output monsters "^turned $turns\b" 300
-  [ "$(yaw monsters)" != "$(yaw empty)" ] || break
-  [ "$turns" -lt 5 ] || { cp monsters.txt out.txt; fail "he does not face as before"; }
-done
+turn=$(printf '%s %s\n' "$(yaw monsters)" "$(yaw empty)" |
+  awk '{ d = $1 - $2; if (d > 180) d -= 360; if (d < -180) d += 360; printf "%d", d / 0.165 + (d < 0 ? -0.5 : 0.5) }')
+printf 'motion %d 0\ntics 20\nconsole getviewpos\nconsole echo turned\nframes 1\n' "$turn" >&3
+wait_for_output monsters "^turned\b" 300
+[ "$(yaw monsters)" = "$(yaw empty)" ] || { cp monsters.txt out.txt; fail "he does not face as before"; }
 echo "script \"\$vorn1.setEnemy(\$player1)\"" > monsters_server.in
 # He steps out where it sees him within reach of its spit. Once it has
 # struck him, it falls dead, and he is put back where the first capture
@@ -378,7 +388,7 @@ labels = capture("monsters", "labels"), capture("empty", "labels")
 beside = (door[0] - 60, door[1] - 40, door[2] + 60, door[3] + 40)
 greens = lambda c: [(x, y) for x, y in capture_points(c, beside) if green(c[2](x, y))]
 assert len(greens(labels[0])) > 20 and len(greens(labels[1])) < 5, (len(greens(labels[0])), len(greens(labels[1])))
-# The chase: 2 s on, from where he stood, vorn1 fills more of the
+# The chase: 140 units on, from where he stood, vorn1 fills more of the
 # doorway's opening apart from the run without it, and its feet come lower
 # on the screen. It is looked for below the ledge, whose two vorns the
 # other run lacks too, and apart from the green its spit and its hand's
