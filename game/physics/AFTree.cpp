@@ -113,14 +113,14 @@ template <> [[gnu::always_inline]] inline void CombineRows<6>(
 }
 
 // dst = a * b with a r x k, b k x c.
-void Mul(float *dst, const float *a, const float *b, int r, int k, int c) {
+[[gnu::always_inline]] inline void Mul(float *dst, const float *a, const float *b, int r, int k, int c) {
 	for (int i = 0; i < r; i++) {
 		Combine(dst + i * c, b, a + i * k, k, c);
 	}
 }
 
 // dst = transpose(a) * b with a k x r and b k x c.
-void MulTransposed(float *dst, const float *a, const float *b, int k, int r, int c) {
+[[gnu::always_inline]] inline void MulTransposed(float *dst, const float *a, const float *b, int k, int r, int c) {
 	for (int i = 0; i < r; i++) {
 		Combine(dst + i * c, b, a + i, k, c, r);
 	}
@@ -176,7 +176,7 @@ void ZeroVector(axVecX &v) {
 }
 
 // m = a * m in place, a square of m's row count.
-void PreMultiply(const axMatX &a, axMatX &m) {
+[[gnu::always_inline]] inline void PreMultiply(const axMatX &a, axMatX &m) {
 	float tmp[36];
 	const int r = m.GetNumRows(), c = m.GetNumColumns();
 	Mul(tmp, a.ToFloatPtr(), m.ToFloatPtr(), r, r, c);
@@ -194,7 +194,7 @@ void KeepSize(axMatX &m, int rows, int columns) {
 // In place; a 1 x 1 block fails below 1e-14; the blocks of 2 to 6 rows take
 // the fixed-size partitioned inverses, a body's 6 x 6 block in its own
 // storage rather than copied to a fixed-size matrix and back.
-bool InvertBlock(axMatX &m) {
+[[gnu::always_inline]] inline bool InvertBlock(axMatX &m) {
 	switch (m.GetNumRows()) {
 	case 1: {
 		float &f = m[0][0];
@@ -567,7 +567,9 @@ LANES_CLONES NO_LOOP_VECTORIZE void axAFTree::BroadcastBlocks() {
 	}
 }
 
-void axAFTree::Factor() {
+// Compiled twice too: the products of its short rows, the same operations
+// in both forms, take fewer instructions in the wide one.
+LANES_CLONES void axAFTree::Factor() {
 	for (int i = bodies.Num() - 1; i >= 0; i--) {
 		axAFBody *body = bodies[i];
 		if (body->children.Num() == 0) {
