@@ -230,40 +230,51 @@ template <int n, int k> bool InverseFastSelf(float *m) {
 namespace block3 {
 typedef float row_t __attribute__((vector_size(16)));
 
-[[gnu::always_inline]] inline row_t Lane(const row_t &v, int i) {
+// (Vectors go in and out through references only: no function returns
+// one, which some processors' conventions would pass differently.)
+
+// Lane i of v in every lane.
+[[gnu::always_inline]] inline void Lane(row_t &out, const row_t &v, int i) {
 	switch (i) {
-	case 0: return __builtin_shufflevector(v, v, 0, 0, 0, 0);
-	case 1: return __builtin_shufflevector(v, v, 1, 1, 1, 1);
-	default: return __builtin_shufflevector(v, v, 2, 2, 2, 2);
+	case 0: out = __builtin_shufflevector(v, v, 0, 0, 0, 0); break;
+	case 1: out = __builtin_shufflevector(v, v, 1, 1, 1, 1); break;
+	default: out = __builtin_shufflevector(v, v, 2, 2, 2, 2); break;
 	}
 }
 
 // The three floats at p, then a zero.
-[[gnu::always_inline]] inline row_t Load(const float *p) {
-	return row_t{ p[0], p[1], p[2], 0.0f };
+[[gnu::always_inline]] inline void Load(row_t &out, const float *p) {
+	out = row_t{ p[0], p[1], p[2], 0.0f };
 }
 
 // out = a * b, out[r] = a[r][0] b[0] + a[r][1] b[1] + a[r][2] b[2].
 [[gnu::always_inline]] inline void Multiply(row_t *out, const row_t *a, const row_t *b) {
 	for (int r = 0; r < 3; r++) {
-		row_t sum = Lane(a[r], 0) * b[0];
-		sum += Lane(a[r], 1) * b[1];
-		sum += Lane(a[r], 2) * b[2];
+		row_t lane, sum;
+		Lane(lane, a[r], 0);
+		sum = lane * b[0];
+		Lane(lane, a[r], 1);
+		sum += lane * b[1];
+		Lane(lane, a[r], 2);
+		sum += lane * b[2];
 		out[r] = sum;
 	}
 }
 
 // a x b lane by lane, as SmallInverse<3> forms each cofactor.
-[[gnu::always_inline]] inline row_t Cross(const row_t &a, const row_t &b) {
+[[gnu::always_inline]] inline void Cross(row_t &out, const row_t &a, const row_t &b) {
 	const row_t a1 = __builtin_shufflevector(a, a, 1, 2, 0, 3), b2 = __builtin_shufflevector(b, b, 2, 0, 1, 3);
 	const row_t a2 = __builtin_shufflevector(a, a, 2, 0, 1, 3), b1 = __builtin_shufflevector(b, b, 1, 2, 0, 3);
-	return a1 * b2 - a2 * b1;
+	out = a1 * b2 - a2 * b1;
 }
 
 // SmallInverse<3> of the rows m into out.
 [[gnu::always_inline]] inline bool Inverse(row_t *out, const row_t *m) {
 	// The adjugate's columns.
-	const row_t c0 = Cross(m[1], m[2]), c1 = Cross(m[2], m[0]), c2 = Cross(m[0], m[1]);
+	row_t c0, c1, c2;
+	Cross(c0, m[1], m[2]);
+	Cross(c1, m[2], m[0]);
+	Cross(c2, m[0], m[1]);
 	// Along the first row, the first column's cofactors.
 	const row_t products = m[0] * c0;
 	const float det = products[0] + products[1] + products[2];
@@ -285,10 +296,10 @@ template <> inline bool InverseFastSelf<6, 3>(float *m) {
 	using namespace block3;
 	row_t e[3], f[3], g[3], h[3];
 	for (int r = 0; r < 3; r++) {
-		e[r] = Load(m + r * 6);
-		f[r] = Load(m + r * 6 + 3);
-		g[r] = Load(m + (r + 3) * 6);
-		h[r] = Load(m + (r + 3) * 6 + 3);
+		Load(e[r], m + r * 6);
+		Load(f[r], m + r * 6 + 3);
+		Load(g[r], m + (r + 3) * 6);
+		Load(h[r], m + (r + 3) * 6 + 3);
 	}
 	row_t eInv[3];
 	if (!Inverse(eInv, e)) {
