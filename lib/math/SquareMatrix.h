@@ -292,7 +292,7 @@ typedef float row_t __attribute__((vector_size(16)));
 }
 }
 
-template <> inline bool InverseFastSelf<6, 3>(float *m) {
+template <> [[gnu::always_inline]] inline bool InverseFastSelf<6, 3>(float *m) {
 	using namespace block3;
 	row_t e[3], f[3], g[3], h[3];
 	for (int r = 0; r < 3; r++) {
