@@ -191,6 +191,32 @@ void KeepSize(axMatX &m, int rows, int columns) {
 	}
 }
 
+// A 3 x 3 block (a ball joint's) in place as axMat3 inverts it, the
+// adjugate scaled in double and each element rounded once, a row of four
+// floats at a time rather than by way of a copy to a fixed-size matrix.
+[[gnu::always_inline]] inline bool InvertJointBlock(float *m) {
+	using namespace axSquareMatrix::block3;
+	typedef double doubles4_t __attribute__((vector_size(32)));
+	row_t rows[3], adjugate[3];
+	for (int r = 0; r < 3; r++) {
+		Load(rows[r], m + r * 3);
+	}
+	float det;
+	Adjugate(adjugate, det, rows);
+	if (std::fabs(det) < axSquareMatrix::SINGULAR) {
+		return false;
+	}
+	const double invDet = 1.0 / det;
+	for (int r = 0; r < 3; r++) {
+		const doubles4_t scaled = __builtin_convertvector(adjugate[r], doubles4_t) * invDet;
+		const row_t rounded = __builtin_convertvector(scaled, row_t);
+		for (int c = 0; c < 3; c++) {
+			m[r * 3 + c] = rounded[c];
+		}
+	}
+	return true;
+}
+
 // In place; a 1 x 1 block fails below 1e-14; the blocks of 2 to 6 rows take
 // the fixed-size partitioned inverses, a body's 6 x 6 block in its own
 // storage rather than copied to a fixed-size matrix and back.
@@ -204,6 +230,8 @@ void KeepSize(axMatX &m, int rows, int columns) {
 		f = 1.0f / f;
 		return true;
 	}
+	case 3:
+		return InvertJointBlock(m.ToFloatPtr());
 	case 6:
 		return axSquareMatrix::InverseFastSelf<6, 3>(m.ToFloatPtr());
 	default:

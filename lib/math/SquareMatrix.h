@@ -268,26 +268,36 @@ typedef float row_t __attribute__((vector_size(16)));
 	out = a1 * b2 - a2 * b1;
 }
 
-// SmallInverse<3> of the rows m into out.
-[[gnu::always_inline]] inline bool Inverse(row_t *out, const row_t *m) {
-	// The adjugate's columns.
+// The adjugate of the rows m (its columns the cross products of the rows,
+// each element one product minus another) and the determinant along the
+// first row, as SmallInverse<3> and axMat3 form them.
+[[gnu::always_inline]] inline void Adjugate(row_t *out, float &det, const row_t *m) {
 	row_t c0, c1, c2;
 	Cross(c0, m[1], m[2]);
 	Cross(c1, m[2], m[0]);
 	Cross(c2, m[0], m[1]);
 	// Along the first row, the first column's cofactors.
 	const row_t products = m[0] * c0;
-	const float det = products[0] + products[1] + products[2];
+	det = products[0] + products[1] + products[2];
+	// Rows of the transposed columns: element (r, c) is lane r of column c.
+	const row_t t01 = __builtin_shufflevector(c0, c1, 0, 4, 1, 5), t23 = __builtin_shufflevector(c0, c1, 2, 6, 3, 7);
+	out[0] = __builtin_shufflevector(t01, c2, 0, 1, 4, 7);
+	out[1] = __builtin_shufflevector(t01, c2, 2, 3, 5, 7);
+	out[2] = __builtin_shufflevector(t23, c2, 0, 1, 6, 7);
+}
+
+// SmallInverse<3> of the rows m into out.
+[[gnu::always_inline]] inline bool Inverse(row_t *out, const row_t *m) {
+	float det;
+	Adjugate(out, det, m);
 	if (std::fabs(det) < SINGULAR) {
 		return false;
 	}
 	const float invDet = 1.0f / det;
 	const row_t scale = { invDet, invDet, invDet, invDet };
-	// Rows of the transposed columns: element (r, c) is lane r of column c.
-	const row_t t01 = __builtin_shufflevector(c0, c1, 0, 4, 1, 5), t23 = __builtin_shufflevector(c0, c1, 2, 6, 3, 7);
-	out[0] = __builtin_shufflevector(t01, c2, 0, 1, 4, 7) * scale;
-	out[1] = __builtin_shufflevector(t01, c2, 2, 3, 5, 7) * scale;
-	out[2] = __builtin_shufflevector(t23, c2, 0, 1, 6, 7) * scale;
+	for (int r = 0; r < 3; r++) {
+		out[r] *= scale;
+	}
 	return true;
 }
 }
