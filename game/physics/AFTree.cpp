@@ -113,14 +113,14 @@ template <> [[gnu::always_inline]] inline void CombineRows<6>(
 }
 
 // dst = a * b with a r x k, b k x c.
-void Mul(float *dst, const float *a, const float *b, int r, int k, int c) {
+[[gnu::always_inline]] inline void Mul(float *dst, const float *a, const float *b, int r, int k, int c) {
 	for (int i = 0; i < r; i++) {
 		Combine(dst + i * c, b, a + i * k, k, c);
 	}
 }
 
 // dst = transpose(a) * b with a k x r and b k x c.
-void MulTransposed(float *dst, const float *a, const float *b, int k, int r, int c) {
+[[gnu::always_inline]] inline void MulTransposed(float *dst, const float *a, const float *b, int k, int r, int c) {
 	for (int i = 0; i < r; i++) {
 		Combine(dst + i * c, b, a + i, k, c, r);
 	}
@@ -176,7 +176,7 @@ void ZeroVector(axVecX &v) {
 }
 
 // m = a * m in place, a square of m's row count.
-void PreMultiply(const axMatX &a, axMatX &m) {
+[[gnu::always_inline]] inline void PreMultiply(const axMatX &a, axMatX &m) {
 	float tmp[36];
 	const int r = m.GetNumRows(), c = m.GetNumColumns();
 	Mul(tmp, a.ToFloatPtr(), m.ToFloatPtr(), r, r, c);
@@ -191,10 +191,36 @@ void KeepSize(axMatX &m, int rows, int columns) {
 	}
 }
 
+// A 3 x 3 block (a ball joint's) in place as axMat3 inverts it, the
+// adjugate scaled in double and each element rounded once, a row of four
+// floats at a time rather than by way of a copy to a fixed-size matrix.
+[[gnu::always_inline]] inline bool InvertJointBlock(float *m) {
+	using namespace axSquareMatrix::block3;
+	typedef double doubles4_t __attribute__((vector_size(32)));
+	row_t rows[3], adjugate[3];
+	for (int r = 0; r < 3; r++) {
+		Load(rows[r], m + r * 3);
+	}
+	float det;
+	Adjugate(adjugate, det, rows);
+	if (std::fabs(det) < axSquareMatrix::SINGULAR) {
+		return false;
+	}
+	const double invDet = 1.0 / det;
+	for (int r = 0; r < 3; r++) {
+		const doubles4_t scaled = __builtin_convertvector(adjugate[r], doubles4_t) * invDet;
+		const row_t rounded = __builtin_convertvector(scaled, row_t);
+		for (int c = 0; c < 3; c++) {
+			m[r * 3 + c] = rounded[c];
+		}
+	}
+	return true;
+}
+
 // In place; a 1 x 1 block fails below 1e-14; the blocks of 2 to 6 rows take
 // the fixed-size partitioned inverses, a body's 6 x 6 block in its own
 // storage rather than copied to a fixed-size matrix and back.
-bool InvertBlock(axMatX &m) {
+[[gnu::always_inline]] inline bool InvertBlock(axMatX &m) {
 	switch (m.GetNumRows()) {
 	case 1: {
 		float &f = m[0][0];
@@ -204,6 +230,8 @@ bool InvertBlock(axMatX &m) {
 		f = 1.0f / f;
 		return true;
 	}
+	case 3:
+		return InvertJointBlock(m.ToFloatPtr());
 	case 6:
 		return axSquareMatrix::InverseFastSelf<6, 3>(m.ToFloatPtr());
 	default:
@@ -300,24 +328,6 @@ template <int W>
 	}
 }
 
-// The same with every entry of m already broadcast to every lane.
-template <int W>
-[[gnu::always_inline]] inline void CombineLanes(lanes_t *s, const lanes_t *m, const laneRow_t *v, int rows) {
-	lanes_t acc[W];
-	for (int w = 0; w < W; w++) {
-		acc[w] = Broadcast(0.0f);
-	}
-	for (int r = 0; r < rows; r++) {
-		const lanes_t f = LoadLanes(v[r]);
-		for (int w = 0; w < W; w++) {
-			acc[w] += m[r * W + w] * f;
-		}
-	}
-	for (int w = 0; w < W; w++) {
-		s[w] = acc[w];
-	}
-}
-
 void CombineLanes(lanes_t *s, const float *m, const laneRow_t *v, int rows, int width) {
 	switch (width) {
 	case 1:
@@ -376,10 +386,10 @@ template <int W> [[gnu::always_inline]] inline void ReduceLanes(laneRow_t *v, co
 }
 
 // s[w] = sum over r < R of m[w * R + r] * v[r], lane by lane, for m of W
-// rows of R broadcast entries: the products of CombineLanes over the
-// transpose of m, in the same order, read from m itself.
+// rows of R entries: the products of CombineLanes over the transpose of m,
+// in the same order, read from m itself.
 template <int W, int R>
-[[gnu::always_inline]] inline void CombineLanesByRow(lanes_t *s, const lanes_t *m, const laneRow_t *v) {
+[[gnu::always_inline]] inline void CombineLanesByRow(lanes_t *s, const float *m, const laneRow_t *v) {
 	lanes_t acc[W];
 	for (int w = 0; w < W; w++) {
 		acc[w] = Broadcast(0.0f);
@@ -387,7 +397,7 @@ template <int W, int R>
 	for (int r = 0; r < R; r++) {
 		const lanes_t f = LoadLanes(v[r]);
 		for (int w = 0; w < W; w++) {
-			acc[w] += m[w * R + r] * f;
+			acc[w] += f * m[w * R + r];
 		}
 	}
 	for (int w = 0; w < W; w++) {
@@ -396,7 +406,7 @@ template <int W, int R>
 }
 
 // v = m v in the lanes given, m a 6 x 6 inverse.
-[[gnu::always_inline]] inline void ScaleBody(laneRow_t *v, const lanes_t *inverse, uint32_t lanes) {
+[[gnu::always_inline]] inline void ScaleBody(laneRow_t *v, const float *inverse, uint32_t lanes) {
 	lanes_t s[6];
 	CombineLanesByRow<6, 6>(s, inverse, v);
 	SetLanes<6>(v, s, lanes);
@@ -408,7 +418,7 @@ template <int W, int R>
 template <int N>
 [[gnu::always_inline]] inline void FromChild(laneRow_t *childX, uint32_t childXZero, laneRow_t *y, uint32_t &yZero,
 	laneRow_t *x, uint32_t &xZero,
-	const lanes_t *f, const lanes_t *g, uint32_t used) {
+	const float *f, const float *g, uint32_t used) {
 	lanes_t s[6];
 	if (const uint32_t lanes = ~childXZero & used) {
 		CombineLanes<N>(s, f, childX, 6);
@@ -426,12 +436,12 @@ template <int N>
 // rows: y = D⁻¹ y where y is not zero, y -= G x of the parent; then, when
 // the body's children are reached, x = S⁻¹ x where x is not zero and
 // x -= F y.
-// The blocks are the body's broadcast ones: F, G, D⁻¹, S⁻¹.
+// The blocks are the body's gathered ones: F, G, D⁻¹, S⁻¹.
 template <int N>
 [[gnu::always_inline]] inline void ToBody(laneRow_t *y, uint32_t yZero, const laneRow_t *parentX, laneRow_t *x,
 	uint32_t xZero,
-	const lanes_t *blocks, bool children, uint32_t used) {
-	const lanes_t *f = blocks, *g = f + 6 * N, *inverse = g + 6 * N, *scale = inverse + N * N;
+	const float *blocks, bool children, uint32_t used) {
+	const float *f = blocks, *g = f + 6 * N, *inverse = g + 6 * N, *scale = inverse + N * N;
 	lanes_t s[6];
 	if (const uint32_t lanes = ~yZero & used) {
 		CombineLanesByRow<N, N>(s, inverse, y);
@@ -519,15 +529,7 @@ void axAFTree::SortChildren(axAFBody *body, int position) {
 	}
 }
 
-// Not vectorized: eight floats loaded at once and shuffled to eight
-// broadcasts take more instructions than a broadcast load of each. Only
-// GCC vectorizes this loop so, and only GCC has the attribute.
-#if defined(__GNUC__) && !defined(__clang__)
-#define NO_LOOP_VECTORIZE __attribute__((optimize("no-tree-loop-vectorize")))
-#else
-#define NO_LOOP_VECTORIZE
-#endif
-LANES_CLONES NO_LOOP_VECTORIZE void axAFTree::BroadcastBlocks() {
+void axAFTree::GatherBlocks() {
 	int size = 0;
 	for (int i = 0; i < bodies.Num(); i++) {
 		const axAFBody *body = bodies[i];
@@ -540,34 +542,28 @@ LANES_CLONES NO_LOOP_VECTORIZE void axAFTree::BroadcastBlocks() {
 			size += 36;
 		}
 	}
-	broadcastBlocks.SetNum(size, false);
-	axAFLanes *out = broadcastBlocks.Ptr();
+	factoredBlocks.SetNum(size, false);
+	float *out = factoredBlocks.Ptr();
 	for (const axAFBody *body : bodies) {
-		const axMatX *blocks[4];
-		int numBlocks = 0;
+		const auto gather = [&](const axMatX &m) {
+			const int count = m.GetNumRows() * m.GetNumColumns();
+			std::copy_n(m.ToFloatPtr(), count, out);
+			out += count;
+		};
 		if (const axAFConstraint *c = body->primaryConstraint) {
-			blocks[numBlocks++] = &body->factoredJacobian;
-			blocks[numBlocks++] = &c->factoredJacobian;
-			blocks[numBlocks++] = &c->inverseBlock;
+			gather(body->factoredJacobian);
+			gather(c->factoredJacobian);
+			gather(c->inverseBlock);
 		}
 		if (body->children.Num() != 0) {
-			blocks[numBlocks++] = &body->inverseMassBlock;
-		}
-		for (int k = 0; k < numBlocks; k++) {
-			const float *f = blocks[k]->ToFloatPtr();
-			const int count = blocks[k]->GetNumRows() * blocks[k]->GetNumColumns();
-			// The broadcast written here rather than through Broadcast: in
-			// the wide form it becomes one load to every lane.
-#pragma GCC unroll 4
-			for (int j = 0; j < count; j++) {
-				const lanes_t first = { f[j] };
-				*out++ = __builtin_shufflevector(first, first, 0, 0, 0, 0, 0, 0, 0, 0);
-			}
+			gather(body->inverseMassBlock);
 		}
 	}
 }
 
-void axAFTree::Factor() {
+// Compiled twice too: the products of its short rows, the same operations
+// in both forms, take fewer instructions in the wide one.
+LANES_CLONES void axAFTree::Factor() {
 	for (int i = bodies.Num() - 1; i >= 0; i--) {
 		axAFBody *body = bodies[i];
 		if (body->children.Num() == 0) {
@@ -611,7 +607,7 @@ void axAFTree::Factor() {
 			PreMultiply(body->inverseMassBlock, body->factoredJacobian);
 		}
 	}
-	BroadcastBlocks();
+	GatherBlocks();
 }
 
 LANES_CLONES void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
@@ -625,7 +621,7 @@ LANES_CLONES void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
 			const axAFConstraint *c = child->primaryConstraint;
 			slot_t &q = slots[b.firstChild + k];
 			const int n = c->Rows();
-			const lanes_t *f = broadcastBlocks.Ptr() + slots[b.firstChild + k].blocks, *g = f + 6 * n;
+			const float *f = factoredBlocks.Ptr() + slots[b.firstChild + k].blocks, *g = f + 6 * n;
 			switch (n) {
 			case 1:
 				FromChild<1>(q.x, q.xZero, q.y, q.yZero, b.x, b.xZero, f, g, used);
@@ -654,7 +650,7 @@ LANES_CLONES void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
 		axAFConstraint *c = body->primaryConstraint;
 		if (!c) {
 			if (body->children.Num() != 0) {
-				ScaleBody(b.x, broadcastBlocks.Ptr() + b.blocks, ~0u);
+				ScaleBody(b.x, factoredBlocks.Ptr() + b.blocks, ~0u);
 			}
 			continue;
 		}
@@ -670,7 +666,7 @@ LANES_CLONES void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
 		const laneRow_t *parentX = slots[b.parent].x;
 		const bool children = (beyond & reached) != 0;
 		const int n = c->Rows();
-		const lanes_t *blocks = broadcastBlocks.Ptr() + b.blocks;
+		const float *blocks = factoredBlocks.Ptr() + b.blocks;
 		switch (n) {
 		case 1:
 			ToBody<1>(b.y, b.yZero, parentX, b.x, b.xZero, blocks, children, used);

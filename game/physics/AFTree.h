@@ -72,7 +72,7 @@ private:
 		uint32_t endLanes;
 		int firstChild;
 		int parent;
-		// Where the body's factored blocks start in broadcastBlocks.
+		// Where the body's factored blocks start in factoredBlocks.
 		int blocks;
 	};
 	struct queuedRow_t {
@@ -87,13 +87,16 @@ private:
 	void SolveLanes(const int *auxiliaryRows, int lanes);
 	void ComputeResponses(const queuedRow_t *queued, int lanes);
 
-	void BroadcastBlocks();
+	void GatherBlocks();
 
 	axList<slot_t> slots;
-	// Every entry of the factored blocks the solve reads, once for each
-	// lane, per body: F, G, D⁻¹ of its primary constraint of
-	// n rows (6n, 6n, n² entries), then S⁻¹ (36) when it has children.
-	axList<axAFLanes> broadcastBlocks;
+	// The factored blocks the solve reads, side by side in the order it
+	// reads them, per body: F, G, D⁻¹ of its primary constraint of n rows
+	// (6n, 6n, n² entries), then S⁻¹ (36) when it has children. Each entry
+	// is loaded to every lane as it is multiplied: copies broadcast ahead
+	// would take eight times the room, more than the processor's nearest
+	// cache holds for a long chain.
+	axList<float> factoredBlocks;
 	queuedRow_t queue[RESPONSE_LANES] = {};
 	int numQueued = 0;
 };

@@ -326,6 +326,8 @@ void axPhysics_AF::SolveAuxiliary(float timeStep) {
 	}
 
 	lcpTimer.Start();
+	// A is built afresh every step and read no more after the solve.
+	lcp->SetRestoreColumns(false);
 	if (!lcp->Solve(A, x, b, lo, hi, boxIndex)) {
 		lcpTimer.running = false;
 		for (axAFBody *body : bodies) {

@@ -22,7 +22,8 @@ public:
 	// x must hold A's row count of entries, in the caller's order; boxIndex
 	// is null or one entry per variable (negative for none, else the
 	// caller's index of an unboxed variable). A's columns are permuted
-	// during the solve and put back before it returns. A bounded variable
+	// during the solve and put back before it returns, unless the caller
+	// said it reads A no more (SetRestoreColumns). A bounded variable
 	// whose row depends on those already clamped keeps the force it had
 	// when it came to clamp. False when the problem could not be solved (a
 	// singular unbounded block, or the iteration limit); x is then not
@@ -32,9 +33,13 @@ public:
 	// Driving steps allowed per bounded variable.
 	virtual void SetMaxIterations(int max) { maxIterations = max; }
 	virtual int GetMaxIterations() { return maxIterations; }
+	// False for a caller that builds A afresh for every solve: its columns
+	// are then left in the solve's order, which saves putting them back.
+	void SetRestoreColumns(bool restore) { restoreColumns = restore; }
 
 protected:
 	int maxIterations = 32;
+	bool restoreColumns = true;
 };
 
 #endif

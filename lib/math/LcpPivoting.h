@@ -66,6 +66,13 @@ inline bool Any(const masks4_t &mask) {
 // Whether the end-of-solve failure reports are printed: lcp_showFailures.
 bool LCP_ShowFailures();
 
+// changes[j] = rows[j] · delta over count floats + rows[j][d] · delta[d],
+// for j from first to last, the product with delta left out (0) for a
+// variable other than d that both bounds hold at zero; the sums as
+// axSIMD_Dot takes them.
+void LCP_AccelerationChanges(float *changes, const float *const *rows, int first, int last, int d,
+	const float *delta, int count, const float *lower, const float *upper);
+
 template <typename Factors> class axLCP_Pivoting : public axLCP {
 public:
 	bool Solve(axMatX &A, axVecX &x, const axVecX &b, const axVecX &lo, const axVecX &hi,
@@ -93,7 +100,8 @@ protected:
 
 	void SwapVariables(int i, int j);
 	void FindStepLimit(int d, int dir, float &step, int &limit, int &limitSide) const;
-	// The columns back in the caller's order.
+	// The columns back in the caller's order, unless the caller reads them
+	// no more.
 	void RestoreColumns();
 	void ReportIgnored(int ignoredCount, int n) const;
 	// Clamps the variable at position r, or holds it at its force when its
@@ -252,15 +260,10 @@ template <typename Factors> bool axLCP_Pivoting<Factors>::DriveBounded(axVecX &x
 		bool done = maxIterations <= 0;
 		for (int dir = accel[i] <= 0.0f ? 1 : -1; !done; dir = accel[i] > 0.0f ? -1 : 1) {
 			Self().ComputeForceDelta(i, dir);
-			// Many short products a step: inline, as the processor sums them.
-			const float *delta = forceDelta.ToFloatPtr();
-			float *changes = accelDelta.ToFloatPtr();
 			// A variable held at zero by both bounds never moves or limits a
 			// step again: its change of acceleration is not needed.
-			axSIMD_DotRows(
-				rows, clampedCount, i, delta, clampedCount,
-				[&](int j) { return j == i || !(lower[j] >= -BOUND_EPSILON && upper[j] <= BOUND_EPSILON); },
-				[&](int j, float dot) { changes[j] = dot + rows[j][i] * delta[i]; });
+			LCP_AccelerationChanges(accelDelta.ToFloatPtr(), rows, clampedCount, i, i, forceDelta.ToFloatPtr(),
+				clampedCount, lower.ToFloatPtr(), upper.ToFloatPtr());
 			float step;
 			int limit, limitSide;
 			FindStepLimit(i, dir, step, limit, limitSide);
@@ -359,6 +362,9 @@ template <typename Factors> void axLCP_Pivoting<Factors>::SwapVariables(int i, i
 }
 
 template <typename Factors> void axLCP_Pivoting<Factors>::RestoreColumns() {
+	if (!restoreColumns) {
+		return;
+	}
 	const int n = mat.GetNumRows();
 	const int stride = mat.GetNumColumns();
 	float *m = mat.ToFloatPtr();

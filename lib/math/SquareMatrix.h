@@ -219,6 +219,128 @@ template <int n, int k> bool InverseFastSelf(float *m) {
 	return true;
 }
 
+
+
+// The 6 x 6 block inverse above with 3 x 3 blocks, each block row a vector
+// of four floats (the fourth zero): every element takes the operations it
+// takes above in the same order (a 3 x 3 inverse's adjugate columns are
+// the cross products of its rows, each element one product minus another),
+// so the result is the same to the bit, in a few dozen vector operations
+// rather than hundreds of single ones.
+namespace block3 {
+typedef float row_t __attribute__((vector_size(16)));
+
+// (Vectors go in and out through references only: no function returns
+// one, which some processors' conventions would pass differently.)
+
+// Lane i of v in every lane.
+[[gnu::always_inline]] inline void Lane(row_t &out, const row_t &v, int i) {
+	switch (i) {
+	case 0: out = __builtin_shufflevector(v, v, 0, 0, 0, 0); break;
+	case 1: out = __builtin_shufflevector(v, v, 1, 1, 1, 1); break;
+	default: out = __builtin_shufflevector(v, v, 2, 2, 2, 2); break;
+	}
+}
+
+// The three floats at p, then a zero.
+[[gnu::always_inline]] inline void Load(row_t &out, const float *p) {
+	out = row_t{ p[0], p[1], p[2], 0.0f };
+}
+
+// out = a * b, out[r] = a[r][0] b[0] + a[r][1] b[1] + a[r][2] b[2].
+[[gnu::always_inline]] inline void Multiply(row_t *out, const row_t *a, const row_t *b) {
+	for (int r = 0; r < 3; r++) {
+		row_t lane, sum;
+		Lane(lane, a[r], 0);
+		sum = lane * b[0];
+		Lane(lane, a[r], 1);
+		sum += lane * b[1];
+		Lane(lane, a[r], 2);
+		sum += lane * b[2];
+		out[r] = sum;
+	}
+}
+
+// a x b lane by lane, as SmallInverse<3> forms each cofactor.
+[[gnu::always_inline]] inline void Cross(row_t &out, const row_t &a, const row_t &b) {
+	const row_t a1 = __builtin_shufflevector(a, a, 1, 2, 0, 3), b2 = __builtin_shufflevector(b, b, 2, 0, 1, 3);
+	const row_t a2 = __builtin_shufflevector(a, a, 2, 0, 1, 3), b1 = __builtin_shufflevector(b, b, 1, 2, 0, 3);
+	out = a1 * b2 - a2 * b1;
+}
+
+// The adjugate of the rows m (its columns the cross products of the rows,
+// each element one product minus another) and the determinant along the
+// first row, as SmallInverse<3> and axMat3 form them.
+[[gnu::always_inline]] inline void Adjugate(row_t *out, float &det, const row_t *m) {
+	row_t c0, c1, c2;
+	Cross(c0, m[1], m[2]);
+	Cross(c1, m[2], m[0]);
+	Cross(c2, m[0], m[1]);
+	// Along the first row, the first column's cofactors.
+	const row_t products = m[0] * c0;
+	det = products[0] + products[1] + products[2];
+	// Rows of the transposed columns: element (r, c) is lane r of column c.
+	const row_t t01 = __builtin_shufflevector(c0, c1, 0, 4, 1, 5), t23 = __builtin_shufflevector(c0, c1, 2, 6, 3, 7);
+	out[0] = __builtin_shufflevector(t01, c2, 0, 1, 4, 7);
+	out[1] = __builtin_shufflevector(t01, c2, 2, 3, 5, 7);
+	out[2] = __builtin_shufflevector(t23, c2, 0, 1, 6, 7);
+}
+
+// SmallInverse<3> of the rows m into out.
+[[gnu::always_inline]] inline bool Inverse(row_t *out, const row_t *m) {
+	float det;
+	Adjugate(out, det, m);
+	if (std::fabs(det) < SINGULAR) {
+		return false;
+	}
+	const float invDet = 1.0f / det;
+	const row_t scale = { invDet, invDet, invDet, invDet };
+	for (int r = 0; r < 3; r++) {
+		out[r] *= scale;
+	}
+	return true;
+}
+}
+
+template <> [[gnu::always_inline]] inline bool InverseFastSelf<6, 3>(float *m) {
+	using namespace block3;
+	row_t e[3], f[3], g[3], h[3];
+	for (int r = 0; r < 3; r++) {
+		Load(e[r], m + r * 6);
+		Load(f[r], m + r * 6 + 3);
+		Load(g[r], m + (r + 3) * 6);
+		Load(h[r], m + (r + 3) * 6 + 3);
+	}
+	row_t eInv[3];
+	if (!Inverse(eInv, e)) {
+		return false;
+	}
+	row_t p[3], s[3];
+	Multiply(p, eInv, f);
+	Multiply(s, g, p);
+	for (int r = 0; r < 3; r++) {
+		s[r] -= h[r];
+	}
+	row_t sInv[3];
+	if (!Inverse(sInv, s)) {
+		return false;
+	}
+	row_t gE[3], g2[3], pG[3], f2[3];
+	Multiply(gE, g, eInv);
+	Multiply(g2, sInv, gE);
+	Multiply(pG, p, g2);
+	Multiply(f2, p, sInv);
+	for (int r = 0; r < 3; r++) {
+		const row_t top = eInv[r] - pG[r], bottom = -sInv[r];
+		for (int c = 0; c < 3; c++) {
+			m[r * 6 + c] = top[c];
+			m[r * 6 + 3 + c] = f2[r][c];
+			m[(r + 3) * 6 + c] = g2[r][c];
+			m[(r + 3) * 6 + 3 + c] = bottom[c];
+		}
+	}
+	return true;
+}
 }
 
 // The members the 4x4 to 6x6 matrices share: n rows of the vector type Row,

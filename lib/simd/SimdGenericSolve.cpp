@@ -96,10 +96,39 @@ template <int N> void BackwardSmall(const float *l, int stride, float *x, const 
 	}
 }
 
-// x[i] for the rows from skip (at least four) to n of a long solve.
+// x[i] for the rows from skip (at least four) to n of a long solve, each
+// row's products summed as DotDouble sums them. The rows wait on each
+// other: the last product of a row that falls past its blocks of eight
+// takes the x just found from a register, not back from memory.
 SOLVE_CLONES void ForwardLong(const float *l, int stride, float *x, const float *b, int skip, int n) {
+	float previous = x[skip - 1];
 	for (int i = skip; i < n; i++) {
-		x[i] = static_cast<float>(b[i] - DotDouble(l + i * stride, x, i));
+		const float *row = l + i * stride;
+		double s[4] = { 0.0, 0.0, 0.0, 0.0 };
+		const int blocks = i & ~7;
+#if defined(__x86_64__)
+		doubles4_t sums = { 0.0, 0.0, 0.0, 0.0 };
+		for (int j = 0; j < blocks; j += 8) {
+			AddWidened(sums, Load4(row + j), Load4(x + j));
+			AddWidened(sums, Load4(row + j + 4), Load4(x + j + 4));
+		}
+		std::memcpy(s, &sums, sizeof(s));
+#else
+		for (int j = 0; j < blocks; j += 8) {
+			for (int k = 0; k < 8; k++) {
+				s[k & 3] += row[j + k] * x[j + k];
+			}
+		}
+#endif
+		int j = blocks;
+		for (; j < i - 1; j++) {
+			s[0] += row[j] * x[j];
+		}
+		if (j < i) {
+			s[0] += row[j] * previous;
+		}
+		previous = static_cast<float>(b[i] - ((s[0] + s[1]) + (s[2] + s[3])));
+		x[i] = previous;
 	}
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -185,6 +186,31 @@ TEST(Lcp, MixedProblemsAreComplementaryAndKeepTheCallersColumns) {
 				ASSERT_TRUE(lcp->Solve(p.A, x, p.b, p.lo, p.hi));
 				EXPECT_TRUE(SameBits(p.A, before));
 				ExpectComplementary(p.A, x, p.b, p.lo, p.hi, 2e-3f);
+			}
+		}
+	}
+}
+
+// A caller that reads A no more may leave its columns as the solve put
+// them: the forces are the same to the bit, each row holding its own
+// entries in another order.
+TEST(Lcp, ColumnsLeftPermutedGiveTheSameForces) {
+	for (Factory make : SOLVERS) {
+		for (int n : { 6, 24, 40 }) {
+			SCOPED_TRACE(testing::Message() << "n " << n);
+			Problem kept(n, n + 7), left = kept;
+			std::unique_ptr<axLCP> restoring(make()), leaving(make());
+			leaving->SetRestoreColumns(false);
+			axVecX xKept(n), xLeft(n);
+			ASSERT_TRUE(restoring->Solve(kept.A, xKept, kept.b, kept.lo, kept.hi));
+			ASSERT_TRUE(leaving->Solve(left.A, xLeft, left.b, left.lo, left.hi));
+			EXPECT_EQ(std::memcmp(xKept.ToFloatPtr(), xLeft.ToFloatPtr(), n * sizeof(float)), 0);
+			EXPECT_FALSE(SameBits(left.A, kept.A));
+			for (int i = 0; i < n; i++) {
+				std::vector<float> a(kept.A[i], kept.A[i] + n), b(left.A[i], left.A[i] + n);
+				std::sort(a.begin(), a.end());
+				std::sort(b.begin(), b.end());
+				EXPECT_EQ(a, b) << i;
 			}
 		}
 	}

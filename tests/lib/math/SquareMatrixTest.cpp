@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+#include <vector>
+
 #include "lib/math/Mat4.h"
 #include "lib/math/Mat5.h"
 #include "lib/math/Mat6.h"
@@ -67,6 +71,87 @@ TEST(SquareMatrix, SingularMatricesAreRefusedUnchanged) {
 	EXPECT_FALSE(m.InverseSelf());
 	EXPECT_FALSE(m.InverseFastSelf());
 	EXPECT_EQ(m, before6);
+}
+
+// The 6 x 6 block inverse step by step in single floats, each product and
+// sum as the block formula takes it: the reference the fast form must give
+// to the bit.
+bool BlockInverse6(float *m) {
+	using namespace axSquareMatrix;
+	float e[9], f[9], g[9], h[9];
+	for (int r = 0; r < 3; r++) {
+		for (int c = 0; c < 3; c++) {
+			e[r * 3 + c] = m[r * 6 + c];
+			f[r * 3 + c] = m[r * 6 + 3 + c];
+			g[r * 3 + c] = m[(r + 3) * 6 + c];
+			h[r * 3 + c] = m[(r + 3) * 6 + 3 + c];
+		}
+	}
+	float eInv[9], p[9], s[9], sInv[9], gE[9], g2[9], pG[9], f2[9];
+	if (!SmallInverse<3>(e, eInv)) {
+		return false;
+	}
+	Multiply<3, 3, 3>(eInv, f, p);
+	Multiply<3, 3, 3>(g, p, s);
+	for (float &v : s) {
+		v -= h[&v - s];
+	}
+	if (!SmallInverse<3>(s, sInv)) {
+		return false;
+	}
+	Multiply<3, 3, 3>(g, eInv, gE);
+	Multiply<3, 3, 3>(sInv, gE, g2);
+	Multiply<3, 3, 3>(p, g2, pG);
+	Multiply<3, 3, 3>(p, sInv, f2);
+	for (int r = 0; r < 3; r++) {
+		for (int c = 0; c < 3; c++) {
+			m[r * 6 + c] = eInv[r * 3 + c] - pG[r * 3 + c];
+			m[r * 6 + 3 + c] = f2[r * 3 + c];
+			m[(r + 3) * 6 + c] = g2[r * 3 + c];
+			m[(r + 3) * 6 + 3 + c] = -sInv[r * 3 + c];
+		}
+	}
+	return true;
+}
+
+TEST(SquareMatrix, SixBySixBlockInverseGivesTheBlockFormulasBits) {
+	// Random entries, signed zeros, a singular leading block and a
+	// singular complement, all as the step-by-step form answers them.
+	std::vector<std::array<float, 36>> cases;
+	unsigned seed = 12345;
+	for (int k = 0; k < 200; k++) {
+		std::array<float, 36> m;
+		for (float &v : m) {
+			seed = seed * 1664525u + 1013904223u;
+			v = static_cast<float>(static_cast<int>(seed >> 8) % 2001 - 1000) / 137.0f;
+		}
+		cases.push_back(m);
+	}
+	std::array<float, 36> zeros{};
+	for (int i = 0; i < 6; i++) {
+		zeros[i * 7] = 2.0f;
+	}
+	zeros[1] = -0.0f;
+	zeros[9] = -0.0f;
+	zeros[30] = -0.0f;
+	cases.push_back(zeros);
+	std::array<float, 36> singularE = cases[0];
+	for (int c = 0; c < 3; c++) {
+		singularE[6 + c] = singularE[c];
+	}
+	cases.push_back(singularE);
+	// Every block the identity: the complement is zero.
+	std::array<float, 36> singularS{};
+	for (int i = 0; i < 36; i++) {
+		singularS[i] = i / 6 % 3 == i % 6 % 3 ? 1.0f : 0.0f;
+	}
+	cases.push_back(singularS);
+	for (size_t k = 0; k < cases.size(); k++) {
+		std::array<float, 36> fast = cases[k], reference = cases[k];
+		const bool inverted = axSquareMatrix::InverseFastSelf<6, 3>(fast.data());
+		ASSERT_EQ(inverted, BlockInverse6(reference.data())) << k;
+		EXPECT_EQ(std::memcmp(fast.data(), reference.data(), sizeof(fast)), 0) << k;
+	}
 }
 
 TEST(SquareMatrix, Determinants) {
