@@ -87,9 +87,12 @@ public:
 	// A translation followed by a rotation about the translation's end. With
 	// a gathering to fill, it gathers over the whole move, with room for a
 	// contact query at its end, and searches that for its own queries.
+	// Without missEnd the end axis of a move that hits nothing may be left
+	// the start's: a caller that takes only a hit's answer spares the turn's
+	// matrix of every body far from the world.
 	bool Motion(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axRotation &rotation,
 		const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity,
-		clipGathering_t *gathering = nullptr);
+		clipGathering_t *gathering = nullptr, bool missEnd = true);
 	int Contacts(axContactInfo *contacts, int maxContacts, const axVec3 &start, const axVec6 &dir, float depth,
 		const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity,
 		const clipGathering_t *near = nullptr);
@@ -196,11 +199,13 @@ private:
 		const axRotation &rotation, const axTraceModel *trm, const axMat3 &trmAxis, int contentMask);
 	// The world's answer to a translation or rotation, true when it stops the
 	// move at once. Given the clip model whose trace model moves, a query far
-	// from the world is answered as the world would without being set up.
+	// from the world is answered as the world would without being set up;
+	// without missEnd that answer keeps the start's axis.
 	bool TranslateWorld(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axTraceModel *trm,
 		const axMat3 &trmAxis, int contentMask, const axClipModel *missModel = nullptr);
 	bool RotateWorld(axTraceResult &results, const axVec3 &start, const axRotation &rotation,
-		const axTraceModel *trm, const axMat3 &trmAxis, int contentMask, const axClipModel *missModel = nullptr);
+		const axTraceModel *trm, const axMat3 &trmAxis, int contentMask, const axClipModel *missModel = nullptr,
+		bool missEnd = true);
 	// Whether the world certainly meets nothing of the clip model's trace
 	// model's translation, with the start test's brushes, or of its turn: the
 	// bounds of the shape's ball along the move meet no feature of the world.

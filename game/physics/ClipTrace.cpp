@@ -192,13 +192,17 @@ bool axClip::TranslateWorld(axTraceResult &results, const axVec3 &start, const a
 }
 
 bool axClip::RotateWorld(axTraceResult &results, const axVec3 &start, const axRotation &rotation,
-	const axTraceModel *trm, const axMat3 &trmAxis, int contentMask, const axClipModel *missModel) {
+	const axTraceModel *trm, const axMat3 &trmAxis, int contentMask, const axClipModel *missModel, bool missEnd) {
 	numRotations++;
 	if (missModel && WorldMissesTurn(start, rotation, missModel, trmAxis, contentMask)) {
-		// The world's whole turn, to the bit: its end from a rotation made
-		// afresh of the same origin, axis and angle.
-		const axRotation turned(rotation.origin, rotation.vec, rotation.angle);
-		ClearResult(results, (start - turned.origin) * turned.ToMat3() + turned.origin, trmAxis * turned.ToMat3());
+		if (missEnd) {
+			// The world's whole turn, to the bit: its end from a rotation
+			// made afresh of the same origin, axis and angle.
+			const axRotation turned(rotation.origin, rotation.vec, rotation.angle);
+			ClearResult(results, (start - turned.origin) * turned.ToMat3() + turned.origin, trmAxis * turned.ToMat3());
+		} else {
+			ClearResult(results, start, trmAxis);
+		}
 	} else {
 		collisionModelManager->Rotation(
 			&results, start, rotation, trm, trmAxis, contentMask, 0, axVec3::origin, axMat3::identity);
@@ -339,7 +343,7 @@ bool axClip::Rotation(axTraceResult &results, const axVec3 &start, const axRotat
 
 bool axClip::Motion(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axRotation &rotation,
 	const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity,
-	clipGathering_t *gathering) {
+	clipGathering_t *gathering, bool missEnd) {
 	// Counted once whatever its parts count.
 	numMotions++;
 	if (TestHugeTranslation(results, mdl, start, end, trmAxis)) {
@@ -395,7 +399,10 @@ bool axClip::Motion(axTraceResult &results, const axVec3 &start, const axVec3 &e
 	axRotation endRotation = rotation;
 	endRotation.origin = rotation.origin + endPosition - start;
 	if (againstWorld) {
-		RotateWorld(rotationalTrace, endPosition, endRotation, trm, trmAxis, contentMask, mdl);
+		// A translation's hit takes the turn's end axis whatever the turn
+		// meets.
+		RotateWorld(rotationalTrace, endPosition, endRotation, trm, trmAxis, contentMask, mdl,
+			missEnd || translationalTrace.fraction < 1.0f);
 	} else {
 		ClearResult(rotationalTrace, endPosition, trmAxis * endRotation.ToMat3());
 	}

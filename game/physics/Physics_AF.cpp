@@ -53,6 +53,8 @@ axPhysics_AF::axPhysics_AF()
 	contactConstraints.SetGranularity(16);
 	contactBodies.SetGranularity(16);
 	collisions.SetGranularity(16);
+	contactDirections.SetGranularity(16);
+	collisionTurns.SetGranularity(16);
 	current.restStartTime = -1;
 	current.noMoveElapsed = 0.0f;
 	current.activeElapsed = 0.0f;

@@ -212,6 +212,11 @@ private:
 	axList<axAFConstraint_Contact *> contactConstraints;
 	axList<int> contactBodies;
 	axList<AFCollision_t> collisions;
+	// Every body's direction of its contact query and turn of its collision
+	// check, worked out for all the bodies ahead of their queries: the
+	// square roots and arc cosines of one body then overlap the next's.
+	axList<axVec6> contactDirections;
+	axList<axRotation> collisionTurns;
 	bool changed;
 
 	float linearFriction;

@@ -68,6 +68,21 @@ bool axPhysics_AF::EvaluateContacts() {
 	ClearContacts();
 	contactBodies.SetNum(0, false);
 	if (enableCollision) {
+		contactDirections.SetNum(bodies.Num(), false);
+		for (int i = 0; i < bodies.Num(); i++) {
+			const axAFBody *body = bodies[i];
+			if (body->clipMask == 0) {
+				continue;
+			}
+			// Still when the inertia is not in block form.
+			float force[6] = {};
+			body->InverseMassMultiply(force, body->current->externalForce.ToFloatPtr());
+			axVec6 &dir = contactDirections[i];
+			for (int j = 0; j < 6; j++) {
+				dir[j] = body->current->spatialVelocity[j] + current.lastTimeStep * force[j];
+			}
+			NormalizeHalves(dir);
+		}
 		bool allOut = false;
 		for (int i = 0; i < bodies.Num(); i++) {
 			axAFBody *body = bodies[i];
@@ -75,17 +90,9 @@ bool axPhysics_AF::EvaluateContacts() {
 				continue;
 			}
 			const axEntity *passEntity = SetupCollisionForBody(body, allOut);
-			// Still when the inertia is not in block form.
-			float force[6] = {};
-			body->InverseMassMultiply(force, body->current->externalForce.ToFloatPtr());
-			axVec6 dir;
-			for (int j = 0; j < 6; j++) {
-				dir[j] = body->current->spatialVelocity[j] + current.lastTimeStep * force[j];
-			}
-			NormalizeHalves(dir);
 			axContactInfo found[MAX_BODY_CONTACTS];
-			const int num = gameLocal.clip.Contacts(found, MAX_BODY_CONTACTS, body->current->origin, dir, 2.0f,
-				body->clipModel, body->current->axis, body->clipMask, passEntity);
+			const int num = gameLocal.clip.Contacts(found, MAX_BODY_CONTACTS, body->current->origin,
+				contactDirections[i], 2.0f, body->clipModel, body->current->axis, body->clipMask, passEntity);
 			for (int k = 0; k < num; k++) {
 				const axContactInfo &c = found[k];
 				bool keep = true;
@@ -136,16 +143,24 @@ void axPhysics_AF::CheckForCollisions(float timeStep) {
 	if (!enableCollision) {
 		return;
 	}
+	collisionTurns.SetNum(bodies.Num(), false);
+	for (int i = 0; i < bodies.Num(); i++) {
+		const axAFBody *body = bodies[i];
+		if (body->clipMask == 0) {
+			continue;
+		}
+		collisionTurns[i] = (body->current->axis.Transpose() * body->next->axis).ToRotation();
+		collisionTurns[i].SetOrigin(body->current->origin);
+	}
 	bool allOut = false;
-	for (axAFBody *body : bodies) {
+	for (int i = 0; i < bodies.Num(); i++) {
+		axAFBody *body = bodies[i];
 		if (body->clipMask != 0) {
 			const axEntity *passEntity = SetupCollisionForBody(body, allOut);
-			const axRotation rotation = (body->current->axis.Transpose() * body->next->axis).ToRotation();
-			axRotation about = rotation;
-			about.SetOrigin(body->current->origin);
+			const axRotation &about = collisionTurns[i];
 			axTraceResult trace;
 			if (gameLocal.clip.Motion(trace, body->current->origin, body->next->origin, about, body->clipModel,
-					body->current->axis, body->clipMask, passEntity)) {
+					body->current->axis, body->clipMask, passEntity, nullptr, false)) {
 				body->next->origin = trace.endpos;
 				body->next->axis = trace.endAxis;
 				AFCollision_t collision;

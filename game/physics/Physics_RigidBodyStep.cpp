@@ -72,7 +72,7 @@ bool axPhysics_RigidBody::CheckForCollisions(
 	axRotation rotation = (current.orientation.Transpose() * next.orientation).ToRotation();
 	rotation.SetOrigin(current.position);
 	if (!gameLocal.clip.Motion(collision, current.position, next.position, rotation, clipModel, current.orientation,
-			clipMask, self, &near)) {
+			clipMask, self, &near, false)) {
 		return false;
 	}
 	next.position = collision.endpos;

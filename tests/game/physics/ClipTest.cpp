@@ -556,7 +556,7 @@ TEST_F(ClipTest, MotionsAndContactsAnswerAsTheWorldsQueriesToTheBit) {
 		for (const axMat3 &axis : { I, tilted }) {
 			const axRotation turn(c.start + c.pivot, c.axis, c.angle);
 			axTraceResult motion;
-			gameLocal.clip.Motion(motion, c.start, c.end, turn, mover, axis, CONTENTS_SOLID, nullptr);
+			const bool hit = gameLocal.clip.Motion(motion, c.start, c.end, turn, mover, axis, CONTENTS_SOLID, nullptr);
 			axTraceResult moved, turned;
 			collisionModelManager->Translation(&moved, c.start, c.end, trm, axis, CONTENTS_SOLID, 0, o, I);
 			moved.c.entityNum = moved.fraction != 1.0f ? ENTITYNUM_WORLD : ENTITYNUM_NONE;
@@ -571,6 +571,16 @@ TEST_F(ClipTest, MotionsAndContactsAnswerAsTheWorldsQueriesToTheBit) {
 			}
 			expected.fraction = moved.fraction > turned.fraction ? moved.fraction : turned.fraction;
 			EXPECT_EQ(TraceBits(expected), TraceBits(motion));
+			// Asked for a hit's answer alone: the same hit, and a miss the same
+			// but for its end axis.
+			axTraceResult hitOnly;
+			EXPECT_EQ(gameLocal.clip.Motion(hitOnly, c.start, c.end, turn, mover, axis, CONTENTS_SOLID, nullptr, nullptr,
+						  false),
+				hit);
+			if (!hit) {
+				motion.endAxis = hitOnly.endAxis;
+			}
+			EXPECT_EQ(TraceBits(motion), TraceBits(hitOnly));
 
 			const axVec3 dir = (c.end - c.start) * (1.0f / (c.end - c.start).Length());
 			axContactInfo got[16], world[16];
@@ -627,6 +637,14 @@ TEST_F(ClipTest, AMotionsGatheringHandsItsQueriesWhatTheirOwnSearchesFind) {
 		}
 		EXPECT_EQ(hitGathered, hitAlone);
 		ExpectSameTrace(gathered, alone);
+		// A hit's answer is whole without the miss's end as well.
+		axTraceResult hitOnly;
+		EXPECT_EQ(gameLocal.clip.Motion(hitOnly, c.start, c.end, rotation, mover, axMat3::identity, CONTENTS_SOLID,
+					  self, nullptr, false),
+			hitAlone);
+		if (hitAlone) {
+			ExpectSameTrace(hitOnly, alone);
+		}
 		axContactInfo a[16], b[16];
 		const axVec6 dir(0, 0, -1, 0, 0, 0);
 		const int na = gameLocal.clip.Contacts(
