@@ -100,6 +100,12 @@ bool CM_FeaturesWithin(const cmModel_t *model, const cmNode_t *node, const axBou
 	return false;
 }
 
+// The length of a reach, which has slack round it for rounding: any square
+// root serves, so the processor's, quicker than the engine's.
+float ReachLength(const axVec3 &v) {
+	return std::sqrt(v.LengthSqr());
+}
+
 bool CM_BoundsHold(const axBounds &outer, const axBounds &inner) {
 	return inner[0][0] >= outer[0][0] && inner[0][1] >= outer[0][1] && inner[0][2] >= outer[0][2] &&
 		   inner[1][0] <= outer[1][0] && inner[1][1] <= outer[1][1] && inner[1][2] <= outer[1][2];
@@ -253,11 +259,11 @@ bool axCollisionModelManagerLocal::RotationReachesNothing(const axVec3 &rotation
 		far[i] = std::max(std::max(std::fabs(shape[0][i] - origin[i]), std::fabs(shape[1][i] - origin[i])),
 			std::fabs(centre[i] - origin[i]));
 	}
-	const float axisDistance = (s - origin).Length();
+	const float axisDistance = ReachLength(s - origin);
 	if (CM_IsRotated(modelAxis)) {
 		origin *= modelAxis.Transpose();
 	}
-	const float r = far.Length() + CM_BOUNDS_MARGIN + REACH_SLACK;
+	const float r = ReachLength(far) + CM_BOUNDS_MARGIN + REACH_SLACK;
 	const axBounds reach(origin - axVec3(r, r, r), origin + axVec3(r, r, r));
 	// The walk's extents reach from the centre across the shape's arcs, with
 	// the chord's error (at most the distance to the axis) and one more unit.

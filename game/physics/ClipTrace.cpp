@@ -31,10 +31,16 @@ void ExtendByTranslation(axBounds &bounds, const axVec3 &dir) {
 	}
 }
 
+// The length of a reach: a bound with room to spare round it, which any
+// square root serves, so the processor's, quicker than the engine's.
+float ReachLength(const axVec3 &v) {
+	return std::sqrt(v.LengthSqr());
+}
+
 // How far from the rotation's origin the turning shape reaches.
 float TurningReach(const axTraceModel *trm, const axVec3 &start, const axRotation &rotation, const axMat3 &trmAxis) {
 	const axVec3 centre = trm->bounds.GetCenter() * trmAxis + start;
-	return (centre - rotation.origin).Length() + (trm->bounds[1] - trm->bounds.GetCenter()).Length() +
+	return ReachLength(centre - rotation.origin) + ReachLength(trm->bounds[1] - trm->bounds.GetCenter()) +
 		   ROTATION_CUBE_SLACK;
 }
 
@@ -172,7 +178,7 @@ bool axClip::WorldMissesTurn(const axVec3 &start, const axRotation &rotation, co
 	for (int i = 0; i < 3; i++) {
 		far[i] = std::max(std::fabs(centre[i] - origin[i]) + radius, std::fabs(mass[i] - origin[i]));
 	}
-	const float reach = far.Length() * 1.001f + WORLD_REACH_ROOM;
+	const float reach = ReachLength(far) * 1.001f + WORLD_REACH_ROOM;
 	const axVec3 r(reach, reach, reach);
 	return collisionModelManager->BoundsMeetNothing(axBounds(origin - r, origin + r), contentMask, 0, false);
 }

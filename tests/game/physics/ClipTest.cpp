@@ -596,6 +596,25 @@ TEST_F(ClipTest, MotionsAndContactsAnswerAsTheWorldsQueriesToTheBit) {
 	}
 }
 
+// Mid-air, far from the room's walls, a box stopped by a crate rolls where it
+// stopped: asked for a hit's answer alone the motion still ends on the
+// roll's axis.
+TEST_F(ClipTest, AMotionStoppedByACrateFarFromTheWorldEndsOnItsTurnsAxis) {
+	LoadRoom();
+	axEntity *crates = Spawn(1, "crates");
+	std::unique_ptr<axClipModel> crate(LinkedBox(crates, unitBox, axVec3(50, 0, 120), 10));
+	axClipModel *mover = Point(nullptr, axVec3::origin);
+	const axRotation roll(axVec3(0, 0, 120), axVec3(1, 0, 0), 30);
+	axTraceResult whole, hitOnly;
+	ASSERT_TRUE(gameLocal.clip.Motion(
+		whole, axVec3(0, 0, 120), axVec3(60, 0, 120), roll, mover, axMat3::identity, CONTENTS_SOLID, nullptr));
+	EXPECT_EQ(whole.c.entityNum, 1);
+	EXPECT_TRUE(whole.endAxis.Compare(roll.ToMat3(), 1e-5f));
+	EXPECT_TRUE(gameLocal.clip.Motion(hitOnly, axVec3(0, 0, 120), axVec3(60, 0, 120), roll, mover, axMat3::identity,
+		CONTENTS_SOLID, nullptr, nullptr, false));
+	ExpectSameTrace(whole, hitOnly);
+}
+
 TEST_F(ClipTest, AMotionsGatheringHandsItsQueriesWhatTheirOwnSearchesFind) {
 	LoadRoom();
 	axEntity *crates = Spawn(1, "crates");
