@@ -148,7 +148,7 @@ template <int C>
 }
 
 // y = m * x with m r x c (a Jacobian: c is 6 but for hand-made shapes).
-void MulVec(float *y, const axMatX &m, const float *x) {
+[[gnu::always_inline]] inline void MulVec(float *y, const axMatX &m, const float *x) {
 	const int rows = m.GetNumRows(), columns = m.GetNumColumns();
 	if (columns == 6) {
 		MulVecRows<6>(y, m.ToFloatPtr(), rows, x);
@@ -779,7 +779,8 @@ LANES_CLONES void axAFTree::Solve(int auxiliaryRow) {
 	}
 }
 
-void axAFTree::ComputePrimaryForces(float timeStep) {
+// Compiled twice too, its products inline.
+LANES_CLONES void axAFTree::ComputePrimaryForces(float timeStep) {
 	for (axAFBody *body : bodies) {
 		for (int j = 0; j < 6; j++) {
 			body->totalForce[j] = body->auxiliaryForce[j] + body->current->externalForce[j];
@@ -822,7 +823,7 @@ void axAFTree::ComputePrimaryForces(float timeStep) {
 }
 
 // Seeds the right-hand side of one lane at one end of its auxiliary row.
-void axAFTree::Seed(int lane, int position, const float *row, bool add) {
+[[gnu::always_inline]] inline void axAFTree::Seed(int lane, int position, const float *row, bool add) {
 	const axAFBody *body = bodies[position];
 	float t[6] = {};
 	body->InverseMassMultiply(t, row);
