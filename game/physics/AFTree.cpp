@@ -148,7 +148,7 @@ template <int C>
 }
 
 // y = m * x with m r x c (a Jacobian: c is 6 but for hand-made shapes).
-void MulVec(float *y, const axMatX &m, const float *x) {
+[[gnu::always_inline]] inline void MulVec(float *y, const axMatX &m, const float *x) {
 	const int rows = m.GetNumRows(), columns = m.GetNumColumns();
 	if (columns == 6) {
 		MulVecRows<6>(y, m.ToFloatPtr(), rows, x);
@@ -175,12 +175,31 @@ void ZeroVector(axVecX &v) {
 	std::fill_n(v.ToFloatPtr(), v.GetSize(), 0.0f);
 }
 
-// m = a * m in place, a square of m's row count.
-[[gnu::always_inline]] inline void PreMultiply(const axMatX &a, axMatX &m) {
-	float tmp[36];
-	const int r = m.GetNumRows(), c = m.GetNumColumns();
-	Mul(tmp, a.ToFloatPtr(), m.ToFloatPtr(), r, r, c);
-	std::copy(tmp, tmp + r * c, m.ToFloatPtr());
+// m = a * m in place for a of R x R and m of R x C, sizes known when
+// compiled so that every loop unrolls.
+template <int R, int C> [[gnu::always_inline]] inline void PreMultiplyFixed(const float *a, float *m) {
+	float tmp[R * C];
+	Mul(tmp, a, m, R, R, C);
+	std::copy(tmp, tmp + R * C, m);
+}
+
+// PreMultiply for a body's 6 x 6 block and its own constraint's F of 6 x n.
+[[gnu::always_inline]] inline void PreMultiplyBody(const axMatX &a, axMatX &f) {
+	float *m = f.ToFloatPtr();
+	switch (f.GetNumColumns()) {
+	case 1:
+		return PreMultiplyFixed<6, 1>(a.ToFloatPtr(), m);
+	case 2:
+		return PreMultiplyFixed<6, 2>(a.ToFloatPtr(), m);
+	case 3:
+		return PreMultiplyFixed<6, 3>(a.ToFloatPtr(), m);
+	case 4:
+		return PreMultiplyFixed<6, 4>(a.ToFloatPtr(), m);
+	case 5:
+		return PreMultiplyFixed<6, 5>(a.ToFloatPtr(), m);
+	default:
+		return PreMultiplyFixed<6, 6>(a.ToFloatPtr(), m);
+	}
 }
 
 // m sized rows x columns, resized only when it is not: the factored blocks
@@ -561,6 +580,33 @@ void axAFTree::GatherBlocks() {
 	}
 }
 
+// A child's share of the factorisation, for its primary constraint of N
+// rows: K = -transpose(F) S F of the child, D⁻¹ = K⁻¹, G = D⁻¹ G, and the
+// body's S -= transpose(G) K G.
+template <int N> [[gnu::always_inline]] inline void axAFTree::FactorChild(axAFBody *body, const axAFBody *child) {
+	axAFConstraint *c = child->primaryConstraint;
+	float sf[36], k[36], kg[36], gkg[36];
+	Mul(sf, child->massBlock.ToFloatPtr(), child->factoredJacobian.ToFloatPtr(), 6, 6, N);
+	MulTransposed(k, child->factoredJacobian.ToFloatPtr(), sf, 6, N, N);
+	for (int j = 0; j < N * N; j++) {
+		k[j] = -k[j];
+	}
+	KeepSize(c->inverseBlock, N, N);
+	std::copy(k, k + N * N, c->inverseBlock.ToFloatPtr());
+	if (!InvertBlock(c->inverseBlock)) {
+		gameLocal.Warning(
+			"axAFTree::Factor: couldn't invert %dx%d matrix for constraint '%s'", N, N, c->GetName().Text());
+	}
+	PreMultiplyFixed<N, 6>(c->inverseBlock.ToFloatPtr(), c->factoredJacobian.ToFloatPtr());
+	const float *g = c->factoredJacobian.ToFloatPtr();
+	Mul(kg, k, g, N, N, 6);
+	MulTransposed(gkg, g, kg, N, 6, 6);
+	float *s = body->massBlock.ToFloatPtr();
+	for (int j = 0; j < 36; j++) {
+		s[j] -= gkg[j];
+	}
+}
+
 // Compiled twice too: the products of its short rows, the same operations
 // in both forms, take fewer instructions in the wide one.
 LANES_CLONES void axAFTree::Factor() {
@@ -568,34 +614,30 @@ LANES_CLONES void axAFTree::Factor() {
 		axAFBody *body = bodies[i];
 		if (body->children.Num() == 0) {
 			if (body->primaryConstraint) {
-				PreMultiply(body->inverseMassMatrix, body->factoredJacobian);
+				PreMultiplyBody(body->inverseMassMatrix, body->factoredJacobian);
 			}
 			continue;
 		}
-		for (axAFBody *child : body->children) {
-			axAFConstraint *c = child->primaryConstraint;
-			const int n = c->jacobian1.GetNumRows();
-			float sf[36], k[36], kg[36], gkg[36];
-			// K = -transpose(F) S F of the child.
-			Mul(sf, child->massBlock.ToFloatPtr(), child->factoredJacobian.ToFloatPtr(), 6, 6, n);
-			MulTransposed(k, child->factoredJacobian.ToFloatPtr(), sf, 6, n, n);
-			for (int j = 0; j < n * n; j++) {
-				k[j] = -k[j];
-			}
-			KeepSize(c->inverseBlock, n, n);
-			std::copy(k, k + n * n, c->inverseBlock.ToFloatPtr());
-			if (!InvertBlock(c->inverseBlock)) {
-				gameLocal.Warning("axAFTree::Factor: couldn't invert %dx%d matrix for constraint '%s'", n, n,
-					c->GetName().Text());
-			}
-			PreMultiply(c->inverseBlock, c->factoredJacobian);
-			// S -= transpose(G) K G.
-			const float *g = c->factoredJacobian.ToFloatPtr();
-			Mul(kg, k, g, n, n, 6);
-			MulTransposed(gkg, g, kg, n, 6, 6);
-			float *s = body->massBlock.ToFloatPtr();
-			for (int j = 0; j < 36; j++) {
-				s[j] -= gkg[j];
+		for (const axAFBody *child : body->children) {
+			switch (child->primaryConstraint->jacobian1.GetNumRows()) {
+			case 1:
+				FactorChild<1>(body, child);
+				break;
+			case 2:
+				FactorChild<2>(body, child);
+				break;
+			case 3:
+				FactorChild<3>(body, child);
+				break;
+			case 4:
+				FactorChild<4>(body, child);
+				break;
+			case 5:
+				FactorChild<5>(body, child);
+				break;
+			default:
+				FactorChild<6>(body, child);
+				break;
 			}
 		}
 		KeepSize(body->inverseMassBlock, 6, 6);
@@ -604,7 +646,7 @@ LANES_CLONES void axAFTree::Factor() {
 			gameLocal.Warning("axAFTree::Factor: couldn't invert %dx%d matrix for body %s", 6, 6, body->GetName().Text());
 		}
 		if (body->primaryConstraint) {
-			PreMultiply(body->inverseMassBlock, body->factoredJacobian);
+			PreMultiplyBody(body->inverseMassBlock, body->factoredJacobian);
 		}
 	}
 	GatherBlocks();
@@ -737,7 +779,8 @@ LANES_CLONES void axAFTree::Solve(int auxiliaryRow) {
 	}
 }
 
-void axAFTree::ComputePrimaryForces(float timeStep) {
+// Compiled twice too, its products inline.
+LANES_CLONES void axAFTree::ComputePrimaryForces(float timeStep) {
 	for (axAFBody *body : bodies) {
 		for (int j = 0; j < 6; j++) {
 			body->totalForce[j] = body->auxiliaryForce[j] + body->current->externalForce[j];
@@ -780,7 +823,7 @@ void axAFTree::ComputePrimaryForces(float timeStep) {
 }
 
 // Seeds the right-hand side of one lane at one end of its auxiliary row.
-void axAFTree::Seed(int lane, int position, const float *row, bool add) {
+[[gnu::always_inline]] inline void axAFTree::Seed(int lane, int position, const float *row, bool add) {
 	const axAFBody *body = bodies[position];
 	float t[6] = {};
 	body->InverseMassMultiply(t, row);

@@ -87,6 +87,7 @@ private:
 	void SolveLanes(const int *auxiliaryRows, int lanes);
 	void ComputeResponses(const queuedRow_t *queued, int lanes);
 
+	template <int N> void FactorChild(axAFBody *body, const axAFBody *child);
 	void GatherBlocks();
 
 	axList<slot_t> slots;
