@@ -3,8 +3,11 @@
 #ifndef VORN3_LIB_SIMD_SIMDDOT_H
 #define VORN3_LIB_SIMD_SIMDDOT_H
 
-#include <cstring>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // The sums of src0 · src1 over count >= 0 floats. Below four, float sums
 // from the first product; from four on, the products rounded to float are
@@ -22,27 +25,18 @@ template <int REST> [[gnu::always_inline]] inline float Sum(const float *src0, c
 	double s[4];
 	int k0 = 4;
 #if defined(__SSE2__)
-	// The four sums side by side (the compiler's own vectors: one register
-	// in a function compiled for eight-float registers, two elsewhere), the
-	// products four at a time.
-	typedef float floats4_t __attribute__((vector_size(16)));
-	typedef double doubles4_t __attribute__((vector_size(32)));
-	// (Through a reference: no vector of four doubles is passed to or from
-	// a function the form without wide registers calls.)
-	const auto products = [=](doubles4_t &out, int k) __attribute__((always_inline)) {
-		floats4_t a, b;
-		std::memcpy(&a, src0 + k, sizeof(a));
-		std::memcpy(&b, src1 + k, sizeof(b));
-		out = __builtin_convertvector(a * b, doubles4_t);
-	};
-	doubles4_t sums, low, high;
-	products(sums, 0);
+	// Two sums to a register: the products four at a time, the upper pair
+	// moved down to be widened.
+	const auto products = [=](int k) { return _mm_mul_ps(_mm_loadu_ps(src0 + k), _mm_loadu_ps(src1 + k)); };
+	const __m128 first = products(0);
+	__m128d s01 = _mm_cvtps_pd(first), s23 = _mm_cvtps_pd(_mm_movehl_ps(first, first));
 	for (int b = 0; b < blocks; b++, k0 += 8) {
-		products(low, k0);
-		products(high, k0 + 4);
-		sums += low + high;
+		const __m128 lo = products(k0), hi = products(k0 + 4);
+		s01 = _mm_add_pd(s01, _mm_add_pd(_mm_cvtps_pd(lo), _mm_cvtps_pd(hi)));
+		s23 = _mm_add_pd(s23, _mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(lo, lo)), _mm_cvtps_pd(_mm_movehl_ps(hi, hi))));
 	}
-	std::memcpy(s, &sums, sizeof(s));
+	_mm_storeu_pd(s, s01);
+	_mm_storeu_pd(s + 2, s23);
 #else
 	for (int k = 0; k < 4; k++) {
 		s[k] = p(k);
