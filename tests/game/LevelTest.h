@@ -63,6 +63,12 @@ protected:
 		game->MapShutdown();
 		declManager->Shutdown();
 		game->Shutdown();
+		// The frames leave the last commands behind, and only a level's load
+		// clears them: a later fixture that spawns a player without one would
+		// have him walk by them.
+		for (axUsercmd &cmd : gameLocal.usercmds) {
+			cmd = axUsercmd{};
+		}
 	}
 	// The files a fixture adds to the game's, or puts in place of them,
 	// before the game starts.

@@ -48,6 +48,9 @@ protected:
 		for (const char *name : {"kick", "rescanSI", "nextMap", "serverNextMap"}) {
 			cmdSystem->RemoveCommand(name);
 		}
+		// The rules keep a departed client's record until a level's load or
+		// the slot's next connection, and a snapshot carries the records.
+		gameLocal.mpGame.Clear();
 		gameLocal.isMultiplayer = false;
 		gameLocal.isServer = false;
 		gameLocal.localClientNum = 0;

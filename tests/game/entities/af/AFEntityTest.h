@@ -46,6 +46,9 @@ protected:
 		collisionModelManager->FreeMap();
 		LoadRoom();
 		gameLocal.nextGibTime = 0;
+		// As a level's load seeds it: the figures' random forces start alike
+		// whatever an earlier test drew.
+		gameLocal.random.SetSeed(0);
 	}
 	// The entities, and other objects they refer to, through a save, as the
 	// game restores them: the spawn ids first, then the objects, the

@@ -17,6 +17,9 @@ namespace {
 class EntityNetworkTest : public axEntityTest {
 protected:
 	void TearDown() override {
+		// The events a server saves for later clients stay until a map's end,
+		// as they would for the next test.
+		gameLocalObject.ShutdownNetworkState();
 		gameLocal.isServer = false;
 		gameLocal.isClient = false;
 		axEntityTest::TearDown();

@@ -347,6 +347,11 @@ void axEntityTest::TearDown() {
 	for (axDict &info : gameLocal.persistentPlayerInfo) {
 		info.Clear();
 	}
+	// And the commands the frames or the test gave the players: a spawn's
+	// first think moves the player by them.
+	for (axUsercmd &cmd : gameLocal.usercmds) {
+		cmd = axUsercmd{};
+	}
 	axPhysicsTest::TearDown();
 }
 
