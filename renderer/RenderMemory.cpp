@@ -5,7 +5,7 @@
 #include "lib/core/Heap.h"
 #include "renderer/FrameCounters.h"
 
-int32_t staticAllocCount = 0;
+int64_t staticAllocCount = 0;
 
 namespace {
 

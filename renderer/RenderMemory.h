@@ -11,7 +11,8 @@ void *R_ClearedStaticAlloc(int bytes);
 void R_StaticFree(void *block);
 
 // Bytes asked of the static heap since the count was last set to 0; frees
-// never lower it.
-extern int32_t staticAllocCount;
+// never lower it. Sixty-four bits: a long session asks for more than 2 GiB
+// between regenerations of its world.
+extern int64_t staticAllocCount;
 
 #endif

@@ -1,5 +1,6 @@
 // A light's interactions for the view: found or created for each entity
 // its volume touches, and freed when the world lets them go.
+#include <cinttypes>
 #include <cstring>
 
 #include "framework/Common.h"
@@ -102,7 +103,7 @@ void axRenderWorldLocal::GenerateAllInteractions() {
 			GatherLightInteractions(lightDefs[i]);
 		}
 	}
-	axLib::common->Printf("axRenderWorld::GenerateAllInteractions, msec = %i, staticAllocCount = %i.\n",
+	axLib::common->Printf("axRenderWorld::GenerateAllInteractions, msec = %i, staticAllocCount = %" PRId64 ".\n",
 		static_cast<int>(Sys_Milliseconds() - start), staticAllocCount);
 
 	if (r_useInteractionTable.GetBool()) {

@@ -2,6 +2,7 @@
 // the listings of entity and light definitions.
 #include "renderer/world/WorldCommands.h"
 
+#include <cinttypes>
 #include <cstdlib>
 
 #include "framework/Common.h"
@@ -32,7 +33,7 @@ void R_RegenerateWorld_f(const axCmdArgs &) {
 	R_FreeDerivedData();
 	staticAllocCount = 0;
 	R_RebuildWorldReferences();
-	axLib::common->Printf("Regenerated world, staticAllocCount = %i.\n", staticAllocCount);
+	axLib::common->Printf("Regenerated world, staticAllocCount = %" PRId64 ".\n", staticAllocCount);
 }
 
 void R_ModulateLights_f(const axCmdArgs &args) {

@@ -259,6 +259,10 @@ TEST_F(FrameMemoryTest, StaticAllocationsAreCountedEvenWhenEmpty) {
 	EXPECT_EQ(1, frameCounters.freeCount);
 	EXPECT_EQ(40, staticAllocCount);
 	EXPECT_TRUE(common->printed.empty());
+	// Past 2 GiB the count goes on rising.
+	staticAllocCount = INT32_MAX - 20;
+	R_StaticFree(R_StaticAlloc(40));
+	EXPECT_EQ(int64_t{INT32_MAX} + 20, staticAllocCount);
 }
 
 TEST_F(FrameMemoryTest, TheReportPrintsWhatItsSettingsAskForAndClearsTheCounters) {
