@@ -39,7 +39,16 @@ void axClipModel::Init() {
 	traceModelIndex = -1;
 	renderModelHandle = -1;
 	clipLinks = nullptr;
+	ForgetLinkSides();
 	touchCount = ~0u;
+}
+
+void axClipModel::ForgetLinkSides() {
+	linkSides.lowAbove.Zero();
+	linkSides.lowAtMost.Zero();
+	linkSides.highBelow.Zero();
+	linkSides.highAtLeast.Zero();
+	linkSides.tree = nullptr;
 }
 
 axClipModel::axClipModel() {
@@ -80,6 +89,7 @@ axClipModel::axClipModel(const axClipModel *model) {
 	}
 	renderModelHandle = model->renderModelHandle;
 	clipLinks = nullptr;
+	ForgetLinkSides();
 	touchCount = ~0u;
 }
 

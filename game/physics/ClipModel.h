@@ -143,6 +143,8 @@ private:
 	unsigned int touchCount;
 
 	void Init();
+	// A model not linked yet has walked no tree: the state it saves is the same every time.
+	void ForgetLinkSides();
 	static traceModelCacheEntry_t *CachedEntry(int traceModelIndex);
 	// Gives the trace-model reference back, if any.
 	void FreeModel();

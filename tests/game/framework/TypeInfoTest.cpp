@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "framework/CmdSystem.h"
@@ -11,6 +12,7 @@
 #include "game/framework/GameCommands.h"
 #include "game/framework/SampleGraph.h"
 #include "game/framework/TypeInfo.h"
+#include "game/physics/ClipModel.h"
 #include "tests/game/entities/player/PlayerLevelTest.h"
 #include "tests/game/GameTest.h"
 
@@ -76,6 +78,26 @@ TEST_F(TypeInfoTest, EachKindOfVariableHasItsLine) {
 
 	// An unknown name walks nothing.
 	EXPECT_EQ(Printed(&floor, "axNoSuchClass"), "");
+}
+
+// The state files compare what two runs hold: a clip model not linked yet,
+// new or copied, prints the same whatever its memory held before.
+TEST_F(TypeInfoTest, AClipModelNotLinkedYetPrintsTheSameWhateverItsMemoryHeld) {
+	const axClipModel source;
+	std::string printed[2][2];
+	for (int fill = 0; fill < 2; fill++) {
+		alignas(axClipModel) unsigned char memory[2][sizeof(axClipModel)];
+		std::memset(memory, fill ? 0xff : 0x5a, sizeof(memory));
+		axClipModel *fresh = new (memory[0]) axClipModel();
+		axClipModel *copy = new (memory[1]) axClipModel(&source);
+		printed[fill][0] = Printed(fresh, "axClipModel");
+		printed[fill][1] = Printed(copy, "axClipModel");
+		fresh->~axClipModel();
+		copy->~axClipModel();
+	}
+	EXPECT_NE(printed[0][0], "");
+	EXPECT_EQ(printed[0][0], printed[1][0]);
+	EXPECT_EQ(printed[0][1], printed[1][1]);
 }
 
 TEST_F(TypeInfoTest, FillingLeavesWhatIsNotAPlainValue) {
