@@ -63,6 +63,19 @@ TEST_F(GuiTest, TheKeyBindTargetTakesOnlyTheNextPress) {
 	EXPECT_STREQ(gui->HandleEvent(&press, 30), "outer");
 }
 
+// Whether the window is the root or lies below it.
+bool InTree(const axWindow *root, const axWindow *win) {
+	if (root == win) {
+		return true;
+	}
+	for (int i = 0; i < root->ChildCount(); i++) {
+		if (InTree(root->ChildAt(i), win)) {
+			return true;
+		}
+	}
+	return false;
+}
+
 TEST_F(GuiTest, FreedWindowsLeaveNoReferenceBehind) {
 	axUserInterfaceLocal *gui = Load(nestedGui);
 	ASSERT_NE(gui, nullptr);
@@ -73,7 +86,9 @@ TEST_F(GuiTest, FreedWindowsLeaveNoReferenceBehind) {
 	inner->RefreshRegisters(-1, true);
 	ASSERT_TRUE(gui->InitFromFile("guis/test.gui"));
 	EXPECT_EQ(gui->KeyBindTarget(), nullptr);
-	EXPECT_NE(axWindow::lastEvaluatedWindow, inner);
+	// The new tree may take the freed windows' addresses: the window last
+	// evaluated is none or one of the new tree's.
+	EXPECT_TRUE(axWindow::lastEvaluatedWindow == nullptr || InTree(gui->GetDesktop(), axWindow::lastEvaluatedWindow));
 	// The next key and motion reach the new tree only.
 	gui->SetCursor(120, 120);
 	sysEvent_t key = Key('a', true);
