@@ -238,17 +238,8 @@ bool axPhysics_AF::IsClosedLoop(const axAFBody *body1, const axAFBody *body2) co
 }
 
 void axPhysics_AF::BuildTrees() {
-	primaryConstraints.Clear();
-	auxiliaryConstraints.Clear();
-	DeleteTrees();
 	totalMass = 0.0f;
 	for (axAFBody *b : bodies) {
-		b->parent = nullptr;
-		b->primaryConstraint = nullptr;
-		b->tree = nullptr;
-		b->treePosition = -1;
-		b->constraints.Clear();
-		b->children.Clear();
 		totalMass += b->mass;
 	}
 	if (forceTotalMass > 0.0f) {
@@ -264,6 +255,21 @@ void axPhysics_AF::BuildTrees() {
 			}
 		}
 		totalMass = forceTotalMass;
+	}
+	BuildTreesKeepingMasses();
+}
+
+void axPhysics_AF::BuildTreesKeepingMasses() {
+	primaryConstraints.Clear();
+	auxiliaryConstraints.Clear();
+	DeleteTrees();
+	for (axAFBody *b : bodies) {
+		b->parent = nullptr;
+		b->primaryConstraint = nullptr;
+		b->tree = nullptr;
+		b->treePosition = -1;
+		b->constraints.Clear();
+		b->children.Clear();
 	}
 	if (af_useLinearTime.GetBool()) {
 		for (axAFConstraint *c : constraints) {

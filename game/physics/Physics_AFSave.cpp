@@ -126,8 +126,10 @@ void axPhysics_AF::Restore(axRestoreGame *savefile) {
 		}
 	}
 	// The solver's trees are not saved: built again here, so that the flag
-	// read above keeps what the saved figure said of itself.
-	BuildTrees();
+	// read above keeps what the saved figure said of itself. The masses are
+	// the saved ones: scaled again to the total, they would come out an
+	// ulp or so away and the restored figure would move otherwise.
+	BuildTreesKeepingMasses();
 	LinkBodies();
 }
 

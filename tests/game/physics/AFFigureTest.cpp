@@ -285,9 +285,19 @@ TEST_F(AFFigureTest, JointRecordsRoundTrip) {
 	EXPECT_EQ(plain.GetType(), CONSTRAINT_INVALID);
 }
 
+constexpr float MASS_TOTAL = 137.3f;
+
 TEST_F(AFFigureTest, FigureSavedMidFallFallsOnEqual) {
 	axPhysics_AF *af = Chain();
+	// Masses scaled to a total that their sum then misses by an ulp: a
+	// restore keeps them as saved rather than scaling them again.
+	af->SetMass(MASS_TOTAL, -1);
 	Run(af, 10);
+	float sum = 0.0f;
+	for (int i = 0; i < af->GetNumBodies(); i++) {
+		sum += af->GetMass(i);
+	}
+	ASSERT_NE(sum, MASS_TOTAL);
 	const std::string bytes = ForgedSave([&](axSaveGame &save) { af->Save(&save); });
 	axPhysics_AF *copy = Chain(100.0f, 2);
 	{
@@ -296,6 +306,9 @@ TEST_F(AFFigureTest, FigureSavedMidFallFallsOnEqual) {
 		restore.ReadBuildNumber();
 		copy->Restore(&restore);
 		EXPECT_EQ(file.Tell(), file.Length());
+	}
+	for (int i = 0; i < af->GetNumBodies(); i++) {
+		EXPECT_EQ(af->GetMass(i), copy->GetMass(i)) << i;
 	}
 	const int time = gameLocal.time;
 	Run(af, 20);
