@@ -3,15 +3,12 @@
 #include "game/physics/AFConstraint_Contact.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "game/GameWorld.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/AFBody.h"
-#include "game/physics/ClipModel.h"
 #include "game/physics/Physics_AF.h"
-#include "lib/geometry/TraceModel.h"
 #include "renderer/RenderWorld.h"
 
 namespace {
@@ -26,44 +23,6 @@ void Tangents(const axVec3 &n, axVec3 &t1, axVec3 &t2) {
 		t1.Set(-n.y * g, n.x * g, 0.0f);
 	}
 	t2 = t1.Cross(n);
-}
-
-// How far the body's touching feature still lies from the contact along
-// its normal. The contacts come from a short sweep ahead of the body, so a
-// feature may meet the surface only part of the way along it: the vertex,
-// the edge or the face that touches is taken at the body's current pose.
-float ContactGap(const axAFBody *body, const axContactInfo &c) {
-	if (!body->clipModel || !body->clipModel->IsTraceModel()) {
-		return 0.0f;
-	}
-	const axTraceModel *trm = body->clipModel->GetTraceModel();
-	int vertex = -1;
-	switch (c.type) {
-	case CONTACT_TRMVERTEX:
-		vertex = c.trmFeature;
-		break;
-	case CONTACT_EDGE:
-		if (c.trmFeature >= 1 && c.trmFeature <= trm->numEdges) {
-			vertex = trm->edges[c.trmFeature].v[0];
-		}
-		break;
-	case CONTACT_MODELVERTEX:
-		if (c.trmFeature >= 0 && c.trmFeature < trm->numPolys && trm->polys[c.trmFeature].numEdges > 0) {
-			const int edge = trm->polys[c.trmFeature].edges[0];
-			if (edge != 0 && std::abs(edge) <= trm->numEdges) {
-				vertex = trm->edges[std::abs(edge)].v[0];
-			}
-		}
-		break;
-	default:
-		break;
-	}
-	if (vertex < 0 || vertex >= trm->numVerts) {
-		return 0.0f;
-	}
-	const axAFBodyState &s = *body->current;
-	const axVec3 feature = s.origin + trm->verts[vertex] * s.axis;
-	return std::max(0.0f, c.normal * (feature - c.point));
 }
 
 // The contact friction scaled by the figure's contact friction scale when one is set.
@@ -91,7 +50,7 @@ axAFConstraint_Contact::~axAFConstraint_Contact() {
 	delete frictionConstraint;
 }
 
-void axAFConstraint_Contact::Setup(axAFBody *b1, axAFBody *b2, const axContactInfo &c) {
+void axAFConstraint_Contact::Setup(axAFBody *b1, axAFBody *b2, const axContactInfo &c, float gap) {
 	body1 = b1;
 	body2 = b2;
 	contact = c;
@@ -117,7 +76,6 @@ void axAFConstraint_Contact::Setup(axAFBody *b1, axAFBody *b2, const axContactIn
 	// surface, on a contact it only finds again every other step. It bounces
 	// once it touches.
 	const float timeStep = physics->GetState().lastTimeStep;
-	const float gap = ContactGap(body1, c);
 	approachSpeed = gap > 0.0f && timeStep > 0.0f ? gap / timeStep : 0.0f;
 	if (approachSpeed > 0.0f) {
 		bias1[0] = approachSpeed;

@@ -15,7 +15,8 @@ public:
 	axAFConstraint_Contact();
 	~axAFConstraint_Contact() override;
 
-	void Setup(axAFBody *b1, axAFBody *b2, const axContactInfo &c);
+	// gap: how far body1 may still close on the surface along the normal.
+	void Setup(axAFBody *b1, axAFBody *b2, const axContactInfo &c, float gap);
 	const axContactInfo &GetContact() const { return contact; }
 	// The speed along the normal at which the body may still approach the
 	// surface this step: the gap to it over the time step, 0 when touching.

@@ -203,6 +203,10 @@ public:
 	static const int VELOCITY_MANTISSA_BITS = 10;
 
 private:
+	// The trees of the bodies as they weigh now: a restore's, whose masses
+	// were scaled to the total before they were saved.
+	void BuildTreesKeepingMasses();
+
 	axList<axAFTree *> trees;
 	axList<axAFBody *> bodies;
 	axList<axAFConstraint *> constraints;
@@ -211,6 +215,8 @@ private:
 	axList<axAFConstraint *> frameConstraints;
 	axList<axAFConstraint_Contact *> contactConstraints;
 	axList<int> contactBodies;
+	// Per contact: how far its body may still close on the surface there.
+	axList<float> contactGaps;
 	axList<AFCollision_t> collisions;
 	// Every body's direction of its contact query and turn of its collision
 	// check, worked out for all the bodies ahead of their queries: the

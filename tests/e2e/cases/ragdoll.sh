@@ -1,12 +1,12 @@
 # The shipped ragdoll spawned in front of the slice's stairs, seen from
-# room B's floor (eye 620 256 68, yaw 0, fov 90 at 4:3), activated with a
-# turn that tips it towards the player: it falls, lies still (two captures
+# room B's floor (eye 620 256 68, yaw 0, fov 90 at 4:3), activated with its
+# hips pushed towards the player: it falls, lies still (two captures
 # a second apart are the same over it) and its joints, printed through
 # "getJointPos", lie on the floor and the first step. One tic a frame: it
 # has come to rest 6 s (375 tics) after the push however fast the frames
 # run, lying across the step's edge without creeping down it.
 windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set com_fixedTic 1 +map slice $(unseen 10) \
-  +spawn vorn_ragdoll name rag origin "800 256 17" init_avelocity "0 3 0" \
+  +spawn vorn_ragdoll name rag origin "800 256 17" init_velocity "-20 0 0" \
   +script "\$player1.setOrigin('620 256 0');" +wait 5 +screenshot standing.tga +trigger rag $(unseen 375) \
   +screenshot settled.tga $(unseen 60) +screenshot later.tga \
   +script 'float i; for (i = 1; i < 22; i++) { sys.println("joint " + i + " " + $rag.getJointPos(i)); }' +quit

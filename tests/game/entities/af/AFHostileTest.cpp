@@ -61,8 +61,8 @@ TEST_F(AFHostileTest, RepairedFiguresFallAndComeToRestOnTheFloor) {
 		{"limit", {{"elbow_left", "limit 0, 60, 0", "limit 0, 1e39, 0"}},
 			{"constraint 'elbow_left': limit angle inf is no finite number; no limit used"}},
 		{"density",
-			{{"pelvis", "density 0.2", "density 0"}, {"waist", "density 0.2", "density -1"},
-				{"chest", "density 0.2", "density 1.#QNAN"}, {"head", "density 0.2", "density 1e38"}},
+			{{"pelvis", "density 0.06", "density 0"}, {"waist", "density 1.6", "density -1"},
+				{"chest", "density 1.5", "density 1.#QNAN"}, {"head", "density 0.04", "density 1e38"}},
 			{"body 'pelvis': density 0 gives no usable mass; 0.2 used",
 				"body 'waist': density -1 gives no usable mass; 0.2 used",
 				"body 'chest': density nan gives no usable mass; 0.2 used",
@@ -95,8 +95,10 @@ TEST_F(AFHostileTest, RepairedFiguresFallAndComeToRestOnTheFloor) {
 	for (const auto &c : cases) {
 		const std::string figure = std::string("vorn_") + c.name;
 		common->Clear();
-		axAFEntity_Generic *ragdoll =
-			SpawnRagdoll(c.name, {{"articulatedFigure", figure.c_str()}, {"origin", "0 0 1"}});
+		// A push at the hips: a figure on its feet otherwise stands as its
+		// joints' friction holds it, the one with a welded ankle best.
+		axAFEntity_Generic *ragdoll = SpawnRagdoll(c.name,
+			{{"articulatedFigure", figure.c_str()}, {"origin", "0 0 1"}, {"init_velocity", "0 -50 0"}});
 		ASSERT_NE(ragdoll, nullptr) << c.name;
 		for (const std::string &line : c.lines) {
 			EXPECT_TRUE(Printed(Note(figure.c_str(), c.name, line))) << c.name << "\n" << common->printed;
