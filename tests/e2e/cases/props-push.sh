@@ -7,14 +7,14 @@
 # views not drawn); "alert" stands in the camera's sweep, the camera's turn
 # told every tenth of a second. The level's script tells where entities
 # stand (props_watch). Only "spot" is looked at: the others draw nothing
-# (r_skipBackEnd).
+# (r_skipBackEnd). A run's script is $tree/<name>.txt unless another is given.
 props_run() {
-  local name=$1
+  local name=$1 script=${2:-$tree/$1.txt}
   mkdir -p "$name/S" "$name/C" && ln -s "$tree/B" "$name/B"
   cd "$name" || exit 1
   wave_writer "$tree/$name/out.wav"
   ALSOFT_CONF="$tree/$name/alsoft.conf" window_limit=900 in_window +set r_multiSamples 0 +set r_aspectRatio 0 \
-    +set com_fixedTic 1 +set net_allowCheats 1 +set developer 1 +set g_debugDamage 1 +map props "$tree/$name.txt"
+    +set com_fixedTic 1 +set net_allowCheats 1 +set developer 1 +set g_debugDamage 1 +map props "$script"
   echo "$status" > status
 }
 shot() { echo "console screenshot $1.tga"; echo "frames 3"; }
@@ -28,8 +28,16 @@ camera() { echo "console echo cam"; echo 'console script "sys.println(sys.getTim
 {
   # South of the hurler with nothing between: it sees the player and throws.
   echo "frames 30"; echo "console set r_skipBackEnd 1"; echo "console setviewpos 640 330 68 100"; echo "frames 1"
-  echo 'console script "props_watch($crate_h, 2)"'; echo "frames 130"
+  echo 'console script "props_watch($crate_h, 2)"'; echo "frames 130"; echo "console echo thrown"; echo "frames 1"
 } > hurl.txt
+# The mixer plays the knock on the wall clock, which frames of a tic each
+# outrun in a fast build: the hurl run's script ends (and the run quits) once
+# the recording holds two seconds past the throw, the knock's start included.
+hurl_heard() {
+  cat "$tree/hurl.txt"
+  wait_for_line "$tree/hurl/out.txt" "^thrown" "$hang" &&
+    wait_for_sound "$tree/hurl/out.wav" "$(wave_size "$tree/hurl/out.wav")" 2 "$hang"
+}
 {
   # East over the ring, which the spotlight lights as the sweep begins and
   # has left once it turns south.
@@ -41,9 +49,10 @@ camera() { echo "console echo cam"; echo 'console script "sys.println(sys.getTim
   echo "frames 30"; echo "console set r_skipBackEnd 1"; echo "console setviewpos 690 110 68 90"; echo "frames 1"
   for _ in $(seq 40); do echo "frames 6"; camera; done
 } > alert.txt
-for name in push hurl spot alert; do
+for name in push spot alert; do
   (props_run "$name") &
 done
+(props_run hurl <(hurl_heard)) &
 wait
 for name in push hurl spot alert; do
   cp "$name/out.txt" out.txt
