@@ -60,6 +60,23 @@ in_window() {
   status=$?
 }
 windowed() { in_window +set developer 1 "$@"; }
+# The shipped ragdoll spawned in the slice at the origin, its hips given
+# the velocity as it is activated, one tic a frame: captured standing, the
+# tics later (settled.tga) and a second after that (later.tga), then its
+# joints printed into joints.txt.
+slice_ragdoll() {
+  local origin=$1 velocity=$2 tics=$3
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set com_fixedTic 1 +map slice $(unseen 10) \
+    +spawn vorn_ragdoll name rag origin "$origin" init_velocity "$velocity" \
+    +script "\$player1.setOrigin('620 256 0');" +wait 5 +screenshot standing.tga +trigger rag $(unseen "$tics") \
+    +screenshot settled.tga $(unseen 62) +screenshot later.tga \
+    +script 'float i; for (i = 1; i < 22; i++) { sys.println("joint " + i + " " + $rag.getJointPos(i)); }' +quit
+  expect_status 0
+  for line in "Wrote standing.tga" "Wrote settled.tga" "Wrote later.tga"; do
+    expect_line "$line"
+  done
+  tr -d '\r' < out.txt | grep -a '^joint ' > joints.txt
+}
 # The console words that wait the given frames before a capture with all
 # but the last three undrawn (the renderer's front end runs, the GL back end
 # draws nothing): the capture is then the same as after drawn frames.
