@@ -16,8 +16,12 @@ common="+set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1"
 # The listener is recorded only by a world with a sound device: the live
 # run's is the wave writer, into nothing.
 wave_writer /dev/null live.alsoft.conf
+# The smoke by room B's steps is drawn through the game's callback, which
+# no render demo keeps (the game does not run the played level): it is
+# removed before the recording, so that the played frames can be the live
+# ones wherever the fight leaves it in view.
 # shellcheck disable=SC2046,SC2086
-ALSOFT_CONF="$tree/live.alsoft.conf" apart live $common +set net_allowCheats 1 +map slice $(unseen 10) +setviewpos 545 282 68 28 +give weapon_pulse \
+ALSOFT_CONF="$tree/live.alsoft.conf" apart live $common +set net_allowCheats 1 +map slice $(unseen 10) +remove smoke1 +setviewpos 545 282 68 28 +give weapon_pulse \
   +recordDemo d1 $(captures) +stopRecording \
   +setviewpos 545 282 68 180 +wait 3 +screenshot shot.tga +demoShot s1 +quit
 wait

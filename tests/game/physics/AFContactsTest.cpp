@@ -16,10 +16,11 @@ protected:
 		LoadRoom();
 	}
 	// The contact constraints of a lone box of the half size at the origin,
-	// turned by the axis and moving along the velocity.
-	std::vector<const axAFConstraint_Contact *> ContactsOfBox(const axVec3 &half, const axVec3 &origin,
+	// turned by the axis and moving along the velocity, the figure of a new
+	// entity in the slot.
+	std::vector<const axAFConstraint_Contact *> ContactsOfBox(int slot, const axVec3 &half, const axVec3 &origin,
 		const axMat3 &axis, const axVec3 &velocity) {
-		af = Figure();
+		af = Figure(slot);
 		axAFBody *box = Box("box", half, origin);
 		box->current->axis = axis;
 		*box->next = *box->current;
@@ -54,9 +55,10 @@ TEST_F(AFContactsTest, NearContactsCountAsOneOnlyWhenTheyPushTheSameWay) {
 		{ axVec3(0.5f, 0.5f, 0.5f), axVec3(100, 100, 1.2f), axRotation(axVec3::origin, axVec3(1, 1, 0), 20.0f).ToMat3(),
 			{ axVec3(0, 0, 1) } },
 	};
+	int slot = 1;
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.origin.ToString(2));
-		const std::vector<const axAFConstraint_Contact *> found = ContactsOfBox(c.half, c.origin, c.axis,
+		const std::vector<const axAFConstraint_Contact *> found = ContactsOfBox(slot++, c.half, c.origin, c.axis,
 			axVec3(-50, 0, -50));
 		std::vector<axVec3> normals;
 		for (const axAFConstraint_Contact *k : found) {
