@@ -82,7 +82,8 @@ bool axTestModel::IsCurrent() const {
 
 void axTestModel::Spawn() {
 	if (renderEntity.hModel && renderEntity.hModel->IsDefaultModel() && !animator.ModelDef()) {
-		gameLocal.Warning("Unable to create testmodel for '%s' : model defaulted", spawnArgs.GetString("model"));
+		// The tool's own answers are printed: a warning reaches nobody.
+		gameLocal.Printf("Unable to create testmodel for '%s' : model defaulted\n", spawnArgs.GetString("model"));
 		PostEventMS(&EV_Remove, 0);
 		return;
 	}
@@ -124,7 +125,7 @@ void axTestModel::SpawnHead(const axVec3 &modelOffset) {
 	const char *jointName = spawnArgs.GetString("head_joint");
 	const int joint = animator.GetJointHandle(jointName);
 	if (joint < 0) {
-		gameLocal.Warning("Joint '%s' not found for 'head_joint'", jointName);
+		gameLocal.Printf("Joint '%s' not found for 'head_joint'\n", jointName);
 		return;
 	}
 	axDict args;
@@ -160,12 +161,12 @@ void axTestModel::SpawnHead(const axVec3 &modelOffset) {
 		}
 		copy.sourceJoint = animator.GetJointHandle(name.Text());
 		if (copy.sourceJoint < 0) {
-			gameLocal.Warning("Unknown copy_joint '%s'", name.Text());
+			gameLocal.Printf("Unknown copy_joint '%s'\n", name.Text());
 			continue;
 		}
 		copy.headJoint = headAnimator->GetJointHandle(name.Text());
 		if (copy.headJoint < 0) {
-			gameLocal.Warning("Unknown copy_joint '%s' on head", name.Text());
+			gameLocal.Printf("Unknown copy_joint '%s' on head\n", name.Text());
 			continue;
 		}
 		jointCopies.Append(copy);

@@ -299,5 +299,5 @@ void axClass::ListClasses_f(const axCmdArgs &) {
 		gameLocal.Printf("%-24s %-24s %6d %6d\n", type->classname, type->superclass, type->typeNum,
 			type->lastChild - type->typeNum);
 	}
-	gameLocal.Printf("...%d classes", types.Num());
+	gameLocal.Printf("...%d classes\n", types.Num());
 }

@@ -2,6 +2,7 @@
 // the console, and drawing them with their arrow heads.
 #include "game/framework/DebugLines.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,6 +66,26 @@ void PrintCoordinate(float value) {
 	gameLocal.Printf("%s", text.Text());
 }
 
+// The six coordinates and the colour of the command line: false when a
+// coordinate is no finite number or the colour holds no int, which the
+// renderer and the colour's truncation could not take.
+bool ReadLine(const axCmdArgs &args, axVec3 &start, axVec3 &end, int &color) {
+	float value[7];
+	for (int i = 0; i < 7; i++) {
+		value[i] = static_cast<float>(std::atof(args.Argv(i + 1)));
+		if (!std::isfinite(value[i])) {
+			return false;
+		}
+	}
+	if (value[6] < -2147483648.0f || value[6] >= 2147483648.0f) {
+		return false;
+	}
+	start.Set(value[0], value[1], value[2]);
+	end.Set(value[3], value[4], value[5]);
+	color = static_cast<int>(value[6]);
+	return true;
+}
+
 void DrawArrowHead(axRenderWorld *world, const axVec4 &color, const axVec3 &start, const axVec3 &end) {
 	axVec3 forward = end - start;
 	const float length = forward.Normalize();
@@ -90,7 +111,10 @@ void Cmd_AddDebugLine_f(const axCmdArgs &args) {
 	if (!gameLocal.CheatsOk()) {
 		return;
 	}
-	if (args.Argc() < 7) {
+	axVec3 start;
+	axVec3 end;
+	int color = 0;
+	if (args.Argc() < 7 || !ReadLine(args, start, end, color)) {
 		gameLocal.Printf("usage: addline <x y z> <x y z> <color>\n");
 		return;
 	}
@@ -108,11 +132,9 @@ void Cmd_AddDebugLine_f(const axCmdArgs &args) {
 	line->used = true;
 	line->blink = false;
 	line->arrow = !axStr::CompareNoCase(args.Argv(0), "addarrow");
-	line->start.Set(static_cast<float>(std::atof(args.Argv(1))), static_cast<float>(std::atof(args.Argv(2))),
-		static_cast<float>(std::atof(args.Argv(3))));
-	line->end.Set(static_cast<float>(std::atof(args.Argv(4))), static_cast<float>(std::atof(args.Argv(5))),
-		static_cast<float>(std::atof(args.Argv(6))));
-	line->color = static_cast<int>(std::atof(args.Argv(7)));
+	line->start = start;
+	line->end = end;
+	line->color = color;
 }
 
 void Cmd_RemoveDebugLine_f(const axCmdArgs &args) {

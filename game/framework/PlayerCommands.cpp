@@ -206,6 +206,11 @@ void Cmd_TestDamage_f(const axCmdArgs &args) {
 		gameLocal.Printf("usage: testDamage <damageDefName> [angle]\n");
 		return;
 	}
+	// The player's own refusal of the name is a warning, which nobody sees.
+	if (!gameLocal.FindEntityDef(args.Argv(1), false)) {
+		gameLocal.Printf("Unknown damageDef '%s'\n", args.Argv(1));
+		return;
+	}
 	axVec3 dir(0.0f, 0.0f, 0.0f);
 	if (args.Argc() == 3) {
 		const float angle = static_cast<float>(atof(args.Argv(2))) * 0.017453292f;

@@ -247,20 +247,8 @@ bool axWeapon::BloodSplat(float size) {
 	const float ny = -gameLocal.random.RandomFloat();
 	axVec3 normal(nx, ny, -1.0f);
 	normal.Normalize();
-	const float angle = axMath::PI * 2.0f * gameLocal.random.RandomFloat();
-
-	axVec3 axisDir[2];
-	normal.OrthogonalBasis(axisDir[0], axisDir[1]);
-	const float c = axMath::Cos(angle);
-	const float s = axMath::Sin(angle);
-	const axVec3 u = axisDir[0] * c + axisDir[1] * s;
-	const axVec3 v = axisDir[1] * c - axisDir[0] * s;
-	axPlane planes[2];
-	planes[0].SetNormal(u / size);
-	planes[0].SetDist(origin * (u / size) - 0.5f);
-	planes[1].SetNormal(v / size);
-	planes[1].SetDist(origin * (v / size) - 0.5f);
-	const axMaterial *mtr = declManager->FindMaterial("textures/decals/rastlesplatgun");
-	gameLocal.gameRenderWorld->ProjectOverlay(modelDefHandle, planes, mtr);
+	// The joint is in the world; the overlay's planes are taken into the view
+	// model's own space, where the model's vertices are.
+	ProjectOverlay(origin, normal, size, "textures/decals/rastlesplatgun");
 	return true;
 }

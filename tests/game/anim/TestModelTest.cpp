@@ -43,7 +43,11 @@ protected:
 									 "model called { mesh " FIGURE_MESH " anim walk models/test/walk.md5anim {\n"
 									 " frame 2 object_call no_such_call\n } }\n"
 									 "entityDef headed_figure { \"model\" \"figure\" \"def_head\" \"figure\" "
-									 "\"head_joint\" \"head\" }\n");
+									 "\"head_joint\" \"head\" }\n"
+									 "entityDef misheaded_figure { \"model\" \"figure\" \"def_head\" \"figure\" "
+									 "\"head_joint\" \"neck_nowhere\" }\n"
+									 "entityDef eared_figure { \"model\" \"figure\" \"def_head\" \"figure\" "
+									 "\"head_joint\" \"head\" \"copy_joint ear_nowhere\" \"\" }\n");
 		savedSession = session;
 		session = &quietSession;
 		axLevelTest::SetUp();
@@ -73,10 +77,6 @@ protected:
 		common->Clear();
 		cmdSystem->BufferCommandText(CMD_EXEC_NOW, text);
 		return common->printed;
-	}
-	bool Warned(const std::string &text) const {
-		const std::vector<std::string> &warnings = TestCommon().warnings;
-		return std::find(warnings.begin(), warnings.end(), text) != warnings.end();
 	}
 	static axAnimatedEntity *Walker() { return static_cast<axAnimatedEntity *>(gameLocal.FindEntity("walker")); }
 	static int TestModels() {
@@ -275,6 +275,23 @@ TEST_F(TestModelTest, ARestoreDropsTheTestModelsHeadWithIt) {
 	EXPECT_EQ(entities(), before);
 }
 
+// A head the definition cannot join to the body is told of: the figure is
+// shown without it, or without the joint it was to copy.
+TEST_F(TestModelTest, AHeadThatCannotBeJoinedIsToldOf) {
+	const struct {
+		const char *command;
+		const char *line;
+	} cases[] = {
+		{"testModel misheaded_figure", "Joint 'neck_nowhere' not found for 'head_joint'\n"},
+		{"testModel eared_figure", "Unknown copy_joint 'ear_nowhere'\n"},
+	};
+	for (const auto &c : cases) {
+		const std::string printed = Run(c.command);
+		EXPECT_NE(printed.find(c.line), std::string::npos) << printed;
+		EXPECT_EQ(TestModels(), 1) << c.command;
+	}
+}
+
 std::vector<std::string> completed;
 void Complete(const char *text) {
 	completed.push_back(text);
@@ -328,7 +345,9 @@ TEST_F(TestModelTest, AnEntityDefinitionGivesTheBoxAndAMissingModelRemovesItself
 	EXPECT_EQ(clip->GetOrigin(), axVec3(64.0f, 356.0f, 0.0f));
 	common->Clear();
 	Run("testModel lost_figure");
-	EXPECT_TRUE(Warned("Unable to create testmodel for 'models/test/lost.md5mesh' : model defaulted"));
+	EXPECT_NE(common->printed.find("Unable to create testmodel for 'models/test/lost.md5mesh' : model defaulted\n"),
+		std::string::npos)
+		<< common->printed;
 	RunUntil(gameLocal.time + 16);
 	EXPECT_EQ(TestModels(), 0);
 	EXPECT_EQ(gameLocal.testModelEntity, nullptr);

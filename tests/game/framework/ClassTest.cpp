@@ -206,13 +206,14 @@ TEST_F(ClassTest, ListClassesPrintsTheTableInNameOrder) {
 	snprintf(row, sizeof(row), "%-24s %-24s %6d %6d\n", "TestAnimal", "axClass", TestAnimal::Type.typeNum, 3);
 	EXPECT_NE(out.find(row), std::string::npos) << out;
 	EXPECT_LT(out.find("TestAnimal "), out.find("TestCat "));
-	const std::string last = "..." + std::to_string(axClass::GetNumTypes()) + " classes";
+	// The closing line ends, so that what the console prints next starts a line of its own.
+	const std::string last = "..." + std::to_string(axClass::GetNumTypes()) + " classes\n";
 	EXPECT_EQ(out.substr(out.size() - last.size()), last);
 
 	axClass::ShutdownClasses();
 	common->Clear();
 	axClass::ListClasses_f(axCmdArgs());
-	EXPECT_EQ(common->printed.substr(common->printed.size() - 12), "...0 classes");
+	EXPECT_EQ(common->printed.substr(common->printed.size() - 13), "...0 classes\n");
 	axClass::InitClasses();
 }
 

@@ -74,6 +74,13 @@ TEST_F(DebugLinesTest, UsagesAndRefusalsLeaveTheTable) {
 	} cases[] = {
 		{"addline 1 2 3 4 5", "usage: addline <x y z> <x y z> <color>\n"},
 		{"addarrow", "usage: addline <x y z> <x y z> <color>\n"},
+		// What the renderer cannot draw, or the colour's truncation not hold.
+		{"addline nan 2 3 4 5 6", "usage: addline <x y z> <x y z> <color>\n"},
+		{"addarrow 1 2 3 4 5 inf", "usage: addline <x y z> <x y z> <color>\n"},
+		{"addline 1 2 3 4 1e39 6", "usage: addline <x y z> <x y z> <color>\n"},
+		{"addline 1 2 3 4 5 6 nan", "usage: addline <x y z> <x y z> <color>\n"},
+		{"addline 1 2 3 4 5 6 1e30", "usage: addline <x y z> <x y z> <color>\n"},
+		{"addarrow 1 2 3 4 5 6 -2147483904", "usage: addline <x y z> <x y z> <color>\n"},
 		{"removeline", "usage: removeline <num>\n"},
 		{"blinkline", "usage: blinkline <num>\n"},
 		{"removeline 1", "line not found\n"},

@@ -1,5 +1,6 @@
 // The entity commands over the player's room: spawning in front of the
 // player, listing by name pattern, spawn arguments, usages and removal.
+#include <cstdio>
 #include <string>
 
 #include "framework/CmdSystem.h"
@@ -68,6 +69,35 @@ TEST_F(EntityCommandsTest, SpawnedAheadFacingThePlayerListedByPatternAndRemoved)
 	EXPECT_EQ(Run("remove light_1"), "");
 	EXPECT_EQ(gameLocal.FindEntity("light_1"), nullptr);
 	EXPECT_NE(gameLocal.FindEntity("Light_2"), nullptr);
+}
+
+// The active list in its order, a dormant entity marked with '-' before its
+// definition, and the count of them all.
+TEST_F(EntityCommandsTest, TheActiveListShowsWhatThinksAndMarksTheDormant) {
+	StartRoom();
+	Run("spawn func_static name sleeper");
+	Run("spawn func_static name waker");
+	axEntity *sleeper = gameLocal.FindEntity("sleeper");
+	axEntity *waker = gameLocal.FindEntity("waker");
+	ASSERT_NE(sleeper, nullptr);
+	ASSERT_NE(waker, nullptr);
+	sleeper->BecomeActive(THINK_RUN);
+	waker->BecomeActive(THINK_RUN);
+	sleeper->flags.isDormant = true;
+	int active = 0;
+	for (const axEntity *ent = gameLocal.activeEntities.Next(); ent; ent = ent->activeListNode.Next()) {
+		active++;
+	}
+	ASSERT_GE(active, 3);
+	const std::string printed = Run("listActiveEntities");
+	EXPECT_EQ(printed.rfind(" Num  EntityDef            Class                Name\n" + std::string(68, '-') + "\n", 0), 0u);
+	char line[128];
+	snprintf(line, sizeof(line), "%4i:-%-20s %-20s %s\n", sleeper->entityNumber, "func_static", "axStaticEntity",
+		"sleeper");
+	EXPECT_NE(printed.find(line), std::string::npos) << printed;
+	snprintf(line, sizeof(line), "%4i: %-20s %-20s %s\n", waker->entityNumber, "func_static", "axStaticEntity", "waker");
+	EXPECT_NE(printed.find(line), std::string::npos) << printed;
+	EXPECT_EQ(printed.substr(printed.rfind("...")), "..." + std::to_string(active) + " active entities\n");
 }
 
 } // namespace

@@ -36,6 +36,7 @@ TEST_F(PlayerCommandsTest, TogglesAndUsagesWordForWord) {
 		{"teleport nowhere", "entity not found\n"},
 		{"playerModel", "usage: playerModel <modelname>\n"},
 		{"testDamage", "usage: testDamage <damageDefName> [angle]\n"},
+		{"testDamage damage_nowhere", "Unknown damageDef 'damage_nowhere'\n"},
 		{"give nothing_known", "unknown item\n"},
 		{"give all", ""},
 	};

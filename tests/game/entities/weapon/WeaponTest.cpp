@@ -1,5 +1,6 @@
 // Weapons: loading, clips, scripts, shots, melee, sounds, clients and saves.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -386,6 +387,28 @@ TEST_F(WeaponTest, ABloodSplatIsDrawnOnceUntilTheWeaponIsPutAway) {
 	// Not shown: the view model's handle is freed every frame.
 	weapon->PresentWeapon(false);
 	EXPECT_EQ(weapon->GetModelDefHandle(), -1);
+}
+
+// Wherever the player stands and looks, the splat's planes are the view
+// model's own: they centre it on the model's ejection port, within the
+// scatter the splat is given there (10, 1 and 2 units).
+TEST_F(WeaponTest, ABloodSplatLandsOnTheViewModelWhereverThePlayerStands) {
+	weapon->GetWeaponDef("weapon_rifle", -1);
+	player->firstPersonOrigin = axVec3(1000.0f, -2000.0f, 64.0f);
+	player->SetViewAngles(axAngles(0.0f, 90.0f, 0.0f));
+	weapon->Show();
+	weapon->PresentWeapon(true);
+	ASSERT_TRUE(weapon->BloodSplat(2.0f));
+	ASSERT_EQ(renderWorld.overlays.size(), 1u);
+	axVec3 eject;
+	axMat3 axis;
+	ASSERT_TRUE(weapon->GetAnimator()->GetJointTransform(weapon->GetAnimator()->GetJointHandle("eject"),
+		gameLocal.time, eject, axis));
+	for (const axPlane &plane : renderWorld.overlays[0].planes) {
+		// A normal of length 1 / size: the texture coordinate is size units a unit.
+		EXPECT_LT(std::fabs(plane.Distance(eject) - 0.5f) * 2.0f, 10.3f);
+	}
+	EXPECT_EQ(renderWorld.overlays[0].material, "textures/decals/rastlesplatgun");
 }
 
 TEST_F(WeaponTest, ALoweringStartedDuringARaiseTurnsRoundWhereTheRaiseStood) {
