@@ -241,11 +241,11 @@ private:
 	// Every user info changed since the last relay goes to the other clients
 	// in one copy.
 	void RelayUserInfo();
-	// Whether a message of the client that may make the server relay the
-	// bytes to each other client still fits this second's budgets: its own,
-	// and each other client's of what all the others' messages make the
-	// server queue for it. What was relayed is counted by ChargeRelay.
-	bool RelayAllowed(int clientNum, int bytes);
+	// Whether a message of the client may still make the server relay this
+	// second: its own budget, and each other client's of what all the
+	// others' messages make the server queue for it, are not yet spent.
+	// What was relayed is counted by ChargeRelay.
+	bool RelayAllowed(int clientNum);
 	// The other client whose budget the bytes relayed from the client would
 	// pass, -1 when they fit every one.
 	int RelayReceiverFull(int clientNum, int bytes);

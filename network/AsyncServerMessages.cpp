@@ -423,7 +423,7 @@ void axAsyncServer::ProcessReliableClientMessages(int clientNum) {
 		}
 		const int id = msg.ReadByte();
 		const bool relays = id == CLIENT_RELIABLE_USERINFO || id > CLIENT_RELIABLE_DISCONNECT;
-		if (relays && !RelayAllowed(clientNum, msg.GetSize())) {
+		if (relays && !RelayAllowed(clientNum)) {
 			continue;
 		}
 		switch (id) {
@@ -495,9 +495,12 @@ int axAsyncServer::RelayReceiverFull(int clientNum, int bytes) {
 	return -1;
 }
 
-bool axAsyncServer::RelayAllowed(int clientNum, int bytes) {
-	// A message is refused before it would pass a budget, not after: what
-	// the game relays of it is about its own size.
+bool axAsyncServer::RelayAllowed(int clientNum) {
+	// What the game relays of a message is known only once it has, and may
+	// be far less than the message (a chat line is cut) or more: a message
+	// goes while the budgets are not yet spent, and passes them by its own
+	// relay at most.
+	const int bytes = 1;
 	const netadr_t &from = clients[clientNum].channel.GetRemoteAddress();
 	if (CurrentBudget(relayBudgets[clientNum]).bytes + bytes > RELAY_BYTES_PER_SECOND) {
 		Net_PrintLimited(from, "client %d: its messages would make the server relay more than %d bytes a second: refused\n",
