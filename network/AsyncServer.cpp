@@ -33,7 +33,7 @@ axAsyncServer::axAsyncServer()
 	  nextAsyncStatsTime(0),
 	  statsOutRate(), statsCurrent(0), statsAverageSum(0), statsMax(0), statsMaxIndex(0), rconAddress(),
 	  noRconOutput(false), nextHeartbeatTime(0), dropHeld(), heldDropReason(), userInfoChanged(), userInfoWhole(),
-	  relayBudgets(), relaySource(-1), relayedBytes() {
+	  relayBudgets(), receivedRelays(), relaySource(-1), relayedBytes() {
 	std::memset(static_cast<void *>(challenges), 0, sizeof(challenges));
 	std::memset(static_cast<void *>(userCmds), 0, sizeof(userCmds));
 	for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
@@ -173,6 +173,7 @@ void axAsyncServer::InitClient(int clientNum, int clientId, int clientRate) {
 	userInfoChanged[clientNum] = false;
 	userInfoWhole[clientNum] = false;
 	relayBudgets[clientNum] = {};
+	receivedRelays[clientNum] = {};
 	dropHeld[clientNum] = false;
 	axServerClient &client = clients[clientNum];
 	client.clientId = clientId;

@@ -172,6 +172,12 @@ private:
 	void UpdateAsyncStatsAvg();
 	void PrintAsyncStats();
 
+	// Bytes counted within one second of the real clock.
+	struct relayBudget_t {
+		int32_t second;
+		int32_t bytes;
+	};
+
 	// Connectionless requests
 	bool ConnectionlessMessage(const netadr_t from, const axBitMsg &msg);
 	void ProcessGetInfoMessage(const netadr_t from, const axBitMsg &msg);
@@ -181,6 +187,11 @@ private:
 	// it may take is in a pure exchange.
 	int ReplacedChallenge(const netadr_t from) const;
 	bool InPureExchange(const axServerChallenge &record) const;
+	// Whether the slot is the sender's own again: the same port, or the same
+	// identifier while the slot's client no longer sends from its own port
+	// (a client still heard there is someone else, and the sender is
+	// answered as any other).
+	bool SameClient(int slot, const netadr_t from, int clientId) const;
 	void ProcessConnectMessage(const netadr_t from, const axBitMsg &msg);
 	void PrintOOB(const netadr_t to, int opcode, const char *text);
 	void SendConnectionless(const netadr_t to, const axBitMsg &msg);
@@ -230,10 +241,20 @@ private:
 	// Every user info changed since the last relay goes to the other clients
 	// in one copy.
 	void RelayUserInfo();
-	// Whether the client's messages may still make the server relay this
-	// second; what one relayed is counted by ChargeRelay.
+	// Whether a message of the client may still make the server relay this
+	// second: its own budget, and each other client's of what all the
+	// others' messages make the server queue for it, are not yet spent.
+	// What was relayed is counted by ChargeRelay.
 	bool RelayAllowed(int clientNum);
+	// The other client whose budget the bytes relayed from the client would
+	// pass, -1 when they fit every one.
+	int RelayReceiverFull(int clientNum, int bytes);
 	void ChargeRelay(int clientNum, int bytes);
+	// What the others' messages may make the server queue for the client
+	// in a second.
+	int ReceivedRelayLimit(int clientNum) const;
+	// This second's count of a budget.
+	relayBudget_t &CurrentBudget(relayBudget_t &budget);
 	void SendSyncedCvarsBroadcast(const axDict &cvars);
 	void SendSyncedCvarsToClient(int clientNum, const axDict &cvars);
 	void SendApplySnapshotToClient(int clientNum, int sequence);
@@ -295,12 +316,10 @@ private:
 	axDict relayedUserInfo[MAX_SERVER_CLIENTS];
 
 	// What each client's messages made the server relay in this second:
-	// the most queued for any one other client.
-	struct relayBudget_t {
-		int32_t second;
-		int32_t bytes;
-	};
+	// the most queued for any one other client; and what the others'
+	// messages made it queue for each client.
 	relayBudget_t relayBudgets[MAX_SERVER_CLIENTS];
+	relayBudget_t receivedRelays[MAX_SERVER_CLIENTS];
 	// The client whose message is being handled, -1 for none, and the bytes
 	// queued for each client meanwhile.
 	int32_t relaySource;

@@ -30,6 +30,8 @@ constexpr int PURE_EXCHANGE_MSEC = 10000;
 // A slot whose client was heard this recently is its own: a connect for
 // it from another port is someone else's.
 constexpr int LIVE_SLOT_MSEC = 3000;
+// What a client refused by the connect pace is told.
+constexpr const char *CONNECTS_TOO_OFTEN = "connects too often from this address, refused for a few seconds";
 
 // The same /24, or both the loopback address.
 bool SameNetwork(const netadr_t &a, const netadr_t &b) {
@@ -191,11 +193,23 @@ int axAsyncServer::ReplacedChallenge(const netadr_t from) const {
 	return ofNetwork >= CHALLENGES_PER_NETWORK ? oldest[1] : oldest[2];
 }
 
+bool axAsyncServer::SameClient(int slot, const netadr_t from, int clientId) const {
+	const axServerClient &client = clients[slot];
+	const netadr_t &peer = client.channel.GetRemoteAddress();
+	if (!Sys_CompareNetAdrBase(from, peer)) {
+		return false;
+	}
+	if (from.port == peer.port) {
+		return true;
+	}
+	const bool live = client.state != SCS_FREE && serverTime - client.channel.GetIncomingTime() < LIVE_SLOT_MSEC;
+	return clientId == client.clientId && !live;
+}
+
 int axAsyncServer::ValidateChallenge(const netadr_t from, int challenge, int clientId) {
 	for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
 		const axServerClient &client = clients[i];
-		if (client.state == SCS_FREE || !Sys_CompareNetAdrBase(from, client.channel.GetRemoteAddress()) ||
-			(clientId != client.clientId && from.port != client.channel.GetRemoteAddress().port)) {
+		if (client.state == SCS_FREE || !SameClient(i, from, clientId)) {
 			continue;
 		}
 		if (serverTime - client.lastConnectTime < RECONNECT_MSEC) {
@@ -233,12 +247,6 @@ void axAsyncServer::ProcessConnectMessage(const netadr_t from, const axBitMsg &m
 	}
 	const int index = ValidateChallenge(from, challenge, clientId);
 	if (index < 0) {
-		return;
-	}
-	// Each connect may take a slot: one address guessing another client's
-	// identifier would connect again and again.
-	if (!connectLimit.Allow(from, serverTime)) {
-		Net_PrintLimited(from, "%s: connects too often, refused\n", Sys_NetAdrToString(from));
 		return;
 	}
 	axServerChallenge &record = challenges[index];
@@ -279,24 +287,10 @@ void axAsyncServer::ProcessConnectMessage(const netadr_t from, const axBitMsg &m
 	}
 	int slot = -1;
 	for (int i = 0; i < MAX_SERVER_CLIENTS && slot < 0; i++) {
-		const axServerClient &client = clients[i];
-		if (Sys_CompareNetAdrBase(from, client.channel.GetRemoteAddress()) &&
-			(clientId == client.clientId || from.port == client.channel.GetRemoteAddress().port)) {
+		if (SameClient(i, from, clientId)) {
 			slot = i;
 		}
 	}
-	// The same client again comes from its own port; while the slot's
-	// client still sends from that one, another port's connect is not it.
-	if (slot >= 0 && clients[slot].state != SCS_FREE && from.port != clients[slot].channel.GetRemoteAddress().port &&
-		serverTime - clients[slot].channel.GetIncomingTime() < LIVE_SLOT_MSEC) {
-		Net_PrintLimited(from, "%s: connect for the slot of a client still sending from another port, refused\n",
-			Sys_NetAdrToString(from));
-		return;
-	}
-	axLib::common->Printf("challenge from %s connecting with %d ping\n", Sys_NetAdrToString(from),
-		serverTime - record.pingTime);
-	record.connected = true;
-
 	for (int i = 0; i < MAX_SERVER_CLIENTS && slot < 0; i++) {
 		const axServerClient &client = clients[i];
 		if (client.state <= SCS_ZOMBIE && Sys_CompareNetAdrBase(from, client.channel.GetRemoteAddress())) {
@@ -308,6 +302,17 @@ void axAsyncServer::ProcessConnectMessage(const netadr_t from, const axBitMsg &m
 			slot = i;
 		}
 	}
+	// Only a connect that takes a slot counts against its address, on a
+	// clock no map change restarts: refused ones cost the address's other
+	// clients nothing, and one address guessing identifiers is still slowed.
+	if (slot >= 0 && !connectLimit.Allow(from, realTime)) {
+		Net_PrintLimited(from, "%s: connects too often, refused\n", Sys_NetAdrToString(from));
+		PrintOOB(from, PRINT_MISC, CONNECTS_TOO_OFTEN);
+		return;
+	}
+	axLib::common->Printf("challenge from %s connecting with %d ping\n", Sys_NetAdrToString(from),
+		serverTime - record.pingTime);
+	record.connected = true;
 	if (slot < 0) {
 		PrintOOB(from, PRINT_MISC, "#str_04845");
 		return;

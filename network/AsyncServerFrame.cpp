@@ -153,13 +153,20 @@ bool axAsyncServer::ProcessMessage(const netadr_t from, axBitMsg &msg) {
 		axLib::common->DevPrintf("%s: tiny packet\n", Sys_NetAdrToString(from));
 		return false;
 	}
-	int clientNum = 0;
-	for (; clientNum < MAX_SERVER_CLIENTS; clientNum++) {
-		const axServerClient &client = clients[clientNum];
-		if (client.state != SCS_FREE && Sys_CompareNetAdrBase(from, client.channel.GetRemoteAddress()) &&
-			id == client.clientId) {
+	// Two clients of one address may share an identifier: the slot of the
+	// sender's own port first, then one whose client may have moved.
+	int clientNum = MAX_SERVER_CLIENTS;
+	for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
+		const axServerClient &client = clients[i];
+		const netadr_t &peer = client.channel.GetRemoteAddress();
+		if (client.state == SCS_FREE || id != client.clientId || !Sys_CompareNetAdrBase(from, peer)) {
+			continue;
+		}
+		if (from.port == peer.port) {
+			clientNum = i;
 			break;
 		}
+		clientNum = clientNum == MAX_SERVER_CLIENTS ? i : clientNum;
 	}
 	if (clientNum == MAX_SERVER_CLIENTS) {
 		// A client the server has forgotten is told to stop. A sender on a

@@ -28,6 +28,12 @@ constexpr int MAX_USERCMD_DELTA_BYTES = 20;
 // for any other client in a second: a few long chat lines. A flood of them
 // in one message then never fills another client's reliable ring.
 constexpr int RELAY_BYTES_PER_SECOND = 4096;
+// What all the other clients' messages may make the server queue for one
+// client in a second, as a share of its channel's rate: each relayed byte
+// rides along with a message or two until acknowledged, and the rest of
+// the rate is its snapshots'. Never more than a quarter of its ring.
+constexpr int RECEIVED_RELAY_RATE_SHARE = 8;
+constexpr int MAX_RECEIVED_RELAY_BYTES = MAX_MESSAGE_SIZE / 4;
 
 int Clamp(int value, int low, int high) {
 	return value < low ? low : (value > high ? high : value);
@@ -58,6 +64,9 @@ bool axAsyncServer::SendReliableMessage(int clientNum, const axBitMsg &msg) {
 	}
 	if (relaySource >= 0) {
 		relayedBytes[clientNum] += msg.GetSize();
+		if (clientNum != relaySource) {
+			CurrentBudget(receivedRelays[clientNum]).bytes += msg.GetSize();
+		}
 	}
 	return true;
 }
@@ -107,7 +116,6 @@ void axAsyncServer::RelayUserInfo() {
 		if (!userInfoChanged[n]) {
 			continue;
 		}
-		userInfoChanged[n] = false;
 		const axDict &info = session->spawnData.userInfo[n];
 		unsigned char buffer[MAX_MESSAGE_SIZE];
 		axBitMsg msg;
@@ -117,7 +125,6 @@ void axAsyncServer::RelayUserInfo() {
 		// A delta against what the others were sent last takes any copy
 		// between to this one.
 		const bool whole = userInfoWhole[n];
-		userInfoWhole[n] = false;
 		if (whole) {
 			msg.WriteBits(0, 1);
 			msg.WriteDeltaDict(info, nullptr);
@@ -125,11 +132,24 @@ void axAsyncServer::RelayUserInfo() {
 			msg.WriteBits(1, 1);
 			msg.WriteDeltaDict(info, &relayedUserInfo[n]);
 		}
+		// What is relayed, the whole info when the game altered it, counts
+		// against the client's budget and the others'; while one would
+		// pass, the change waits for a later frame, where later changes
+		// join it.
+		if (CurrentBudget(relayBudgets[n]).bytes + msg.GetSize() > RELAY_BYTES_PER_SECOND ||
+			RelayReceiverFull(n, msg.GetSize()) >= 0) {
+			continue;
+		}
+		userInfoChanged[n] = false;
+		userInfoWhole[n] = false;
+		relaySource = n;
 		for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
 			if (Connected(i) && (whole || i != n)) {
 				SendReliableMessage(i, msg);
 			}
 		}
+		relaySource = -1;
+		ChargeRelay(n, msg.GetSize());
 		relayedUserInfo[n] = info;
 	}
 }
@@ -413,9 +433,8 @@ void axAsyncServer::ProcessReliableClientMessages(int clientNum) {
 		case CLIENT_RELIABLE_USERINFO: {
 			axDict info;
 			msg.ReadDeltaDict(info, &session->spawnData.userInfo[clientNum]);
-			SendUserInfoBroadcast(clientNum, info);
 			// One copy of it for each of the others, at the frame's relay.
-			ChargeRelay(clientNum, msg.GetSize());
+			SendUserInfoBroadcast(clientNum, info);
 			break;
 		}
 		case CLIENT_RELIABLE_PRINT: {
@@ -445,24 +464,60 @@ void axAsyncServer::ProcessReliableClientMessages(int clientNum) {
 	}
 }
 
-bool axAsyncServer::RelayAllowed(int clientNum) {
-	relayBudget_t &budget = relayBudgets[clientNum];
+axAsyncServer::relayBudget_t &axAsyncServer::CurrentBudget(relayBudget_t &budget) {
 	const int second = realTime / 1000;
 	if (budget.second != second) {
 		budget.second = second;
 		budget.bytes = 0;
 	}
-	if (budget.bytes < RELAY_BYTES_PER_SECOND) {
+	return budget;
+}
+
+int axAsyncServer::ReceivedRelayLimit(int clientNum) const {
+	const int rate = clients[clientNum].channel.GetMaxOutgoingRate();
+	const int share = rate / RECEIVED_RELAY_RATE_SHARE;
+	return rate <= 0 || share > MAX_RECEIVED_RELAY_BYTES ? MAX_RECEIVED_RELAY_BYTES : share;
+}
+
+int axAsyncServer::RelayReceiverFull(int clientNum, int bytes) {
+	const int own = CurrentBudget(relayBudgets[clientNum]).bytes;
+	for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
+		if (i == clientNum || i == localClientNum || !Connected(i)) {
+			continue;
+		}
+		// No one client takes more than half of what another may be sent:
+		// the rest stays for everyone else's.
+		const int limit = ReceivedRelayLimit(i);
+		if (CurrentBudget(receivedRelays[i]).bytes + bytes > limit || own + bytes > limit / 2) {
+			return i;
+		}
+	}
+	return -1;
+}
+
+bool axAsyncServer::RelayAllowed(int clientNum) {
+	// What the game relays of a message is known only once it has, and may
+	// be far less than the message (a chat line is cut) or more: a message
+	// goes while the budgets are not yet spent, and passes them by its own
+	// relay at most.
+	const int bytes = 1;
+	const netadr_t &from = clients[clientNum].channel.GetRemoteAddress();
+	if (CurrentBudget(relayBudgets[clientNum]).bytes + bytes > RELAY_BYTES_PER_SECOND) {
+		Net_PrintLimited(from, "client %d: its messages would make the server relay more than %d bytes a second: refused\n",
+			clientNum, RELAY_BYTES_PER_SECOND);
+		return false;
+	}
+	const int full = RelayReceiverFull(clientNum, bytes);
+	if (full < 0) {
 		return true;
 	}
-	Net_PrintLimited(clients[clientNum].channel.GetRemoteAddress(),
-		"client %d: its messages would make the server relay more than %d bytes a second: refused\n", clientNum,
-		RELAY_BYTES_PER_SECOND);
+	Net_PrintLimited(from, "client %d: client %d may be sent no more of the others' messages this second: refused\n",
+		clientNum, full);
 	return false;
 }
 
 void axAsyncServer::ChargeRelay(int clientNum, int bytes) {
-	relayBudgets[clientNum].bytes += bytes;
+	CurrentBudget(relayBudgets[clientNum]).bytes += bytes;
 }
 
 void axAsyncServer::ProcessUnreliableClientMessage(int clientNum, const axBitMsg &msg) {

@@ -42,6 +42,13 @@ constexpr int SEQUENCE_WINDOW = 256;
 // on the peer's address that must guess the sequence far more rarely
 // lands so close.
 constexpr int PORT_CHANGE_WINDOW = 32;
+// A translation leaves the old port silent. While the peer's own port
+// still speaks, a datagram from another one is a stranger's however close
+// its sequence lies: the peer's next datagrams would contradict it.
+constexpr int PORT_SILENCE_MSEC = 2000;
+// The datagrams a peer may have sent from a new port while its old one
+// fell silent: at most one in so many milliseconds past the window.
+constexpr int PORT_SILENCE_MSEC_PER_DATAGRAM = 8;
 
 bool ShowDrops() {
 	return net_channelShowPackets.GetBool() || net_channelShowDrop.GetBool();
@@ -135,7 +142,8 @@ axMsgChannel::axMsgChannel()
 	: peerAddress(), channelId(-1), maxOutgoingRate(0), compressor(nullptr), lastSendTime(0), pendingSendBytes(0),
 	  outgoingRateTime(0), outgoingRateBytes(0), incomingRateTime(0), incomingRateBytes(0),
 	  outgoingCompression(0.0f), incomingCompression(0.0f), receivedPacketCount(0.0f), droppedPacketCount(0.0f),
-	  packetLossTime(0), outgoingSequence(0), incomingSequence(0), incomingTime(0), lastSendTooLarge(false), fragmentsPending(false), nextFragmentStart(0),
+	  packetLossTime(0), outgoingSequence(0), incomingSequence(0), incomingTime(0), peerPortTime(0),
+	  peerPortHeard(false), lastSendTooLarge(false), fragmentsPending(false), nextFragmentStart(0),
 	  unsentBuffer(), assemblySequence(0), assemblyLength(0), assemblyBuffer() {
 	peerAddress.type = NA_BAD;
 	unsentMessage.Init(unsentBuffer, sizeof(unsentBuffer));
@@ -163,6 +171,8 @@ void axMsgChannel::Init(const netadr_t address, int id) {
 	outgoingSequence = 1;
 	incomingSequence = 0;
 	incomingTime = 0;
+	peerPortTime = 0;
+	peerPortHeard = false;
 	fragmentsPending = false;
 	nextFragmentStart = 0;
 	assemblySequence = 0;
@@ -184,6 +194,7 @@ void axMsgChannel::ResetRate() {
 	// The owner's clock starts again (the server's at a map change): the
 	// peer's silence counts from there.
 	incomingTime = 0;
+	peerPortTime = 0;
 }
 
 bool axMsgChannel::ReadyToSend(int time) const {
@@ -301,12 +312,26 @@ bool axMsgChannel::WithinWindow(int received, int time) const {
 	return static_cast<int64_t>(received) - incomingSequence <= SEQUENCE_WINDOW + silence;
 }
 
+bool axMsgChannel::PortMayMove(int received, int time) const {
+	// Before the peer's first datagram there is no translation to follow.
+	if (!peerPortHeard) {
+		return false;
+	}
+	const int64_t silence = static_cast<int64_t>(time) - peerPortTime;
+	return silence >= PORT_SILENCE_MSEC && static_cast<int64_t>(received) - incomingSequence <=
+		PORT_CHANGE_WINDOW + silence / PORT_SILENCE_MSEC_PER_DATAGRAM;
+}
+
 bool axMsgChannel::Process(const netadr_t from, int time, axBitMsg &msg, int &sequence) {
 	if (!compressor) {
 		return false;
 	}
 	// The datagram's size, its 16-bit identifier included.
 	UpdateIncomingRate(time, msg.GetSize());
+	if (from.port == peerAddress.port) {
+		peerPortTime = time;
+		peerPortHeard = true;
+	}
 
 	int received = msg.ReadLong();
 	const bool fragmented = (static_cast<uint32_t>(received) & FRAGMENT_BIT) != 0;
@@ -340,10 +365,10 @@ bool axMsgChannel::Process(const netadr_t from, int time, axBitMsg &msg, int &se
 		}
 		return false;
 	}
-	if (from.port != peerAddress.port && static_cast<int64_t>(received) - incomingSequence > PORT_CHANGE_WINDOW) {
+	if (from.port != peerAddress.port && !PortMayMove(received, time)) {
 		if (ShowDrops()) {
-			axLib::common->Printf("%s: packet %i from another port too far ahead of %i\n", Sys_NetAdrToString(from),
-				received, incomingSequence);
+			axLib::common->Printf("%s: packet %i from another port refused at %i\n", Sys_NetAdrToString(from), received,
+				incomingSequence);
 		}
 		return false;
 	}
@@ -410,6 +435,7 @@ bool axMsgChannel::Process(const netadr_t from, int time, axBitMsg &msg, int &se
 	if (from.port != peerAddress.port) {
 		Net_PrintLimited(from, "axMsgChannel::Process: fixing up a translated port\n");
 		peerAddress.port = from.port;
+		peerPortTime = time;
 	}
 	incomingSequence = received;
 	incomingTime = time;

@@ -105,8 +105,9 @@ public:
 	// msg's buffer (MAX_MESSAGE_SIZE bytes) receives the payload, read from
 	// the unreliable part on. True when a whole message was accepted; until
 	// then the peer's port, the sequences and the acknowledgements stay as
-	// they were. One from another port than the peer's is taken only when
-	// its sequence follows closely on the last one accepted.
+	// they were. One from another port than the peer's is taken only once
+	// the peer's own port has fallen silent, and when its sequence follows
+	// closely on the last one accepted.
 	bool Process(const netadr_t from, int time, axBitMsg &msg, int &sequence);
 	// Messages of at least one byte; false when the ring is full.
 	bool SendReliableMessage(const axBitMsg &msg);
@@ -126,6 +127,9 @@ private:
 	void AcceptReliable(axBitMsg &msg);
 	// Whether a sequence lies close enough ahead of the last one accepted.
 	bool WithinWindow(int received, int time) const;
+	// Whether a datagram of the sequence from another port may take the
+	// channel there at time.
+	bool PortMayMove(int received, int time) const;
 	void UpdateOutgoingRate(int time, int size);
 	void UpdateIncomingRate(int time, int size);
 	void UpdatePacketLoss(int time, int numReceived, int numDropped);
@@ -152,6 +156,9 @@ private:
 	int32_t incomingSequence;
 	// When the last whole message was accepted.
 	int32_t incomingTime;
+	// When a datagram last came from the peer's own port, and whether one has.
+	int32_t peerPortTime;
+	bool peerPortHeard;
 
 	bool lastSendTooLarge;
 

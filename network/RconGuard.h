@@ -14,12 +14,14 @@
 // way only once its window and its silence are over, so rotating sources
 // lift no one's limit; while the table is full, the addresses without an
 // entry share one, and together guess no more than one address may. That
-// one is silenced for SHARED_SILENCE_MSEC only: strangers who filled the
-// table keep an administrator arriving from a new address out for a few
-// seconds at most, not for a minute.
+// one is silenced for SHARED_SILENCE_MSEC only. The table holds far more
+// addresses than a crowd of guessers keeps silenced: while it has room, an
+// administrator arriving from a new address is answered at once whatever
+// the others guess, and each address still guesses WRONG_LIMIT times a
+// window at most.
 class axRconGuard {
 public:
-	static constexpr int MAX_SOURCES = 64;
+	static constexpr int MAX_SOURCES = 1024;
 	static constexpr int WRONG_LIMIT = 5;
 	static constexpr int WRONG_WINDOW_MSEC = 60000;
 	static constexpr int SILENCE_MSEC = 60000;

@@ -432,14 +432,17 @@ protected:
 // that client is dropped once the game is out of the message it handles,
 // never inside it, and the sender stays.
 TEST_F(axHeldDropTest, AClientWhoseRingOverflowsInTheGamesBroadcastIsDroppedAfterIt) {
+	// Rates at which each client may be sent its most of the others'
+	// messages, a quarter of its ring a second.
+	cvarSystem->SetCVarInteger("net_serverMaxClientRate", 40000);
 	SpawnDedicated();
 	axScriptedPeer sender(net, 11);
 	axScriptedPeer silent(net, 12);
 	Join(sender);
 	Join(silent);
 	ASSERT_EQ(axAsyncNetwork::server.GetClientState(silent.slot), SCS_INGAME);
-	// Two lines a second, within the sender's budget: the silent client's
-	// ring fills in a few seconds.
+	// Two lines a second, each broadcast as 2000 bytes, as many as the
+	// budgets let through: the silent client's ring fills in a few seconds.
 	for (int round = 0; round < 12 && axAsyncNetwork::server.GetClientState(silent.slot) == SCS_INGAME; round++) {
 		for (int i = 0; i < 2; i++) {
 			axMsgBuffer<16> line;

@@ -246,49 +246,52 @@ TEST(MsgChannel, AnEmptyRingTakes16375BytesAndRefuses16376) {
 	EXPECT_EQ(queue.GetFirst(), 3);
 }
 
-TEST(MsgChannel, ADatagramFromANewPortMovesTheChannelThere) {
+// A translation on the way leaves the peer's old port silent: a datagram
+// from another port close behind the last one accepted moves the channel
+// there once the old port has said nothing for two seconds, the window
+// reaching as far as the peer may have sent meanwhile. While the old port
+// still speaks, or before it ever spoke, the other port's datagram is
+// refused whole, however close its sequence.
+TEST(MsgChannel, ADatagramFromANewPortMovesTheChannelOnceTheOldOneIsSilent) {
 	axCommonRecording common;
 	axChannelPair pair;
 	Net_ClearLimitedLines();
 	axMsgBuffer<64> msg;
 	axChannelPair::Fill(msg, 4);
-	pair.a.SendMessage(pair.portA, 0, msg);
-	axMemoryNet::datagram_t d = pair.net.sent.back();
-	d.from.port = 27999;
-	pair.portB.queue.clear();
-	pair.portB.queue.push_back(d);
-	EXPECT_EQ(pair.Receive(pair.portB, pair.b, 0).size(), 1u);
-	EXPECT_EQ(common->printed, "axMsgChannel::Process: fixing up a translated port\n");
-	EXPECT_EQ(pair.b.GetRemoteAddress().port, 27999);
-}
-
-
-// A datagram from another port whose sequence lies far past the last one
-// accepted is refused whole: the channel keeps its port, its sequence and
-// its peer's next datagram. One close behind it moves the port.
-TEST(MsgChannel, ADatagramFromAnotherPortFarAheadLeavesTheChannelWhereItWas) {
-	axCommonRecording common;
-	axChannelPair pair;
-	Net_ClearLimitedLines();
-	ASSERT_TRUE(pair.Started());
-	axMsgBuffer<64> msg;
-	axChannelPair::Fill(msg, 4);
-	for (int i = 0; i < 40; i++) {
+	for (int i = 0; i < 400; i++) {
 		pair.a.SendMessage(pair.portA, 0, msg);
 	}
-	axMemoryNet::datagram_t far = pair.net.sent.back();
-	far.from.port = 27999;
+	const datagrams sent = pair.net.sent;
+	const auto moved = [&](size_t index) {
+		axMemoryNet::datagram_t d = sent[index];
+		d.from.port = 27999;
+		return d;
+	};
 	pair.portB.queue.clear();
-	pair.portB.queue.push_back(far);
-	EXPECT_TRUE(pair.Receive(pair.portB, pair.b, 0).empty());
+	pair.portB.queue.push_back(moved(0));
+	EXPECT_TRUE(pair.Receive(pair.portB, pair.b, 5000).empty()) << "no port heard yet";
+	pair.portB.queue.push_back(sent[1]);
+	EXPECT_EQ(pair.Receive(pair.portB, pair.b, 5000).size(), 1u);
+	pair.portB.queue.push_back(moved(2));
+	EXPECT_TRUE(pair.Receive(pair.portB, pair.b, 6999).empty()) << "the old port spoke 1999 ms ago";
 	EXPECT_EQ(pair.b.GetRemoteAddress().port, 27001);
-	EXPECT_EQ(pair.b.GetIncomingSequence(), 1);
+	EXPECT_EQ(pair.b.GetIncomingSequence(), 2);
 	EXPECT_EQ(common->printed, "");
-	axMemoryNet::datagram_t near = pair.net.sent[pair.net.sent.size() - 40];
-	near.from.port = 27999;
-	pair.portB.queue.push_back(near);
-	EXPECT_EQ(pair.Receive(pair.portB, pair.b, 0).size(), 1u);
+	// Two seconds of silence: 32 past the last, and one for every 8 ms.
+	// Datagram i carries sequence i + 1.
+	const int reach = 2 + 32 + 2000 / 8;
+	pair.portB.queue.push_back(moved(reach));
+	EXPECT_TRUE(pair.Receive(pair.portB, pair.b, 7000).empty()) << "too far ahead";
+	pair.portB.queue.push_back(moved(reach - 1));
+	EXPECT_EQ(pair.Receive(pair.portB, pair.b, 7000).size(), 1u);
+	EXPECT_EQ(common->printed, "axMsgChannel::Process: fixing up a translated port\n");
 	EXPECT_EQ(pair.b.GetRemoteAddress().port, 27999);
+	// The old port, now another, is refused in its turn while the new one speaks.
+	pair.portB.queue.push_back(sent[sent.size() - 2]);
+	pair.portB.queue.push_back(moved(sent.size() - 1));
+	EXPECT_EQ(pair.Receive(pair.portB, pair.b, 7300).size(), 1u);
+	EXPECT_EQ(pair.b.GetRemoteAddress().port, 27999);
+	EXPECT_EQ(pair.b.GetIncomingSequence(), 400);
 }
 
 // A refusal for size says so, and the next message that goes clears it.

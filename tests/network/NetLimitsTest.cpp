@@ -43,8 +43,8 @@ TEST(NetLimits, RotatingGuessersLiftNoOnesSilence) {
 				guard.Wrong(other, time);
 				answered++;
 			}
-			time++;
 		}
+		time += 100;
 	}
 	EXPECT_FALSE(guard.Allowed(silenced, time));
 	// Each guesser with an entry, and the rest together, at the limit.
@@ -69,19 +69,46 @@ TEST(NetLimits, AFullTableSilencesANewcomerForAFewSecondsOnly) {
 	}
 	int shared = 0;
 	for (int i = 0; i < 3 * axRconGuard::WRONG_LIMIT; i++) {
-		const netadr_t stranger = Source(1000 + i);
+		const netadr_t stranger = Source(100000 + i);
 		if (guard.Allowed(stranger, time)) {
 			shared++;
 			guard.Wrong(stranger, time);
 		}
 	}
 	EXPECT_EQ(shared, axRconGuard::WRONG_LIMIT);
-	const netadr_t administrator = Source(5000);
+	const netadr_t administrator = Source(200000);
 	EXPECT_FALSE(guard.Allowed(administrator, time));
 	EXPECT_TRUE(guard.Allowed(administrator, time + axRconGuard::SHARED_SILENCE_MSEC));
 	EXPECT_LE(axRconGuard::SHARED_SILENCE_MSEC, 5000);
 	// The table's own guessers keep their entries and limits.
 	EXPECT_TRUE(guard.Allowed(Source(100), time + axRconGuard::SHARED_SILENCE_MSEC));
+}
+
+// A crowd of guessers each silenced, and more from new addresses every
+// half second, leave an administrator arriving from an address of its own
+// answered at once; no guesser gets more than its limit.
+TEST(NetLimits, ACrowdOfSilencedGuessersLeavesANewcomerAnswered) {
+	axRconGuard guard;
+	int time = 1000;
+	int most = 0;
+	const auto guess = [&](const netadr_t &address) {
+		int answered = 0;
+		for (int i = 0; i < 2 * axRconGuard::WRONG_LIMIT; i++) {
+			if (guard.Allowed(address, time)) {
+				guard.Wrong(address, time);
+				answered++;
+			}
+		}
+		most = answered > most ? answered : most;
+	};
+	for (int i = 0; i < 80; i++) {
+		guess(Source(100 + i));
+	}
+	for (int burst = 0; burst < 40; burst++, time += 500) {
+		guess(Source(1000 + burst));
+		EXPECT_TRUE(guard.Allowed(Source(200000), time)) << burst;
+	}
+	EXPECT_EQ(most, axRconGuard::WRONG_LIMIT);
 }
 
 // A sender past its budget stays refused however many others ask after

@@ -52,7 +52,7 @@ protected:
 		// The settings a test changes, back at their defaults.
 		const char *const defaults[][2] = {{"net_serverDedicated", "0"}, {"net_serverClientTimeout", "40"},
 			{"net_serverZombieTimeout", "5"}, {"net_verbose", "0"}, {"net_master1", ""},
-			{"si_gameType", "braskDM"}};
+			{"si_gameType", "braskDM"}, {"net_serverMaxClientRate", "16000"}};
 		for (const auto &setting : defaults) {
 			cvarSystem->SetCVarString(setting[0], setting[1]);
 		}

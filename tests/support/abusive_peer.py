@@ -43,17 +43,65 @@ stranger on a player's address, may send, for the network cases:
                                          answered", then "administrator
                                          answered after S s" or
                                          "administrator silent"
+  abusive_peer.py siege PORT PASSWORD    five wrong passwords from each of
+                                         80 addresses, then five more from
+                                         a new address every half second,
+                                         each time with the right one from
+                                         the administrator's: the crowd's
+                                         line, "most answers to one
+                                         stranger N", then the
+                                         administrator's
+  abusive_peer.py usurp PORT CHECKSUM LOG
+                                         from ports of their own on the
+                                         address of the client of LOG, a
+                                         connect under its identifier and
+                                         one under another ("own: OUTCOME",
+                                         "other: OUTCOME", each "slot N",
+                                         "refused: TEXT" or "no answer"),
+                                         then from a third port 512 whole
+                                         messages on the client's channel
+                                         at sequences 32 apart from just
+                                         past its last ("swept")
+  abusive_peer.py relay PORT CHECKSUM ID SECONDS
+                                         takes a slot under identifier ID
+                                         with a user info of 28 keys, then
+                                         prints "flooding" and for the
+                                         seconds changes one key every
+                                         16 ms to a value with a control
+                                         character, a few bytes that make
+                                         the server alter the info and
+                                         relay it whole; "flooded N", then
+                                         "served" or "not served"
+  abusive_peer.py pace PORT CHECKSUM SECONDS
+                                         takes a slot and plays on in it,
+                                         and for the seconds
+                                         connects 40 times a second under
+                                         the same identifier from another
+                                         port, asking a new challenge
+                                         whenever the last is used or
+                                         unknown: "pacing" as it begins,
+                                         then "connects N taken T refused
+                                         R"
+  abusive_peer.py cycle PORT CHECKSUM COUNT GAP
+                                         COUNT clients one after the other,
+                                         GAP seconds apart, each from a
+                                         port and identifier of its own,
+                                         that connect and leave; then one
+                                         more connect: "cycled N", then
+                                         "refused: TEXT", "slot N" or "no
+                                         answer"
 
 Nothing is sent anywhere but 127.0.0.0/8."""
 
 import os
+import socket
 import struct
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from net_peer import (HOST, CLIENT_RELIABLE_GAME, CLIENT_RELIABLE_USERINFO, CLIENT_UNRELIABLE_EMPTY, BitReader, BitWriter, Peer, compress,  # noqa: E402
-                      connectionless, text)
+from net_peer import (HOST, CLIENT_RELIABLE_GAME, CLIENT_RELIABLE_USERINFO, CLIENT_UNRELIABLE_EMPTY, BitReader, BitWriter, Channel, Peer,  # noqa: E402
+                      compress, connectionless, text)
 from hostile_peer import GM_CHAT, open_socket, received, sources  # noqa: E402
 
 FLOOD_LINES = 122
@@ -242,6 +290,168 @@ def crowd(port, password):
     return 0
 
 
+def siege(port, password):
+    def rcon(sock, guess):
+        sock.sendto(connectionless("rcon", text(guess) + text("si_name")), (HOST, port))
+
+    silenced = sources(80, 10)
+    answers = {sock: 0 for sock in silenced}
+    for _ in range(5):
+        for sock in silenced:
+            rcon(sock, "wrong guess")
+        for sock, count in received(silenced, "print", 0.2).items():
+            answers[sock] += count
+    print("strangers %d answered" % sum(answers.values()), flush=True)
+    administrator = socket_on("127.0.2.1")
+    start = time.monotonic()
+    most = max(answers.values())
+    burst = 0
+    while time.monotonic() - start < 20:
+        burst += 1
+        guesser = socket_on("127.0.1.%d" % burst)
+        for _ in range(5):
+            rcon(guesser, "wrong guess")
+        rcon(administrator, password)
+        counts = received([guesser, administrator], "print", 0.5)
+        most = max(most, counts[guesser])
+        guesser.close()
+        if counts[administrator]:
+            print("most answers to one stranger %d" % most, flush=True)
+            print("administrator answered after %.0f s" % (time.monotonic() - start), flush=True)
+            return 0
+    print("most answers to one stranger %d" % most, flush=True)
+    print("administrator silent", flush=True)
+    return 0
+
+
+def socket_on(address):
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.bind((address, 0))
+    sock.setblocking(False)
+    return sock
+
+
+def outcome(peer, checksum):
+    """How a handshake of the peer ends."""
+    try:
+        refusal = peer.handshake(checksum, tries=3)
+    except RuntimeError:
+        return "no answer"
+    if refusal:
+        # The game's refusals carry its reply code before the text.
+        if refusal.long() == 3:
+            refusal.long()
+        return "refused: %s" % refusal.string().strip()
+    return "slot %d" % peer.slot
+
+
+def usurp(port, checksum, log):
+    seen = client_datagrams(log)
+    if not seen:
+        print("no datagram of the client in the log", flush=True)
+        return 1
+    channel = seen[-1][0]
+    own = Peer(port, client_id=channel)
+    print("own: %s" % outcome(own, checksum), flush=True)
+    other = Peer(port, client_id=channel ^ 0x5555)
+    print("other: %s" % outcome(other, checksum), flush=True)
+    sock = open_socket(0.2)
+    last = client_datagrams(log)[-1][1]
+    body = whole_message()
+    for k in range(512):
+        sock.sendto(struct.pack("<hI", channel, last + 1 + 32 * k) + body, (HOST, port))
+        time.sleep(0.002)
+    print("swept", flush=True)
+    for peer in (own, other):
+        if peer.channel:
+            peer.disconnect()
+    return 0
+
+
+def relay(port, checksum, client_id, seconds):
+    peer = joined(port, checksum, "relay%d" % client_id, client_id)
+    if not peer:
+        return 1
+    # A user info near the server's bounds, each key its own.
+    peer.queue_user_info({"k%02d" % n: "v" * 10 for n in range(28)})
+    if not peer.settle(0):
+        print("not served: its user info was never taken", flush=True)
+        return 1
+    print("flooding", flush=True)
+    changes = 0
+    start = time.monotonic()
+    while time.monotonic() - start < seconds and peer.disconnect_reason is None:
+        # A change of one key whose control character the server takes out:
+        # it relays the whole info, altered, for a change of a few bytes.
+        changes += 1
+        value = "\x01%d" % changes
+        peer.channel.queue_reliable(BitWriter().byte(CLIENT_RELIABLE_USERINFO).string("k00").string(value).string("")
+                                    .string("").bytes())
+        peer.run(0.016)
+    print("flooded %d" % changes, flush=True)
+    served(peer, 2.0)
+    return 0
+
+
+def pace(port, checksum, seconds):
+    own = Peer(port, client_id=0x6161)
+    if own.handshake(checksum):
+        print("no slot of its own", flush=True)
+        return 1
+    other = Peer(port, client_id=own.client_id)
+    challenge = None
+    connects = taken = refused = 0
+    print("pacing", flush=True)
+    start = time.monotonic()
+    while time.monotonic() - start < seconds:
+        # Its own slot stays live: its client plays on.
+        own.send_usercmds()
+        if challenge is None:
+            other.send(connectionless("challenge", struct.pack("<i", other.client_id)))
+            reader = other.answer("challengeResponse", 0.025)
+            challenge = reader.long() if reader else None
+            continue
+        other.send(other.connect_request(checksum, challenge))
+        connects += 1
+        for data in other.receive(0.025):
+            reader = BitReader(data)
+            if reader.short() != -1:
+                continue
+            command = reader.string()
+            if command == "connectResponse":
+                taken += 1
+                challenge = None
+                other.channel = Channel(other.client_id)
+            elif command == "print":
+                refused += 1
+                if reader.long() == 4:
+                    challenge = None
+    # Both slots are let go, as their clients would.
+    for peer in (own, other):
+        if peer.channel:
+            peer.disconnect()
+    print("connects %d taken %d refused %d" % (connects, taken, refused), flush=True)
+    return 0
+
+
+def cycle(port, checksum, count, gap):
+    for n in range(count):
+        peer = Peer(port, client_id=0x7000 + n)
+        result = outcome(peer, checksum)
+        if not result.startswith("slot"):
+            print("cycled %d" % n, flush=True)
+            print(result, flush=True)
+            return 0
+        peer.disconnect()
+        peer.sock.close()
+        # At least the pause of two handshake requests within the answers
+        # one address may draw.
+        time.sleep(max(gap, 0.05))
+    print("cycled %d" % count, flush=True)
+    print(outcome(Peer(port, client_id=0x7FFF), checksum), flush=True)
+    return 0
+
+
 def main(argv):
     if len(argv) >= 4 and argv[1] in ("chat", "userinfo", "forge"):
         return {"chat": chat, "userinfo": userinfo, "forge": forge}[argv[1]](int(argv[2]), int(argv[3]))
@@ -249,8 +459,16 @@ def main(argv):
         return stranger(int(argv[2]), argv[3])
     if len(argv) >= 5 and argv[1] == "connect":
         return connect(int(argv[2]), int(argv[3]), argv[4])
-    if len(argv) >= 4 and argv[1] == "crowd":
-        return crowd(int(argv[2]), argv[3])
+    if len(argv) >= 4 and argv[1] in ("crowd", "siege"):
+        return {"crowd": crowd, "siege": siege}[argv[1]](int(argv[2]), argv[3])
+    if len(argv) >= 5 and argv[1] == "usurp":
+        return usurp(int(argv[2]), int(argv[3]), argv[4])
+    if len(argv) >= 6 and argv[1] == "relay":
+        return relay(int(argv[2]), int(argv[3]), int(argv[4]), float(argv[5]))
+    if len(argv) >= 5 and argv[1] == "pace":
+        return pace(int(argv[2]), int(argv[3]), float(argv[4]))
+    if len(argv) >= 6 and argv[1] == "cycle":
+        return cycle(int(argv[2]), int(argv[3]), int(argv[4]), float(argv[5]))
     print(__doc__)
     return 2
 
