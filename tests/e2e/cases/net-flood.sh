@@ -29,13 +29,14 @@ grep -aq "^sending connect response to localhost:" server.txt || { cp server.txt
 lines=$(grep -ac "^sending challenge 0x[0-9a-f]* to 127\.0\.0\." server.txt)
 [ "$lines" -le $((40 * (elapsed / 10 + 2))) ] || { cp server.txt out.txt; fail "$lines challenge lines in ${elapsed} s"; }
 
-# Guesses from rotating addresses: the first guesser stays silent.
+# Guesses from rotating addresses: the first guesser stays silent, and each
+# of the 70 others is answered no more than its five wrong guesses.
 python3 "$support/hostile_peer.py" guess "$port" > guess.txt 2>&1 || { cp guess.txt out.txt; fail "the guesser failed"; }
 cp guess.txt out.txt
 expect_line "silenced 5 answered"
 expect_line "silenced again silent"
 rotating=$(sed -n 's/^rotating \([0-9]*\) answered$/\1/p' guess.txt)
-[ -n "$rotating" ] && [ "$rotating" -le $((64 * 5)) ] || fail "rotating guessers drew $rotating answers"
+[ -n "$rotating" ] && [ "$rotating" -le $((70 * 5)) ] || fail "rotating guessers drew $rotating answers"
 
 # Unasked information answers to alice: one line per source.
 client_port=$(sed -n 's/^sending connect response to localhost:\([0-9]*\)$/\1/p' server.txt | tail -1)
