@@ -96,6 +96,16 @@ void ReadTiledPixels(int width, int height, unsigned char *rgb, const renderView
 	}
 }
 
+// A capture is read in window-sized tiles: without a window there is
+// nothing to read, and no tile would ever cover the capture.
+bool WindowToCapture() {
+	if (glConfig.windowWidth > 0 && glConfig.windowHeight > 0) {
+		return true;
+	}
+	common->Printf("screenshot: no window to capture\n");
+	return false;
+}
+
 // The capture's file buffer, and the flags a capture sets, released
 // however it ends.
 struct screenshotScope_t {
@@ -119,6 +129,9 @@ struct screenshotScope_t {
 }
 
 bool R_TakeScreenshot(int width, int height, const char *fileName, int blends, const renderView_t *ref) {
+	if (!WindowToCapture()) {
+		return false;
+	}
 	// The 16-bit accumulator of a blend is the largest buffer; the file
 	// holds 16-bit sizes.
 	const int64_t pixels = static_cast<int64_t>(width) * height;
@@ -215,6 +228,10 @@ void R_ScreenShot_f(const axCmdArgs &args) {
 	default:
 		common->Printf("usage: screenshot\n       screenshot <filename>\n       screenshot <width> <height>\n       "
 					   "screenshot <width> <height> <blends>\n");
+		return;
+	}
+	// Refused before a number is taken.
+	if (!WindowToCapture()) {
 		return;
 	}
 	if (!named && !R_ScreenshotFilename("screenshots/shot", fileName, sizeof(fileName))) {
