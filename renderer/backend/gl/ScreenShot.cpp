@@ -25,6 +25,8 @@ namespace {
 // Shared by every numbered capture; it only grows.
 int lastScreenshotNumber = 0;
 constexpr int MAX_SCREENSHOT_NUMBER = 99999;
+// The 16-bit accumulator of a blend holds 256 full bytes.
+constexpr int MAX_BLENDS = 256;
 
 // One redraw: the view in the main world, or the session's screen.
 void Redraw(const renderView_t *ref) {
@@ -140,6 +142,9 @@ bool R_TakeScreenshot(int width, int height, const char *fileName, int blends, c
 		return false;
 	}
 	const int bytes = static_cast<int>(pixels * 3);
+	if (blends > MAX_BLENDS) {
+		blends = MAX_BLENDS;
+	}
 	screenshotScope_t scope(18 + bytes);
 	unsigned char *buffer = scope.buffer;
 	std::memset(buffer, 0, 18);
@@ -223,7 +228,7 @@ void R_ScreenShot_f(const axCmdArgs &args) {
 		width = std::atoi(args.Argv(1));
 		height = std::atoi(args.Argv(2));
 		blends = std::atoi(args.Argv(3));
-		blends = blends < 1 ? 1 : blends > 256 ? 256 : blends;
+		blends = blends < 1 ? 1 : blends > MAX_BLENDS ? MAX_BLENDS : blends;
 		break;
 	default:
 		common->Printf("usage: screenshot\n       screenshot <filename>\n       screenshot <width> <height>\n       "
