@@ -113,7 +113,8 @@ bool axUserInterfaceLocal::InitFromFile(const char *qpath, bool rebuild) {
 	desktop->foreColor.Assign(axVec4(1.0f, 1.0f, 1.0f, 1.0f));
 	desktop->backColor.Assign(axVec4(0.0f, 0.0f, 0.0f, 1.0f));
 	desktop->SetupFromState();
-	axLib::common->Warning("Couldn't load gui: '%s'", qpath);
+	// The user sees why the "Invalid GUI" desktop stands in.
+	axLib::common->Printf("Couldn't load gui: '%s'\n", qpath);
 	loading = false;
 	return false;
 }

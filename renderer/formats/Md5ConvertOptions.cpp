@@ -109,7 +109,8 @@ private:
 	axStrList words;
 };
 
-// The argument walk of one command line.
+// The argument walk of one command line. A word it cannot take is printed:
+// the conversion goes on without it.
 class axMd5ParamWalk {
 public:
 	axMd5ParamWalk(const axCmdArgs &cmdArgs, axMd5ConvertOptions &options) : args(cmdArgs), options(options) {}
@@ -140,7 +141,7 @@ private:
 	// The first argument from i on that is not "-", each "-" warned.
 	int SkipDashes(int i) const {
 		while (i < args.Argc() && IsDash(args.Argv(i))) {
-			axLib::common->Warning("Expect param name, but read '-'");
+			axLib::common->Printf("Expect param name, but read '-'\n");
 			i++;
 		}
 		return i;
@@ -167,7 +168,7 @@ private:
 			const md5ParamKind_t kind = ParamKind(name);
 			inAnimation = false;
 			if (kind == PARAM_UNKNOWN) {
-				axLib::common->Warning("Unknown param name '%s'", name);
+				axLib::common->Printf("Unknown param name '%s'\n", name);
 				namesOnly = true;
 				return i;
 			}
@@ -204,7 +205,7 @@ private:
 		switch (kind) {
 		case PARAM_SCALE:
 			if (std::sscanf(value, "%f", &v[0]) != 1) {
-				axLib::common->Warning("Parse scale value '%s' fail", value);
+				axLib::common->Printf("Parse scale value '%s' fail\n", value);
 				return;
 			}
 			options.scale = v[0];
@@ -212,7 +213,7 @@ private:
 			return;
 		case PARAM_OFFSET:
 			if (std::sscanf(value, "%f %f %f", &v[0], &v[1], &v[2]) != 3) {
-				axLib::common->Warning("Parse offset value '%s' fail", value);
+				axLib::common->Printf("Parse offset value '%s' fail\n", value);
 				return;
 			}
 			options.offset.Set(v[0], v[1], v[2]);
@@ -220,7 +221,7 @@ private:
 			return;
 		case PARAM_ROTATION:
 			if (std::sscanf(value, "%f %f %f", &v[0], &v[1], &v[2]) != 3) {
-				axLib::common->Warning("Parse rotation value '%s' fail", value);
+				axLib::common->Printf("Parse rotation value '%s' fail\n", value);
 				return;
 			}
 			options.rotation = axAngles(v[0], v[1], v[2]).ToMat3();

@@ -13,6 +13,7 @@
 #include "renderer/RenderMemory.h"
 #include "renderer/RenderWorldDerived.h"
 #include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/interaction/Interaction.h"
 #include "renderer/models/Model.h"
 #include "renderer/world/RenderEntityLocal.h"
 #include "renderer/world/RenderWorldLocal.h"
@@ -22,6 +23,22 @@ namespace {
 int ChainLength(const areaRef_t *chain) {
 	int length = 0;
 	for (; chain != nullptr; chain = chain->ownerNext) {
+		length++;
+	}
+	return length;
+}
+
+int EntityInteractions(const axInteraction *chain) {
+	int length = 0;
+	for (; chain != nullptr; chain = chain->entityNext) {
+		length++;
+	}
+	return length;
+}
+
+int LightInteractions(const axInteraction *chain) {
+	int length = 0;
+	for (; chain != nullptr; chain = chain->lightNext) {
 		length++;
 	}
 	return length;
@@ -63,7 +80,6 @@ void R_ModulateLights_f(const axCmdArgs &args) {
 	axLib::common->Printf("modulated %i lights\n", count);
 }
 
-// No interactions are made yet: every chain is empty.
 void R_ListRenderEntityDefs_f(const axCmdArgs &) {
 	const axRenderWorldLocal *world = renderSystemLocal.mainWorld;
 	if (world == nullptr) {
@@ -78,7 +94,8 @@ void R_ListRenderEntityDefs_f(const axCmdArgs &) {
 		}
 		// A callback entity has no model before its first callback.
 		const char *name = def->parms.hModel != nullptr ? def->parms.hModel->Name() : "NULL";
-		axLib::common->Printf("%4i: %3i intr %2i refs %s\n", i, 0, ChainLength(def->entityRefs), name);
+		axLib::common->Printf("%4i: %3i intr %2i refs %s\n", i, EntityInteractions(def->firstInteraction),
+			ChainLength(def->entityRefs), name);
 		active++;
 	}
 	axLib::common->Printf("total active: %i\n", active);
@@ -90,6 +107,7 @@ void R_ListRenderLightDefs_f(const axCmdArgs &) {
 		return;
 	}
 	int active = 0;
+	int interactions = 0;
 	int refs = 0;
 	for (int i = 0; i < world->lightDefs.Num(); i++) {
 		const axRenderLightLocal *light = world->lightDefs[i];
@@ -97,10 +115,13 @@ void R_ListRenderLightDefs_f(const axCmdArgs &) {
 			axLib::common->Printf("%4i: FREED\n", i);
 			continue;
 		}
+		const int lightInteractions = LightInteractions(light->firstInteraction);
 		const int lightRefs = ChainLength(light->lightRefs);
-		axLib::common->Printf("%4i: %3i intr %2i refs %s\n", i, 0, lightRefs, light->lightMaterial->GetName());
+		axLib::common->Printf("%4i: %3i intr %2i refs %s\n", i, lightInteractions, lightRefs,
+			light->lightMaterial->GetName());
 		active++;
+		interactions += lightInteractions;
 		refs += lightRefs;
 	}
-	axLib::common->Printf("%i lightDefs, %i interactions, %i areaRefs\n", active, 0, refs);
+	axLib::common->Printf("%i lightDefs, %i interactions, %i areaRefs\n", active, interactions, refs);
 }

@@ -82,6 +82,34 @@ TEST_F(GuiTest, ListGuisReportsTheCache) {
 	EXPECT_NE(common->printed.find("  2 total Guis ( 1 copies, 1 unique ), "), std::string::npos);
 }
 
+// The transitions a GUI is running, its desktop's and its windows' below.
+TEST_F(GuiTest, ListGuisCountsTheTransitionsOfTheWholeTree) {
+	files.AddFile("guis/moving.gui",
+		"windowDef Desktop { rect 0, 0, 640, 480 onNamedEvent go { transition \"forecolor\" \"0 0 0 0\" "
+		"\"1 1 1 1\" \"1000\" ; transition \"Inner::rect\" \"0 0 1 1\" \"0 0 9 9\" \"1000\" ; "
+		"transition \"Inner::forecolor\" \"0 0 0 0\" \"1 1 1 1\" \"1000\" ; } "
+		"windowDef Inner { rect 0, 0, 1, 1 } }");
+	axUserInterface *gui = uiManager->FindGui("guis/moving.gui", true);
+	ASSERT_NE(gui, nullptr);
+	gui->HandleNamedEvent("go");
+	common->printed.clear();
+	Run("listGuis");
+	EXPECT_NE(common->printed.find(" 1 (copy) guis/moving.gui ( 3 transitions )\n"), std::string::npos)
+		<< common->printed;
+}
+
+// touchGui loads the GUI into the cache, or says why it could not.
+TEST_F(GuiTest, TouchGuiCachesTheGuiOrSaysItCouldNot) {
+	files.AddFile("guis/display.gui", displayGui);
+	Run("touchGui guis/display.gui");
+	EXPECT_EQ(common->printed, "touchGui guis/display.gui\n");
+	EXPECT_EQ(uiManagerLocal.NumGuis(), 1);
+	common->printed.clear();
+	Run("touchGui guis/none.gui");
+	EXPECT_EQ(common->printed, "touchGui guis/none.gui\nCouldn't load gui: 'guis/none.gui'\n");
+	EXPECT_EQ(uiManagerLocal.NumGuis(), 1);
+}
+
 TEST_F(GuiTest, ReloadGuisRereadsTheChangedFiles) {
 	files.AddFile("guis/display.gui", displayGui, 5);
 	files.AddFile("guis/menu.gui", menuGui, 5);

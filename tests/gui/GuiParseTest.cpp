@@ -299,7 +299,7 @@ TEST_F(GuiTest, WindowsWithoutFilesGetTheInvalidDesktop) {
 	EXPECT_FALSE(gui->InitFromFile("guis/missing.gui"));
 	ASSERT_NE(gui->GetDesktop(), nullptr);
 	EXPECT_STREQ(gui->GetDesktop()->text.Text(), "Invalid GUI: guis/missing.gui");
-	EXPECT_NE(Warnings().find("Couldn't load gui: 'guis/missing.gui'"), std::string::npos);
+	EXPECT_NE(common->printed.find("Couldn't load gui: 'guis/missing.gui'\n"), std::string::npos);
 	EXPECT_EQ(uiManagerLocal.NumGuis(), 0);
 	delete gui;
 }

@@ -38,12 +38,13 @@ protected:
 
 TEST_P(ScreenShotTest, AViewIsCapturedInWindowSizedTilesAtAnySize) {
 	// 700 x 500 takes four tiles, the last column 60 pixels wide and the last
-	// row 20 high.
+	// row 20 high. More blends than the accumulator holds take as many as it
+	// holds.
 	const struct {
 		int width;
 		int height;
 		int blends;
-	} cases[] = {{700, 500, 1}, {301, 7, 1}, {64, 48, 3}};
+	} cases[] = {{700, 500, 1}, {301, 7, 1}, {64, 48, 3}, {8, 8, 300}};
 	for (const auto &c : cases) {
 		const std::string name = "shots/view" + std::to_string(c.width) + ".tga";
 		renderSystem->TakeScreenshot(c.width, c.height, name.c_str(), c.blends, &renderSystemLocal.primaryViewParameters);

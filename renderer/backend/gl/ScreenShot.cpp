@@ -25,6 +25,8 @@ namespace {
 // Shared by every numbered capture; it only grows.
 int lastScreenshotNumber = 0;
 constexpr int MAX_SCREENSHOT_NUMBER = 99999;
+// The 16-bit accumulator of a blend holds 256 full bytes.
+constexpr int MAX_BLENDS = 256;
 
 // One redraw: the view in the main world, or the session's screen.
 void Redraw(const renderView_t *ref) {
@@ -96,6 +98,16 @@ void ReadTiledPixels(int width, int height, unsigned char *rgb, const renderView
 	}
 }
 
+// A capture is read in window-sized tiles: without a window there is
+// nothing to read, and no tile would ever cover the capture.
+bool WindowToCapture() {
+	if (glConfig.windowWidth > 0 && glConfig.windowHeight > 0) {
+		return true;
+	}
+	common->Printf("screenshot: no window to capture\n");
+	return false;
+}
+
 // The capture's file buffer, and the flags a capture sets, released
 // however it ends.
 struct screenshotScope_t {
@@ -119,6 +131,9 @@ struct screenshotScope_t {
 }
 
 bool R_TakeScreenshot(int width, int height, const char *fileName, int blends, const renderView_t *ref) {
+	if (!WindowToCapture()) {
+		return false;
+	}
 	// The 16-bit accumulator of a blend is the largest buffer; the file
 	// holds 16-bit sizes.
 	const int64_t pixels = static_cast<int64_t>(width) * height;
@@ -127,6 +142,9 @@ bool R_TakeScreenshot(int width, int height, const char *fileName, int blends, c
 		return false;
 	}
 	const int bytes = static_cast<int>(pixels * 3);
+	if (blends > MAX_BLENDS) {
+		blends = MAX_BLENDS;
+	}
 	screenshotScope_t scope(18 + bytes);
 	unsigned char *buffer = scope.buffer;
 	std::memset(buffer, 0, 18);
@@ -210,11 +228,15 @@ void R_ScreenShot_f(const axCmdArgs &args) {
 		width = std::atoi(args.Argv(1));
 		height = std::atoi(args.Argv(2));
 		blends = std::atoi(args.Argv(3));
-		blends = blends < 1 ? 1 : blends > 256 ? 256 : blends;
+		blends = blends < 1 ? 1 : blends > MAX_BLENDS ? MAX_BLENDS : blends;
 		break;
 	default:
 		common->Printf("usage: screenshot\n       screenshot <filename>\n       screenshot <width> <height>\n       "
 					   "screenshot <width> <height> <blends>\n");
+		return;
+	}
+	// Refused before a number is taken.
+	if (!WindowToCapture()) {
 		return;
 	}
 	if (!named && !R_ScreenshotFilename("screenshots/shot", fileName, sizeof(fileName))) {

@@ -79,6 +79,10 @@ TEST(RendererCommandsTest, CommandsWithoutAViewOrFramebuffersSaySo) {
 		{"makeAmbientMap", "USAGE: ambientshot <basename> [size]\n"},
 		{"reportImageDuplication", "Images with duplicated contents:\n0 / 0 collisions\n"},
 		{"testImage", ""},
+		{"screenshot", "screenshot: no window to capture\n"},
+		{"screenshot shot.tga", "screenshot: no window to capture\n"},
+		{"screenshot 64 64", "screenshot: no window to capture\n"},
+		{"screenshot 64 64 2", "screenshot: no window to capture\n"},
 	};
 	for (const auto &c : cases) {
 		recording->printed.clear();

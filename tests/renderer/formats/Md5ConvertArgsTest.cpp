@@ -13,7 +13,7 @@ namespace {
 
 class Md5ConvertArgsTest : public FormatsTest {};
 
-TEST_F(Md5ConvertArgsTest, EachCommandLineGivesItsOptionsWarningsAndMask) {
+TEST_F(Md5ConvertArgsTest, EachCommandLineGivesItsOptionsRefusalsAndMask) {
 	const axVec3 unset(0.0f, 0.0f, 0.0f);
 	const struct {
 		const char *line;
@@ -23,7 +23,8 @@ TEST_F(Md5ConvertArgsTest, EachCommandLineGivesItsOptionsWarningsAndMask) {
 		float scale;
 		int flags;
 		std::vector<std::string> animations;
-		std::vector<std::string> warnings;
+		// Printed, one a line: the conversion goes on without the word.
+		std::vector<std::string> refusals;
 	} cases[] = {
 		{"c a.md5mesh -scale 2 -addOrigin", 7, "a.md5mesh", "md5mesh", 2.0f, 1, {}, {}},
 		{"c a.md5mesh b.md5anim c.md5anim b.md5anim", 0x21, "a.md5mesh", "md5mesh", -1.0f, 0,
@@ -54,7 +55,11 @@ TEST_F(Md5ConvertArgsTest, EachCommandLineGivesItsOptionsWarningsAndMask) {
 			animations.push_back(a.Text());
 		}
 		EXPECT_EQ(animations, c.animations) << c.line;
-		EXPECT_EQ(TestCommon().warnings, c.warnings) << c.line;
+		std::string printed;
+		for (const std::string &refusal : c.refusals) {
+			printed += refusal + "\n";
+		}
+		EXPECT_EQ(TestCommon().printed, printed) << c.line;
 	}
 }
 

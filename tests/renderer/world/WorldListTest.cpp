@@ -5,6 +5,7 @@
 #include "lib/core/Exception.h"
 #include "lib/text/CmdArgs.h"
 #include "framework/services/ModelManager.h"
+#include "renderer/GLConfig.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/RenderWorldDerived.h"
 #include "renderer/frontend/RenderSystemLocal.h"
@@ -109,5 +110,32 @@ TEST_F(WorldListTest, TheMainWorldsListingsAndLightModulation) {
 	common->Clear();
 	R_ListRenderLightDefs_f(axCmdArgs("listRenderLightDefs", false));
 	EXPECT_EQ("   0:   0 intr  1 refs lights/defaultpointlight\n1 lightDefs, 0 interactions, 1 areaRefs\n",
+		common->printed);
+}
+
+// A second light, across the portal, and the interactions the world makes
+// for its level: each listing line counts its definition's chain, and both
+// listings' totals are the count the world announces when it makes them.
+TEST_F(WorldListTest, TheListingsCountTheInteractionsOfEachDefinition) {
+	const renderLight_t across = PointLight(axVec3(-20, 0, 0), 40);
+	listed->AddLightDef(&across);
+	const bool initialized = glConfig.isInitialized;
+	glConfig.isInitialized = true;
+	common->Clear();
+	listed->GenerateAllInteractions();
+	glConfig.isInitialized = initialized;
+	EXPECT_NE(std::string::npos, common->printed.find("\n5 interaction take ")) << common->printed;
+
+	renderSystemLocal.mainWorld = listed;
+	common->Clear();
+	R_ListRenderEntityDefs_f(axCmdArgs("listRenderEntityDefs", false));
+	EXPECT_EQ("   0:   2 intr  1 refs _area0\n   1:   1 intr  1 refs _area1\n   2:   2 intr  2 refs _DEFAULT\n"
+			  "total active: 3\n",
+		common->printed);
+
+	common->Clear();
+	R_ListRenderLightDefs_f(axCmdArgs("listRenderLightDefs", false));
+	EXPECT_EQ("   0:   2 intr  1 refs lights/defaultpointlight\n   1:   3 intr  2 refs lights/defaultpointlight\n"
+			  "2 lightDefs, 5 interactions, 3 areaRefs\n",
 		common->printed);
 }
