@@ -335,11 +335,23 @@ void axUsercmdGenLocal::InhibitUsercmd(int reason, bool inhibit) {
 		return;
 	}
 	axCriticalSectionLock lock;
+	const int32_t bit = 1 << reason;
 	if (inhibit) {
-		inhibitMask |= 1 << reason;
-	} else {
-		inhibitMask &= ~(1 << reason);
+		inhibitMask |= bit;
+		return;
 	}
+	// What came while the commands were held went to what held them (a menu,
+	// the console): it is read now, still held, so that the click that
+	// closed a menu is no press of the next command and the mouse's motion
+	// over it no turn.
+	if (inhibitMask == bit) {
+		ReadMouseEvents();
+		ReadKeyboardEvents();
+		std::memset(pressed, 0, sizeof(pressed));
+		mouseDx = 0;
+		mouseDy = 0;
+	}
+	inhibitMask &= ~bit;
 }
 
 axUsercmd axUsercmdGenLocal::TicCmd(int ticNumber) {
