@@ -252,7 +252,10 @@ private:
 	void MakeCurrent();
 	void MouseMove();
 	void JoystickMove();
-	bool Held(int button) const { return buttonCounts[button] > 0; }
+	// A button pressed since the last command counts as held in the next
+	// one even when it was let go before it was built: no click or tap is
+	// lost, however long a frame takes.
+	bool Held(int button) const { return buttonCounts[button] > 0 || pressed[button]; }
 	bool AlwaysRun() const;
 	// Whether the run state is the opposite of the always-run state.
 	bool Running() const { return (runToggle.on != 0) != AlwaysRun(); }
@@ -264,6 +267,7 @@ private:
 	axToggleState runToggle;
 	axToggleState zoomToggle;
 	int32_t buttonCounts[UB_MAX_BUTTONS];
+	bool pressed[UB_MAX_BUTTONS];
 	bool keyDown[MAX_KEY_STATES];
 	int32_t inhibitMask;
 	bool initialized;
@@ -279,7 +283,7 @@ private:
 };
 
 axUsercmdGenLocal::axUsercmdGenLocal()
-	: viewAngles(), carriedFlags(0), carriedImpulse(0), buttonCounts(), keyDown(), inhibitMask(0),
+	: viewAngles(), carriedFlags(0), carriedImpulse(0), buttonCounts(), pressed(), keyDown(), inhibitMask(0),
 	  initialized(false), current(), ticCommands(), mouseTotalX(0), mouseTotalY(0), lastMouseButton(0),
 	  lastMouseDown(false), mouseDx(0), mouseDy(0), joystickAxis() {
 	runToggle.on = in_alwaysRun.GetBool();
@@ -305,6 +309,7 @@ void axUsercmdGenLocal::InitForNewMap() {
 
 void axUsercmdGenLocal::ClearHeld() {
 	std::memset(buttonCounts, 0, sizeof(buttonCounts));
+	std::memset(pressed, 0, sizeof(pressed));
 	std::memset(keyDown, 0, sizeof(keyDown));
 	inhibitMask = 0;
 	mouseDx = 0;
@@ -330,11 +335,23 @@ void axUsercmdGenLocal::InhibitUsercmd(int reason, bool inhibit) {
 		return;
 	}
 	axCriticalSectionLock lock;
+	const int32_t bit = 1 << reason;
 	if (inhibit) {
-		inhibitMask |= 1 << reason;
-	} else {
-		inhibitMask &= ~(1 << reason);
+		inhibitMask |= bit;
+		return;
 	}
+	// What came while the commands were held went to what held them (a menu,
+	// the console): it is read now, still held, so that the click that
+	// closed a menu is no press of the next command and the mouse's motion
+	// over it no turn.
+	if (inhibitMask == bit) {
+		ReadMouseEvents();
+		ReadKeyboardEvents();
+		std::memset(pressed, 0, sizeof(pressed));
+		mouseDx = 0;
+		mouseDy = 0;
+	}
+	inhibitMask &= ~bit;
 }
 
 axUsercmd axUsercmdGenLocal::TicCmd(int ticNumber) {
@@ -374,7 +391,7 @@ int axUsercmdGenLocal::ButtonState(int key) {
 		return -1;
 	}
 	axCriticalSectionLock lock;
-	return Held(key) ? 1 : 0;
+	return buttonCounts[key] > 0 ? 1 : 0;
 }
 
 int axUsercmdGenLocal::KeyState(int key) {
@@ -411,6 +428,7 @@ void axUsercmdGenLocal::BuildCommand() {
 	ReadKeyboardEvents();
 	ReadJoystickEvents();
 	MakeCurrent();
+	std::memset(pressed, 0, sizeof(pressed));
 }
 
 void axUsercmdGenLocal::KeyTransition(int key, bool down) {
@@ -424,6 +442,7 @@ void axUsercmdGenLocal::KeyTransition(int key, bool down) {
 	}
 	if (down) {
 		buttonCounts[button]++;
+		pressed[button] = true;
 		if (inhibitMask == 0 && button >= UB_IMPULSE0 && button <= UB_IMPULSE61) {
 			current.impulse = static_cast<int8_t>(button - UB_IMPULSE0);
 			current.flags ^= UCF_IMPULSE_SEQUENCE;

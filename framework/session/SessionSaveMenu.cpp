@@ -153,9 +153,12 @@ bool axSessionLocal::HandleSaveGameMenuCommand(const axCmdArgs &args, int &index
 				return true;
 			}
 		}
-		SaveGame(saveName.Text(), false);
+		const bool saved = SaveGame(saveName.Text(), false);
 		SetSaveGameGuiVars();
 		if (activeGui) {
+			// The menu shows what became of the save, which the console
+			// alone said before.
+			activeGui->HandleNamedEvent(saved ? "saveGameMade" : "saveGameFailed");
 			activeGui->StateChanged(com_frameTime);
 		}
 		return true;

@@ -69,6 +69,9 @@ void axSessionLocal::DrawScreen() {
 		FillBlack(whiteMaterial);
 		testGui->Redraw(com_frameTime);
 	} else if (activeGui && !activeGui->State().GetInt("gameDraw")) {
+		// A menu draws in its 4:3 area of a wider screen: the bars beside it
+		// would keep what the last frames left there.
+		FillBlack(whiteMaterial);
 		if (activeGui == msgBoxGui && msgBoxRestoreGui) {
 			msgBoxRestoreGui->Redraw(com_frameTime);
 		}

@@ -176,6 +176,57 @@ TEST_F(UsercmdGenTest, TwoKeysOnOneButtonHoldItUntilBothAreUp) {
 	EXPECT_EQ(usercmdGen->KeyState('w'), 1);
 }
 
+// A press let go before the command is built counts in that command only:
+// a click or a tap is never lost, however long the frame took.
+TEST_F(UsercmdGenTest, APressLetGoBeforeTheCommandCountsInThatCommandOnly) {
+	axKeyInput::SetKeyBinding(K_MOUSE1, "_attack");
+	axKeyInput::SetKeyBinding('w', "_forward");
+	PushMouseButton(SDL_BUTTON_LEFT, true);
+	PushMouseButton(SDL_BUTTON_LEFT, false);
+	PushKey('w', true);
+	PushKey('w', false);
+	const axUsercmd tapped = Build();
+	EXPECT_TRUE(tapped.buttons & BUTTON_ATTACK);
+	EXPECT_EQ(tapped.forwardMove, 127);
+	EXPECT_EQ(usercmdGen->ButtonState(UB_ATTACK), 0);
+	const axUsercmd next = Build();
+	EXPECT_FALSE(next.buttons & BUTTON_ATTACK);
+	EXPECT_EQ(next.forwardMove, 0);
+	// While commands are inhibited a tap is dropped, not kept for later.
+	usercmdGen->InhibitUsercmd(INHIBIT_SESSION, true);
+	PushMouseButton(SDL_BUTTON_LEFT, true);
+	PushMouseButton(SDL_BUTTON_LEFT, false);
+	Build();
+	usercmdGen->InhibitUsercmd(INHIBIT_SESSION, false);
+	EXPECT_FALSE(Build().buttons & BUTTON_ATTACK);
+}
+
+// A click and a motion that came while commands were inhibited, and were
+// still unread when they were let go (the click closed the menu that held
+// them), went to the menu: neither presses nor turns the next command.
+TEST_F(UsercmdGenTest, InputThatCameWhileInhibitedStaysOutOfTheNextCommand) {
+	axKeyInput::SetKeyBinding(K_MOUSE1, "_attack");
+	const axUsercmd before = Build();
+	usercmdGen->InhibitUsercmd(INHIBIT_SESSION, true);
+	PushMouseMotion(-400, 300);
+	PushMouseButton(SDL_BUTTON_LEFT, true);
+	PushMouseButton(SDL_BUTTON_LEFT, false);
+	DrainEvents();
+	usercmdGen->InhibitUsercmd(INHIBIT_SESSION, false);
+	const axUsercmd after = usercmdGen->BuildDirectUsercmd();
+	EXPECT_FALSE(after.buttons & BUTTON_ATTACK);
+	EXPECT_EQ(after.angles[0], before.angles[0]);
+	EXPECT_EQ(after.angles[1], before.angles[1]);
+	// A button held on through the release is still held.
+	usercmdGen->InhibitUsercmd(INHIBIT_SESSION, true);
+	PushMouseButton(SDL_BUTTON_LEFT, true);
+	DrainEvents();
+	usercmdGen->InhibitUsercmd(INHIBIT_SESSION, false);
+	EXPECT_TRUE(usercmdGen->BuildDirectUsercmd().buttons & BUTTON_ATTACK);
+	PushMouseButton(SDL_BUTTON_LEFT, false);
+	Build();
+}
+
 TEST_F(UsercmdGenTest, TogglesFlipOnEachPress) {
 	cvarSystem->SetCVarBool("in_toggleZoom", true);
 	cvarSystem->SetCVarBool("in_toggleCrouch", true);

@@ -201,4 +201,28 @@ TEST_F(ShippedMediaTest, EveryMaterialSoundAndModelNamedLoads) {
 	EXPECT_TRUE(missing.empty()) << report;
 }
 
+// Every level the build compiles is listed in the main menu's maps pane,
+// a button that starts it, with the shot the build draws of it (for the
+// lists and for its autosaves); every level the menu starts is compiled.
+TEST_F(ShippedMediaTest, EveryCompiledLevelIsListedInTheMenuWithItsShot) {
+	std::set<std::string> compiled;
+	for (const auto &file : fs.files) {
+		const std::string &path = file.first;
+		if (path.compare(0, 5, "maps/") == 0 && path.size() > 10 && path.compare(path.size() - 5, 5, ".proc") == 0) {
+			compiled.insert(path.substr(5, path.size() - 10));
+		}
+	}
+	const std::vector<std::string> started = NamesAfter(ShippedSourceFile("guis/mainmenu.gui"), "\"startGame ", "\"");
+	const std::set<std::string> listed(started.begin(), started.end());
+	ASSERT_GE(compiled.size(), 4u);
+	for (const std::string &level : compiled) {
+		EXPECT_EQ(listed.count(level), 1u) << level << " is not in the menu";
+		EXPECT_TRUE(ShippedImage("guis/assets/splash/" + level)) << level;
+		EXPECT_TRUE(ShippedImage("guis/assets/autosave/" + level)) << level;
+	}
+	for (const std::string &level : listed) {
+		EXPECT_EQ(compiled.count(level), 1u) << "the menu starts " << level << ", which is not compiled";
+	}
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "gui/EditWindow.h"
 #include "gui/SliderWindow.h"
 #include "tests/gui/GuiTest.h"
+#include "tests/support/ShippedData.h"
 
 namespace {
 
@@ -401,4 +402,20 @@ TEST_F(EditWindowTest, DrawingFollowsFocusHoverAndTheConsoleVariable) {
 	ui_name.SetString("next");
 	edit->Draw(0, 0, 0);
 	EXPECT_STREQ(edit->text.Text(), "next");
+}
+
+// The shipped chat box: its field takes the keys from the moment the box
+// opens, without a click, and Enter hands the typed line on.
+TEST_F(EditWindowTest, TheChatBoxsFieldTakesTheKeysAsItOpens) {
+	gui = Load(ShippedSourceFile("guis/mpmsgmode.gui").c_str(), "guis/mpmsgmode.gui");
+	ASSERT_NE(gui, nullptr);
+	gui->Activate(true, 100);
+	int time = 100;
+	std::string returned;
+	for (const int c : {static_cast<int>('h'), static_cast<int>('i'), static_cast<int>(K_ENTER)}) {
+		sysEvent_t ev = c == K_ENTER ? Key(K_ENTER, true) : sysEvent_t{SE_CHAR, c, 0, 0, nullptr};
+		returned = gui->HandleEvent(&ev, time += 100);
+	}
+	EXPECT_STREQ(gui->GetStateString("chattext", ""), "hi");
+	EXPECT_EQ(returned, "chatmessage");
 }

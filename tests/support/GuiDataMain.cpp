@@ -116,33 +116,16 @@ template <class Inside> std::string Shape(int size, Inside inside, uint8_t grey 
 	return MakeTGA(picture, 2, 32, true);
 }
 
-// The menus' level shots, 256 x 128: the slice's room A as the player
-// first sees it (a lit floor, the grey walls, the pillar before the door),
-// and the frame the load menu shows without a selection.
-std::string LevelShot(bool blank) {
+// The frame the load menu shows without a selection and the maps' lists
+// for a level without a shot, 256 x 128 as the levels' shots are.
+std::string BlankLevelShot() {
 	const int width = 256, height = 128;
 	axTestPicture picture = Blank(width, height);
 	for (int y = 0; y < height; y++) {
 		for (int x = 0; x < width; x++) {
 			const bool frame = x < 4 || y < 4 || x >= width - 4 || y >= height - 4;
-			if (blank) {
-				const uint8_t v = frame ? 120 : 40;
-				Plot(picture, x, y, v, v, v, 255);
-				continue;
-			}
-			const bool floor = y > 80;
-			const bool pillar = x >= 112 && x < 144 && y >= 24;
-			const bool door = x >= 200 && x < 232 && y >= 40 && y <= 80;
-			const uint8_t light = static_cast<uint8_t>(200 - abs(x - 128) / 2);
-			if (pillar) {
-				Plot(picture, x, y, 150, 150, 160, 255);
-			} else if (door) {
-				Plot(picture, x, y, 60, 70, 110, 255);
-			} else if (floor) {
-				Plot(picture, x, y, light / 2, light / 2, light / 2, 255);
-			} else {
-				Plot(picture, x, y, light, light, static_cast<uint8_t>(light / 8 * 7 + 30), 255);
-			}
+			const uint8_t v = frame ? 120 : 40;
+			Plot(picture, x, y, v, v, v, 255);
 		}
 	}
 	return MakeTGA(picture, 2, 32, true);
@@ -309,9 +292,9 @@ int main(int argc, char **argv) {
 	}));
 	Write(out + "/textures/sfx/vorn_beam.tga", Shape(8, [](int, int) { return true; }));
 	Write(out + "/textures/particles/vorn_puff.tga", Shape(32, disc));
-	Write(out + "/guis/assets/blankLevelShot.tga", LevelShot(true));
-	Write(out + "/guis/assets/splash/slice.tga", LevelShot(false));
-	Write(out + "/guis/assets/autosave/slice.tga", LevelShot(false));
+	Write(out + "/guis/assets/blankLevelShot.tga", BlankLevelShot());
+	// What the menus show for a level without a shot of its own.
+	Write(out + "/guis/assets/splash/pdtempa.tga", BlankLevelShot());
 	MakeArcadeData(out);
 	return 0;
 }

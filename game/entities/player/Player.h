@@ -386,6 +386,10 @@ public:
 	axAngles viewAngles;
 	axAngles commandAngles;
 	int latchedButtons = 0;
+	// The latch as the last frame left it, before this frame's buttons let
+	// go of it: GUI mode follows the button as it is, latched or not. Set
+	// each frame before it is read, so not saved.
+	int lastLatchedButtons = 0;
 	int previousButtons = 0;
 	int previousCommandFlags = 0;
 	axInventory inventory;
@@ -580,6 +584,8 @@ private:
 	void CombatWeaponThink();
 	void TalkWeaponThink();
 	void GuiWeaponThink();
+	// The command's buttons lose those still latched.
+	void MaskLatchedButtons();
 	// Switches the script state to the function and runs the script once;
 	// nothing when the player's script lacks it.
 	void SwitchScriptState(const char *funcName);

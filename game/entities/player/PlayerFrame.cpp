@@ -17,6 +17,12 @@ void axPlayer::RecordAcceleration(const axVec3 &dir) {
 	accelLogCount++;
 }
 
+void axPlayer::MaskLatchedButtons() {
+	lastLatchedButtons = latchedButtons;
+	latchedButtons &= userCommand.buttons;
+	userCommand.buttons &= ~latchedButtons;
+}
+
 void axPlayer::Think() {
 	if (gameLocal.isMultiplayer && gameLocal.isServer) {
 		CheckLagged();
@@ -25,8 +31,7 @@ void axPlayer::Think() {
 	const int oldRight = userCommand.rightMove;
 	previousButtons = userCommand.buttons;
 	userCommand = gameLocal.usercmds[entityNumber];
-	latchedButtons &= userCommand.buttons;
-	userCommand.buttons &= ~latchedButtons;
+	MaskLatchedButtons();
 
 	if (gameLocal.inCinematic && gameLocal.skipCinematic) {
 		return;

@@ -228,8 +228,7 @@ void axPlayer::ClientPredictionThink() {
 	if (!local) {
 		userCommand.buttons &= ~BUTTON_ATTACK;
 	}
-	latchedButtons &= userCommand.buttons;
-	userCommand.buttons &= ~latchedButtons;
+	MaskLatchedButtons();
 	if (pdaOpen || statsScreenOpen) {
 		userCommand.forwardMove = userCommand.rightMove = userCommand.upMove = 0;
 	}

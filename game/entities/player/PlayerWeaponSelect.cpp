@@ -348,15 +348,19 @@ void axPlayer::GuiWeaponThink() {
 		StopFiring();
 		GetWeapon()->LowerWeapon();
 	}
-	if (gameLocal.isClient && !net_clientPredictGUI.GetBool()) {
-		return;
-	}
-	const int down = userCommand.buttons & BUTTON_ATTACK;
-	if (down == (previousButtons & BUTTON_ATTACK)) {
+	// The GUI follows the button as it is. A press it takes is latched from
+	// the weapon until let go, so that the weapon never fires it once the
+	// GUI has gone (the PDA closed by that click).
+	const int down = (userCommand.buttons | latchedButtons) & BUTTON_ATTACK;
+	if (down == ((previousButtons | lastLatchedButtons) & BUTTON_ATTACK)) {
 		return;
 	}
 	axUserInterface *gui = ActiveGui();
 	if (!gui) {
+		return;
+	}
+	latchedButtons |= down;
+	if (gameLocal.isClient && !net_clientPredictGUI.GetBool()) {
 		return;
 	}
 	sysEvent_t ev = axLib::sys->MakeMouseButtonEvent(1, down != 0);

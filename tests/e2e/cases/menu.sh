@@ -1,9 +1,10 @@
 # The main menu as a new player meets it, clicked by the program with a
 # hand on the mouse (tests/gui/user): without a map the menu is in front;
 # New Game starts the slice through the intro; Esc brings the menu back
-# over the level and "Back to the Game" closes it; the map list shows the
-# slice by its name and picks it; Quit ends the program. The buttons stand
-# at x 40 to 200, from y 90 down 36 apart; the pane's start at 250, 390.
+# over the level and "Back to the Game" closes it; the map list of the
+# multiplayer pane's host panel shows the slice by its name and picks it;
+# Quit ends the program. The buttons stand at x 40 to 200, from y 90 down
+# 36 apart; the pane's start at 250, 390, its Host button at 468, 96.
 {
   echo "frames 10"; echo "console screenshot menu.tga"; echo "frames 2"; echo "state guis/mainmenu.gui"
   click 120 104; click 340 407
@@ -13,8 +14,8 @@
   echo "console screenshot over.tga"; echo "frames 2"; echo "state guis/mainmenu.gui"
   click 120 320; echo "frames 5"; echo "console screenshot back.tga"; echo "frames 2"
   echo "key 27 down"; echo "frames 1"; echo "key 27 up"; echo "frames 3"
-  click 120 212; echo "frames 3"; echo "state guis/mainmenu.gui"
-  click 300 106; echo "frames 3"; echo "console echo picked"; echo "console si_map"; echo "frames 2"
+  click 120 356; click 501 106; echo "frames 3"; echo "state guis/mainmenu.gui"
+  click 300 136; echo "frames 3"; echo "console echo picked"; echo "console si_map"; echo "frames 2"
   click 120 414; echo "frames 30"
 } > menu.txt
 # The driver's own arguments come before the engine's.

@@ -17,7 +17,9 @@ protected:
 	void SetUp() override {
 		const char *marks = "windowDef Desktop { rect 0, 0, 640, 480 menugui 1 "
 							"onNamedEvent saveGameOverwrite { set \"gui::asked\" \"overwrite\" ; } "
-							"onNamedEvent autosaveOverwriteError { set \"gui::asked\" \"autosave\" ; } }";
+							"onNamedEvent autosaveOverwriteError { set \"gui::asked\" \"autosave\" ; } "
+							"onNamedEvent saveGameMade { set \"gui::told\" \"made\" ; } "
+							"onNamedEvent saveGameFailed { set \"gui::told\" \"failed\" ; } }";
 		refusing.AddFile("guis/mainmenu.gui", marks);
 		refusing.AddFile("guis/restart.gui", marks);
 		// The boxes' texts are the shipped language's.
@@ -98,6 +100,26 @@ TEST_F(SessionMenuTest, TheLoadListIsNewestFirstAndEmptyWithoutSaves) {
 	EXPECT_EQ(State("loadgame_item_0"), std::string("older\t") + Sys_TimeStampToStr(monday));
 	EXPECT_EQ(State("loadgame_item_1"), "<none>");
 	EXPECT_EQ(State("loadgame_sel_0"), "-1");
+}
+
+// A save from the menu tells the menu whether it was made, which the
+// console alone said before; a question asked first tells nothing yet.
+TEST_F(SessionMenuTest, ASaveFromTheMenuTellsTheMenuWhetherItWasMade) {
+	Menu("");
+	sessLocal.activeGui->SetStateString("saveGameName", "mine");
+	Menu("saveGame");
+	EXPECT_EQ(State("told"), "failed");
+	EXPECT_EQ(SaveBytes("savegames/mine.save"), "<none>");
+	Run("map room");
+	Menu("");
+	sessLocal.activeGui->SetStateString("saveGameName", "mine");
+	Menu("saveGame");
+	EXPECT_EQ(State("told"), "made");
+	EXPECT_NE(SaveBytes("savegames/mine.save"), "<none>");
+	sessLocal.activeGui->SetStateString("told", "");
+	Menu("saveGame");
+	EXPECT_EQ(State("asked"), "overwrite");
+	EXPECT_EQ(State("told"), "");
 }
 
 TEST_F(SessionMenuTest, SavingFromTheMenuAsksBeforeItOverwrites) {

@@ -365,6 +365,19 @@ TEST_F(SessionTest, StoppingABoxInItsFirstFrameSaysSoAndBringsBackTheGuiBehind) 
 	EXPECT_EQ(sessLocal.msgBoxResult, -1);
 }
 
+// A menu's frame starts black over the whole screen: on a screen wider
+// than 4:3 the menu covers only its middle, and the bars beside it would
+// keep what the frames before left there (the console's lines).
+TEST_F(SessionTest, AMenusFrameStartsBlackOverTheWholeScreen) {
+	sessLocal.activeGui = sessLocal.msgBoxGui;
+	worlds.calls.clear();
+	sessLocal.DrawScreen();
+	sessLocal.activeGui = nullptr;
+	ASSERT_GE(worlds.calls.size(), 2u);
+	EXPECT_EQ(worlds.calls[0], "color 0 0 0 1");
+	EXPECT_EQ(worlds.calls[1], "pic 0 0 640 480 0 0 1 1");
+}
+
 // The box room with a map declaration: its display name and load sizes.
 class SessionMapDefTest : public SessionTest {
 protected:

@@ -10,6 +10,9 @@
 // runs the file's lines instead, one action each:
 //   frames <n>                  runs n frames
 //   move <x> <y>                puts the mouse at a point of the virtual screen
+//   motion <dx> <dy>            moves the mouse by so many counts (a screen
+//                               that follows the game's commands, such as
+//                               the PDA, takes a frame's motion as one)
 //   button <n> down|up          a mouse button (1 left, 3 right)
 //   key <sym> down|up           a key by its SDL symbol number
 //   type <text>                 the text's characters, each key pressed and
@@ -112,10 +115,14 @@ bool RunLine(const std::string &line) {
 		int n = 0;
 		in >> n;
 		Frames(n);
-	} else if (action == "move") {
+	} else if (action == "move" || action == "motion") {
 		int x = 0, y = 0;
 		in >> x >> y;
-		MoveTo(x, y);
+		if (action == "move") {
+			MoveTo(x, y);
+		} else {
+			axSdlEvents::MouseMotion(x, y);
+		}
 	} else if (action == "button" || action == "key") {
 		int n = 0;
 		std::string how;

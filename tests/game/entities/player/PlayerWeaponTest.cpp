@@ -2,8 +2,12 @@
 #include "game/GameWorld.h"
 #include "tests/game/entities/entity/EntityTest.h"
 #include "tests/game/entities/player/PlayerLevelTest.h"
+#include "platform/Input.h"
+#include "platform/KeyNum.h"
+#include "tests/support/StateKeysGui.h"
 
 #include <algorithm>
+#include <string>
 
 #include "game/entities/weapon/Weapon.h"
 
@@ -14,7 +18,16 @@ const char WEAPON_DEFS[] = "entityDef ammo_types { \"ammo_cells\" \"1\" \"ammo_s
 						   "entityDef weapon_fists { }\n"
 						   "entityDef weapon_cells { \"ammoType\" \"ammo_cells\" \"ammoRequired\" \"1\" }\n"
 						   "entityDef weapon_shells { \"ammoType\" \"ammo_shells\" \"ammoRequired\" \"2\" }\n"
-						   "entityDef weapon_pda { }\n";
+						   "entityDef weapon_pda { }\n"
+						   "entityDef weapon_still { \"weapon_scriptobject\" \"weapon_still\" }\n";
+
+// The script of a weapon that only stands in the hand.
+const char STILL_WEAPON_SCRIPT[] =
+	"object weapon_still {\n"
+	"	boolean WEAPON_ATTACK; boolean WEAPON_RELOAD; boolean WEAPON_NETRELOAD; boolean WEAPON_NETENDRELOAD;\n"
+	"	boolean WEAPON_NETFIRING; boolean WEAPON_RAISEWEAPON; boolean WEAPON_LOWERWEAPON; void init();\n"
+	"};\n"
+	"void weapon_still::init() { }\n";
 
 // The player with fists in slot 0, cells in 1, shells in 2, another cells
 // weapon that toggles in 3 and the PDA in 4; its HUD records what it is told.
@@ -41,6 +54,7 @@ protected:
 		player->hud = nullptr;
 		axPlayerLevelTest::TearDown();
 	}
+	void AddGameFiles() override { fs.AddFile(LEAST_SCRIPT_MAIN_PATH, std::string("void vorn_main() {}\n") + STILL_WEAPON_SCRIPT); }
 	// Owns the slots given.
 	void Own(std::initializer_list<int> slots) {
 		player->inventory.weaponBits = 0;
@@ -250,6 +264,54 @@ TEST_F(PlayerWeaponTest, AWantedSlotThePlayerDoesNotOwnIsNotTakenInHand) {
 	EXPECT_FALSE(player->GetWeapon()->IsLinked());
 	EXPECT_EQ(player->currentWeapon, -1);
 	EXPECT_TRUE(common->errors.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A screen that records the first mouse button as it is handed over.
+class ClickRecordingGui : public axStateKeysGui {
+public:
+	const char *HandleEvent(const sysEvent_t *event, int, bool *) override {
+		if (event->type == SE_KEY && event->value == K_MOUSE1) {
+			clicks += event->value2 ? "down " : "up ";
+		}
+		return "";
+	}
+	std::string clicks;
+};
+
+// The statistics screen takes a press: it follows the button as it is,
+// and the weapon never sees the press, neither while the screen is up nor
+// once it has gone with the button still held; a new press is the
+// weapon's again.
+TEST_F(PlayerWeaponTest, APressAScreenTakesIsTheScreensUntilLetGo) {
+	player->spawnArgs.Set("def_weapon5", "weapon_still");
+	Own({5});
+	player->idealWeapon = 5;
+	Frames(5);
+	ClickRecordingGui screen;
+	player->statsGui = &screen;
+	player->statsScreenOpen = true;
+	cmd.buttons = BUTTON_ATTACK;
+	Frames(4);
+	EXPECT_EQ(player->GetUserCmd().buttons & BUTTON_ATTACK, 0);
+	cmd.buttons = 0;
+	Frames(2);
+	cmd.buttons = BUTTON_ATTACK;
+	Frames(1);
+	EXPECT_EQ(screen.clicks, "down up down ");
+	// The screen goes at the press; the button is held on.
+	player->statsScreenOpen = false;
+	player->statsGui = nullptr;
+	Frames(3);
+	EXPECT_EQ(player->GetUserCmd().buttons & BUTTON_ATTACK, 0);
+	cmd.buttons = 0;
+	Frames(1);
+	cmd.buttons = BUTTON_ATTACK;
+	Frames(1);
+	EXPECT_EQ(player->GetUserCmd().buttons & BUTTON_ATTACK, BUTTON_ATTACK);
 }
 
 } // namespace
