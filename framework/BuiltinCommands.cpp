@@ -1,5 +1,6 @@
 // The command system's own commands.
 #include <cstdlib>
+#include <cstring>
 
 #include "framework/CmdSystemLocal.h"
 #include "framework/Common.h"
@@ -81,15 +82,28 @@ void axCmdSystemLocal::Exec_f(const axCmdArgs &args) {
 		return;
 	}
 	void *buffer = nullptr;
-	axLib::fileSystem->ReadFile(fileName.Text(), &buffer);
+	const int read = axLib::fileSystem->ReadFile(fileName.Text(), &buffer);
 	if (!buffer) {
 		common->Printf("couldn't exec %s\n", args.Argv(1));
+		return;
+	}
+	// The buffer holds text: a NUL byte ends it there.
+	const char *text = static_cast<const char *>(buffer);
+	const int textLength = static_cast<int>(std::strlen(text));
+	if (textLength < read) {
+		common->Printf("exec %s: a NUL byte at %d ends its text; the %d bytes after it are not executed\n",
+			args.Argv(1), textLength, read - textLength - 1);
+	}
+	if (!cmdSystemLocal.HasRoomForFile(textLength)) {
+		common->Printf("couldn't exec %s: its %d bytes do not fit before the commands waiting\n", args.Argv(1),
+			textLength);
+		axLib::fileSystem->FreeFile(buffer);
 		return;
 	}
 	common->Printf("execing %s\n", args.Argv(1));
 	// In front of the buffer: the file runs before whatever followed the
 	// exec line, and a file it executes runs completely first.
-	cmdSystemLocal.InsertFileText(fileName.Text(), static_cast<const char *>(buffer));
+	cmdSystemLocal.InsertFileText(fileName.Text(), text);
 	axLib::fileSystem->FreeFile(buffer);
 }
 

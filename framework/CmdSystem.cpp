@@ -26,6 +26,7 @@ const int EXEC_TOKENIZED_LENGTH = EXEC_TOKENIZED_LINE_LENGTH - 2;
 // newline in front ends the file's last line.
 const char EXEC_FILE_END_LINE[] = "\n\0_execFileEnd\n";
 const int EXEC_FILE_END_LINE_LENGTH = sizeof(EXEC_FILE_END_LINE) - 1;
+static_assert(EXEC_FILE_END_LINE_LENGTH < axCmdSystemLocal::EXEC_ROOM, "an executed file's end line takes part of its room");
 const char *const EXEC_FILE_END = EXEC_FILE_END_LINE + 1;
 const int EXEC_FILE_END_LENGTH = EXEC_FILE_END_LINE_LENGTH - 2;
 
@@ -156,6 +157,10 @@ bool axCmdSystemLocal::InsertFileText(const char *fileName, const char *text) {
 	}
 	executingFiles.Append(fileName);
 	return true;
+}
+
+bool axCmdSystemLocal::HasRoomForFile(int length) const {
+	return length + EXEC_FILE_END_LINE_LENGTH + textLength <= MAX_CMD_BUFFER;
 }
 
 bool axCmdSystemLocal::IsExecuting(const char *fileName) const {

@@ -21,8 +21,14 @@ struct commandEntry_t {
 class axCmdSystemLocal : public axCmdSystem {
 public:
 	static constexpr int MAX_CMD_BUFFER = 0x10000;
-	// Whether exec takes a file of this many bytes.
-	static bool FitsCommandBuffer(int length) { return length < MAX_CMD_BUFFER; }
+	// What an executed file leaves of the buffer: the line that ends its
+	// text, and the text waiting behind it (at the start, the 33 bytes of
+	// the lines after vorn3.cfg).
+	static constexpr int EXEC_ROOM = 64;
+	// Whether exec takes a file of this many bytes: the one bound of the
+	// files the program writes for exec to read back, so that what it
+	// writes it can always execute at the next start.
+	static bool FitsCommandBuffer(int length) { return length <= MAX_CMD_BUFFER - EXEC_ROOM; }
 	// One run of the buffer executes at most this many commands: more than a
 	// full buffer holds.
 	static constexpr int MAX_COMMANDS_PER_RUN = 0x10000;
@@ -91,6 +97,8 @@ private:
 	// A file's text in front of the waiting text, executing until its end.
 	bool InsertFileText(const char *fileName, const char *text);
 	bool IsExecuting(const char *fileName) const;
+	// Whether the file's text of this many bytes fits in front of what waits.
+	bool HasRoomForFile(int length) const;
 	bool AppendText(const char *text);
 	bool AppendBytes(const char *text, int length);
 	void ListCommands(const axCmdArgs &args, int32_t flagMask) const;

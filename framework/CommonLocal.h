@@ -107,9 +107,11 @@ public:
 	void DetectMachineSpec();
 	void ApplyMachineSpec();
 	void LoadLanguageDict();
-	// The localisation tools' commands, and their rewrite of one GUI script.
+	// The localisation tools' commands, and their rewrite of one GUI script:
+	// its texts go into the dictionary, the new script into a file written
+	// aside that the caller closes (null when it cannot be rewritten).
 	void InitLocalizationCommands();
-	void ConvertGuiStrings(const char *fileName, axLangDict &dict);
+	axFile *ConvertGuiStrings(const char *fileName, axLangDict &dict);
 	void SaveArchivedSettings();
 	// Whether vorn3.cfg, about to be executed at start-up, is one that exec
 	// refuses; a fresh start of the settings' writes.

@@ -232,6 +232,10 @@ template <class Visit> void ForEachTestedMap(Visit visit) {
 	}
 }
 
+// The scripts are rewritten aside and take their old ones' places only with
+// the string table that holds their texts, the table first: a disk that
+// fills part way leaves every script as it was, never one naming a text
+// the table lacks.
 void LocalizeGuis_f(const axCmdArgs &args) {
 	if (args.Argc() != 2) {
 		common->Printf("Usage: localizeGuis <all | gui>\n");
@@ -239,8 +243,9 @@ void LocalizeGuis_f(const axCmdArgs &args) {
 	}
 	axLangDict dict;
 	LoadLanguageFile(dict);
+	axList<axFile *> guis;
 	if (axStr::CompareNoCase(args.Argv(1), "all")) {
-		commonLocal.ConvertGuiStrings(args.Argv(1), dict);
+		guis.Append(commonLocal.ConvertGuiStrings(args.Argv(1), dict));
 	} else {
 		const char *game = cvarSystem->GetCVarString("fs_game");
 		const struct {
@@ -250,12 +255,25 @@ void LocalizeGuis_f(const axCmdArgs &args) {
 		for (const auto &kind : kinds) {
 			axFileListing *files = fileSystem->ListFilesTree("guis", kind.extension, true, game[0] ? game : kind.defaultGame);
 			for (int i = 0; i < files->GetNumFiles(); i++) {
-				commonLocal.ConvertGuiStrings(files->GetFile(i), dict);
+				guis.Append(commonLocal.ConvertGuiStrings(files->GetFile(i), dict));
 			}
 			fileSystem->FreeFileList(files);
 		}
 	}
-	dict.Save(LanguageFileName());
+	// A script that was not rewritten keeps its texts and has no part here.
+	axList<axFile *> written;
+	written.Append(fileSystem->OpenFileWrite(LanguageFileName()));
+	if (written[0]) {
+		dict.Write(written[0]);
+	}
+	for (int i = 0; i < guis.Num(); i++) {
+		if (guis[i]) {
+			written.Append(guis[i]);
+		}
+	}
+	if (!fileSystem->CloseFiles(written.Ptr(), written.Num()) && written.Num() > 1) {
+		common->Printf("localizeGuis: the GUIs and their string table are kept as they were\n");
+	}
 }
 
 void LocalizeMaps_f(const axCmdArgs &args) {
@@ -367,22 +385,22 @@ void LocalizeMapsTest_f(const axCmdArgs &) {
 
 }
 
-void axCommonLocal::ConvertGuiStrings(const char *fileName, axLangDict &dict) {
+axFile *axCommonLocal::ConvertGuiStrings(const char *fileName, axLangDict &dict) {
 	void *buffer = nullptr;
 	const int length = fileSystem->ReadFile(fileName, &buffer);
 	if (length < 0 || !buffer) {
-		return;
+		return nullptr;
 	}
 	axLexer src(TOOL_LEXER_FLAGS);
 	if (!src.LoadMemory(static_cast<const char *>(buffer), length, fileName)) {
 		fileSystem->FreeFile(buffer);
-		return;
+		return nullptr;
 	}
 	axFile *out = fileSystem->OpenFileWrite(fileName);
 	if (!out) {
 		Printf("Couldn't open %s\n", fileName);
 		fileSystem->FreeFile(buffer);
-		return;
+		return nullptr;
 	}
 	Printf("Processing %s\n", fileName);
 	if (session) {
@@ -414,8 +432,8 @@ void axCommonLocal::ConvertGuiStrings(const char *fileName, axLangDict &dict) {
 		}
 	}
 	out->Write(output.Text(), output.Length());
-	fileSystem->CloseFile(out);
 	fileSystem->FreeFile(buffer);
+	return out;
 }
 
 void axCommonLocal::InitLocalizationCommands() {

@@ -83,14 +83,21 @@ bool axUserInterfaceLocal::InitFromFile(const char *qpath, bool rebuild) {
 	if (src.IsLoaded()) {
 		GUI_ResetParseNesting();
 		axToken token;
+		bool defined = false;
 		while (src.ReadToken(&token)) {
 			if (!token.CompareNoCase("windowDef")) {
+				defined = true;
 				desktop->SetDC(uiManagerLocal.GetDC());
 				if (desktop->Parse(&src, rebuild)) {
 					desktop->SetFlag(WINDOW_DESKTOP);
 					desktop->ResolveParameters();
 				}
 			}
+		}
+		// Without a window the desktop is empty and draws nothing at all.
+		if (!defined) {
+			const char *why = src.GetLastError()[0] ? src.GetLastError() : "it defines no window";
+			axLib::common->Printf("file %s, line %d: %s; the gui is empty\n", qpath, src.GetLineNum(), why);
 		}
 		src.FreeSource();
 		axLib::fileSystem->FreeFile(buffer);

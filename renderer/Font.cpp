@@ -37,7 +37,14 @@ bool LoadFontSize(const char *fontName, int pointSize, axGuiFontSize &face, int3
 		if (buffer) {
 			axLib::fileSystem->FreeFile(buffer);
 		}
-		axLib::common->Warning("RegisterFont: couldn't find font: '%s'", path);
+		// A file that is there but cut or empty is refused aloud; one that
+		// is missing is said by the font's own refusal.
+		if (length >= 0) {
+			axLib::common->Printf("RegisterFont: '%s' is %d bytes, not the %d of a glyph file\n", path, length,
+				FONT_GLYPH_FILE_BYTES);
+		} else {
+			axLib::common->Warning("RegisterFont: couldn't find font: '%s'", path);
+		}
 		return false;
 	}
 	const unsigned char *data = static_cast<const unsigned char *>(buffer);

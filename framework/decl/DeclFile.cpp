@@ -4,6 +4,16 @@
 #include "framework/filesystem/FileSystem.h"
 #include "lib/hash/Md5.h"
 
+namespace {
+
+// Text the lexer cannot read ends the file there, with every declaration
+// after it.
+void Unreadable(const axLexer &src) {
+	DeclRefused(src, "%s; the rest of the file is not read", src.GetLastError());
+}
+
+}
+
 uint32_t axDeclFile::LoadAndParse() {
 	axDeclManagerLocal &manager = declManagerLocal;
 	axLib::common->DevPrintf("...loading '%s'\n", fileName.Text());
@@ -30,11 +40,15 @@ uint32_t axDeclFile::LoadAndParse() {
 	fileSize = length;
 
 	axToken token;
+	bool saidNoType = false;
 	while (true) {
 		// The text of a declaration begins where the previous one ended.
 		const int startMarker = static_cast<int>(src.ReadPosition() - src.TextStart());
 		const int sourceLine = src.GetLineNum();
 		if (!src.ReadToken(&token)) {
+			if (src.HadError()) {
+				Unreadable(src);
+			}
 			break;
 		}
 
@@ -53,7 +67,11 @@ uint32_t axDeclFile::LoadAndParse() {
 				continue;
 			}
 			if (defaultType == DECL_MAX_TYPES) {
-				src.Warning("No type");
+				// Said once a file: one of random bytes is nothing else.
+				if (!saidNoType) {
+					DeclRefused(src, "No type");
+					saidNoType = true;
+				}
 				continue;
 			}
 			src.unreadToken(&token);
@@ -62,7 +80,11 @@ uint32_t axDeclFile::LoadAndParse() {
 
 		axToken name;
 		if (!src.ReadToken(&name)) {
-			DeclRefused(src, "Type without definition at end of file");
+			if (src.HadError()) {
+				Unreadable(src);
+			} else {
+				DeclRefused(src, "Type without definition at end of file");
+			}
 			break;
 		}
 		if (name == "{") {
@@ -75,7 +97,11 @@ uint32_t axDeclFile::LoadAndParse() {
 			continue;
 		}
 		if (!src.ReadToken(&token)) {
-			DeclRefused(src, "Type without definition at end of file");
+			if (src.HadError()) {
+				Unreadable(src);
+			} else {
+				DeclRefused(src, "Type without definition at end of file");
+			}
 			break;
 		}
 		if (token != "{") {

@@ -348,6 +348,18 @@ public:
 	// replacing one renamed over its target or removed. False when written
 	// bytes did not all reach the disk.
 	bool Close();
+	// Close in two steps, for files that replace others only together: the
+	// stream is closed and checked, a replacing file staying aside when
+	// whole; then it takes its target's place. Discard instead removes what
+	// was written aside, and the old file stays.
+	bool CloseAside();
+	bool TakePlace();
+	void Discard();
+
+	// Where the bytes go until they take fullPath's place.
+	void WriteAside(const char *tempPath);
+	// Whether a file of this program is being written at the temporary path.
+	static bool IsWrittenAside(const char *tempPath);
 
 	const char *GetName() const override { return name.Text(); }
 	const char *GetFullPath() const override { return fullPath.Text(); }
@@ -367,7 +379,7 @@ public:
 	int length;
 	FILE *handle;
 	bool syncWrites;
-	// Where the bytes go until the close, when fullPath is to be replaced.
+	// Set by WriteAside.
 	axStr tempPath;
 	// A write that did not go through: the close keeps the old file.
 	bool writeFailed;
@@ -375,6 +387,10 @@ public:
 	// open, and after each flush that went through): a failed append is cut
 	// back to it, so the file stays as it was.
 	int wholeLength;
+
+private:
+	void Forget();
+	void Failed();
 };
 
 // A file in memory: a buffer it grows itself, a caller buffer written into

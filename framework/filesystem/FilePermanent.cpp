@@ -15,7 +15,32 @@ axFile_Permanent::~axFile_Permanent() {
 	Close();
 }
 
+namespace {
+
+// The temporary files this program's replacing files are being written to
+// (a few at a time, all on the main thread).
+axStrList &WrittenAside() {
+	static axStrList paths;
+	return paths;
+}
+
+}
+
+bool axFile_Permanent::IsWrittenAside(const char *path) {
+	return WrittenAside().FindIndex(axStr(path)) >= 0;
+}
+
+void axFile_Permanent::WriteAside(const char *path) {
+	tempPath = path;
+	WrittenAside().Append(tempPath);
+}
+
 bool axFile_Permanent::Close() {
+	const bool whole = CloseAside();
+	return TakePlace() && whole;
+}
+
+bool axFile_Permanent::CloseAside() {
 	if (!handle) {
 		return !writeFailed;
 	}
@@ -33,21 +58,53 @@ bool axFile_Permanent::Close() {
 	whole = std::fflush(stream) == 0 && whole;
 	whole = !std::ferror(stream) && whole;
 	whole = std::fclose(stream) == 0 && whole;
-	if (tempPath.Length()) {
-		whole = whole && std::rename(tempPath.Text(), fullPath.Text()) == 0;
-		if (!whole) {
-			std::remove(tempPath.Text());
-		}
-		fileSystem->ClearDirCache();
+	if (!whole) {
+		Failed();
 	}
-	if (!whole && (modeBits & FS_MODE_APPEND)) {
+	return whole;
+}
+
+bool axFile_Permanent::TakePlace() {
+	if (handle || writeFailed || !tempPath.Length()) {
+		return !writeFailed;
+	}
+	if (std::rename(tempPath.Text(), fullPath.Text()) != 0) {
+		Failed();
+		return false;
+	}
+	Forget();
+	return true;
+}
+
+void axFile_Permanent::Discard() {
+	if (handle) {
+		std::fclose(handle);
+		handle = nullptr;
+	}
+	if (tempPath.Length()) {
+		std::remove(tempPath.Text());
+		Forget();
+	}
+}
+
+void axFile_Permanent::Forget() {
+	axStrList &paths = WrittenAside();
+	paths.RemoveIndex(paths.FindIndex(tempPath));
+	tempPath.Empty();
+	fileSystem->ClearDirCache();
+}
+
+// The old file stays as it was, and the user is told.
+void axFile_Permanent::Failed() {
+	if (tempPath.Length()) {
+		std::remove(tempPath.Text());
+		Forget();
+	}
+	if (modeBits & FS_MODE_APPEND) {
 		Sys_TruncateFile(fullPath.Text(), wholeLength);
 	}
-	if (!whole) {
-		common->Printf("Failed to write %s\n", name.Text());
-	}
-	writeFailed = !whole;
-	return whole;
+	common->Printf("Failed to write %s\n", name.Text());
+	writeFailed = true;
 }
 
 int axFile_Permanent::Read(void *buffer, int len) {

@@ -143,6 +143,12 @@ public:
 	// the one of its name only here, when all of it reached the disk; false
 	// when it did not ("Failed to write" is printed, the old file kept).
 	virtual bool CloseFile(axFile *file) = 0;
+	// Closes and deletes files written to replace others only together (a
+	// save, its description and preview): when every one reached the disk
+	// whole, each takes the place of its old one in the order given;
+	// otherwise none does and false. A null among them (a file that did not
+	// open) fails the set.
+	virtual bool CloseFiles(axFile *const *files, int count) = 0;
 
 	virtual void ResetReadCount() = 0;
 	virtual int GetReadCount() = 0;

@@ -184,6 +184,7 @@ public:
 	axFile *OpenExplicitFileRead(const char *OSPath) override;
 	axFile *OpenExplicitFileWrite(const char *OSPath) override;
 	bool CloseFile(axFile *file) override;
+	bool CloseFiles(axFile *const *files, int count) override;
 	void ResetReadCount() override { readCount = 0; }
 	int GetReadCount() override { return readCount; }
 	void AddToReadCount(int bytes) override { readCount += bytes; }

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Appended to a file's name for the file its new bytes go to until they are whole.
+const char *const TEMP_SUFFIX = ".tmp";
+
 bool IsUpperLetter(unsigned char c) {
 	return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF);
 }
@@ -201,11 +204,55 @@ axFile_Permanent *NewDiskFile(const char *name, const char *fullPath, int modeBi
 	return file;
 }
 
+// A file of a write cut off (the program killed, the machine stopped) is
+// left beside the file it was to replace. The next write of a file of that
+// kind in that folder removes each such file that no write of this program
+// holds, its own earlier one among them.
+void RemoveStaleTemporaries(const char *osPath) {
+	const axStr path = osPath;
+	const int slash = path.FindLastChar('/');
+	const axStr folder = path.Left(slash + 1);
+	const axStr directory = slash < 0 ? axStr(".") : slash == 0 ? axStr("/") : path.Left(slash);
+	const axStr fileName = path.Right(path.Length() - slash - 1);
+	const int dot = fileName.FindChar('.');
+	if (dot < 0) {
+		return;
+	}
+	axStr kind = fileName.Right(fileName.Length() - dot);
+	kind += TEMP_SUFFIX;
+	axStrList names;
+	if (Sys_ListFiles(directory.Text(), kind.Text(), names) <= 0) {
+		return;
+	}
+	for (int i = 0; i < names.Num(); i++) {
+		const axStr stale = folder + names[i];
+		if (!axFile_Permanent::IsWrittenAside(stale.Text()) && std::remove(stale.Text()) == 0) {
+			common->Printf("Removed %s, left by a write that was cut off\n", stale.Text());
+		}
+	}
+}
+
+// Whether a file may be written at the OS path: none there yet, or a plain
+// file; a directory or another kind is refused with a line.
+bool IsWritableKind(const char *name, const char *osPath) {
+	switch (Sys_IsFileOrDir(osPath)) {
+	case FILE_KIND_NONE:
+	case FILE_KIND_FILE:
+		return true;
+	case FILE_KIND_DIRECTORY:
+		common->Printf("Failed to write %s: it is a directory\n", name);
+		return false;
+	default:
+		common->Printf("Failed to write %s: it is no plain file\n", name);
+		return false;
+	}
+}
+
 // A new file that takes the place of the one at osPath when it closes
 // whole; until then its bytes go to a file beside it, and the old file, if
 // any, stays as it was. A link is written through, so that its target takes
 // the new bytes and the link stays; the new file keeps the old one's mode.
-// Null when the target is no plain file, is read-only (said), or the
+// Null when the target is no plain file or is read-only (said), or the
 // temporary file cannot be made (a full disk says so).
 axFile_Permanent *OpenReplacing(const char *name, const char *osPath) {
 	char target[MAX_OSPATH];
@@ -215,26 +262,27 @@ axFile_Permanent *OpenReplacing(const char *name, const char *osPath) {
 		common->Printf("Failed to write %s: its link leads to no file\n", name);
 		return nullptr;
 	}
-	const sysFileKind_t kind = Sys_IsFileOrDir(target);
-	if (kind != FILE_KIND_NONE && kind != FILE_KIND_FILE) {
+	if (!IsWritableKind(name, target)) {
 		return nullptr;
 	}
-	if (kind == FILE_KIND_FILE && Sys_IsReadOnlyFile(target)) {
+	const bool exists = Sys_IsFileOrDir(target) == FILE_KIND_FILE;
+	if (exists && Sys_IsReadOnlyFile(target)) {
 		common->Printf("Failed to write %s: it is read-only\n", name);
 		return nullptr;
 	}
+	RemoveStaleTemporaries(target);
 	axStr tempPath = target;
-	tempPath += ".tmp";
+	tempPath += TEMP_SUFFIX;
 	FILE *handle = std::fopen(tempPath.Text(), "wb");
 	if (!handle) {
 		common->Printf("Failed to write %s\n", name);
 		return nullptr;
 	}
-	if (kind == FILE_KIND_FILE) {
+	if (exists) {
 		Sys_CopyFileMode(target, tempPath.Text());
 	}
 	axFile_Permanent *file = NewDiskFile(name, target, FS_MODE_WRITE, handle);
-	file->tempPath = tempPath;
+	file->WriteAside(tempPath.Text());
 	return file;
 }
 
@@ -276,8 +324,12 @@ axFile *axFileSystemLocal::OpenFileAppend(const char *relativePath, bool sync, c
 	if (fs_debug.GetBool()) {
 		common->Printf("axFileSystem::OpenFileAppend: %s\n", osPath.Text());
 	}
+	if (!IsWritableKind(path, osPath.Text())) {
+		return nullptr;
+	}
 	FILE *handle = OpenOSFileAnyCase(osPath, "ab");
 	if (!handle) {
+		common->Printf("Failed to write %s\n", path);
 		return nullptr;
 	}
 	axFile_Permanent *file = NewDiskFile(path, osPath.Text(), FS_MODE_WRITE | FS_MODE_APPEND, handle);

@@ -365,6 +365,29 @@ bool axFileSystemLocal::CloseFile(axFile *file) {
 	return whole;
 }
 
+bool axFileSystemLocal::CloseFiles(axFile *const *files, int count) {
+	RequireInitialized();
+	bool whole = true;
+	for (int i = 0; i < count; i++) {
+		axFile_Permanent *disk = dynamic_cast<axFile_Permanent *>(files[i]);
+		whole = files[i] && (!disk || disk->CloseAside()) && whole;
+	}
+	// Renames are not undone: one refused part way leaves those before it
+	// done, so a set's first file is the one that makes it (a save's).
+	for (int i = 0; i < count; i++) {
+		axFile_Permanent *disk = dynamic_cast<axFile_Permanent *>(files[i]);
+		if (disk) {
+			if (whole) {
+				whole = disk->TakePlace();
+			} else {
+				disk->Discard();
+			}
+		}
+		delete files[i];
+	}
+	return whole;
+}
+
 bool axFileSystemLocal::FileIsInPAK(const char *relativePath) {
 	RequireInitialized();
 	if (!relativePath) {

@@ -95,18 +95,6 @@ axStr Temporary(const axStr &path) {
 	return temporary;
 }
 
-void RemoveTemporary(const axStr &path) {
-	fileSystem->RemoveFile(Temporary(path).Text());
-}
-
-// A failed save's temporaries go, the save's own last: while it is there
-// the others belong to no finished save (see SweepSaveTemporaries).
-void RemoveTemporaries(const axStr &savePath, const axStr &previewPath, const axStr &descriptionPath) {
-	RemoveTemporary(descriptionPath);
-	RemoveTemporary(previewPath);
-	RemoveTemporary(savePath);
-}
-
 }
 
 // The rename of the ".save" file is the moment a save is made: before it
@@ -225,8 +213,11 @@ bool axSessionLocal::SaveGame(const char *saveName, bool autosave) {
 	return true;
 }
 
-// Each file goes under a temporary name and only a complete set replaces
-// the old save, so a save that fails or is cut off keeps the previous one.
+// The three files are written aside and replace the old save only as a
+// whole set, the ".save" first (see SweepSaveTemporaries), so a save that
+// fails or is cut off keeps the previous one. Each goes through the file
+// system's replacing write: a linked file is written through its link, a
+// read-only one refuses the whole save.
 bool axSessionLocal::WriteSaveFiles(const char *saveName, bool autosave, const axStr &savePath,
 	const axStr &previewPath, const axStr &descriptionPath) {
 	const char *mapName = spawnData.serverInfo.GetString("si_map");
@@ -240,23 +231,6 @@ bool axSessionLocal::WriteSaveFiles(const char *saveName, bool autosave, const a
 	}
 	game->SaveGame(&save);
 
-	const axStr tempSave = Temporary(savePath);
-	if (fileSystem->WriteFile(tempSave.Text(), save.GetDataPtr(), save.Length()) != save.Length()) {
-		common->Printf("Failed to write save file '%s'\n", savePath.Text());
-		RemoveTemporaries(savePath, previewPath, descriptionPath);
-		return false;
-	}
-
-	// Without a renderer no preview is drawn; one that is drawn must be whole.
-	const bool withPreview = !autosave && renderSystem->IsOpenGLRunning();
-	if (!autosave) {
-		RemoveTemporary(previewPath);
-		renderSystem->CropRenderSize(320, 240, false, false);
-		game->Draw(0);
-		renderSystem->CaptureRenderToFile(Temporary(previewPath).Text(), true);
-		renderSystem->UnCrop();
-	}
-
 	axStr description = QuotedLine(saveName);
 	description += QuotedLine(MapDisplayName(mapName).Text());
 	if (autosave) {
@@ -267,26 +241,46 @@ bool axSessionLocal::WriteSaveFiles(const char *saveName, bool autosave, const a
 	} else {
 		description += QuotedLine("");
 	}
-	const axStr tempDescription = Temporary(descriptionPath);
-	// A file that did not reach the disk whole was removed by its write, and
-	// the old save stays as it was.
-	const axStr *failed = nullptr;
-	if (fileSystem->WriteFile(tempDescription.Text(), description.Text(), description.Length()) !=
-		description.Length()) {
-		failed = &descriptionPath;
-	} else if (withPreview && fileSystem->ReadFile(Temporary(previewPath).Text(), nullptr) <= 0) {
-		failed = &previewPath;
-	} else if (!fileSystem->RenameFile(tempSave.Text(), savePath.Text())) {
-		failed = &savePath;
+
+	// The save's file aside is there first: while it is, the others belong
+	// to no finished save. A file that does not open (said by the open)
+	// stands in the set as null, which fails it.
+	axFile *files[3] = {};
+	int count = 0;
+	const axStr *failed = &savePath;
+	const auto write = [&](const axStr &path, const void *data, int length) {
+		axFile *file = length > 0 ? fileSystem->OpenFileWrite(path.Text()) : nullptr;
+		files[count++] = file;
+		if (!file) {
+			failed = &path;
+			return false;
+		}
+		file->Write(data, length);
+		return true;
+	};
+	if (write(savePath, save.GetDataPtr(), save.Length()) &&
+		write(descriptionPath, description.Text(), description.Length()) && !autosave) {
+		// The renderer writes its capture to a file of its own, read back
+		// into the preview's; without a renderer no preview is drawn, and
+		// one that is drawn must be whole.
+		const axStr capture = Temporary(previewPath);
+		renderSystem->CropRenderSize(320, 240, false, false);
+		game->Draw(0);
+		renderSystem->CaptureRenderToFile(capture.Text(), true);
+		renderSystem->UnCrop();
+		if (renderSystem->IsOpenGLRunning()) {
+			void *picture = nullptr;
+			const int length = fileSystem->ReadFile(capture.Text(), &picture);
+			fileSystem->RemoveFile(capture.Text());
+			write(previewPath, picture, length);
+			if (picture) {
+				fileSystem->FreeFile(picture);
+			}
+		}
 	}
-	if (failed) {
+	if (!fileSystem->CloseFiles(files, count)) {
 		common->Printf("Failed to write save file '%s'\n", failed->Text());
-		RemoveTemporaries(savePath, previewPath, descriptionPath);
 		return false;
-	}
-	fileSystem->RenameFile(tempDescription.Text(), descriptionPath.Text());
-	if (!autosave) {
-		fileSystem->RenameFile(Temporary(previewPath).Text(), previewPath.Text());
 	}
 	return true;
 }

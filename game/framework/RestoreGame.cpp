@@ -53,6 +53,11 @@ void axRestoreGame::Error(const char *fmt, ...) {
 	axStr::vsnPrintf(text, sizeof(text), fmt, args);
 	va_end(args);
 	DeleteObjects();
+	// The player learns which of his saves is damaged.
+	const char *name = file ? file->GetName() : "";
+	if (name[0]) {
+		gameLocal.Error("Damaged savegame %s: %s", name, text);
+	}
 	gameLocal.Error("%s", text);
 }
 

@@ -759,8 +759,10 @@ void axTypeInfoTools::WriteGameState(const char *fileName) {
 		count++;
 	}
 	walk.file = nullptr;
-	axLib::fileSystem->CloseFile(file);
-	axLib::common->Printf("%d entities written\n", count);
+	// A close that failed has said so, and the old file stays.
+	if (axLib::fileSystem->CloseFile(file)) {
+		axLib::common->Printf("%d entities written\n", count);
+	}
 }
 
 void axTypeInfoTools::CompareGameState(const char *fileName) {

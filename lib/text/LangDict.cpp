@@ -139,11 +139,16 @@ bool axLangDict::Load(const char *fileName, bool clear) {
 	return true;
 }
 
-void axLangDict::Save(const char *fileName) const {
+bool axLangDict::Save(const char *fileName) const {
 	axFile *f = axLib::fileSystem->OpenFileWrite(fileName, "fs_savepath");
 	if (!f) {
-		return;
+		return false;
 	}
+	Write(f);
+	return axLib::fileSystem->CloseFile(f);
+}
+
+void axLangDict::Write(axFile *f) const {
 	f->WriteFloatString("// string table\n// english\n//\n\n{\n");
 	axStr line;
 	for (int i = 0; i < args.Num(); i++) {
@@ -155,7 +160,6 @@ void axLangDict::Save(const char *fileName) const {
 		f->Write(line.Text(), line.Length());
 	}
 	f->WriteFloatString("\n}\n");
-	axLib::fileSystem->CloseFile(f);
 }
 
 bool axLangDict::ExcludeString(const char *text) {

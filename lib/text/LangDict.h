@@ -6,6 +6,8 @@
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
 
+class axFile;
+
 // One entry of a language table.
 class axLangKeyValue {
 public:
@@ -29,9 +31,12 @@ public:
 
 	// Adds the pairs of a language file; false when it cannot be read.
 	bool Load(const char *fileName, bool clear = true);
-	// Writes every entry below the base path "fs_savepath"; nothing is
-	// written when the file cannot be created.
-	void Save(const char *fileName) const;
+	// Writes every entry below the base path "fs_savepath"; false when the
+	// file did not reach the disk whole (the old one stays, and the file
+	// system says so).
+	bool Save(const char *fileName) const;
+	// The language file's text of every entry, into an open file.
+	void Write(axFile *file) const;
 
 	// The text for a "#str_" key; any other text comes back unchanged.
 	const char *GetString(const char *text) const;

@@ -122,6 +122,9 @@ public:
 	int GetFlags() const { return lexerFlags; }
 	void SetFlags(int flags);
 	const char *GetFileName() const { return sourceStack ? sourceStack->GetFileName() : ""; }
+	// The current source's line, and the last error reported in it ("" for none).
+	int GetLineNum() const { return sourceStack ? sourceStack->GetLineNum() : 0; }
+	const char *GetLastError() const { return sourceStack ? sourceStack->GetLastError() : ""; }
 	int GetLastWhiteSpace(axStr &out) const;
 	const char *GetPunctuationFromId(int id) const;
 	int GetPunctuationId(const char *text) const;

@@ -56,6 +56,8 @@ bool axCinematicLocal::InitFromFile(const char *name, bool loop) {
 	uint8_t header[16];
 	const bool whole = file->Read(header, 16) == 16;
 	if (!whole || Little16(header) != ROQ_SIGNATURE || !LoadHeader(header + 8)) {
+		axLib::common->Printf("Couldn't play %s: %s\n", fileName.Text(),
+			!whole ? "it is shorter than a RoQ header" : "its header is not a RoQ video's");
 		axLib::fileSystem->CloseFile(file);
 		file = nullptr;
 		fileName.Empty();

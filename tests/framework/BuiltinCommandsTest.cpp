@@ -37,15 +37,35 @@ TEST_F(BuiltinCommands, ExecOfAPathOutsideTheGamesFoldersSaysWhy) {
 }
 
 TEST_F(BuiltinCommands, ExecOfAFileThatDoesNotFitLeavesTheBufferAsItWas) {
-	// Room for the text, not for the text and the rest of the buffer.
-	files.AddFile("full.cfg", std::string(65530, '\n'));
-	Run("exec full\necho after\n");
-	EXPECT_EQ(common->printed, "execing full\naxCmdSystemLocal::InsertText: buffer overflow\nafter \n");
-	// More than the buffer can ever hold is refused before it is read.
+	// Exec's bound, which leaves room for its end line and the start's own
+	// lines behind it: a file past it is refused before it is read, however
+	// little waits, as one more than the buffer can ever hold is.
+	for (int length : {65473, 65530, 70000}) {
+		common->Clear();
+		files.AddFile("long.cfg", std::string(length, '\n'));
+		Run("exec long\necho after\n");
+		EXPECT_EQ(common->printed,
+			"couldn't exec long: its " + std::to_string(length) + " bytes do not fit the command buffer\nafter \n");
+	}
+	// A file at the bound runs before the start's 33 bytes of waiting lines.
 	common->Clear();
-	files.AddFile("huge.cfg", std::string(70000, '\n'));
-	Run("exec huge\necho after\n");
-	EXPECT_EQ(common->printed, "couldn't exec huge: its 70000 bytes do not fit the command buffer\nafter \n");
+	files.AddFile("bound.cfg", std::string(65462, '\n') + "echo bound");
+	Run("exec bound\nexec autoexec.cfg\nreloadLanguage\n");
+	EXPECT_NE(common->printed.find("execing bound\nbound \n"), std::string::npos) << common->printed;
+	// Room for the text, not for the text and more than that waiting: the
+	// refusal names the file, and what waits runs.
+	common->Clear();
+	files.AddFile("full.cfg", std::string(65472, '\n'));
+	Run(("exec full\necho after" + std::string(60, ' ') + "\n").c_str());
+	EXPECT_EQ(common->printed, "couldn't exec full: its 65472 bytes do not fit before the commands waiting\nafter \n");
+}
+
+// The text of a file ends at a NUL byte: what follows is said, not run.
+TEST_F(BuiltinCommands, ExecSaysWhatANulByteCutsOffAFile) {
+	files.AddFile("nul.cfg", std::string("echo one\n\0echo two\n", 19));
+	Run("exec nul\n");
+	EXPECT_EQ(common->printed,
+		"exec nul: a NUL byte at 9 ends its text; the 9 bytes after it are not executed\nexecing nul\none \n");
 }
 
 TEST_F(BuiltinCommands, AFileIsNotExecutedAgainWhileItIsBeingExecuted) {

@@ -33,8 +33,10 @@ TEST_F(GuiTest, RegisterFontNeedsEveryFileAtItsExactSize) {
 	files.AddFile("fonts/a/fontImage_24.dat", GlyphFile("abc_0_24.tga"));
 	files.AddFile("fonts/a/fontImage_48.dat", GlyphFile("abc_0_48.tga").substr(0, 20547));
 	std::unique_ptr<axGuiFont> font(new axGuiFont());
+	TestCommon().printed.clear();
 	EXPECT_FALSE(R_RegisterFont("fonts/a", *font));
-	EXPECT_NE(Warnings().find("RegisterFont: couldn't find font: 'fonts/a/fontImage_48.dat'"), std::string::npos);
+	// A file cut short is said with its size, once.
+	EXPECT_EQ(TestCommon().printed, "RegisterFont: 'fonts/a/fontImage_48.dat' is 20547 bytes, not the 20548 of a glyph file\n");
 	EXPECT_STREQ(font->small.name, "fonts/a/fontImage_12.dat");
 	ASSERT_NE(font->medium.glyphs['x'].material, nullptr);
 	EXPECT_STREQ(font->medium.glyphs['x'].material->GetName(), "fonts/a/abc_0_24");
@@ -48,6 +50,17 @@ TEST_F(GuiTest, RegisterFontNeedsEveryFileAtItsExactSize) {
 
 	files.AddFile("fonts/a/fontImage_48.dat", GlyphFile("abc_0_48.tga") + "x");
 	EXPECT_FALSE(R_RegisterFont("fonts/a", *font));
+	files.AddFile("fonts/a/fontImage_24.dat", "");
+	TestCommon().printed.clear();
+	EXPECT_FALSE(R_RegisterFont("fonts/a", *font));
+	EXPECT_EQ(TestCommon().printed, "RegisterFont: 'fonts/a/fontImage_24.dat' is 0 bytes, not the 20548 of a glyph file\n");
+	// A missing one is left to the font's own refusal.
+	files.files.erase("fonts/a/fontImage_24.dat");
+	TestCommon().printed.clear();
+	EXPECT_FALSE(R_RegisterFont("fonts/a", *font));
+	EXPECT_EQ(TestCommon().printed, "");
+	EXPECT_NE(Warnings().find("RegisterFont: couldn't find font: 'fonts/a/fontImage_24.dat'"), std::string::npos);
+	files.AddFile("fonts/a/fontImage_24.dat", GlyphFile("abc_0_24.tga"));
 	files.AddFile("fonts/a/fontImage_48.dat", GlyphFile("abc_0_48.tga"));
 	EXPECT_TRUE(R_RegisterFont("fonts/a", *font));
 }

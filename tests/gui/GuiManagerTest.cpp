@@ -140,3 +140,27 @@ TEST_F(GuiTest, NonInteractiveStateWins) {
 	gui->StateChanged(0);
 	EXPECT_FALSE(gui->IsInteractive());
 }
+
+namespace {
+
+// A file whose text stops before any window leaves an empty desktop, which
+// draws nothing: the load says which file and why, once.
+TEST_F(GuiTest, AGuiThatDefinesNoWindowSaysWhy) {
+	const struct {
+		const char *name;
+		const char *text;
+		const char *said;
+	} cases[] = {
+		{"guis/cut.gui", "\"windowDef Desktop { rect 0, 0, 640, 480 }",
+			"file guis/cut.gui, line 1: missing trailing quote; the gui is empty\n"},
+		{"guis/none.gui", "// nothing but a comment\n", "file guis/none.gui, line 2: it defines no window; the gui is empty\n"},
+	};
+	for (const auto &c : cases) {
+		files.AddFile(c.name, c.text);
+		common->printed.clear();
+		EXPECT_NE(uiManager->FindGui(c.name, true), nullptr) << c.name;
+		EXPECT_EQ(common->printed, c.said);
+	}
+}
+
+}

@@ -15,10 +15,17 @@ class axMemoryWriteFile : public axMemoryFile {
 public:
 	axMemoryWriteFile(std::string path, std::map<std::string, axMemoryFileSystem::File> &into)
 		: axMemoryFile(path), into(into) {}
-	~axMemoryWriteFile() override { Flush(); }
+	~axMemoryWriteFile() override {
+		if (!discarded) {
+			Flush();
+		}
+	}
 	const char *GetName() const override { return fullPath.c_str(); }
 	// What is written so far can be read by name from then on.
 	void Flush() override { into[fullPath] = { bytes, timestamp }; }
+
+	// Closed as one of a set that did not go through: its bytes do not land.
+	bool discarded = false;
 
 private:
 	std::map<std::string, axMemoryFileSystem::File> &into;
@@ -188,6 +195,24 @@ bool axMemoryFileSystem::CloseFile(axFile *file) {
 		delete file;
 	}
 	return !failCloses;
+}
+
+bool axMemoryFileSystem::CloseFiles(axFile *const *files, int count) {
+	bool whole = !failCloses;
+	for (int i = 0; i < count; i++) {
+		whole = files[i] && whole;
+	}
+	for (int i = 0; i < count; i++) {
+		if (!files[i]) {
+			continue;
+		}
+		if (axMemoryWriteFile *written = dynamic_cast<axMemoryWriteFile *>(files[i])) {
+			written->discarded = !whole;
+		}
+		openFiles--;
+		delete files[i];
+	}
+	return whole;
 }
 
 axFileListing *axMemoryFileSystem::ListFiles(const char *relativePath, const char *extension, bool,

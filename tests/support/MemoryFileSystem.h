@@ -59,6 +59,9 @@ public:
 	axFile *OpenFileWrite(const char *relativePath, const char *basePath = "fs_savepath") override;
 	axFile *OpenExplicitFileWrite(const char *OSPath) override;
 	bool CloseFile(axFile *file) override;
+	// As CloseFile, each of them; none of their bytes land when one is
+	// missing or closes fail.
+	bool CloseFiles(axFile *const *files, int count) override;
 	axFile *OpenFileAppend(const char *relativePath, bool sync = false, const char *basePath = "fs_basepath") override;
 
 	// Always ready; paths are joined as the real file system joins them.

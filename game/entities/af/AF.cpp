@@ -79,8 +79,15 @@ bool axAF::Load(axEntity *ent, const char *fileName) {
 	}
 	const axDeclModelDef *modelDef = animator->ModelDef();
 	if (!modelDef || modelDef->GetState() == DS_DEFAULTED) {
-		LoadRefusal("axAF::Load: articulated figure '%s' for entity '%s' at (%s) has no or defaulted modelDef '%s'",
-			modelDef ? modelDef->GetName() : "");
+		// Without a definition the name is the one the entity gave.
+		const char *model = modelDef ? modelDef->GetName() : self->spawnArgs.GetString("model");
+		if (!model[0]) {
+			LoadRefusal("axAF::Load: articulated figure '%s' for entity '%s' at (%s) has no modelDef: the entity "
+						"names no model");
+		} else {
+			LoadRefusal("axAF::Load: articulated figure '%s' for entity '%s' at (%s) has no or defaulted modelDef '%s'",
+				model);
+		}
 		return false;
 	}
 	const axRenderModel *model = animator->ModelHandle();

@@ -22,7 +22,7 @@ cp S/brask/savegames/good.save S/brask/savegames/good.txt . || fail "no first sa
 fill S/brask/savegames
 headless +devmap rooms +saveGame good +quit
 expect_status 0
-grep -aq "^Failed to write savegames/good.save.tmp$" out.txt || fail "the cut save was not said"
+grep -aq "^Failed to write savegames/good.save$" out.txt || fail "the cut save was not said"
 grep -aq "^Saved good" out.txt && fail "a cut save was called saved"
 expect_line "MessageBox: Cannot Save - The game could not be saved: its files did not reach the disk whole. The last save is kept."
 cmp -s good.save S/brask/savegames/good.save || fail "the old save was changed"

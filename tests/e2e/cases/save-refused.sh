@@ -20,8 +20,9 @@ run +set net_serverDedicated 0 +set com_skipRenderer 1 < <(
   printf 'loadGame fight\n'
   wait_for_line out.txt "^ +[0-9]+ msec to load slice$" 120; printf 'echo loaded\nquit\n')
 expect_status 0
-# A read past the end, or a count or length the bytes left cannot hold.
-[ "$(grep -acE '^ERROR: (axRestoreGame::Read: read past the end of the save game|.*: invalid (count|length).*)$' \
+# A read past the end, or a count or length the bytes left cannot hold,
+# each naming the save.
+[ "$(grep -acE '^ERROR: Damaged savegame savegames/cut[0-9]+\.save: (axRestoreGame::Read: read past the end of the save game|.*: invalid (count|length).*)$' \
   out.txt)" -eq ${#cuts[@]} ] || fail "not every cut save was refused with the reader's message"
 for percent in "${cuts[@]}"; do
   grep -aqx "refused_$percent *" out.txt || fail "no answer after the save cut at $percent %"

@@ -15,7 +15,7 @@ windowed +set r_multiSamples 0 +set com_wipeSeconds 0 +loadGame cut $(unseen 10)
 expect_status 0
 # Where the cut falls decides which read refuses it: the save reader's own,
 # or a record's count checked against what is left of the file.
-grep -aqE '^ERROR: (axRestoreGame::Read(String|Dict)?|ax[A-Za-z]+::Restore: [a-z ]+): (read past the end of the save game|invalid length|invalid count [0-9]+)$' out.txt ||
+grep -aqE '^ERROR: Damaged savegame savegames/cut\.save: (axRestoreGame::Read(String|Dict)?|ax[A-Za-z]+::Restore: [a-z ]+): (read past the end of the save game|invalid length|invalid count [0-9]+)$' out.txt ||
   fail "the cut save was not refused by its reader"
 expect_line "ERROR: Error: file maps/slice.script, line 5: 'slice_volley' : redefinition; different basic types"
 grep -aqx "answered *" out.txt || fail "no answer after the errors"

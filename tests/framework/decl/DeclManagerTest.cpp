@@ -1,6 +1,7 @@
 // The declaration manager: registration, lookups, purges, reloads and commands.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,9 +121,36 @@ TEST_F(DeclManager, GrammarProblemsWarnAndSkipOnlyTheirDeclaration) {
 	EXPECT_NE(declManager->FindType(DECL_ENTITYDEF, "good", false), nullptr);
 	EXPECT_EQ(declManager->FindType(DECL_ENTITYDEF, "last", false), nullptr);
 
-	files.AddFile("notype/x.txt", "something { }\n");
+	// Text that starts no declaration, said once for the file.
+	files.AddFile("notype/x.txt", "something\nelse\n");
+	common->printed.clear();
 	declManager->RegisterDeclFolder("notype", ".txt", DECL_MAX_TYPES);
-	EXPECT_TRUE(Warned("No type"));
+	EXPECT_EQ(common->printed, "file notype/x.txt, line 1: No type\n");
+}
+
+// A file of bytes that are no text drops every declaration it might have
+// held: the lexer's refusal is said, with the file and line, once.
+TEST_F(DeclManager, AFileOfRandomBytesSaysWhyItHoldsNoDeclaration) {
+	std::mt19937 draw(7);
+	const char *const junk[] = {"def/junk.def", "materials/junk.mtr", "fx/junk.fx", "newpdas/junk.pda", "skins/junk.skin"};
+	for (const char *name : junk) {
+		std::string bytes;
+		for (int i = 0; i < 600; i++) {
+			bytes += static_cast<char>(draw() & 0xff);
+		}
+		files.AddFile(name, bytes);
+	}
+	common->printed.clear();
+	StartDecls();
+	for (const char *name : junk) {
+		const std::string said = std::string("file ") + name + ", line ";
+		const size_t at = common->printed.find(said);
+		ASSERT_NE(at, std::string::npos) << name << ": " << common->printed;
+		EXPECT_EQ(common->printed.find(said, at + 1), std::string::npos) << name << ": " << common->printed;
+		const size_t end = common->printed.find('\n', at);
+		EXPECT_EQ(common->printed.rfind("; the rest of the file is not read", end), end - 34)
+			<< common->printed.substr(at, end - at);
+	}
 }
 
 TEST_F(DeclManager, ImplicitDeclarationKeepsNoTextFromALaterFile) {

@@ -12,7 +12,9 @@
 
 #include "framework/filesystem/FileSystem.h"
 #include "lib/text/MapFile.h"
+#include "framework/session/Session.h"
 #include "tests/framework/OneDirectoryTest.h"
+#include "tests/support/QuietSession.h"
 #include "tests/support/WriteFaults.h"
 
 namespace {
@@ -221,6 +223,189 @@ TEST_F(FileReplaceTest, TheWriterLearnsThatItsWriteFailed) {
 	EXPECT_FALSE(fileSystem->CloseFile(file));
 	InjectWriteFault(WRITE_STEP_NONE, "");
 	EXPECT_EQ(3, fileSystem->WriteFile("a.txt", "abc", 3));
+}
+
+}
+
+namespace {
+
+class FileSetTest : public FileReplaceTest {
+protected:
+	void SetUp() override {
+		FileReplaceTest::SetUp();
+		for (const char *name : names) {
+			const std::string osPath = fileSystem->RelativePathToOSPath(name, "fs_savepath");
+			fileSystem->CreateOSPath(osPath.c_str());
+			std::ofstream(osPath, std::ios::binary) << "old " << name;
+		}
+	}
+	// Each of the files opened and written, then closed as one set.
+	bool WriteSet(const char *text) {
+		axFile *files[3];
+		for (int i = 0; i < 3; i++) {
+			files[i] = fileSystem->OpenFileWrite(names[i]);
+			if (files[i]) {
+				StreamedText(files[i]);
+				files[i]->Printf("%s", text);
+			}
+		}
+		return fileSystem->CloseFiles(files, 3);
+	}
+	std::string Bytes(const char *name) const {
+		return FileBytes(fileSystem->RelativePathToOSPath(name, "fs_savepath"));
+	}
+	bool Aside(const char *name) const {
+		return Exists(std::string(fileSystem->RelativePathToOSPath(name, "fs_savepath")) + ".tmp");
+	}
+	static constexpr const char *names[3] = {"set/a.save", "set/b/a.txt", "set/c/a.tga"};
+};
+
+// A file of the set stopped at any step before the renames keeps every old
+// one of the set; a whole set replaces them all. (A rename refused part way
+// leaves those before it done: the first file is the one that makes a set.)
+TEST_F(FileSetTest, AFileSetReplacesItsOldFilesOnlyWhenEveryOneIsWhole) {
+	for (const char *folder : {"set/b", "set/c"}) {
+		for (writeStep_t step : {WRITE_STEP_OPEN, WRITE_STEP_WRITE, WRITE_STEP_FLUSH, WRITE_STEP_CLOSE}) {
+			SCOPED_TRACE(std::string(folder) + " at " + WriteStepName(step));
+			InjectWriteFault(step, fileSystem->RelativePathToOSPath(folder, "fs_savepath"));
+			const std::string printed = Captured([&] { EXPECT_FALSE(WriteSet("new")); });
+			InjectWriteFault(WRITE_STEP_NONE, "");
+			EXPECT_NE(printed.find("Failed to write set/"), std::string::npos) << printed;
+			for (const char *name : names) {
+				EXPECT_EQ(Bytes(name), std::string("old ") + name) << name;
+				EXPECT_FALSE(Aside(name)) << name;
+			}
+		}
+	}
+	EXPECT_EQ(Captured([&] { EXPECT_TRUE(WriteSet("new")); }), "");
+	for (const char *name : names) {
+		EXPECT_EQ(Bytes(name).substr(Bytes(name).size() - 3), "new") << name;
+		EXPECT_FALSE(Aside(name)) << name;
+	}
+}
+
+// A writer told nothing when its file's place holds a directory or a
+// device: each open that replaces or appends says why it wrote nothing.
+TEST_F(FileReplaceTest, ATargetThatIsNoPlainFileIsRefusedWithALine) {
+	const std::string folder = fileSystem->RelativePathToOSPath("taken.txt", "fs_savepath");
+	fileSystem->CreateOSPath((folder + "/x").c_str());
+	ASSERT_EQ(0, mkfifo((dir + "/pipe.txt").c_str(), 0644));
+	const struct {
+		const char *name;
+		std::function<axFile *()> open;
+		std::string line;
+	} opens[] = {
+		{"write", [] { return fileSystem->OpenFileWrite("taken.txt"); }, "Failed to write taken.txt: it is a directory\n"},
+		{"append", [] { return fileSystem->OpenFileAppend("taken.txt", false, "fs_savepath"); },
+			"Failed to write taken.txt: it is a directory\n"},
+		{"explicit", [&] { return fileSystem->OpenExplicitFileWrite(folder.c_str()); },
+			"Failed to write " + folder + ": it is a directory\n"},
+		{"device", [&] { return fileSystem->OpenExplicitFileWrite((dir + "/pipe.txt").c_str()); },
+			"Failed to write " + dir + "/pipe.txt: it is no plain file\n"},
+	};
+	for (const auto &o : opens) {
+		axFile *file = nullptr;
+		EXPECT_EQ(Captured([&] { file = o.open(); }), o.line) << o.name;
+		EXPECT_EQ(file, nullptr) << o.name;
+	}
+	EXPECT_EQ(Captured([] { EXPECT_EQ(-1, fileSystem->WriteFile("taken.txt", "abc", 3)); }),
+		"Failed to write taken.txt: it is a directory\nFailed to open taken.txt\n");
+}
+
+// What a killed writer left beside its file goes when a file of that kind
+// is next written in that folder, with a line; a file this program is
+// writing there, and files of other kinds, stay.
+TEST_F(FileReplaceTest, TheNextWriteOfAKindRemovesWhatAKilledWriteLeft) {
+	std::string maps = fileSystem->RelativePathToOSPath("maps/x", "fs_savepath");
+	maps.pop_back();
+	fileSystem->CreateOSPath((maps + "x").c_str());
+	for (const char *left : {"old.proc.tmp", "rooms.proc.tmp", "OTHER.PROC.TMP", "old.cm.tmp", "old.proc"}) {
+		std::ofstream(maps + left) << "left";
+	}
+	axFile *open = nullptr;
+	const std::string printed = Captured([&] { open = fileSystem->OpenFileWrite("maps/open.proc"); });
+	ASSERT_NE(open, nullptr);
+	for (const char *gone : {"old.proc.tmp", "rooms.proc.tmp", "OTHER.PROC.TMP"}) {
+		EXPECT_NE(printed.find("Removed " + maps + gone + ", left by a write that was cut off\n"), std::string::npos)
+			<< printed;
+		EXPECT_FALSE(Exists(maps + gone)) << gone;
+	}
+	EXPECT_TRUE(Exists(maps + "old.cm.tmp"));
+	EXPECT_EQ(FileBytes(maps + "old.proc"), "left");
+	// The file being written stays while another of its kind is written.
+	std::ofstream(maps + "later.proc.tmp") << "left";
+	EXPECT_EQ(Captured([] { EXPECT_EQ(4, fileSystem->WriteFile("maps/rooms.proc", "room", 4)); }),
+		"Removed " + maps + "later.proc.tmp, left by a write that was cut off\n");
+	EXPECT_TRUE(Exists(maps + "open.proc.tmp"));
+	EXPECT_EQ(FileBytes(maps + "rooms.proc"), "room");
+	EXPECT_TRUE(fileSystem->CloseFile(open));
+	EXPECT_TRUE(Exists(maps + "open.proc"));
+}
+
+}
+
+namespace {
+
+// The GUI scripts rewritten by localizeGuis take their old ones' places
+// only with the string table that holds their texts.
+TEST_F(FileReplaceTest, LocalizedGuisReplaceTheirScriptsOnlyWithTheirStringTable) {
+	commonLocal.InitLocalizationCommands();
+	// Each script asks for a redraw, which no screen here answers.
+	axQuietSession quiet;
+	axSession *const engineSession = session;
+	session = &quiet;
+	struct restore_t {
+		axSession *engine;
+		~restore_t() { session = engine; }
+	} restore{engineSession};
+	std::string guis = fileSystem->RelativePathToOSPath("guis/x", "fs_savepath");
+	guis.pop_back();
+	fileSystem->CreateOSPath((guis + "x").c_str());
+	const std::string a = "windowDef A { text \"First\" }";
+	const std::string b = "windowDef B { text \"Second\" }";
+	const auto reset = [&] {
+		std::ofstream(guis + "a.gui", std::ios::binary) << a;
+		std::ofstream(guis + "b.gui", std::ios::binary) << b;
+	};
+	const std::string table = fileSystem->RelativePathToOSPath("strings/english001.lang", "fs_savepath");
+	const std::string strings = table.substr(0, table.rfind('/'));
+	for (const std::string &full : {strings, guis + "b.gui"}) {
+		for (writeStep_t step : {WRITE_STEP_OPEN, WRITE_STEP_WRITE, WRITE_STEP_CLOSE}) {
+			// A script that cannot be opened is left out (below).
+			if (full == guis + "b.gui" && step == WRITE_STEP_OPEN) {
+				continue;
+			}
+			SCOPED_TRACE(full + " at " + WriteStepName(step));
+			reset();
+			InjectWriteFault(step, full);
+			const std::string printed =
+				Captured([] { cmdSystem->BufferCommandText(CMD_EXEC_NOW, "localizeGuis all"); });
+			InjectWriteFault(WRITE_STEP_NONE, "");
+			EXPECT_NE(printed.find("Failed to write "), std::string::npos) << printed;
+			EXPECT_NE(printed.find("localizeGuis: the GUIs and their string table are kept as they were\n"),
+				std::string::npos)
+				<< printed;
+			EXPECT_EQ(FileBytes(guis + "a.gui"), a);
+			EXPECT_EQ(FileBytes(guis + "b.gui"), b);
+			EXPECT_FALSE(Exists(table));
+		}
+	}
+	reset();
+	InjectWriteFault(WRITE_STEP_OPEN, guis + "b.gui");
+	const std::string leftOut = Captured([] { cmdSystem->BufferCommandText(CMD_EXEC_NOW, "localizeGuis all"); });
+	InjectWriteFault(WRITE_STEP_NONE, "");
+	EXPECT_NE(leftOut.find("Couldn't open guis/b.gui\n"), std::string::npos) << leftOut;
+	EXPECT_EQ(FileBytes(guis + "a.gui"), "windowDef A { text \"#str_00100000\" }");
+	EXPECT_EQ(FileBytes(guis + "b.gui"), b);
+	EXPECT_NE(FileBytes(table).find("\"#str_00100000\"\t\"First\""), std::string::npos);
+	std::remove(table.c_str());
+
+	reset();
+	const std::string printed = Captured([] { cmdSystem->BufferCommandText(CMD_EXEC_NOW, "localizeGuis all"); });
+	EXPECT_EQ(printed.find("Failed"), std::string::npos) << printed;
+	EXPECT_EQ(FileBytes(guis + "a.gui"), "windowDef A { text \"#str_00100000\" }");
+	EXPECT_EQ(FileBytes(guis + "b.gui"), "windowDef B { text \"#str_00100001\" }");
+	EXPECT_NE(FileBytes(table).find("\"#str_00100001\"\t\"Second\""), std::string::npos);
 }
 
 }

@@ -205,6 +205,38 @@ TEST_F(SessionTest, ASaveThatFailsPartWayKeepsTheOldOneLoadable) {
 	EXPECT_EQ(gameLocal.time, savedTime);
 }
 
+// A file of the save that its write refuses (read-only, as the file system
+// refuses one) refuses the whole save before anything changes: the old
+// save, description and preview stay, and the player is told.
+TEST_F(SessionTest, ASaveWhoseFileCannotBeReplacedKeepsTheOldSetAndSaysSo) {
+	Run("map room");
+	FrameAt(3);
+	Run("saveGame x");
+	refusing.AddFile("savegames/x.tga", "old preview");
+	const std::string old = SaveBytes("savegames/x.save");
+	const std::string oldDescription = SaveBytes("savegames/x.txt");
+	FrameAt(12);
+	for (const char *kept : {"savegames/x.save", "savegames/x.txt"}) {
+		refusing.readOnly = kept;
+		cvarSystem->SetCVarBool("developer", true);
+		const std::string printed = Run("saveGame x");
+		cvarSystem->SetCVarBool("developer", false);
+		refusing.readOnly.clear();
+		EXPECT_NE(printed.find(std::string("Failed to write ") + kept + ": it is read-only\n"), std::string::npos)
+			<< printed;
+		EXPECT_NE(printed.find(std::string("Failed to write save file '") + kept + "'\n"), std::string::npos)
+			<< printed;
+		EXPECT_EQ(printed.find("Saved x"), std::string::npos) << printed;
+		EXPECT_NE(printed.find("MessageBox: #str_04312 - #str_04324\n"), std::string::npos) << printed;
+		EXPECT_EQ(SaveBytes("savegames/x.save"), old) << kept;
+		EXPECT_EQ(SaveBytes("savegames/x.txt"), oldDescription) << kept;
+		EXPECT_EQ(SaveBytes("savegames/x.tga"), "old preview") << kept;
+		for (const char *aside : {"savegames/x.save.tmp", "savegames/x.txt.tmp", "savegames/x.tga.tmp"}) {
+			EXPECT_EQ(SaveBytes(aside), "<none>") << kept << ": " << aside;
+		}
+	}
+}
+
 // What a program killed part way through its saves left: a save made whose
 // description and preview had not followed yet, one never made, a file
 // write cut off. The start finishes the first and removes the rest.

@@ -32,6 +32,26 @@ public:
 		}
 		return axMemoryFileSystem::WriteFile(relativePath, buffer, size, basePath);
 	}
+	// A file of the name kept as the real file system keeps a read-only one.
+	axFile *OpenFileWrite(const char *relativePath, const char *basePath) override {
+		if (!readOnly.empty() && readOnly == relativePath) {
+			common->Printf("Failed to write %s: it is read-only\n", relativePath);
+			return nullptr;
+		}
+		return axMemoryFileSystem::OpenFileWrite(relativePath, basePath);
+	}
+	// A set with a file of that name stops as a full disk stops it.
+	bool CloseFiles(axFile *const *files, int count) override {
+		bool refusing = false;
+		for (int i = 0; i < count; i++) {
+			refusing |= files[i] && !refused.empty() && std::strstr(files[i]->GetName(), refused.c_str());
+		}
+		const bool failing = failCloses;
+		failCloses |= refusing;
+		const bool whole = axMemoryFileSystem::CloseFiles(files, count);
+		failCloses = failing;
+		return whole;
+	}
 	// Where the save path lies on disk when a test sets it: the paths of
 	// written files are then real ones, as a link among them is.
 	const char *RelativePathToOSPath(const char *relativePath, const char *basePath) override {
@@ -42,6 +62,7 @@ public:
 		return osSavePath.c_str();
 	}
 	std::string refused;
+	std::string readOnly;
 	std::string saveRoot;
 
 private:

@@ -186,6 +186,10 @@ TEST_F(GameStateTest, AStateFileListsEveryEntityAndIsTheSameTwice) {
 		EXPECT_EQ(Run(c.line), c.printed) << c.line;
 	}
 	EXPECT_EQ(File("outside.gameState.txt"), "<none>");
+	// A write that fails at its close, as on a full disk, is not called written.
+	fs.failCloses = true;
+	EXPECT_EQ(Run("writeGameState full"), "");
+	fs.failCloses = false;
 }
 
 TEST_F(GameStateTest, ASaveAndReloadKeepsTheStateAndALostMemberIsNamed) {

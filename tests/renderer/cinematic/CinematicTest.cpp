@@ -601,3 +601,33 @@ TEST_F(CinematicTest, MutatedClipsPlayWithoutOverrun) {
 }
 
 } // namespace
+
+namespace {
+
+// A file that is there but is no RoQ is refused with its name and why; a
+// missing one is the caller's to say.
+TEST_F(CinematicTest, AFileThatIsNoRoqSaysWhy) {
+	std::mt19937 draw(3);
+	std::string noise;
+	for (int i = 0; i < 5000; i++) {
+		noise += static_cast<char>(draw() & 0xff);
+	}
+	const struct {
+		std::string bytes;
+		const char *said;
+	} cases[] = {
+		{noise, "Couldn't play video/clip.roq: its header is not a RoQ video's\n"},
+		{FlatClip(30, 2).substr(0, 10), "Couldn't play video/clip.roq: it is shorter than a RoQ header\n"},
+	};
+	for (const auto &c : cases) {
+		recording->printed.clear();
+		Open(c.bytes, false, false);
+		EXPECT_EQ(recording->printed, c.said);
+	}
+	recording->printed.clear();
+	std::unique_ptr<axCinematic> cinematic(axCinematic::Create());
+	EXPECT_FALSE(cinematic->InitFromFile("missing.roq", true));
+	EXPECT_EQ(recording->printed, "");
+}
+
+}

@@ -102,8 +102,17 @@ TEST_F(AFTest, LoadRefusesWhatCannotBeBoundWithItsWarning) {
 		{"vorn.af", true, "vorn_nopose",
 			"axAF::Load: articulated figure 'vorn' for entity 'figure' at (0 0 0) has no modified animation "
 			"'af_pose'"},
+		// A model that names no definition is named as the entity gave it.
+		{"vorn.af", true, "nothing_here",
+			"axAF::Load: articulated figure 'vorn' for entity 'figure' at (0 0 0) has no or defaulted modelDef "
+			"'nothing_here'"},
+		{"vorn.af", true, "",
+			"axAF::Load: articulated figure 'vorn' for entity 'figure' at (0 0 0) has no modelDef: the entity names "
+			"no model"},
 	};
 	for (const loadCase_t &c : cases) {
+		common->Clear();
+		figure->spawnArgs.Set("model", c.model);
 		figure->SetModel(c.model);
 		EXPECT_FALSE(Load(c.file, c.animator ? figure->GetAnimator() : nullptr)) << c.file;
 		EXPECT_FALSE(af->IsLoaded()) << c.file;
