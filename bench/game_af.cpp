@@ -655,9 +655,15 @@ void BuildOurChain() {
 	ResetOurChain();
 }
 
+// The chain's motion digest as the solver makes it now; a change to the
+// solver that moves the chain otherwise shows on the pairs' lines.
+const char *const CHAIN_MOTION = "276480 bytes 8dcfef3c";
+std::string chainMotion;
+
 void BM_AFChainStep(benchmark::State &state) {
 	BuildOurChain();
-	state.SetLabel("motion " + OurMotionDigest());
+	chainMotion = OurMotionDigest();
+	state.SetLabel("motion " + chainMotion);
 	BuildOurChain();
 	StepOurs(state, ResetOurChain);
 	RunOnce(ResetOurChain);
@@ -1138,6 +1144,15 @@ void BM_DantzigRagdollLCP(benchmark::State &state) {
 }
 BENCHMARK(BM_DantzigRagdollLCP);
 
+// Whether our chain moved as recorded, for the chain pairs' lines.
+std::string ChainMotionFigure() {
+	if (chainMotion.empty()) {
+		return std::string();
+	}
+	return chainMotion == CHAIN_MOTION ? "motion as recorded"
+									   : "motion " + chainMotion + ", recorded " + CHAIN_MOTION;
+}
+
 }
 
 std::vector<axBenchRatio> AFRatios() {
@@ -1170,10 +1185,10 @@ std::vector<axBenchRatio> AFRatios() {
 	ratios.push_back({ "BM_AFChainStep", "BM_BulletMultiBodyChainStep/1",
 		"a 32-link chain let go level swinging down, not colliding with itself; each checked to hold together and "
 		"swing",
-		[] { return SameSwing("BM_AFChainStep", "BM_BulletMultiBodyChainStep/1"); } });
+		[] { return SameSwing("BM_AFChainStep", "BM_BulletMultiBodyChainStep/1"); }, ChainMotionFigure });
 	ratios.push_back({ "BM_AFChainStep", "BM_BulletRigidChainStep/1",
 		"the same chain's swing, on point-to-point constraints; each checked to hold together and swing",
-		[] { return SameSwing("BM_AFChainStep", "BM_BulletRigidChainStep/1"); } });
+		[] { return SameSwing("BM_AFChainStep", "BM_BulletRigidChainStep/1"); }, ChainMotionFigure });
 	for (const char *n : { "1", "16" }) {
 		const std::string ours = "BM_AFVehicleStep/" + std::string(n);
 		const std::string theirs = "BM_BulletRaycastVehicleStep/" + std::string(n);
