@@ -18,6 +18,7 @@
 #include <BulletDynamics/MLCPSolvers/btDantzigSolver.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -654,9 +655,15 @@ void BuildOurChain() {
 	ResetOurChain();
 }
 
+// The chain's motion digest as the solver makes it now; a change to the
+// solver that moves the chain otherwise shows on the pairs' lines.
+const char *const CHAIN_MOTION = "276480 bytes 8dcfef3c";
+std::string chainMotion;
+
 void BM_AFChainStep(benchmark::State &state) {
 	BuildOurChain();
-	state.SetLabel("motion " + OurMotionDigest());
+	chainMotion = OurMotionDigest();
+	state.SetLabel("motion " + chainMotion);
 	BuildOurChain();
 	StepOurs(state, ResetOurChain);
 	RunOnce(ResetOurChain);
@@ -997,23 +1004,93 @@ const ragdollProblem_t &RagdollProblem() {
 
 // Each solver's answer to the problem (ours, then Dantzig's), empty when it failed.
 std::vector<float> lcpSolutions[2];
+const char *const LCP_SOLVERS[2] = { "our", "Dantzig's" };
 
-// Empty when both solvers solved the problem to the same forces, else why not.
-std::string SameSolution() {
-	if (lcpSolutions[0].empty() || lcpSolutions[1].empty() || lcpSolutions[0].size() != lcpSolutions[1].size()) {
-		return "a solver failed or did not run";
+// How far an answer may miss the problem's conditions: a force counts as at
+// a bound within this share of the largest force, and an acceleration as 0
+// within this share of the largest term of its row (A's products and b).
+// The captured problem has more than one answer, so the two solvers' forces
+// differ by far more than this while both meet the conditions.
+const double LCP_FORCE_TOLERANCE = 1e-5;
+const double LCP_ACCEL_TOLERANCE = 1e-4;
+
+// An answer's largest miss of the conditions, as a share of its row's
+// largest term, and its row (-1 for none).
+struct lcpBreach_t {
+	int row = -1;
+	double share = 0.0;
+};
+
+// The answer's largest miss of a = A·f - b with a = 0 strictly inside the
+// bounds, a >= 0 at the lower and a <= 0 at the upper. Both solvers fix a
+// boxed row's bounds, its box row's force times its own, when the boxed
+// row's turn comes, and later clamps may still move that force (friction
+// left on a contact whose force fell to 0, none on one whose force grew): a
+// boxed row is held to the conditions of some such bounds, a = 0 or the
+// force pushing against a (0 for bounds of no width).
+lcpBreach_t LcpBreach(const ragdollProblem_t &p, const std::vector<float> &f) {
+	const int n = p.A.GetNumRows();
+	double largestForce = 1.0;
+	for (const float x : f) {
+		largestForce = std::max(largestForce, static_cast<double>(std::fabs(x)));
 	}
-	float largest = 1.0f;
-	for (const float f : lcpSolutions[1]) {
-		largest = std::fabs(f) > largest ? std::fabs(f) : largest;
+	const double forceSlack = LCP_FORCE_TOLERANCE * largestForce;
+	lcpBreach_t worst;
+	for (int i = 0; i < n; i++) {
+		double a = -p.rhs[i];
+		double scale = std::max(std::fabs(a), 1e-6);
+		for (int j = 0; j < n; j++) {
+			const double term = static_cast<double>(p.A[i][j]) * f[j];
+			a += term;
+			scale = std::max(scale, std::fabs(term));
+		}
+		const bool boxed = p.box[i] >= 0 && (p.lo[i] != -1e30f || p.hi[i] != 1e30f);
+		double miss;
+		if (boxed) {
+			miss = f[i] > forceSlack ? std::max(0.0, a) : f[i] < -forceSlack ? std::max(0.0, -a) : 0.0;
+		} else if (f[i] < p.lo[i] - forceSlack || f[i] > p.hi[i] + forceSlack) {
+			return { i, axMath::INFINITY_VALUE };
+		} else {
+			const bool atLo = f[i] <= p.lo[i] + forceSlack, atHi = f[i] >= p.hi[i] - forceSlack;
+			miss = atLo && atHi ? 0.0 : atLo ? std::max(0.0, -a) : atHi ? std::max(0.0, a) : std::fabs(a);
+		}
+		if (miss / scale > worst.share) {
+			worst = { i, miss / scale };
+		}
 	}
-	for (size_t i = 0; i < lcpSolutions[0].size(); i++) {
-		if (std::fabs(lcpSolutions[0][i] - lcpSolutions[1][i]) > 1e-3f * largest) {
-			return axStr::FormatRotating("row %d is %g in ours, %g in Dantzig's", static_cast<int>(i),
-				lcpSolutions[0][i], lcpSolutions[1][i]);
+	return worst;
+}
+
+// Empty when each solver's answer meets the problem's conditions, else why not.
+std::string BothSolve() {
+	const ragdollProblem_t &p = RagdollProblem();
+	for (const int side : { 0, 1 }) {
+		const std::vector<float> &f = lcpSolutions[side];
+		if (f.empty() || f.size() != static_cast<size_t>(p.A.GetNumRows())) {
+			return std::string(side ? "Dantzig's solver" : "our solver") + " failed or did not run";
+		}
+		const lcpBreach_t breach = LcpBreach(p, f);
+		if (breach.share > LCP_ACCEL_TOLERANCE) {
+			return axStr::FormatRotating("row %d of %s answer misses its condition (force %g, %.3g of the row)",
+				breach.row, LCP_SOLVERS[side], f[breach.row], breach.share);
 		}
 	}
 	return "";
+}
+
+// Each side's largest miss, for the pair's line.
+std::string LcpFigures() {
+	const ragdollProblem_t &p = RagdollProblem();
+	std::string text;
+	for (const int side : { 0, 1 }) {
+		if (lcpSolutions[side].empty() || lcpSolutions[side].size() != static_cast<size_t>(p.A.GetNumRows())) {
+			continue;
+		}
+		const lcpBreach_t b = LcpBreach(p, lcpSolutions[side]);
+		text += axStr::FormatRotating("%s%s answer's largest miss %.2g of its row (row %d)", text.empty() ? "" : ", ",
+			LCP_SOLVERS[side], b.share, b.row);
+	}
+	return text;
 }
 
 void BM_AFRagdollLCP(benchmark::State &state) {
@@ -1067,6 +1144,15 @@ void BM_DantzigRagdollLCP(benchmark::State &state) {
 }
 BENCHMARK(BM_DantzigRagdollLCP);
 
+// Whether our chain moved as recorded, for the chain pairs' lines.
+std::string ChainMotionFigure() {
+	if (chainMotion.empty()) {
+		return std::string();
+	}
+	return chainMotion == CHAIN_MOTION ? "motion as recorded"
+									   : "motion " + chainMotion + ", recorded " + CHAIN_MOTION;
+}
+
 }
 
 std::vector<axBenchRatio> AFRatios() {
@@ -1093,14 +1179,16 @@ std::vector<axBenchRatio> AFRatios() {
 		}
 	}
 	ratios.push_back({ "BM_AFRagdollLCP", "BM_DantzigRagdollLCP",
-		"solve the same bounded problem of a ragdoll step, the solutions checked alike", SameSolution });
+		"solve the same bounded problem of a ragdoll step, each answer checked against the problem's conditions "
+		"(a = A·f - b is 0 inside the bounds, pushes outward at a bound)",
+		BothSolve, LcpFigures });
 	ratios.push_back({ "BM_AFChainStep", "BM_BulletMultiBodyChainStep/1",
 		"a 32-link chain let go level swinging down, not colliding with itself; each checked to hold together and "
 		"swing",
-		[] { return SameSwing("BM_AFChainStep", "BM_BulletMultiBodyChainStep/1"); } });
+		[] { return SameSwing("BM_AFChainStep", "BM_BulletMultiBodyChainStep/1"); }, ChainMotionFigure });
 	ratios.push_back({ "BM_AFChainStep", "BM_BulletRigidChainStep/1",
 		"the same chain's swing, on point-to-point constraints; each checked to hold together and swing",
-		[] { return SameSwing("BM_AFChainStep", "BM_BulletRigidChainStep/1"); } });
+		[] { return SameSwing("BM_AFChainStep", "BM_BulletRigidChainStep/1"); }, ChainMotionFigure });
 	for (const char *n : { "1", "16" }) {
 		const std::string ours = "BM_AFVehicleStep/" + std::string(n);
 		const std::string theirs = "BM_BulletRaycastVehicleStep/" + std::string(n);

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +122,9 @@ struct boxesEnd_t {
 	int moving = 0;
 	// The last tic at which a box still moved.
 	int restTic = 0;
+	// The processor time of one drop, and our motion's digest.
+	double seconds = 0.0;
+	std::string motion;
 };
 
 struct walkEnd_t {
@@ -149,6 +153,23 @@ std::string SameFall() {
 		}
 	}
 	return "";
+}
+
+// Our boxes' motion digest as the step makes it now; a change to the step
+// that moves them otherwise shows on the pair's line.
+const char *const BOXES_MOTION = "3686400 bytes c649d466";
+
+// Each side's time a step until its last box rests, their ratio, and
+// whether our boxes moved as recorded, for the pair's line.
+std::string FallFigures() {
+	if (!ourBoxes.ran || !bulletBoxes.ran || ourBoxes.restTic == 0 || bulletBoxes.restTic == 0) {
+		return std::string();
+	}
+	const double ours = ourBoxes.seconds / ourBoxes.restTic, bullet = bulletBoxes.seconds / bulletBoxes.restTic;
+	return axStr::FormatRotating("a step until the last box rests %.3f ms in ours (%d steps), %.3f ms in Bullet's (%d "
+								 "steps): %.2f; motion %s",
+		1e3 * ours, ourBoxes.restTic, 1e3 * bullet, bulletBoxes.restTic, ours / bullet,
+		ourBoxes.motion == BOXES_MOTION ? "as recorded" : (ourBoxes.motion + ", recorded " + BOXES_MOTION).c_str());
 }
 
 // Empty when both walkers stood on the same step at the turn and came back
@@ -394,7 +415,9 @@ void BM_RigidBoxesToRest(benchmark::State &state) {
 		ent->SetPhysics(bodies.back().get());
 	}
 	ourBoxes = boxesEnd_t();
-	for (auto _ : state) {
+	// One drop from the start; with states, every box's origin, axis and
+	// velocities at every tic.
+	auto drop = [&bodies](std::vector<float> *states) {
 		for (int i = 0; i < BOXES; i++) {
 			bodies[i]->SetOrigin(BoxStart(i));
 			bodies[i]->SetAxis(axMat3::identity);
@@ -407,12 +430,29 @@ void BM_RigidBoxesToRest(benchmark::State &state) {
 			for (int i = 0; i < BOXES; i++) {
 				bodies[i]->Evaluate(16, gameLocal.time);
 				moving |= !bodies[i]->IsAtRest();
+				if (states) {
+					for (const axVec3 *v : { &bodies[i]->GetOrigin(), &bodies[i]->GetAxis()[0], &bodies[i]->GetAxis()[1],
+							 &bodies[i]->GetAxis()[2], &bodies[i]->GetLinearVelocity(), &bodies[i]->GetAngularVelocity() }) {
+						states->insert(states->end(), v->ToFloatPtr(), v->ToFloatPtr() + 3);
+					}
+				}
 			}
 			if (moving) {
 				ourBoxes.restTic = tic + 1;
 			}
 		}
+	};
+	// Hashed bit for bit: the label that shows a change to the step left the
+	// boxes' motion as it was.
+	std::vector<float> states;
+	drop(&states);
+	ourBoxes.motion = axBenchDigest(states.data(), states.size() * sizeof(float));
+	state.SetLabel("motion " + ourBoxes.motion);
+	const std::clock_t start = std::clock();
+	for (auto _ : state) {
+		drop(nullptr);
 	}
+	ourBoxes.seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / state.iterations();
 	ourBoxes.ends.clear();
 	for (int i = 0; i < BOXES; i++) {
 		ourBoxes.ends.push_back(bodies[i]->GetOrigin());
@@ -478,6 +518,7 @@ void BM_BulletBoxesToRest(benchmark::State &state) {
 		world.addRigidBody(boxes.back().get());
 	}
 	bulletBoxes = boxesEnd_t();
+	const std::clock_t start = std::clock();
 	for (auto _ : state) {
 		for (int i = 0; i < BOXES; i++) {
 			btTransform at;
@@ -500,6 +541,7 @@ void BM_BulletBoxesToRest(benchmark::State &state) {
 			}
 		}
 	}
+	bulletBoxes.seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / state.iterations();
 	bulletBoxes.ends.clear();
 	for (int i = 0; i < BOXES; i++) {
 		const btVector3 &o = boxes[i]->getWorldTransform().getOrigin();
@@ -632,7 +674,7 @@ std::vector<axBenchRatio> MovementRatios() {
 		{"BM_RigidBoxesToRest", "BM_BulletBoxesToRest",
 			"256 boxes dropped until every one rests, each where the other side's does; ours come to rest later, "
 			"so the steps timed differ (see the rest tics)",
-			SameFall},
+			SameFall, FallFigures},
 		axNearPair("BM_ParametricMovers", "BM_PlainInterpolation",
 			"the same movers' positions interpolated: the same places at one time within 1e-4", 1e-4),
 	};

@@ -49,28 +49,30 @@ std::vector<float> Levels() {
 
 void BM_DbToScale(benchmark::State &state) {
 	const std::vector<float> levels = Levels();
+	float sum = 0.0f;
 	for (auto _ : state) {
-		float sum = 0.0f;
+		sum = 0.0f;
 		for (float db : levels) {
 			sum += soundSystemLocal.DbToScale(db);
 		}
 		benchmark::DoNotOptimize(sum);
-		axBenchRecordNumbers("BM_DbToScale", {sum});
 	}
+	axBenchRecordNumbers("BM_DbToScale", {sum});
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(levels.size()));
 }
 BENCHMARK(BM_DbToScale);
 
 void BM_DbToScalePowf(benchmark::State &state) {
 	const std::vector<float> levels = Levels();
+	float sum = 0.0f;
 	for (auto _ : state) {
-		float sum = 0.0f;
+		sum = 0.0f;
 		for (float db : levels) {
 			sum += db <= -60.0f ? 0.0f : powf(2.0f, db * (1.0f / 6.0f));
 		}
 		benchmark::DoNotOptimize(sum);
-		axBenchRecordNumbers("BM_DbToScalePowf", {sum});
 	}
+	axBenchRecordNumbers("BM_DbToScalePowf", {sum});
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(levels.size()));
 }
 BENCHMARK(BM_DbToScalePowf);

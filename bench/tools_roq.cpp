@@ -6,17 +6,24 @@
 // per second, bytes per frame, the frames ffmpeg decodes and their mean
 // PSNR (a pair is compared only when both decode to every frame and their
 // PSNRs agree within 0.25 dB; its line gives both sides' PSNR and bytes).
+// Both sides are timed in processor time, ours in this process and
+// ffmpeg's in its own less that of a run that starts, reads the same frames
+// and writes nothing, as ours reads them from memory.
 // The two vector-quantiser passes alone, each beside a
 // plainer search. The normal-map baker's trace of texels into a
 // high-polygon mesh beside a plain loop over every triangle.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,11 +71,38 @@ struct clipDecode_t {
 	double psnr;
 };
 
+// Runs ffmpeg with the arguments, its output and errors to /dev/null: the
+// processor time (user and system) it took, -1 when it could not start or
+// failed.
+double RunFfmpeg(const std::vector<std::string> &arguments) {
+	std::vector<char *> argv;
+	std::string program = "/usr/bin/ffmpeg";
+	argv.push_back(program.data());
+	std::vector<std::string> copies = arguments;
+	for (std::string &argument : copies) {
+		argv.push_back(argument.data());
+	}
+	argv.push_back(nullptr);
+	const pid_t child = fork();
+	if (child == 0) {
+		const int quiet = open("/dev/null", O_RDWR);
+		dup2(quiet, STDIN_FILENO);
+		dup2(quiet, STDOUT_FILENO);
+		dup2(quiet, STDERR_FILENO);
+		execv(argv[0], argv.data());
+		_exit(127);
+	}
+	int status = 0;
+	struct rusage usage;
+	if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+		return -1.0;
+	}
+	return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + 1e-6 * (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
 clipDecode_t DecodeClip(const std::string &roqPath, videoClip_t clip, int width, int height) {
 	const std::string raw = roqPath + ".rgb";
-	const std::string command = "/usr/bin/ffmpeg -loglevel quiet -y -i " + roqPath + " -f rawvideo -pix_fmt rgb24 " +
-		raw + " > /dev/null 2>&1";
-	std::system(command.c_str());
+	RunFfmpeg({ "-loglevel", "quiet", "-y", "-i", roqPath, "-f", "rawvideo", "-pix_fmt", "rgb24", raw });
 	const std::string decoded = ReadWholeFile(raw);
 	const size_t frameBytes = static_cast<size_t>(width) * height * 3;
 	double sum = 0.0;
@@ -104,7 +138,7 @@ std::string ClipKey(int encoder, int clip, int width, int height) {
 
 void ReportClip(benchmark::State &state, int encoder, double seconds, size_t bytes, const clipDecode_t &decode,
 	double scale = 0.0, scaleEnd_t end = SCALE_INSIDE) {
-	state.counters["frames/s"] = CLIP_FRAMES / seconds;
+	state.counters["frames/s"] = seconds > 0.0 ? CLIP_FRAMES / seconds : 0.0;
 	state.counters["bytes/frame"] = static_cast<double>(bytes) / CLIP_FRAMES;
 	state.counters["PSNR dB"] = decode.psnr;
 	state.counters["decoded"] = decode.frames;
@@ -165,7 +199,8 @@ template <int CLIP, int WIDTH, int HEIGHT> std::string ClipFigures() {
 }
 
 // The encoder in this process, each run over a fresh file system (no
-// codebook caches), the frames read from memory.
+// codebook caches), the frames read from memory; the processor time of the
+// encode.
 void BM_RoqEncode(benchmark::State &state) {
 	const videoClip_t clip = static_cast<videoClip_t>(state.range(0));
 	const int width = static_cast<int>(state.range(1));
@@ -174,7 +209,6 @@ void BM_RoqEncode(benchmark::State &state) {
 	std::string roq;
 	double seconds = 0.0;
 	for (auto _ : state) {
-		state.PauseTiming();
 		auto files = std::make_unique<axMemoryFileSystem>();
 		for (int k = 0; k < CLIP_FRAMES; k++) {
 			char name[32];
@@ -183,16 +217,15 @@ void BM_RoqEncode(benchmark::State &state) {
 		}
 		files->AddFile("clip.par", "filename clip.roq\ninput_dir frames\ninput\nframe_*.tga [0000-" +
 			std::to_string(CLIP_FRAMES - 1) + "]\nend_input\n");
-		state.ResumeTiming();
-		const auto start = std::chrono::steady_clock::now();
+		const std::clock_t start = std::clock();
 		RoQFileEncode_f(axCmdArgs("roq clip.par", false));
-		seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-		state.PauseTiming();
+		const double taken = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+		state.SetIterationTime(taken);
+		seconds += taken;
 		roq = files->files["clip.roq"].bytes;
 		RoQ_Shutdown();
 		TestCommon().Clear();
 		files.reset();
-		state.ResumeTiming();
 	}
 	const std::string path = directory + "/ours.roq";
 	WriteTreeFile(path, roq);
@@ -206,12 +239,21 @@ const double DEFAULT_SCALE = 2048.0 / 118.0;
 const double FINEST_SCALE = 0.05;
 const double COARSEST_SCALE = 4000.0;
 
-std::string FfmpegCommand(const std::string &directory, const std::string &path, double scale) {
+std::vector<std::string> FfmpegEncode(const std::string &directory, const std::string &path, double scale) {
 	char quality[32];
 	std::snprintf(quality, sizeof(quality), "%.3f", scale);
-	return "/usr/bin/ffmpeg -loglevel quiet -y -framerate 30 -i " + directory + "/frame_%04d.tga -c:v roqvideo -q:v " +
-		quality + " -f roq " + path + " > /dev/null 2>&1";
+	return { "-loglevel", "quiet", "-y", "-framerate", "30", "-i", directory + "/frame_%04d.tga", "-c:v", "roqvideo",
+		"-q:v", quality, "-f", "roq", path };
 }
+
+// ffmpeg's start and its read of the same frames, passed on unencoded to
+// no file.
+std::vector<std::string> FfmpegReadOnly(const std::string &directory) {
+	return { "-loglevel", "quiet", "-y", "-framerate", "30", "-i", directory + "/frame_%04d.tga", "-f", "null", "-" };
+}
+
+// Runs of the start and read whose median is taken from each encode's time.
+const int READ_RUNS = 5;
 
 struct scaleMatch_t {
 	double scale;
@@ -236,7 +278,7 @@ scaleMatch_t MatchingScale(const std::string &directory, const std::string &path
 	double bestGap = axMath::INFINITY_VALUE;
 	// How far above ours ffmpeg's PSNR lies at a scale.
 	auto gapAt = [&](double scale) {
-		std::system(FfmpegCommand(directory, path, scale).c_str());
+		RunFfmpeg(FfmpegEncode(directory, path, scale));
 		const double gap = DecodeClip(path, clip, width, height).psnr - target;
 		if (std::fabs(gap) < std::fabs(bestGap)) {
 			bestGap = gap;
@@ -277,13 +319,26 @@ void BM_FfmpegRoqEncode(benchmark::State &state) {
 	const std::string directory = FrameDirectory(clip, width, height);
 	const std::string path = directory + "/ffmpeg.roq";
 	const scaleMatch_t match = MatchingScale(directory, path, clip, width, height);
-	const std::string command = FfmpegCommand(directory, path, match.scale);
+	const std::vector<std::string> encode = FfmpegEncode(directory, path, match.scale);
+	std::vector<double> reads;
+	for (int run = 0; run < READ_RUNS; run++) {
+		reads.push_back(RunFfmpeg(FfmpegReadOnly(directory)));
+	}
+	std::sort(reads.begin(), reads.end());
+	const double read = reads[READ_RUNS / 2];
 	state.counters["quality scale"] = match.scale;
+	state.counters["start and read ms"] = 1e3 * read;
 	double seconds = 0.0;
+	bool failed = read < 0.0;
 	for (auto _ : state) {
-		const auto start = std::chrono::steady_clock::now();
-		std::system(command.c_str());
-		seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		const double taken = RunFfmpeg(encode);
+		failed |= taken < 0.0;
+		state.SetIterationTime(std::max(taken - read, 0.0));
+		seconds += std::max(taken - read, 0.0);
+	}
+	if (failed) {
+		state.SkipWithError("ffmpeg failed");
+		return;
 	}
 	ReportClip(state, 1, seconds / state.iterations(), ReadWholeFile(path).size(), DecodeClip(path, clip, width, height),
 		match.scale, match.end);
@@ -295,7 +350,7 @@ void Clips(benchmark::internal::Benchmark *b) {
 			b->Args({clip, size.first, size.second});
 		}
 	}
-	b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+	b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 }
 
 BENCHMARK(BM_RoqEncode)->Apply(Clips);
@@ -572,7 +627,8 @@ std::vector<axBenchRatio> Ratios() {
 		ratios.push_back({ std::string("BM_RoqEncode/") + pair.args, std::string("BM_FfmpegRoqEncode/") + pair.args,
 			axStr::FormatRotating("encode the same clip to RoQ at the same PSNR, ffmpeg's quality scale searched "
 								  "(untimed) for the file nearest ours; each encoding checked to decode to every "
-								  "frame, the PSNRs within %.2f dB",
+								  "frame, the PSNRs within %.2f dB; processor time, ffmpeg's less its start and "
+								  "read of the frames",
 				PSNR_TOLERANCE),
 			pair.sameWork, pair.figures });
 	}

@@ -58,6 +58,116 @@ template <typename Op> void ForIndexedVertices(int numVerts, const int *indexes,
 	}
 }
 
+#if defined(__x86_64__)
+// The culls take a vertex's distances to the planes at once, a lane per
+// plane, in eight lanes: the trace's four planes for two vertices, or the
+// decal's six for one. They are compiled twice, for processors with
+// eight-float registers and for the rest (two four-float halves), the form
+// the processor runs chosen when the program starts. Every lane sums in the
+// scalar distance's order of operations with no fused multiply-add, so its
+// sign bit is the scalar sum's in either form; the bits come from one mask
+// of each half's lanes.
+#define CULL_CLONES __attribute__((target_clones("avx", "default")))
+typedef float floats4_t __attribute__((vector_size(16)));
+typedef float floats8_t __attribute__((vector_size(32)));
+
+// The first point's coordinates and the second's, as the lanes of two
+// halves: one load of each point's 16 bytes (its position and the float
+// after it).
+struct pointLanes_t {
+	floats8_t x, y, z;
+};
+
+[[gnu::always_inline]] inline floats4_t LoadPoint(const axDrawVert &v) {
+	floats4_t p;
+	std::memcpy(&p, &v, sizeof(p));
+	return p;
+}
+
+[[gnu::always_inline]] inline pointLanes_t PointLanes(const axDrawVert &first, const axDrawVert &second) {
+	const floats4_t a = LoadPoint(first), b = LoadPoint(second);
+	return { __builtin_shufflevector(a, b, 0, 0, 0, 0, 4, 4, 4, 4), __builtin_shufflevector(a, b, 1, 1, 1, 1, 5, 5, 5, 5),
+		__builtin_shufflevector(a, b, 2, 2, 2, 2, 6, 6, 6, 6) };
+}
+
+// The functions compiled twice pass vectors of eight floats to the calls
+// inlined into them by reference: Clang refuses one passed by value from
+// the wide form to a function built without it.
+
+// The sign bits of each half's four lanes, lane i at bit i.
+[[gnu::always_inline]] inline unsigned int LowSignBits(const floats8_t &v) {
+	return static_cast<unsigned int>(__builtin_ia32_movmskps(__builtin_shufflevector(v, v, 0, 1, 2, 3)));
+}
+
+[[gnu::always_inline]] inline unsigned int HighSignBits(const floats8_t &v) {
+	return static_cast<unsigned int>(__builtin_ia32_movmskps(__builtin_shufflevector(v, v, 4, 5, 6, 7)));
+}
+
+// The planes' coefficients by kind, lane i holding those of plane
+// index[i].
+struct planeLanes_t {
+	floats8_t a, b, c, d;
+};
+
+[[gnu::always_inline]] inline planeLanes_t PlaneLanes(const axPlane *planes, const int (&index)[8]) {
+	planeLanes_t lanes;
+	for (int i = 0; i < 8; i++) {
+		const axPlane &p = planes[index[i]];
+		lanes.a[i] = p[0];
+		lanes.b[i] = p[1];
+		lanes.c[i] = p[2];
+		lanes.d[i] = p[3];
+	}
+	return lanes;
+}
+
+// Each lane's point's distance to its plane, a * x + b * y + c * z + d.
+[[gnu::always_inline]] inline void Distances(const planeLanes_t &p, const pointLanes_t &v, floats8_t &d) {
+	d = p.a * v.x + p.b * v.y + p.c * v.z + p.d;
+}
+
+// The cull bytes of the two points of the halves, the low half's first.
+[[gnu::always_inline]] inline void TraceBytes(const planeLanes_t &lanes, const floats8_t &r, const pointLanes_t &points,
+	unsigned int &low, unsigned int &high) {
+	floats8_t d;
+	Distances(lanes, points, d);
+	const floats8_t inside = d + r, outside = d - r;
+	low = (LowSignBits(inside) ^ 0x0F) | (LowSignBits(outside) << 4);
+	high = (HighSignBits(inside) ^ 0x0F) | (HighSignBits(outside) << 4);
+}
+
+// Two vertices a step, the last one alone when their count is odd.
+CULL_CLONES void TraceCullLanes(unsigned char *cullBytes, unsigned int &allBits, float radius, const axPlane *planes,
+	const axDrawVert *verts, int numVerts) {
+	const planeLanes_t lanes = PlaneLanes(planes, { 0, 1, 2, 3, 0, 1, 2, 3 });
+	const floats8_t r = { radius, radius, radius, radius, radius, radius, radius, radius };
+	unsigned int all = 0, low, high;
+	int v = 0;
+	for (; v + 1 < numVerts; v += 2) {
+		TraceBytes(lanes, r, PointLanes(verts[v], verts[v + 1]), low, high);
+		cullBytes[v] = static_cast<unsigned char>(low);
+		cullBytes[v + 1] = static_cast<unsigned char>(high);
+		all |= low | high;
+	}
+	if (v < numVerts) {
+		TraceBytes(lanes, r, PointLanes(verts[v], verts[v]), low, high);
+		cullBytes[v] = static_cast<unsigned char>(low);
+		all |= low;
+	}
+	allBits = all;
+}
+
+// One vertex a step, its six distances in the first six lanes.
+CULL_CLONES void DecalCullLanes(unsigned char *cullBytes, const axPlane *planes, const axDrawVert *verts, int numVerts) {
+	const planeLanes_t lanes = PlaneLanes(planes, { 0, 1, 2, 3, 4, 5, 5, 5 });
+	for (int v = 0; v < numVerts; v++) {
+		floats8_t d;
+		Distances(lanes, PointLanes(verts[v], verts[v]), d);
+		cullBytes[v] = static_cast<unsigned char>(~(LowSignBits(d) | (HighSignBits(d) << 4)) & 0x3F);
+	}
+}
+#endif
+
 // The unit normal of a triangle's (c - a) x (b - a) and its plane through a.
 inline axPlane TrianglePlane(const axVec3 &a, const axVec3 &d0, const axVec3 &d1, axVec3 &n) {
 	n = RSqrtNormal(d1.Cross(d0));
@@ -69,6 +179,9 @@ inline axPlane TrianglePlane(const axVec3 &a, const axVec3 &d0, const axVec3 &d1
 void axSIMD_Generic::TracePointCull(unsigned char *cullBytes, unsigned char &allBits, float radius,
 	const axPlane *planes, const axDrawVert *verts, int numVerts) {
 	unsigned int all = 0;
+#if defined(__x86_64__)
+	TraceCullLanes(cullBytes, all, radius, planes, verts, numVerts);
+#else
 	for (int v = 0; v < numVerts; v++) {
 		const axVec3 &p = verts[v].xyz;
 		unsigned int bits = 0;
@@ -79,11 +192,15 @@ void axSIMD_Generic::TracePointCull(unsigned char *cullBytes, unsigned char &all
 		cullBytes[v] = static_cast<unsigned char>(bits);
 		all |= bits;
 	}
+#endif
 	allBits = static_cast<unsigned char>(all);
 }
 
 void axSIMD_Generic::DecalPointCull(unsigned char *cullBytes, const axPlane *planes, const axDrawVert *verts,
 	int numVerts) {
+#if defined(__x86_64__)
+	DecalCullLanes(cullBytes, planes, verts, numVerts);
+#else
 	for (int v = 0; v < numVerts; v++) {
 		const axVec3 &p = verts[v].xyz;
 		unsigned int bits = 0;
@@ -92,6 +209,7 @@ void axSIMD_Generic::DecalPointCull(unsigned char *cullBytes, const axPlane *pla
 		}
 		cullBytes[v] = static_cast<unsigned char>(bits);
 	}
+#endif
 }
 
 void axSIMD_Generic::OverlayPointCull(unsigned char *cullBytes, axVec2 *texCoords, const axPlane *planes,

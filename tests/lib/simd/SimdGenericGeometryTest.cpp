@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "lib/geometry/DrawVert.h"
+#include "lib/math/Math.h"
 #include "lib/math/Plane.h"
 #include "lib/math/Vector.h"
 
@@ -60,6 +62,167 @@ TEST(SimdGenericGeometry, DecalPointCullCountsMinusZeroAsBehind) {
 	planes[0] = axPlane(-1, -1, -1, -0.0f);
 	generic.DecalPointCull(bytes, planes, verts, 1);
 	EXPECT_EQ(bytes[0], 0x36);
+}
+
+// A float of the culls' sums and whether its sign is left open: an
+// operation on two NaNs of opposite signs keeps either one's, as the
+// compiler ordered the operands.
+struct culled_t {
+	float value;
+	bool open;
+};
+
+culled_t Culled(culled_t a, culled_t b, float result) {
+	const bool opposite = std::isnan(a.value) && std::isnan(b.value) &&
+		axMath::FloatSignBitSet(a.value) != axMath::FloatSignBitSet(b.value);
+	return { result, a.open || b.open || opposite };
+}
+
+culled_t operator+(culled_t a, culled_t b) {
+	return Culled(a, b, a.value + b.value);
+}
+
+culled_t operator-(culled_t a, culled_t b) {
+	return Culled(a, b, a.value - b.value);
+}
+
+culled_t operator*(culled_t a, culled_t b) {
+	return Culled(a, b, a.value * b.value);
+}
+
+culled_t Distance(const axPlane &plane, const axVec3 &p) {
+	const culled_t a{ plane[0], false }, b{ plane[1], false }, c{ plane[2], false }, d{ plane[3], false };
+	return a * culled_t{ p.x, false } + b * culled_t{ p.y, false } + c * culled_t{ p.z, false } + d;
+}
+
+// A cull's byte as the sign bits of the distances, one plane at a time, and
+// the bits whose sign the arithmetic does not fix.
+struct cullByte_t {
+	unsigned int bits = 0;
+	unsigned int open = 0;
+	void Set(int bit, culled_t f, bool negative) {
+		bits |= static_cast<unsigned int>(axMath::FloatSignBitSet(f.value) == negative) << bit;
+		open |= static_cast<unsigned int>(f.open) << bit;
+	}
+};
+
+cullByte_t TraceBits(const axPlane *planes, float radius, const axVec3 &p) {
+	cullByte_t byte;
+	for (int i = 0; i < 4; i++) {
+		const culled_t d = Distance(planes[i], p);
+		byte.Set(i, d + culled_t{ radius, false }, false);
+		byte.Set(i + 4, d - culled_t{ radius, false }, true);
+	}
+	return byte;
+}
+
+cullByte_t DecalBits(const axPlane *planes, const axVec3 &p) {
+	cullByte_t byte;
+	for (int i = 0; i < 6; i++) {
+		byte.Set(i, Distance(planes[i], p), false);
+	}
+	return byte;
+}
+
+std::vector<float> CullValues() {
+	const float nan = std::numeric_limits<float>::quiet_NaN();
+	const float inf = std::numeric_limits<float>::infinity();
+	const float tiny = std::numeric_limits<float>::denorm_min();
+	return { 0.0f, -0.0f, 1.0f, -1.0f, 2.5f, -3.75f, 1e-30f, tiny, -tiny, 3e38f, -3e38f, inf, -inf, nan, -nan };
+}
+
+// Vertices of every three of the values, then points on the planes.
+std::vector<axDrawVert> CullVerts(const axPlane *planes, int numPlanes) {
+	const std::vector<float> values = CullValues();
+	std::vector<axDrawVert> verts;
+	for (const float x : values) {
+		for (const float y : values) {
+			for (const float z : values) {
+				verts.push_back(Vert(axVec3(x, y, z)));
+			}
+		}
+	}
+	for (int i = 0; i < numPlanes; i++) {
+		const axVec3 n = planes[i].Normal();
+		if (std::isfinite(n * n) && n * n > 0.0f) {
+			for (const float along : { 0.0f, 1.0f, -7.0f }) {
+				const axVec3 foot = n * (-planes[i][3] / (n * n));
+				verts.push_back(Vert(foot + n.Cross(axVec3(0.3f, 0.7f, 0.1f)) * along));
+			}
+		}
+	}
+	return verts;
+}
+
+// Plane sets whose coefficients are the cull values, each plane a rotation
+// of the table, and the box and trace planes the callers make.
+std::vector<std::vector<axPlane>> CullPlaneSets(int count) {
+	const std::vector<float> values = CullValues();
+	std::vector<std::vector<axPlane>> sets;
+	const int n = static_cast<int>(values.size());
+	for (int first = 0; first < n; first++) {
+		std::vector<axPlane> set;
+		for (int i = 0; i < count; i++) {
+			const int k = first + 3 * i;
+			set.emplace_back(values[k % n], values[(k + 1) % n], values[(k + 2) % n], values[(k + 5) % n]);
+		}
+		sets.push_back(set);
+	}
+	sets.push_back({ axPlane(1, 0, 0, -5.3f), axPlane(-1, 0, 0, 5.3f), axPlane(0, 1, 0, -3.4f), axPlane(0, -1, 0, 3.4f),
+		axPlane(0, 0, 1, -3.5f), axPlane(0, 0, -1, 3.5f) });
+	sets.back().resize(static_cast<size_t>(count));
+	axVec3 dir(0.3f, -0.5f, 0.8f);
+	dir.Normalize();
+	axVec3 side(-dir.y, dir.x, 0.0f);
+	side.Normalize();
+	std::vector<axPlane> trace(4);
+	trace[0].SetNormal(side);
+	trace[0].FitThroughPoint(axVec3(1, 2, 3));
+	trace[1].SetNormal(side.Cross(dir));
+	trace[1].FitThroughPoint(axVec3(1, 2, 3));
+	trace[2].SetNormal(dir);
+	trace[2].FitThroughPoint(axVec3(1, 2, 3));
+	trace[3].SetNormal(-dir);
+	trace[3].FitThroughPoint(axVec3(2.5f, -1, 7));
+	for (int i = 4; i < count; i++) {
+		trace.push_back(axPlane(0, 0, 1, -2.5f));
+	}
+	sets.push_back(trace);
+	return sets;
+}
+
+// Every bit the arithmetic fixes, over vertices and planes of zeros of both
+// signs, infinities, NaNs, denormals, the largest floats and points on the
+// planes.
+TEST(SimdGenericGeometry, PointCullsGiveEachDistancesSignBits) {
+	for (const std::vector<axPlane> &planes : CullPlaneSets(4)) {
+		const std::vector<axDrawVert> verts = CullVerts(planes.data(), 4);
+		const int n = static_cast<int>(verts.size());
+		for (const float radius : CullValues()) {
+			std::vector<unsigned char> bytes(verts.size(), 0xAA);
+			unsigned char all = 0xAA;
+			generic.TracePointCull(bytes.data(), all, radius, planes.data(), verts.data(), n);
+			unsigned int written = 0;
+			for (int v = 0; v < n; v++) {
+				const cullByte_t expected = TraceBits(planes.data(), radius, verts[v].xyz);
+				written |= bytes[v];
+				ASSERT_EQ(bytes[v] & ~expected.open, expected.bits & ~expected.open)
+					<< "vertex " << v << " radius " << radius << " planes " << planes[0].ToString(9) << ", "
+					<< planes[1].ToString(9) << ", " << planes[2].ToString(9) << ", " << planes[3].ToString(9);
+			}
+			ASSERT_EQ(all, written);
+		}
+	}
+	for (const std::vector<axPlane> &planes : CullPlaneSets(6)) {
+		const std::vector<axDrawVert> verts = CullVerts(planes.data(), 6);
+		std::vector<unsigned char> bytes(verts.size(), 0xAA);
+		generic.DecalPointCull(bytes.data(), planes.data(), verts.data(), static_cast<int>(verts.size()));
+		for (size_t v = 0; v < verts.size(); v++) {
+			const cullByte_t expected = DecalBits(planes.data(), verts[v].xyz);
+			ASSERT_EQ(bytes[v] & ~expected.open, expected.bits & ~expected.open)
+				<< "vertex " << v << " plane 0 " << planes[0].ToString(9);
+		}
+	}
 }
 
 TEST(SimdGenericGeometry, OverlayPointCullInsideTheUnitSquare) {
