@@ -194,7 +194,7 @@ axRenderModel *axRenderModelManagerLocal::GetModel(const char *modelName, bool c
 		break;
 	case MODEL_UNKNOWN:
 		if (extension.Length()) {
-			axLib::common->Warning("unknown model type '%s'", canonical.Text());
+			axLib::common->Printf("unknown model type '%s'\n", canonical.Text());
 		}
 		if (!createIfNotFound) {
 			return nullptr;
