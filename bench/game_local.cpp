@@ -49,7 +49,7 @@ public:
 	std::vector<std::vector<int>> Neighbours() const {
 		std::vector<std::vector<int>> next(portalsOf.size());
 		for (size_t a = 0; a < portalsOf.size(); a++) {
-			for (const exitPortal_t &p : portalsOf[a]) {
+			for (const areaExitPortal_t &p : portalsOf[a]) {
 				next[a].push_back(p.areas[1]);
 			}
 		}

@@ -169,7 +169,7 @@ void BM_FindPortalPathDijkstra(benchmark::State &state) {
 	axGridWorld world(GRID);
 	static_assert(GRID * GRID <= 64, "the areas crossed are kept in a 64-bit mask");
 	std::vector<axPlainPortal> portals;
-	for (const exitPortal_t &p : world.portals) {
+	for (const areaExitPortal_t &p : world.portals) {
 		axPlainPortal plain = { world.centres[static_cast<size_t>(p.portalHandle)], axVec3(1e30f, 1e30f, 1e30f),
 			axVec3(-1e30f, -1e30f, -1e30f), 0, { p.areas[0], p.areas[1] } };
 		for (int i = 0; i < p.w->GetNumPoints(); i++) {
@@ -214,7 +214,7 @@ void BM_FindPortalPathDijkstra(benchmark::State &state) {
 			if (top.depth == SOUND_MAX_PORTAL_DEPTH) {
 				continue;
 			}
-			for (const exitPortal_t &exit : world.portalsOf[static_cast<size_t>(top.area)]) {
+			for (const areaExitPortal_t &exit : world.portalsOf[static_cast<size_t>(top.area)]) {
 				const axPlainPortal &portal = portals[static_cast<size_t>(exit.portalHandle)];
 				const int next = portal.areas[0] == top.area ? portal.areas[1] : portal.areas[0];
 				if (top.crossed & (uint64_t(1) << next)) {

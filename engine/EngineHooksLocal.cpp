@@ -41,9 +41,10 @@ public:
 		cmdSystem->AddCommand("runReach", RunReach_f, CMD_FL_TOOL, "calculates reachability for an AAS file",
 			CompleteMapName);
 		cmdSystem->AddCommand("roq", RoQFileEncode_f, CMD_FL_TOOL, "encodes a roq file");
-		cmdSystem->AddCommand("renderbump", RenderBump_f, CMD_FL_TOOL, "renders a bump map", R_CompleteModelName);
+		cmdSystem->AddCommand("renderbump", RenderBump_f, CMD_FL_TOOL, "renders a bump map",
+			axRenderModelManager::CompleteModelName);
 		cmdSystem->AddCommand("renderbumpFlat", RenderBumpFlat_f, CMD_FL_TOOL, "renders a flat bump map",
-			R_CompleteModelName);
+			axRenderModelManager::CompleteModelName);
 	}
 	void ShutdownTools() override { RoQ_Shutdown(); }
 	// Both sides are linked into this program, yet the game module takes the

@@ -11,6 +11,7 @@
 #include "framework/filesystem/File.h"
 #include "lib/core/Str.h"
 #include "lib/text/CmdArgs.h"
+#include "platform/Input.h"
 
 struct axKeyInput::axKey {
 	bool down = false;
@@ -144,8 +145,9 @@ void axKeyInput::KeyEvent(int keyNum, bool down) {
 	if (!down) {
 		return;
 	}
-	recentKeys[recentIndex] = static_cast<unsigned char>(keyNum);
-	recentKeys[recentIndex + RECENT_KEYS] = static_cast<unsigned char>(keyNum);
+	const unsigned char key = Sys_MapCharForKey(keyNum);
+	recentKeys[recentIndex] = key;
+	recentKeys[recentIndex + RECENT_KEYS] = key;
 	recentIndex = (recentIndex + 1) % RECENT_KEYS;
 	for (const char *word : recalledWords) {
 		if (RecentKeysSpell(word)) {

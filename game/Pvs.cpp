@@ -27,7 +27,7 @@ inline void ClearBit(uint32_t *set, int n) {
 	reinterpret_cast<uint8_t *>(set)[n >> 3] &= static_cast<uint8_t>(~(1 << (n & 7)));
 }
 
-int OtherArea(const exitPortal_t &portal, int area) {
+int OtherArea(const areaExitPortal_t &portal, int area) {
 	return portal.areas[0] == area ? portal.areas[1] : portal.areas[0];
 }
 
@@ -173,7 +173,7 @@ void axPVS::Shutdown() {
 namespace {
 
 // A portal the render world gives without a shape lets no sight through.
-bool HasShape(const exitPortal_t &portal) {
+bool HasShape(const areaExitPortal_t &portal) {
 	return portal.w && portal.w->GetNumPoints() >= 3;
 }
 
@@ -251,7 +251,7 @@ void axPVS::BuildWorkData() {
 		area.portals = areaPortalPointers + next;
 		const int count = gameLocal.gameRenderWorld->NumPortalsInArea(i);
 		for (int j = 0; j < count; j++) {
-			const exitPortal_t portal = gameLocal.gameRenderWorld->GetPortal(i, j);
+			const areaExitPortal_t portal = gameLocal.gameRenderWorld->GetPortal(i, j);
 			if (!HasShape(portal)) {
 				continue;
 			}
@@ -542,7 +542,7 @@ void axPVS::FloodConnectedAreas(int areaNum) {
 	for (int next = 0;; current = areaQueue[next++]) {
 		const int count = gameLocal.gameRenderWorld->NumPortalsInArea(current);
 		for (int j = 0; j < count; j++) {
-			const exitPortal_t portal = gameLocal.gameRenderWorld->GetPortal(current, j);
+			const areaExitPortal_t portal = gameLocal.gameRenderWorld->GetPortal(current, j);
 			const int other = OtherArea(portal, current);
 			if ((portal.blockingBits & PS_BLOCK_VIEW) || other < 0 || other >= numAreas || connectedAreas[other]) {
 				continue;

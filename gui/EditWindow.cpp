@@ -173,7 +173,7 @@ void axEditWindow::KeepCursorInView() {
 	if (!wrap) {
 		int cursorX = 0;
 		if (password) {
-			cursorX = cursorIndex * dc->CharWidth('*', textScale);
+			cursorX = cursorIndex * dc->GlyphWidth('*', textScale);
 		} else {
 			const char *p = text.Text();
 			for (int i = 0; i < cursorIndex && p[i]; i++) {
@@ -181,7 +181,7 @@ void axEditWindow::KeepCursorInView() {
 					i++;
 					continue;
 				}
-				cursorX += dc->CharWidth(static_cast<unsigned char>(p[i]), textScale);
+				cursorX += dc->GlyphWidth(static_cast<unsigned char>(p[i]), textScale);
 			}
 		}
 		const int maxWidth = dc->MaxGlyphWidth(textScale);

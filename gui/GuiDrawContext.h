@@ -85,7 +85,7 @@ public:
 	int DrawTextInRect(const char *text, float scale, int align, const axVec4 &color, const axRectangle &rect,
 		bool wrap, int cursorPos = -1, bool measureOnly = false, axList<int> *lineStarts = nullptr, int limit = 0);
 	// One character's advance at the scale, in the font the scale selects.
-	int CharWidth(int c, float scale);
+	int GlyphWidth(int c, float scale);
 	int TextWidth(const char *text, float scale, int limit);
 	int TextHeight(const char *text, float scale, int limit);
 	int MaxGlyphWidth(float scale);

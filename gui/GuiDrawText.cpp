@@ -313,7 +313,7 @@ int axGuiDrawContext::DrawTextInRect(const char *text, float scale, int align, c
 	return step > 0 ? axMath::TruncateToInt(rect.w / static_cast<float>(step)) : 0;
 }
 
-int axGuiDrawContext::CharWidth(int c, float scale) {
+int axGuiDrawContext::GlyphWidth(int c, float scale) {
 	scale = TextScale(scale);
 	SelectFontSize(scale);
 	if (!sizeFont) {

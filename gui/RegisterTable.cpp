@@ -174,6 +174,27 @@ void axRegisterTable::AddRegister(const char *name, int type, axParser *src, axW
 	}
 }
 
+void axRegisterTable::AddConstantRegister(const char *name, int type, const float *values, axWindow *win,
+	axWinVar *var) {
+	if (!Drives(type, var)) {
+		return;
+	}
+	axRegister *reg = FindRegister(name);
+	const bool isNew = reg == nullptr;
+	if (isNew) {
+		reg = new axRegister(name, type);
+	} else if (reg->type != type) {
+		*reg = axRegister(name, type);
+	}
+	reg->var = var;
+	for (int i = 0; i < reg->regCount; i++) {
+		reg->regs[i] = static_cast<uint16_t>(win->ExpressionConstant(values[i]));
+	}
+	if (isNew) {
+		regHash.Add(NameKey(name), regs.Append(reg));
+	}
+}
+
 axRegister *axRegisterTable::FindRegister(const char *name) const {
 	for (int i = regHash.First(NameKey(name)); i != -1; i = regHash.Next(i)) {
 		if (!regs[i]->name.CompareNoCase(name)) {

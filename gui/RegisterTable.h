@@ -10,6 +10,7 @@
 // The same register and op limits as the materials' expressions.
 #include "renderer/material/MaterialExpression.h"
 
+class axDemoFile;
 class axFile;
 class axParser;
 class axWinVar;
@@ -46,6 +47,10 @@ public:
 	// Adds the register or re-points an existing one, reading its
 	// expressions (or, for a string, its text) from the parser.
 	void AddRegister(const char *name, int type, axParser *src, axWindow *win, axWinVar *var);
+	// The same with constant components, one value per component, for
+	// editing tools, which set values rather than parse them; a variable
+	// of another kind gets no register.
+	void AddConstantRegister(const char *name, int type, const float *values, axWindow *win, axWinVar *var);
 	axRegister *FindRegister(const char *name) const;
 	void SetToRegs(float *registers) const;
 	void GetFromRegs(const float *registers);
@@ -56,6 +61,11 @@ public:
 	// a register index beyond the shared array.
 	void WriteToSaveGame(axFile *savefile) const;
 	bool ReadFromSaveGame(axFile *savefile);
+	// The registers without their variables. Reading replaces the table's
+	// registers and answers false, leaving it empty, for a record cut short
+	// or one of a type, component count or register index no table holds.
+	void WriteToDemo(axDemoFile *demo) const;
+	bool ReadFromDemo(axDemoFile *demo);
 	axRegister *operator[](int i) const { return regs[i]; }
 
 	// Sum of the lower-cased characters times their position plus 119.

@@ -267,11 +267,11 @@ void TouchGui_f(const axCmdArgs &args) {
 
 } // namespace
 
-axUserInterfaceManagerLocal::axUserInterfaceManagerLocal() : guis(16), demoGuis(16) {}
+axUserInterfaceManagerLocal::axUserInterfaceManagerLocal() : guis(16), demoGuiList(16) {}
 
 axUserInterfaceManagerLocal::~axUserInterfaceManagerLocal() {
 	guis.Clear();
-	demoGuis.Clear();
+	demoGuiList.Clear();
 }
 
 void axUserInterfaceManagerLocal::Init() {
@@ -288,8 +288,8 @@ void axUserInterfaceManagerLocal::Shutdown() {
 	}
 	guis.Clear();
 	// Taken out first: each deletion would take its GUI out of the list.
-	axList<axUserInterfaceLocal *> demos = demoGuis;
-	demoGuis.Clear();
+	axList<axUserInterfaceLocal *> demos = demoGuiList;
+	demoGuiList.Clear();
 	for (int i = 0; i < demos.Num(); i++) {
 		delete demos[i];
 	}
@@ -303,13 +303,13 @@ void axUserInterfaceManagerLocal::AddToCache(axUserInterfaceLocal *gui) {
 }
 
 void axUserInterfaceManagerLocal::AddDemoGui(axUserInterfaceLocal *gui) {
-	if (demoGuis.FindIndex(gui) < 0) {
-		demoGuis.Append(gui);
+	if (demoGuiList.FindIndex(gui) < 0) {
+		demoGuiList.Append(gui);
 	}
 }
 
 void axUserInterfaceManagerLocal::ForgetDemoGui(axUserInterfaceLocal *gui) {
-	demoGuis.RemoveIndex(demoGuis.FindIndex(gui));
+	demoGuiList.RemoveIndex(demoGuiList.FindIndex(gui));
 }
 
 void axUserInterfaceManagerLocal::Touch(const char *name) {
@@ -440,9 +440,9 @@ axUserInterface *axUserInterfaceManagerLocal::FindGui(const char *qpath, bool au
 }
 
 axUserInterface *axUserInterfaceManagerLocal::FindDemoGui(const char *qpath) {
-	for (int i = 0; i < demoGuis.Num(); i++) {
-		if (!axStr::CompareNoCase(demoGuis[i]->Name(), qpath)) {
-			return demoGuis[i];
+	for (int i = 0; i < demoGuiList.Num(); i++) {
+		if (!axStr::CompareNoCase(demoGuiList[i]->Name(), qpath)) {
+			return demoGuiList[i];
 		}
 	}
 	return nullptr;

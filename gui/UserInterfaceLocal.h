@@ -123,13 +123,13 @@ public:
 	void AddDemoGui(axUserInterfaceLocal *gui);
 	// A demo GUI its holder deletes leaves the list.
 	void ForgetDemoGui(axUserInterfaceLocal *gui);
-	int NumDemoGuis() const { return demoGuis.Num(); }
+	int NumDemoGuis() const { return demoGuiList.Num(); }
 
 private:
 	axRectangle screenRect;
 	axGuiDrawContext dc;
 	axList<axUserInterfaceLocal *> guis;
-	axList<axUserInterfaceLocal *> demoGuis;
+	axList<axUserInterfaceLocal *> demoGuiList;
 };
 
 extern axUserInterfaceManagerLocal uiManagerLocal;

@@ -152,6 +152,8 @@ int Sys_GetVideoRam() {
 	if (videoRam) {
 		return videoRam;
 	}
+	// Asked at start-up, before the command line's settings are applied.
+	common->ApplyStartupVariable("sys_videoRam", false);
 	if (sys_videoRam.GetInteger()) {
 		videoRam = sys_videoRam.GetInteger();
 		return videoRam;

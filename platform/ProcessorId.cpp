@@ -1,4 +1,5 @@
-// The processor-feature flags, from cpuid where there is one.
+// The processor-feature flags, from cpuid where there is one, and the
+// processor's text.
 #include "platform/ProcessorId.h"
 
 #include "lib/simd/Simd.h"
@@ -32,4 +33,8 @@ int32_t Sys_GetProcessorId() {
 		flags |= CPUFLAG_ALTIVEC;
 	}
 	return flags;
+}
+
+const char *Sys_GetProcessorString() {
+	return "generic";
 }

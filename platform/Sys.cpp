@@ -42,7 +42,7 @@ public:
 	void OpenURL(const char *url, bool doExit) override;
 	void StartProcess(const char *commandLine, bool doExit) override { Sys_StartProcess(commandLine, doExit); }
 	int32_t GetProcessorId() override { return Sys_GetProcessorId(); }
-	const char *GetProcessorString() override { return "generic"; }
+	const char *GetProcessorString() override { return Sys_GetProcessorString(); }
 	// Nothing to set on this platform.
 	void SetOptionFlagA(bool) override {}
 	void SetOptionFlagB(bool) override {}

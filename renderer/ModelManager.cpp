@@ -101,7 +101,7 @@ modelClass_t ClassForExtension(const axStr &extension) {
 
 }
 
-void R_CompleteModelName(const axCmdArgs &args, argCompletionCallback_t callback) {
+void axRenderModelManager::CompleteModelName(const axCmdArgs &args, argCompletionCallback_t callback) {
 	cmdSystem->ArgCompletionFolderExtension(args, callback, "models/", false, ".lwo", ".ase", ".md5mesh", ".ma",
 		".md5meshs", ".obj", ".dae", ".psk", ".iqm", ".smd", ".gltf", ".glb", nullptr);
 }
@@ -110,9 +110,9 @@ axRenderModelManager &renderModelManagerLocal = localModelManager;
 
 void axRenderModelManagerLocal::Init() {
 	cmdSystem->AddCommand("listModels", ListModels_f, CMD_FL_RENDERER, "lists all models");
-	cmdSystem->AddCommand("printModel", PrintModel_f, CMD_FL_RENDERER, "prints model info", R_CompleteModelName);
+	cmdSystem->AddCommand("printModel", PrintModel_f, CMD_FL_RENDERER, "prints model info", CompleteModelName);
 	cmdSystem->AddCommand("reloadModels", ReloadModels_f, CMD_FL_RENDERER | CMD_FL_CHEAT, "reloads models");
-	cmdSystem->AddCommand("touchModel", TouchModel_f, CMD_FL_RENDERER, "touches a model", R_CompleteModelName);
+	cmdSystem->AddCommand("touchModel", TouchModel_f, CMD_FL_RENDERER, "touches a model", CompleteModelName);
 
 	insideLevelLoad = false;
 
@@ -194,7 +194,7 @@ axRenderModel *axRenderModelManagerLocal::GetModel(const char *modelName, bool c
 		break;
 	case MODEL_UNKNOWN:
 		if (extension.Length()) {
-			axLib::common->Warning("unknown model type '%s'", canonical.Text());
+			axLib::common->Printf("unknown model type '%s'\n", canonical.Text());
 		}
 		if (!createIfNotFound) {
 			return nullptr;

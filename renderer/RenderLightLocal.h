@@ -54,7 +54,7 @@ public:
 	// The portals whose fog light this is (nextFogged).
 	interAreaPortal_t *foggedPortals = nullptr;
 	// The frustums shadow volumes are built in (R_BuildShadowFrustums).
-	int numCastFrustums = 0;
+	int castFrustumCount = 0;
 	castFrustum_t castFrustums[MAX_CAST_FRUSTUMS]{};
 	// With shadow mapping: world space to the light's 0 to 1 texture box or
 	// projection, stored row by row, and its inverse.

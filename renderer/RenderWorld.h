@@ -25,7 +25,7 @@ struct viewDef_t;
 
 // A portal leading out of an area: the two areas it joins, its polygon and
 // what blocks it (PS_BLOCK_ bits).
-struct exitPortal_t {
+struct areaExitPortal_t {
 	int areas[2];
 	const axWinding *w;
 	int blockingBits;
@@ -119,7 +119,7 @@ public:
 	// them; the count.
 	virtual int BoundsInAreas(const axBounds &bounds, int *areas, int maxAreas) const = 0;
 	virtual int NumPortalsInArea(int areaNum) = 0;
-	virtual exitPortal_t GetPortal(int areaNum, int portalNum) = 0;
+	virtual areaExitPortal_t GetPortal(int areaNum, int portalNum) = 0;
 
 	// Traces against what is drawn. Where the segment, widened by the
 	// radius, meets the entity's GUI surfaces (the first in surface order

@@ -227,7 +227,7 @@ KEPT = [
 KEPT_LINKS = [
     (('vorn3_framework', 'vorn3_platform', 'vorn3_archive', 'vorn3_http'),
      'the framework runs on the platform: its common object, event loop, file system, console and input '
-     'call 57 Sys_ functions (threads, critical sections, events, timers, files, the terminal), the system '
+     'call 58 Sys_ functions (threads, critical sections, events, timers, files, the terminal), the system '
      'object sys, the ports and the render thread\'s start; the platform declares its settings and commands '
      'and reports through the framework (axCVar, cmdSystem, cvarSystem, common, fileSystem, axEditField). '
      'The file system opens paks through the zip reader (Zip_*, axFile_InZip), which reports through common '

@@ -28,8 +28,9 @@
 #     (CmdDemo), the game's readers of a peer's snapshots and reliable messages
 #     (ClientReadSnapshot, ClientProcessReliableMessage,
 #     ServerProcessReliableMessage), the GUI's readers of a ".gui"
-#     definition (GuiFile), of a user interface's save data (GuiRestore) and
-#     of the marker window's statistics file (MarkerStats), and the ".pk4"
+#     definition (GuiFile), of a user interface's save data (GuiRestore), of
+#     the marker window's statistics file (MarkerStats) and of a window's
+#     register table in a demo (RegisterDemo), and the ".pk4"
 #     pak reader over its member table, local records and inflated data
 #     (Pak) and the "addon.conf" inside a pak (AddonConf), over the
 #     engine's libraries built with VORN3_FUZZ in build/fuzz-engine.
@@ -48,11 +49,11 @@ kinds=("$@")
   PskModel PsaModel IqmModel SmdModel GltfModel GlbModel Md5meshsModel Md5animModel Md5meshv6Model Md5animv6Model AASFile AFFile MD5Anim ExportDef ConvertArgs
   NetChannel NetServer NetClient NetPureServer NetPureClient NetUsercmd GameSave GameState RenderDemo ProcFile CmdDemo
   ClientReadSnapshot ClientProcessReliableMessage ServerProcessReliableMessage
-  GuiFile GuiRestore MarkerStats Pak AddonConf)
+  GuiFile GuiRestore MarkerStats RegisterDemo Pak AddonConf)
 
 "$root/scripts/install-deps.sh" test
 
-is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ExportDef|ConvertArgs|GameSave|GameState|RenderDemo|ProcFile|CmdDemo|Net*|*Model|*ReliableMessage|ClientReadSnapshot|GuiFile|GuiRestore|MarkerStats|Pak|AddonConf) return 0 ;; *) return 1 ;; esac; }
+is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ExportDef|ConvertArgs|GameSave|GameState|RenderDemo|ProcFile|CmdDemo|Net*|*Model|*ReliableMessage|ClientReadSnapshot|GuiFile|GuiRestore|MarkerStats|RegisterDemo|Pak|AddonConf) return 0 ;; *) return 1 ;; esac; }
 # The model kinds' file extension: ObjModel reads "obj" files.
 model_extension() { local kind=${1%Model}; echo "${kind,,}"; }
 target() {
@@ -71,7 +72,7 @@ target() {
     GameSave|GameState|*ReliableMessage|ClientReadSnapshot) echo "fuzz_game_$1" ;;
     RenderDemo|ProcFile) echo "fuzz_renderer_$1" ;;
     CmdDemo|Pak|AddonConf) echo "fuzz_framework_$1" ;;
-    GuiFile|GuiRestore|MarkerStats) echo "fuzz_gui_$1" ;;
+    GuiFile|GuiRestore|MarkerStats|RegisterDemo) echo "fuzz_gui_$1" ;;
     *Model) echo "fuzz_model_$(model_extension "$1")" ;;
     *) echo "fuzz_decompress_$1" ;;
   esac
@@ -91,7 +92,7 @@ seeds() {
     *ReliableMessage|ClientReadSnapshot) echo game_network_fuzz_seeds ;;
     RenderDemo|ProcFile) echo render_demo_fuzz_seeds ;;
     CmdDemo) echo cmd_demo_fuzz_seeds ;;
-    GuiFile|GuiRestore|MarkerStats) echo gui_fuzz_seeds ;;
+    GuiFile|GuiRestore|MarkerStats|RegisterDemo) echo gui_fuzz_seeds ;;
     Pak|AddonConf) echo pak_fuzz_seeds ;;
     *Model) echo model_fuzz_seeds ;;
     *) echo sound_fuzz_seeds ;;
@@ -123,7 +124,7 @@ run() {
     Wave) "$build/wave_fuzz_seeds" "$corpus" ;;
     Ogg|Mp3) "$build/codec_fuzz_seeds" "$kind" "$corpus" ;;
     Mod) "$build/mod_fuzz_seeds" "$corpus" ;;
-    Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ExportDef|ConvertArgs|GameSave|GameState|RenderDemo|ProcFile|CmdDemo|*ReliableMessage|ClientReadSnapshot|GuiFile|GuiRestore|MarkerStats|Pak|AddonConf) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
+    Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ExportDef|ConvertArgs|GameSave|GameState|RenderDemo|ProcFile|CmdDemo|*ReliableMessage|ClientReadSnapshot|GuiFile|GuiRestore|MarkerStats|RegisterDemo|Pak|AddonConf) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
     *Model) "$dir/$(seeds "$kind")" "$(model_extension "$kind")" "$corpus" >/dev/null ;;
     Net*) "$dir/$(seeds "$kind")" "${kind#Net}" "$corpus" >/dev/null ;;
     *) "$build/compressor_fuzz_seeds" "$kind" "$corpus" ;;

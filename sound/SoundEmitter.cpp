@@ -369,14 +369,15 @@ void axSoundEmitterLocal::FadeSound(int channelNum, float to, float over) {
 }
 
 void axSoundEmitterLocal::FreeSound(bool immediate) {
-	if (axDemoFile *demo = DemoCommand(SCMD_FREE)) {
-		demo->WriteInt(immediate ? 1 : 0);
-	}
+	// A free asked of an emitter already going is no command of the demo.
 	if (freeState != EMITTER_ALIVE) {
 		return;
 	}
 	if (s_showStartSound.GetBool()) {
 		axLib::common->Printf("FreeSound (%i,%i)\n", index, immediate);
+	}
+	if (axDemoFile *demo = DemoCommand(SCMD_FREE)) {
+		demo->WriteInt(immediate ? 1 : 0);
 	}
 	if (immediate) {
 		axCriticalSectionLock lock;

@@ -87,7 +87,7 @@ void FindPortalPath(const soundListener_t &listener, int depth, const soundPathS
 	axRenderWorld *world = listener.renderWorld;
 	const int numPortals = world->NumPortalsInArea(area);
 	for (int i = 0; i < numPortals; i++) {
-		const exitPortal_t portal = world->GetPortal(area, i);
+		const areaExitPortal_t portal = world->GetPortal(area, i);
 		const float extra = (portal.blockingBits & (PS_BLOCK_VIEW | PS_BLOCK_AIR)) ? listener.doorDistanceAdd : 0.0f;
 		const int next = portal.areas[0] == area ? portal.areas[1] : portal.areas[0];
 		if (OnPath(&step, next) || !portal.w) {

@@ -97,7 +97,7 @@ void AssignCodes(const Node *node, const Code &code) {
 
 } // namespace
 
-void Setup() {
+void SetupHuffman() {
 	Node *head = nullptr;
 	for (int i = 0; i < 256; i++) {
 		nodes[i] = Node{i, huffmanFrequencies[i], nullptr, {nullptr, nullptr}};
@@ -124,7 +124,7 @@ int MaxBits() {
 }
 
 // Bits go into each byte from bit 0 upward, as a bit message writes them.
-int CompressText(const char *text, int textLength, unsigned char *out, int maxOutBytes) {
+int HuffmanCompressText(const char *text, int textLength, unsigned char *out, int maxOutBytes) {
 	uint64_t pending = 0;
 	int pendingBits = 0;
 	int size = 0;

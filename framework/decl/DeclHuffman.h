@@ -9,12 +9,12 @@ class axCmdArgs;
 // leaves memory.
 namespace axDeclHuffman {
 
-void Setup();
+void SetupHuffman();
 void Shutdown();
 // Length of the longest code in bits.
 int MaxBits();
 // Codes the text into out; returns the number of bytes begun.
-int CompressText(const char *text, int textLength, unsigned char *out, int maxOutBytes);
+int HuffmanCompressText(const char *text, int textLength, unsigned char *out, int maxOutBytes);
 // Decodes length bytes into out, which holds length + 1 bytes, and terminates it.
 void DecompressText(char *out, int length, const unsigned char *in, int inLength);
 // "listHuffmanFrequencies": the table as source text and the ratio reached so far.

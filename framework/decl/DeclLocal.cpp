@@ -64,7 +64,7 @@ void axDeclLocal::SetTextLocal(const char *text, int length) {
 	checksum = MD5_BlockChecksum(text, length);
 	const int maxBytes = length * ((axDeclHuffman::MaxBits() + 7) / 8);
 	axScopedBlock coded(maxBytes);
-	compressedLength = axDeclHuffman::CompressText(text, length, reinterpret_cast<unsigned char *>(coded.Get()),
+	compressedLength = axDeclHuffman::HuffmanCompressText(text, length, reinterpret_cast<unsigned char *>(coded.Get()),
 		maxBytes);
 	compressedText = static_cast<unsigned char *>(Mem_Alloc(compressedLength));
 	if (compressedLength) {

@@ -48,7 +48,7 @@ axDeclManagerLocal::~axDeclManagerLocal() {
 
 void axDeclManagerLocal::Init() {
 	axLib::common->Printf("----- Initializing Decls -----\n");
-	axDeclHuffman::Setup();
+	axDeclHuffman::SetupHuffman();
 
 	RegisterDeclType("table", DECL_TABLE, axDeclAllocatorOf<axDeclTable>);
 	if (declMaterialAllocator) {

@@ -9,21 +9,40 @@
 
 namespace {
 
-// A checksum in hexadecimal, "0x" before it or not: 1 to 8 digits and
-// nothing else, so that a word that is no number names no pak.
-bool ParseChecksum(const char *text, int &checksum) {
-	const char *digits = text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? text + 2 : text;
-	uint32_t value = 0;
+// What "%x" reads: blanks, a sign, an optional "0x", then hexadecimal digits
+// up to the first character that is none, the low 32 bits kept. A prefix
+// with no digit after it is no number, so that "0xZZZZ" names no pak 0x0.
+bool ScanHex(const char *text, uint32_t &value) {
+	while (*text == ' ' || (*text >= '\t' && *text <= '\r')) {
+		text++;
+	}
+	const bool negative = *text == '-';
+	if (*text == '-' || *text == '+') {
+		text++;
+	}
+	if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+		text += 2;
+	}
+	value = 0;
 	int count = 0;
-	for (const char *c = digits; *c; c++, count++) {
-		const char lower = static_cast<char>(*c | 0x20);
-		const int digit = *c >= '0' && *c <= '9' ? *c - '0' : lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
-		if (digit < 0 || count == 8) {
-			return false;
+	for (;; text++, count++) {
+		const char lower = static_cast<char>(*text | 0x20);
+		const int digit = *text >= '0' && *text <= '9' ? *text - '0' : lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+		if (digit < 0) {
+			break;
 		}
 		value = value << 4 | static_cast<uint32_t>(digit);
 	}
-	if (!count) {
+	if (negative) {
+		value = 0u - value;
+	}
+	return count > 0;
+}
+
+// A checksum as "0x%x" reads it, or else as "%x" does.
+bool ParseChecksum(const char *text, int &checksum) {
+	uint32_t value;
+	if (!(text[0] == '0' && text[1] == 'x' && ScanHex(text + 2, value)) && !ScanHex(text, value)) {
 		return false;
 	}
 	checksum = static_cast<int>(value);
@@ -72,9 +91,11 @@ addonManifest_t *axFileSystemLocal::ParseAddonDef(const char *text, int length, 
 		if (token.type != TOKEN_STRING) {
 			return Refused(src, manifest, axStr::FormatRotating("Expected quoted string, but found '%s'", token.Text()));
 		}
+		// A checksum that cannot be read names no pak; the others still do.
 		int checksum;
 		if (!ParseChecksum(token.Text(), checksum)) {
-			return Refused(src, manifest, axStr::FormatRotating("Could not parse checksum '%s'", token.Text()));
+			Said(src, axStr::FormatRotating("Could not parse checksum '%s'", token.Text()));
+			continue;
 		}
 		manifest->dependencies.Append(checksum);
 	}

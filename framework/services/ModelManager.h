@@ -40,11 +40,11 @@ public:
 	virtual void FreeModelVertexCaches() = 0;
 	// Writes the models' memory report and its total.
 	virtual void PrintMemInfo(axMemInfo *mi) = 0;
+
+	// Completes a command's argument with the model files under "models/".
+	static void CompleteModelName(const axCmdArgs &args, argCompletionCallback_t callback);
 };
 
 extern axRenderModelManager *renderModelManager;
-
-// Completes a command's argument with the model files under "models/".
-void R_CompleteModelName(const axCmdArgs &args, argCompletionCallback_t callback);
 
 #endif

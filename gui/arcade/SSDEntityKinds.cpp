@@ -258,7 +258,7 @@ void SSDPoints::Init(axGameSSDWindow *w, const SSDEntity *source, int points, in
 	float width = 0.0f;
 	if (axGuiDrawContext *dc = w->GetDC()) {
 		for (int i = 0; i < text.Length(); i++) {
-			width += static_cast<float>(dc->CharWidth(static_cast<unsigned char>(text[i]), textScale));
+			width += static_cast<float>(dc->GlyphWidth(static_cast<unsigned char>(text[i]), textScale));
 		}
 	}
 	// Where the source is seen, at depth 0; a source at or behind the eye as

@@ -209,8 +209,10 @@ axVec3 axBitMsg::BitsToDir(int bits, int numBits) {
 		const float sign = (bits >> (shift + n - 1)) & 1 ? -1.0f : 1.0f;
 		dir[i] = sign * invMax * static_cast<float>((bits >> shift) & max);
 	}
+	// The bit-trick seed with one Newton step, as every peer decodes it: an
+	// axis reads 0.998307, not 1.
 	const float s = dir.x * dir.x + dir.y * dir.y + dir.z * dir.z;
-	return dir * axMath::InvSqrt(s);
+	return dir * axMath::RSqrt(s);
 }
 
 void axBitMsg::WriteString(const char *text, int maxLength, bool make7Bit) {

@@ -7,7 +7,7 @@
 #include "renderer/image/ImageManager.h"
 #include "renderer/image/TextureUpload.h"
 
-backEndState_t backEnd;
+rbState_t backEnd;
 axOptimizerView *optimizerView = nullptr;
 
 void GL_SelectTexture(int unit) {

@@ -63,7 +63,7 @@ struct rbGLState_t {
 	const glslProgram_t *currentProgram;
 };
 
-struct backEndState_t {
+struct rbState_t {
 	// Frames the back end has run, on whichever thread; images record it
 	// when they are bound.
 	int frameCount;
@@ -106,7 +106,7 @@ struct backEndState_t {
 	int msec;
 };
 
-extern backEndState_t backEnd;
+extern rbState_t backEnd;
 
 // Runs a frame's list; null or a lone RC_NOP runs nothing at all. With a buffer,
 // the rectangle (x, y, width, height) is read into it as RGBA before the

@@ -331,7 +331,10 @@ void axMaterial::ParseStage(axLexer &src, int defaultRepeat) {
 		} else if (Is(token, "blend")) {
 			ParseBlend(src, ss);
 		} else if (Is(token, "map") || Is(token, "cubeMap") || Is(token, "cameraCubeMap")) {
-			parms.cubeMap = Is(token, "map") ? CF_2D : Is(token, "cubeMap") ? CF_NATIVE : CF_CAMERA;
+			// "map" names the image only: an earlier cube-map keyword keeps its kind.
+			if (!Is(token, "map")) {
+				parms.cubeMap = Is(token, "cubeMap") ? CF_NATIVE : CF_CAMERA;
+			}
 			axStr::Copynz(parms.imageName, ReadImageProgram(src), sizeof(parms.imageName));
 		} else if (Is(token, "remoteRenderMap") || Is(token, "mirrorRenderMap") || Is(token, "xrayRenderMap")) {
 			const bool remote = Is(token, "remoteRenderMap");

@@ -201,7 +201,7 @@ visibleLight_t *R_GetViewLight(axRenderLightLocal *light) {
 	if (vLight->eyeInsideLight) {
 		vLight->eyeShadowPlaneBits = 63;
 	} else {
-		for (int i = 0; i < light->numCastFrustums && i < MAX_CAST_FRUSTUMS; i++) {
+		for (int i = 0; i < light->castFrustumCount && i < MAX_CAST_FRUSTUMS; i++) {
 			if (light->castFrustums[i].planes[5].Distance(eye) < EYE_INSIDE_EPSILON) {
 				vLight->eyeShadowPlaneBits |= 1 << i;
 			}

@@ -42,7 +42,7 @@ void R_BuildShadowFrustums(axRenderLightLocal *light) {
 			frustum.planes[i] = -light->frustum[i];
 		}
 		frustum.addClipSilhouettes = true;
-		light->numCastFrustums = 1;
+		light->castFrustumCount = 1;
 		return;
 	}
 
@@ -87,5 +87,5 @@ void R_BuildShadowFrustums(axRenderLightLocal *light) {
 			}
 		}
 	}
-	light->numCastFrustums = count;
+	light->castFrustumCount = count;
 }

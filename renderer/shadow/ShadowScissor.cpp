@@ -221,6 +221,10 @@ void R_ClipSegmentsToPolyhedron(const scissorPolyhedron_t &polyhedron, const sci
 	}
 }
 
+axVec4 R_WorldToClip(const shadowScissorInput_t &in, const axVec4 &point) {
+	return Transform(in.projectionMatrix, Transform(in.worldViewMatrix, point));
+}
+
 axScreenRect R_ShadowScissorRect(const shadowScissorInput_t &in, shadowScissorParts_t *parts) {
 	const scissorPolyhedron_t lightVolume = R_BoxPolyhedron(in.lightBounds);
 	scissorPolyhedron_t occluder = R_BoxPolyhedron(in.referenceBounds);
@@ -253,7 +257,7 @@ axScreenRect R_ShadowScissorRect(const shadowScissorInput_t &in, shadowScissorPa
 	axBounds bounds;
 	bounds.Clear();
 	for (int i = 0; i < segments.num; i++) {
-		const axVec4 clip = Transform(in.projectionMatrix, Transform(in.worldViewMatrix, segments[i]));
+		const axVec4 clip = R_WorldToClip(in, segments[i]);
 		if (clip.w <= 0.0f) {
 			return in.lightScissor;
 		}

@@ -91,6 +91,10 @@ struct shadowScissorInput_t {
 	axScreenRect lightScissor;
 };
 
+// A world point in the view's clip space: through its world-to-eye matrix,
+// then its projection.
+axVec4 R_WorldToClip(const shadowScissorInput_t &in, const axVec4 &point);
+
 // What the rectangle is made of, for drawing: the light's box, the entity's
 // placed box, the clipped segments the rectangle bounds, and whether it was
 // measured from them (false when a point behind the eye or a full list gave

@@ -493,7 +493,7 @@ srfTriangles_t *R_CreateShadowVolume(const float modelMatrix[16], srfTriangles_t
 	axVec3 localLightOrigin;
 	R_GlobalPointToLocal(modelMatrix, light->globalLightOrigin, localLightOrigin);
 
-	for (int k = 0; k < light->numCastFrustums; k++) {
+	for (int k = 0; k < light->castFrustumCount; k++) {
 		const castFrustum_t &frustum = light->castFrustums[k];
 		axPlane planes[6];
 		bool outside = false;

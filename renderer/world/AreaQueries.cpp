@@ -85,7 +85,7 @@ int axRenderWorldLocal::NumPortalsInArea(int areaNum) {
 	return count;
 }
 
-exitPortal_t axRenderWorldLocal::GetPortal(int areaNum, int portalNum) {
+areaExitPortal_t axRenderWorldLocal::GetPortal(int areaNum, int portalNum) {
 	if (areaNum < 0 || areaNum >= numPortalAreas) {
 		axLib::common->Error("axRenderWorld::GetPortal: areaNum > numAreas");
 	}
@@ -96,7 +96,7 @@ exitPortal_t axRenderWorldLocal::GetPortal(int areaNum, int portalNum) {
 	if (p == nullptr || portalNum < 0) {
 		axLib::common->Error("axRenderWorld::GetPortal: portalNum > numPortals");
 	}
-	exitPortal_t exit;
+	areaExitPortal_t exit;
 	exit.areas[0] = areaNum;
 	exit.areas[1] = p->intoArea;
 	exit.w = p->winding;

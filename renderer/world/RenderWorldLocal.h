@@ -62,7 +62,7 @@ public:
 	int PointInArea(const axVec3 &point) const override;
 	int BoundsInAreas(const axBounds &bounds, int *areas, int maxAreas) const override;
 	int NumPortalsInArea(int areaNum) override;
-	exitPortal_t GetPortal(int areaNum, int portalNum) override;
+	areaExitPortal_t GetPortal(int areaNum, int portalNum) override;
 	// Traces against the drawn geometry (RenderWorldTrace.cpp).
 	guiHit_t GuiTrace(int entityHandle, const axVec3 &start, const axVec3 &end) const override;
 	bool ModelTrace(renderTraceResult_t &trace, int entityHandle, const axVec3 &start, const axVec3 &end,

@@ -8,6 +8,15 @@
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/QuietSession.h"
 
+// The program links with the platform's key-to-character mapping wrapped
+// (see CMakeLists.txt), so a test can see whom the key input asks.
+std::vector<int> mappedKeys;
+extern "C" unsigned char __real__Z17Sys_MapCharForKeyi(int key);
+extern "C" unsigned char __wrap__Z17Sys_MapCharForKeyi(int key) {
+	mappedKeys.push_back(key);
+	return __real__Z17Sys_MapCharForKeyi(key);
+}
+
 namespace {
 
 class KeyInputTest : public axInputTest {
@@ -249,6 +258,16 @@ TEST_F(KeyInputTest, KeyEventsRecordStateAndRememberWords) {
 	EXPECT_EQ(printed, "your memory serves you well!\n");
 	axKeyInput::ReleaseAllKeys();
 	EXPECT_FALSE(axKeyInput::IsDown('v'));
+}
+
+// The recent keys are the platform's characters of the keys pressed.
+TEST_F(KeyInputTest, PressedKeysAreMappedByThePlatform) {
+	mappedKeys.clear();
+	axKeyInput::KeyEvent('x', true);
+	axKeyInput::KeyEvent('x', false);
+	axKeyInput::KeyEvent(K_SHIFT, true);
+	EXPECT_EQ(mappedKeys, (std::vector<int>{'x', K_SHIFT}));
+	axKeyInput::ReleaseAllKeys();
 }
 
 TEST_F(KeyInputTest, KeyArgumentsCompleteCharactersThenNames) {

@@ -108,7 +108,7 @@ TEST_F(GuiTest, TheTextScalePicksTheSize) {
 	EXPECT_EQ(dc.TextWidth("^1abc", 1.0f, 3), 16);
 	EXPECT_EQ(dc.TextHeight("^1abc", 1.0f, 3), 24);
 	EXPECT_EQ(dc.TextWidth("a^ b", 1.0f, 0), 64);
-	EXPECT_EQ(dc.CharWidth('x', 1.0f), 16);
+	EXPECT_EQ(dc.GlyphWidth('x', 1.0f), 16);
 }
 
 TEST_F(GuiTest, ColourEscapesTakeNoPlace) {

@@ -55,7 +55,7 @@ protected:
 		files.AddFile("demos/run/1234.tga", MakeTGA(MakeTestPicture(4, 4), 2, 32, false));
 		// Images make textures in the recorder, as with a GL context.
 		textureRecorder.Clear();
-		backEnd = backEndState_t();
+		backEnd = rbState_t();
 		RB_ResetTextureBindings();
 		glConfig = axGLConfig();
 		glConfig.isInitialized = true;

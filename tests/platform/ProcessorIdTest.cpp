@@ -21,6 +21,13 @@ TEST(ProcessorId, ReportsTheGenericFlagAndNeverSSE3) {
 #endif
 }
 
+// The system object's processor text is the platform's, with no name of a
+// model in it.
+TEST(ProcessorId, TheProcessorIsDescribedAsGeneric) {
+	EXPECT_STREQ(Sys_GetProcessorString(), "generic");
+	EXPECT_EQ(sys->GetProcessorString(), Sys_GetProcessorString());
+}
+
 TEST(ProcessorId, AddsAltiVecWithAVectorUnit) {
 	vectorUnitPresent = 1;
 	const int32_t flags = Sys_GetProcessorId();

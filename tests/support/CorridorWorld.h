@@ -21,7 +21,7 @@ public:
 		w->AddPoint(centre - side + up);
 		w->AddPoint(centre + side + up);
 		w->AddPoint(centre + side - up);
-		const exitPortal_t portal = { { a, b }, w.get(), blocking, static_cast<int>(portals.size()) };
+		const areaExitPortal_t portal = { { a, b }, w.get(), blocking, static_cast<int>(portals.size()) };
 		windings.push_back(std::move(w));
 		portals.push_back(portal);
 		centres.push_back(centre);
@@ -31,7 +31,7 @@ public:
 	}
 	void Block(int a, int b, int bits) {
 		for (auto &list : portalsOf) {
-			for (exitPortal_t &p : list) {
+			for (areaExitPortal_t &p : list) {
 				if ((p.areas[0] == a && p.areas[1] == b) || (p.areas[0] == b && p.areas[1] == a)) {
 					p.blockingBits = bits;
 				}
@@ -41,13 +41,13 @@ public:
 
 	int NumAreas() const override { return static_cast<int>(portalsOf.size()); }
 	int NumPortalsInArea(int area) override { return static_cast<int>(portalsOf[static_cast<size_t>(area)].size()); }
-	exitPortal_t GetPortal(int area, int index) override {
+	areaExitPortal_t GetPortal(int area, int index) override {
 		return portalsOf[static_cast<size_t>(area)][static_cast<size_t>(index)];
 	}
 
-	std::vector<std::vector<exitPortal_t>> portalsOf;
+	std::vector<std::vector<areaExitPortal_t>> portalsOf;
 	// By handle.
-	std::vector<exitPortal_t> portals;
+	std::vector<areaExitPortal_t> portals;
 	std::vector<axVec3> centres;
 
 protected:
@@ -55,7 +55,7 @@ protected:
 	// as a compiled level lists each side facing back into its area.
 	void AddRecord(int from, int into, const axWinding &w, int blocking = 0) {
 		windings.push_back(std::make_unique<axWinding>(w));
-		portalsOf[static_cast<size_t>(from)].push_back(exitPortal_t{{from, into}, windings.back().get(), blocking, 0});
+		portalsOf[static_cast<size_t>(from)].push_back(areaExitPortal_t{{from, into}, windings.back().get(), blocking, 0});
 	}
 
 	// The record of AddRecord with the winding turned to face the point inside

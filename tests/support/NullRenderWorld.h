@@ -36,7 +36,7 @@ public:
 	int PointInArea(const axVec3 &) const override { return -1; }
 	int BoundsInAreas(const axBounds &, int *, int) const override { return 0; }
 	int NumPortalsInArea(int) override { return 0; }
-	exitPortal_t GetPortal(int, int) override { return exitPortal_t{}; }
+	areaExitPortal_t GetPortal(int, int) override { return areaExitPortal_t{}; }
 	guiHit_t GuiTrace(int, const axVec3 &, const axVec3 &) const override { return {-1.0f, -1.0f, 0}; }
 	bool ModelTrace(renderTraceResult_t &trace, int, const axVec3 &, const axVec3 &, float) override {
 		return Miss(trace);

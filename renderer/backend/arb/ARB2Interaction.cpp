@@ -1,6 +1,5 @@
 // Lit surfaces drawn with the interaction programs: per chain the programs,
 // arrays and constant units; per interaction only parameters and images.
-#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -22,6 +21,7 @@
 #include "renderer/backend/passes/DrawView.h"
 #include "renderer/backend/gl/GammaRamp.h"
 #include "renderer/trisurf/TriSurf.h"
+#include "renderer/backend/gl/GLExtensions.h"
 
 namespace {
 
@@ -38,11 +38,11 @@ bool gammaInShader;
 float gammaParm[4];
 
 void SetVertexParm(GLuint parm, const float value[4]) {
-	glProgramEnvParameter4fvARB(GL_VERTEX_PROGRAM_ARB, parm, value);
+	glExtensions.glProgramEnvParameter4fvARB(GL_VERTEX_PROGRAM_ARB, parm, value);
 }
 
 void SetFragmentParm(GLuint parm, const float value[4]) {
-	glProgramEnvParameter4fvARB(GL_FRAGMENT_PROGRAM_ARB, parm, value);
+	glExtensions.glProgramEnvParameter4fvARB(GL_FRAGMENT_PROGRAM_ARB, parm, value);
 }
 
 void BindOnUnit(int unit, axImage *image) {
@@ -57,11 +57,11 @@ void ReadGammaSettings() {
 void PointArraysAt(const unsigned char *base) {
 	const GLsizei stride = sizeof(axDrawVert);
 	glColorPointer(4, GL_UNSIGNED_BYTE, stride, base + offsetof(axDrawVert, color));
-	glVertexAttribPointerARB(ATTRIB_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(axDrawVert, normal));
-	glVertexAttribPointerARB(ATTRIB_TANGENT1, 3, GL_FLOAT, GL_FALSE, stride,
+	glExtensions.glVertexAttribPointerARB(ATTRIB_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(axDrawVert, normal));
+	glExtensions.glVertexAttribPointerARB(ATTRIB_TANGENT1, 3, GL_FLOAT, GL_FALSE, stride,
 		base + offsetof(axDrawVert, tangents) + sizeof(axVec3));
-	glVertexAttribPointerARB(ATTRIB_TANGENT0, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(axDrawVert, tangents));
-	glVertexAttribPointerARB(ATTRIB_ST, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(axDrawVert, st));
+	glExtensions.glVertexAttribPointerARB(ATTRIB_TANGENT0, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(axDrawVert, tangents));
+	glExtensions.glVertexAttribPointerARB(ATTRIB_ST, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(axDrawVert, st));
 	glVertexPointer(3, GL_FLOAT, stride, base + offsetof(axDrawVert, xyz));
 }
 
@@ -129,12 +129,12 @@ void RB_ARB2_CreateDrawInteractions(const drawSurface_t *chain) {
 	ReadGammaSettings();
 	GL_State(GLS_SRCBLEND_ONE | GLS_DSTBLEND_ONE | GLS_DEPTHMASK | backEnd.depthFunc);
 	const bool test = r_testARBProgram.GetBool();
-	glBindProgramARB(GL_VERTEX_PROGRAM_ARB, test ? VPROG_TEST : VPROG_INTERACTION);
-	glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, test ? FPROG_TEST : FPROG_INTERACTION);
+	glExtensions.glBindProgramARB(GL_VERTEX_PROGRAM_ARB, test ? VPROG_TEST : VPROG_INTERACTION);
+	glExtensions.glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, test ? FPROG_TEST : FPROG_INTERACTION);
 	glEnable(GL_VERTEX_PROGRAM_ARB);
 	glEnable(GL_FRAGMENT_PROGRAM_ARB);
 	for (GLuint attrib = ATTRIB_ST; attrib <= ATTRIB_NORMAL; attrib++) {
-		glEnableVertexAttribArrayARB(attrib);
+		glExtensions.glEnableVertexAttribArrayARB(attrib);
 	}
 	glEnableClientState(GL_COLOR_ARRAY);
 
@@ -153,7 +153,7 @@ void RB_ARB2_CreateDrawInteractions(const drawSurface_t *chain) {
 	}
 
 	for (GLuint attrib = ATTRIB_ST; attrib <= ATTRIB_NORMAL; attrib++) {
-		glDisableVertexAttribArrayARB(attrib);
+		glExtensions.glDisableVertexAttribArrayARB(attrib);
 	}
 	glDisableClientState(GL_COLOR_ARRAY);
 	for (int unit = 6; unit >= 1; unit--) {

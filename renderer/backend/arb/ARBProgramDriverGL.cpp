@@ -1,9 +1,10 @@
 // Loading one ARB program on the current GL context.
-#define GL_GLEXT_PROTOTYPES
 #include "renderer/backend/arb/ARBProgramDriverGL.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+
+#include "renderer/backend/gl/GLExtensions.h"
 
 axARBProgramDriverGL arbProgramDriverGL;
 
@@ -21,10 +22,10 @@ uint32_t GL_ProgramTarget(programTarget_t target) {
 void axARBProgramDriverGL::LoadProgram(programTarget_t target, int ident, const char *text, int length,
 	bool &refused, int &errorPosition, axStr &errorString) {
 	const GLenum glTarget = GL_ProgramTarget(target);
-	glBindProgramARB(glTarget, ident);
+	glExtensions.glBindProgramARB(glTarget, ident);
 	// Only the error of this program counts.
 	glGetError();
-	glProgramStringARB(glTarget, GL_PROGRAM_FORMAT_ASCII_ARB, length, text);
+	glExtensions.glProgramStringARB(glTarget, GL_PROGRAM_FORMAT_ASCII_ARB, length, text);
 	refused = glGetError() == GL_INVALID_OPERATION;
 	GLint position = -1;
 	glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &position);

@@ -1,6 +1,5 @@
 // The GL configuration probed from the context's strings, limits and
 // extensions, and the GL error poll.
-#define GL_GLEXT_PROTOTYPES
 #include "renderer/backend/gl/GLProbe.h"
 
 #include <GL/gl.h>
@@ -11,12 +10,19 @@
 #include <cstring>
 
 #include "framework/Common.h"
+#include "platform/GLimp.h"
 #include "renderer/GLConfig.h"
+#include "renderer/backend/gl/GLExtensions.h"
 
 int stencilIncrOp = 0;
 int stencilDecrOp = 0;
+glExtensions_t glExtensions;
 
 namespace {
+
+template <class T> void Fetch(T &entryPoint, const char *name) {
+	entryPoint = reinterpret_cast<T>(GLimp_ExtensionPointer(name));
+}
 
 bool CheckExtension(const char *name) {
 	if (glConfig.extensionText && std::strstr(glConfig.extensionText, name)) {
@@ -39,8 +45,11 @@ int Integer(GLenum name) {
 }
 
 void CheckExtensions() {
+	glExtensions = {};
 	glConfig.hasMultitexture = CheckExtension("GL_ARB_multitexture");
 	if (glConfig.hasMultitexture) {
+		Fetch(glExtensions.glActiveTextureARB, "glActiveTextureARB");
+		Fetch(glExtensions.glClientActiveTextureARB, "glClientActiveTextureARB");
 		glConfig.maxTextureUnits = Integer(GL_MAX_TEXTURE_UNITS_ARB);
 		if (glConfig.maxTextureUnits > MAX_TEXTURE_UNITS) {
 			glConfig.maxTextureUnits = MAX_TEXTURE_UNITS;
@@ -59,8 +68,9 @@ void CheckExtensions() {
 	glConfig.hasEnvAdd = CheckExtension("GL_ARB_texture_env_add");
 	CheckExtension("GL_ARB_texture_non_power_of_two");
 	glConfig.hasNonPowerOfTwo = true;
-	if (CheckExtension("GL_ARB_texture_compression")) {
-		CheckExtension("GL_EXT_texture_compression_s3tc");
+	if (CheckExtension("GL_ARB_texture_compression") && CheckExtension("GL_EXT_texture_compression_s3tc")) {
+		Fetch(glExtensions.glCompressedTexImage2DARB, "glCompressedTexImage2DARB");
+		Fetch(glExtensions.glGetCompressedTexImageARB, "glGetCompressedTexImageARB");
 	}
 	glConfig.hasTextureCompression = false;
 	glConfig.hasAnisotropicFilter = CheckExtension("GL_EXT_texture_filter_anisotropic");
@@ -85,17 +95,34 @@ void CheckExtensions() {
 	glConfig.hasSharedPalette = false;
 	CheckExtension("GL_EXT_texture3D");
 	glConfig.hasTexture3D = true;
+	Fetch(glExtensions.glTexImage3D, "glTexImage3D");
 	const bool wrap = CheckExtension("GL_EXT_stencil_wrap");
 	stencilIncrOp = wrap ? GL_INCR_WRAP_EXT : GL_INCR;
 	stencilDecrOp = wrap ? GL_DECR_WRAP_EXT : GL_DECR;
 	CheckExtension("GL_EXT_stencil_two_side");
 	glConfig.hasTwoSidedStencil = true;
-	common->Printf(glConfig.versionNumber >= 2.0f ? "... got GL2.0+ glStencilOpSeparate()\n"
-												   : "... don't have GL2.0+ glStencilOpSeparate()\n");
+	if (glConfig.versionNumber >= 2.0f) {
+		common->Printf("... got GL2.0+ glStencilOpSeparate()\n");
+		Fetch(glExtensions.glStencilOpSeparate, "glStencilOpSeparate");
+	} else {
+		common->Printf("... don't have GL2.0+ glStencilOpSeparate()\n");
+	}
 	CheckExtension("GL_ARB_vertex_buffer_object");
 	glConfig.hasVertexBufferObject = true;
+	Fetch(glExtensions.glBindBufferARB, "glBindBufferARB");
+	Fetch(glExtensions.glDeleteBuffersARB, "glDeleteBuffersARB");
+	Fetch(glExtensions.glGenBuffersARB, "glGenBuffersARB");
+	Fetch(glExtensions.glBufferDataARB, "glBufferDataARB");
+	Fetch(glExtensions.glBufferSubDataARB, "glBufferSubDataARB");
 	CheckExtension("GL_ARB_vertex_program");
 	glConfig.hasVertexProgram = true;
+	Fetch(glExtensions.glVertexAttribPointerARB, "glVertexAttribPointerARB");
+	Fetch(glExtensions.glEnableVertexAttribArrayARB, "glEnableVertexAttribArrayARB");
+	Fetch(glExtensions.glDisableVertexAttribArrayARB, "glDisableVertexAttribArrayARB");
+	Fetch(glExtensions.glProgramStringARB, "glProgramStringARB");
+	Fetch(glExtensions.glBindProgramARB, "glBindProgramARB");
+	Fetch(glExtensions.glProgramEnvParameter4fvARB, "glProgramEnvParameter4fvARB");
+	Fetch(glExtensions.glProgramLocalParameter4fvARB, "glProgramLocalParameter4fvARB");
 	if (CheckExtension("GL_ARB_fragment_program")) {
 		std::printf("ARBFragmentProgram is Available now! for Vitreo and arb2\n");
 	}
@@ -103,6 +130,9 @@ void CheckExtensions() {
 	glConfig.ARBFragmentProgramAvailable = true;
 	glConfig.hasGLSL = CheckExtension("GL_ARB_shading_language_100");
 	glConfig.hasDepthBoundsTest = CheckExtension("EXT_depth_bounds_test");
+	if (glConfig.hasDepthBoundsTest) {
+		Fetch(glExtensions.glDepthBoundsEXT, "glDepthBoundsEXT");
+	}
 	glConfig.hasFramebufferObject = CheckExtension("GL_EXT_framebuffer_object");
 	glConfig.maxColorAttachments = glConfig.hasFramebufferObject ? Integer(GL_MAX_COLOR_ATTACHMENTS_EXT) : 0;
 }

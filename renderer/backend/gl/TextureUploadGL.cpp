@@ -1,5 +1,4 @@
 // Texture calls on the current GL context (host build: Mesa's libGL).
-#define GL_GLEXT_PROTOTYPES
 #include "renderer/backend/gl/TextureUploadGL.h"
 
 #include <GL/gl.h>
@@ -9,6 +8,7 @@
 #include "lib/core/Str.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/backend/BackEnd.h"
+#include "renderer/backend/gl/GLExtensions.h"
 
 axTextureUploadGL textureUploadGL;
 
@@ -176,8 +176,8 @@ void axTextureUploadGL::DeleteTexture(int texnum) {
 }
 
 void axTextureUploadGL::ActiveTextureUnit(int unit) {
-	glActiveTexture(GL_TEXTURE0 + unit);
-	glClientActiveTexture(GL_TEXTURE0 + unit);
+	glExtensions.glActiveTextureARB(GL_TEXTURE0 + unit);
+	glExtensions.glClientActiveTextureARB(GL_TEXTURE0 + unit);
 }
 
 void axTextureUploadGL::EnableTarget(textureTarget_t target, bool enable) {
@@ -206,7 +206,7 @@ void axTextureUploadGL::TexSubImage2D(textureTarget_t target, int level, int x, 
 
 void axTextureUploadGL::TexImage3D(textureTarget_t target, int level, textureFormat_t internalFormat, int width,
 	int height, int depth, textureFormat_t format, pixelType_t type, const void *pixels) {
-	glTexImage3D(GL_TextureTarget(target), level, static_cast<GLint>(GL_TextureFormat(internalFormat)), width, height,
+	glExtensions.glTexImage3D(GL_TextureTarget(target), level, static_cast<GLint>(GL_TextureFormat(internalFormat)), width, height,
 		depth, 0, GL_TextureFormat(format), GL_PixelType(type), pixels);
 }
 
@@ -229,7 +229,7 @@ void axTextureUploadGL::CheckErrors() {
 
 void axTextureUploadGL::CompressedTexImage2D(textureTarget_t target, int level, textureFormat_t internalFormat,
 	int width, int height, int size, const void *data) {
-	glCompressedTexImage2DARB(GL_TextureTarget(target), level, GL_TextureFormat(internalFormat), width, height, 0, size,
+	glExtensions.glCompressedTexImage2DARB(GL_TextureTarget(target), level, GL_TextureFormat(internalFormat), width, height, 0, size,
 		data);
 }
 
@@ -239,7 +239,7 @@ void axTextureUploadGL::GetTexImage(textureTarget_t target, int level, textureFo
 }
 
 void axTextureUploadGL::GetCompressedTexImage(textureTarget_t target, int level, void *data) {
-	glGetCompressedTexImageARB(GL_TextureTarget(target), level, data);
+	glExtensions.glGetCompressedTexImageARB(GL_TextureTarget(target), level, data);
 }
 
 void axTextureUploadGL::PixelStorePack(int alignment) {
@@ -261,7 +261,7 @@ void axTextureUploadGL::CopyTexSubImage2D(textureTarget_t target, int level, int
 }
 
 void axTextureUploadGL::VertexProgramLocal(int index, const float values[4]) {
-	glProgramLocalParameter4fvARB(GL_VERTEX_PROGRAM_ARB, index, values);
+	glExtensions.glProgramLocalParameter4fvARB(GL_VERTEX_PROGRAM_ARB, index, values);
 }
 
 // A poll never waits on a GL that keeps raising errors: ten reads at most.

@@ -1,9 +1,10 @@
 // The vertex cache's buffer calls on the current GL context.
-#define GL_GLEXT_PROTOTYPES
 #include "renderer/backend/gl/VertexBufferGL.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+
+#include "renderer/backend/gl/GLExtensions.h"
 
 axVertexBufferGL vertexBufferGL;
 
@@ -33,23 +34,23 @@ uint32_t GL_BufferUsage(bufferUsage_t usage) {
 
 uint32_t axVertexBufferGL::GenBuffer() {
 	GLuint name = 0;
-	glGenBuffersARB(1, &name);
+	glExtensions.glGenBuffersARB(1, &name);
 	return name;
 }
 
 void axVertexBufferGL::DeleteBuffer(uint32_t name) {
 	const GLuint buffer = name;
-	glDeleteBuffersARB(1, &buffer);
+	glExtensions.glDeleteBuffersARB(1, &buffer);
 }
 
 void axVertexBufferGL::BindBuffer(bufferTarget_t target, uint32_t name) {
-	glBindBufferARB(GL_BufferTarget(target), name);
+	glExtensions.glBindBufferARB(GL_BufferTarget(target), name);
 }
 
 void axVertexBufferGL::BufferData(bufferTarget_t target, int size, const void *data, bufferUsage_t usage) {
-	glBufferDataARB(GL_BufferTarget(target), size, data, GL_BufferUsage(usage));
+	glExtensions.glBufferDataARB(GL_BufferTarget(target), size, data, GL_BufferUsage(usage));
 }
 
 void axVertexBufferGL::BufferSubData(bufferTarget_t target, int offset, int size, const void *data) {
-	glBufferSubDataARB(GL_BufferTarget(target), offset, size, data);
+	glExtensions.glBufferSubDataARB(GL_BufferTarget(target), offset, size, data);
 }

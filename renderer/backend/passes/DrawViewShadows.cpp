@@ -1,7 +1,6 @@
 // Stencil shadow volumes of the current light: each volume counts into
 // the stencil buffer, and the light's passes then draw only where the count
 // says no volume covers.
-#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -22,6 +21,7 @@
 #include "renderer/frontend/BackEndSelect.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "renderer/view/ViewTransforms.h"
+#include "renderer/backend/gl/GLExtensions.h"
 
 namespace {
 
@@ -105,22 +105,22 @@ void DrawTwoSided(const srfTriangles_t *tri, const shadowCount_t &count) {
 	}
 	const bool reverse = r_useHalvardsReverse.GetBool();
 	if (count.external) {
-		glStencilOpSeparate(first, GL_KEEP, GL_KEEP, stencilIncrOp);
-		glStencilOpSeparate(second, GL_KEEP, GL_KEEP, stencilDecrOp);
+		glExtensions.glStencilOpSeparate(first, GL_KEEP, GL_KEEP, stencilIncrOp);
+		glExtensions.glStencilOpSeparate(second, GL_KEEP, GL_KEEP, stencilDecrOp);
 		RB_DrawShadowIndexedSurface(tri, count.numIndexes);
 		return;
 	}
 	if (reverse) {
-		glStencilOpSeparate(first, GL_KEEP, stencilDecrOp, GL_KEEP);
-		glStencilOpSeparate(second, GL_KEEP, stencilIncrOp, GL_KEEP);
+		glExtensions.glStencilOpSeparate(first, GL_KEEP, stencilDecrOp, GL_KEEP);
+		glExtensions.glStencilOpSeparate(second, GL_KEEP, stencilIncrOp, GL_KEEP);
 		RB_DrawShadowIndexedSurface(tri, count.numIndexes);
 		return;
 	}
-	glStencilOpSeparate(first, GL_KEEP, stencilDecrOp, stencilDecrOp);
-	glStencilOpSeparate(second, GL_KEEP, stencilIncrOp, stencilIncrOp);
+	glExtensions.glStencilOpSeparate(first, GL_KEEP, stencilDecrOp, stencilDecrOp);
+	glExtensions.glStencilOpSeparate(second, GL_KEEP, stencilIncrOp, stencilIncrOp);
 	RB_DrawShadowIndexedSurface(tri, count.numIndexes);
-	glStencilOpSeparate(first, GL_KEEP, GL_KEEP, stencilIncrOp);
-	glStencilOpSeparate(second, GL_KEEP, GL_KEEP, stencilDecrOp);
+	glExtensions.glStencilOpSeparate(first, GL_KEEP, GL_KEEP, stencilIncrOp);
+	glExtensions.glStencilOpSeparate(second, GL_KEEP, GL_KEEP, stencilDecrOp);
 	RB_DrawShadowIndexedSurface(tri, count.numIndexes);
 }
 
@@ -151,7 +151,7 @@ void RB_T_StencilShadow(const drawSurface_t *surf) {
 		axVec3 local;
 		R_GlobalPointToLocal(surf->entity->modelMatrix, backEnd.vLight->lightOrigin, local);
 		const float origin[4] = { local.x, local.y, local.z, 0.0f };
-		glProgramEnvParameter4fvARB(GL_VERTEX_PROGRAM_ARB, 4, origin);
+		glExtensions.glProgramEnvParameter4fvARB(GL_VERTEX_PROGRAM_ARB, 4, origin);
 	}
 	if (!tri->shadowCache) {
 		return;
@@ -159,13 +159,13 @@ void RB_T_StencilShadow(const drawSurface_t *surf) {
 	glVertexPointer(4, GL_FLOAT, sizeof(shadowCache_t), vertexCache.Position(tri->shadowCache));
 	const shadowCount_t count = ChooseIndexes(surf);
 	if (glConfig.hasDepthBoundsTest && r_useDepthBoundsTest.GetBool()) {
-		glDepthBoundsEXT(surf->scissor.zmin, surf->scissor.zmax);
+		glExtensions.glDepthBoundsEXT(surf->scissor.zmin, surf->scissor.zmax);
 	}
 	if (r_showShadows.GetInteger()) {
 		ShowShadow(tri, count);
 		return;
 	}
-	if (r_useStencilOpSeparate.GetBool() && glConfig.versionNumber >= 2.0f) {
+	if (r_useStencilOpSeparate.GetBool() && glExtensions.glStencilOpSeparate) {
 		DrawTwoSided(tri, count);
 	} else {
 		DrawOneSided(tri, count);
@@ -194,7 +194,7 @@ void RB_StencilShadowPass(const drawSurface_t *chain) {
 	const bool vertexProgram = backEndUsesPrograms && r_useShadowVertexProgram.GetBool();
 	if (vertexProgram) {
 		glEnable(GL_VERTEX_PROGRAM_ARB);
-		glBindProgramARB(GL_VERTEX_PROGRAM_ARB, VPROG_STENCIL_SHADOW);
+		glExtensions.glBindProgramARB(GL_VERTEX_PROGRAM_ARB, VPROG_STENCIL_SHADOW);
 	}
 	GL_UnbindCurrentTexture();
 	glDisableClientState(GL_TEXTURE_COORD_ARRAY);

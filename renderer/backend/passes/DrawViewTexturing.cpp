@@ -1,6 +1,5 @@
 // The texture-coordinate generation, texture matrix and polygon offset of
 // one material stage, and the space parameters of the vertex programs.
-#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -19,6 +18,7 @@
 #include "renderer/backend/passes/StageTextureGL.h"
 #include "renderer/view/MatrixHelpers.h"
 #include "renderer/view/ViewTransforms.h"
+#include "renderer/backend/gl/GLExtensions.h"
 
 namespace {
 
@@ -36,15 +36,15 @@ bool ProgramPath() {
 }
 
 void BindPrograms(int vertexProgram, int fragmentProgram) {
-	glBindProgramARB(GL_VERTEX_PROGRAM_ARB, vertexProgram);
-	glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, fragmentProgram);
+	glExtensions.glBindProgramARB(GL_VERTEX_PROGRAM_ARB, vertexProgram);
+	glExtensions.glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, fragmentProgram);
 	glEnable(GL_VERTEX_PROGRAM_ARB);
 	glEnable(GL_FRAGMENT_PROGRAM_ARB);
 	RB_ARB2_SetGammaParm();
 }
 
 void PrepareGlassWarp() {
-	glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, FPROG_GLASSWARP);
+	glExtensions.glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, FPROG_GLASSWARP);
 	glEnable(GL_FRAGMENT_PROGRAM_ARB);
 	RB_ARB2_SetGammaParm();
 	GL_SelectTexture(2);
@@ -100,10 +100,10 @@ void PrepareReflection(const drawSurface_t *surf, const unsigned char *position)
 		GL_SelectTexture(1);
 		bump->texture.image->Bind();
 		GL_SelectTexture(0);
-		glVertexAttribPointerARB(ATTRIB_TANGENT0, 3, GL_FLOAT, false, sizeof(axDrawVert), position + DRAWVERT_TANGENT0);
-		glVertexAttribPointerARB(ATTRIB_TANGENT1, 3, GL_FLOAT, false, sizeof(axDrawVert), position + DRAWVERT_TANGENT1);
-		glEnableVertexAttribArrayARB(ATTRIB_TANGENT0);
-		glEnableVertexAttribArrayARB(ATTRIB_TANGENT1);
+		glExtensions.glVertexAttribPointerARB(ATTRIB_TANGENT0, 3, GL_FLOAT, false, sizeof(axDrawVert), position + DRAWVERT_TANGENT0);
+		glExtensions.glVertexAttribPointerARB(ATTRIB_TANGENT1, 3, GL_FLOAT, false, sizeof(axDrawVert), position + DRAWVERT_TANGENT1);
+		glExtensions.glEnableVertexAttribArrayARB(ATTRIB_TANGENT0);
+		glExtensions.glEnableVertexAttribArrayARB(ATTRIB_TANGENT1);
 		BindPrograms(VPROG_BUMPY_ENVIRONMENT, FPROG_BUMPY_ENVIRONMENT);
 	} else {
 		BindPrograms(VPROG_ENVIRONMENT, FPROG_ENVIRONMENT);
@@ -128,13 +128,13 @@ void FinishReflection(const drawSurface_t *surf) {
 		GL_SelectTexture(1);
 		GL_UnbindCurrentTexture();
 		GL_SelectTexture(0);
-		glDisableVertexAttribArrayARB(ATTRIB_TANGENT0);
-		glDisableVertexAttribArrayARB(ATTRIB_TANGENT1);
+		glExtensions.glDisableVertexAttribArrayARB(ATTRIB_TANGENT0);
+		glExtensions.glDisableVertexAttribArrayARB(ATTRIB_TANGENT1);
 	}
 	glDisableClientState(GL_NORMAL_ARRAY);
 	glDisable(GL_VERTEX_PROGRAM_ARB);
 	glDisable(GL_FRAGMENT_PROGRAM_ARB);
-	glBindProgramARB(GL_VERTEX_PROGRAM_ARB, 0);
+	glExtensions.glBindProgramARB(GL_VERTEX_PROGRAM_ARB, 0);
 }
 
 }  // namespace
@@ -172,11 +172,11 @@ void RB_SetVertexProgramSpace() {
 	axVec3 local;
 	R_GlobalPointToLocal(space->modelMatrix, backEnd.viewDef->renderView.viewOrigin, local);
 	const float origin[4] = { local.x, local.y, local.z, 1.0f };
-	glProgramEnvParameter4fvARB(GL_VERTEX_PROGRAM_ARB, 5, origin);
+	glExtensions.glProgramEnvParameter4fvARB(GL_VERTEX_PROGRAM_ARB, 5, origin);
 	const float *m = space->modelMatrix;
 	for (int column = 0; column < 3; column++) {
 		const float row[4] = { m[column], m[column + 4], m[column + 8], m[column + 12] };
-		glProgramEnvParameter4fvARB(GL_VERTEX_PROGRAM_ARB, 6 + column, row);
+		glExtensions.glProgramEnvParameter4fvARB(GL_VERTEX_PROGRAM_ARB, 6 + column, row);
 	}
 }
 

@@ -8,6 +8,13 @@ python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.arg
   B/base/pak000.pk4 > cube.obj
 assimp info cube.obj > assimp.txt 2>&1 || fail "assimp cannot read the shipped cube"
 python3 "$support/assimp_bounds.py" "$bounds" assimp.txt 12 24 || fail "the printed model differs from assimp's report"
+# A model of a kind no reader knows is said and not kept.
+mkdir -p B/base/models/odd && printf 'not a model\n' > B/base/models/odd/thing.xyz
+run +touchModel models/odd/thing.xyz +listModels +quit
+expect_status 0
+expect_line "unknown model type 'models/odd/thing.xyz'"
+expect_line "...not found"
+grep -aq "models/odd/thing" <(grep -av "^touchModel\|^unknown model type" out.txt) && fail "the unknown model was kept"
 # The shipped Collada cube: its faces, and its bounds after the Z_UP rule
 # (x, -z, y), are those of the OBJ cube printed above.
 python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read("models/vorn/cube.dae"))' \

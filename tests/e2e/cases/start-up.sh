@@ -21,3 +21,10 @@ run "${lines[@]}" +quit
 expect_status 0
 expect_line "line1 "
 expect_line "line40 "
+# The video memory is guessed unless the command line gives it.
+expect_line "guessing video ram ( use +set sys_videoRam to force ) .."
+expect_line "256 MB Video Memory"
+run +set sys_videoRam 128 +quit
+expect_status 0
+expect_line "128 MB Video Memory"
+grep -aq "guessing video ram" out.txt && fail "the command line's sys_videoRam was not used"

@@ -13,12 +13,12 @@ class DeclHuffman : public axDeclTest {
 protected:
 	void SetUp() override {
 		axDeclTest::SetUp();
-		axDeclHuffman::Setup();
+		axDeclHuffman::SetupHuffman();
 	}
 
 	std::vector<unsigned char> Code(const std::string &text) {
 		std::vector<unsigned char> out(text.size() * 3 + 1);
-		out.resize(axDeclHuffman::CompressText(text.data(), static_cast<int>(text.size()), out.data(),
+		out.resize(axDeclHuffman::HuffmanCompressText(text.data(), static_cast<int>(text.size()), out.data(),
 			static_cast<int>(out.size())));
 		return out;
 	}

@@ -762,32 +762,40 @@ TEST_F(FileSystemTest, LooseFilesFromTheCdPathAreCopiedBelowTheSavePath) {
 	EXPECT_EQ("", Shell("ls " + Quoted(root + "/S/base/fromBase.txt") + " 2>/dev/null"));
 }
 
-TEST_F(FileSystemTest, AddonManifestsParseOrAreLostWhole) {
+// A checksum is read as "0x%x" and then "%x" would read it: hexadecimal
+// digits after an optional prefix, up to the first character that is none.
+// One with no digit at all is said and dropped alone; any other fault loses
+// the whole manifest.
+TEST_F(FileSystemTest, AddonManifestsDropOnlyWhatTheyCannotRead) {
 	Start();
 	const struct {
 		const char *text;
 		bool parses;
-		int dependencies;
+		std::vector<int> dependencies;
 		int maps;
 		const char *said = nullptr;
 	} cases[] = {
-		{"addonDef { }", true, 0, 0},
-		{"junk addonDef { \"0x1A\" \"1a\" \"0X1A\" }", true, 3, 0},
-		{"addonDef { \"zz\" }", false, 0, 0},
-		// No number: never pak 0x0.
-		{"addonDef { \"0xZZZZ\" }", false, 0, 0},
-		{"addonDef { \"0x\" }", false, 0, 0},
-		{"addonDef { \"0x123456789\" }", false, 0, 0},
-		{"addonDef { 12 }", false, 0, 0},
-		{"addonDef { \"1\" ", false, 0, 0},
-		{"nothing here", false, 0, 0},
-		{"addonDef { } mapDef maps/a { \"k\" \"v\"", true, 0, 1},
-		{"addonDef { } mapDef maps/a { \"k\"", false, 0, 0},
-		{"addonDef { } mapDef maps/a { \"k\" \"v\" } x mapDef maps/b { }", true, 0, 2},
-		{"addonDef { } mapDef maps/a { \"k\" \"v\" \"K\" \"w\" }", true, 0, 1,
+		{"addonDef { }", true, {}, 0},
+		{"junk addonDef { \"0x1A\" \"1a\" \"0X1A\" }", true, {0x1a, 0x1a, 0x1a}, 0},
+		{"addonDef { \"121450e9zz\" \"0x 1a\" \" 0x1a.\" }", true, {0x121450e9, 0x1a, 0x1a}, 0},
+		// Beyond eight digits the low 32 bits are kept.
+		{"addonDef { \"0x123456789\" \"-1\" }", true, {0x23456789, -1}, 0},
+		// No digit: never pak 0x0, and the other dependencies stay.
+		{"addonDef { \"zz\" \"0x2b\" \"0xZZZZ\" \"0x\" \"\" }", true, {0x2b}, 0,
+			"file p.pk4/addon.conf, line 1: Could not parse checksum 'zz'\n"
+			"file p.pk4/addon.conf, line 1: Could not parse checksum '0xZZZZ'\n"
+			"file p.pk4/addon.conf, line 1: Could not parse checksum '0x'\n"
+			"file p.pk4/addon.conf, line 1: Could not parse checksum ''\n"},
+		{"addonDef { 12 }", false, {}, 0},
+		{"addonDef { \"1\" ", false, {}, 0},
+		{"nothing here", false, {}, 0},
+		{"addonDef { } mapDef maps/a { \"k\" \"v\"", true, {}, 1},
+		{"addonDef { } mapDef maps/a { \"k\"", false, {}, 0},
+		{"addonDef { } mapDef maps/a { \"k\" \"v\" } x mapDef maps/b { }", true, {}, 2},
+		{"addonDef { } mapDef maps/a { \"k\" \"v\" \"K\" \"w\" }", true, {}, 1,
 			"file p.pk4/addon.conf, line 1: 'K' already defined\n"},
 		// The lexer's own reason.
-		{"addonDef { } mapDef maps/a { \"k\" \"v", false, 0, 0},
+		{"addonDef { } mapDef maps/a { \"k\" \"v", false, {}, 0},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.text);
@@ -803,12 +811,13 @@ TEST_F(FileSystemTest, AddonManifestsParseOrAreLostWhole) {
 			EXPECT_EQ(!c.parses, printed.rfind("file p.pk4/addon.conf, line 1: ", 0) == 0) << printed;
 		}
 		if (manifest) {
-			EXPECT_EQ(c.dependencies, manifest->dependencies.Num());
+			std::vector<int> dependencies;
 			for (int i = 0; i < manifest->dependencies.Num(); i++) {
-				EXPECT_EQ(0x1a, manifest->dependencies[i]);
+				dependencies.push_back(manifest->dependencies[i]);
 			}
+			EXPECT_EQ(c.dependencies, dependencies);
 			EXPECT_EQ(c.maps, manifest->mapDicts.Num());
-			if (c.said) {
+			if (c.maps && c.said) {
 				EXPECT_STREQ("w", manifest->mapDicts[0]->GetString("k"));
 			}
 		}

@@ -2,7 +2,8 @@
 // ".gui" definition loaded, run through events and frames, saved and
 // restored; "GuiRestore", a user interface's save data restored into a
 // shipped GUI, which then runs on; "MarkerStats", the statistics file of a
-// demo under a marker window. An input may be refused by the GUI's error
+// demo under a marker window; "RegisterDemo", a window's register table in
+// a demo. An input may be refused by the GUI's error
 // (an axException); anything else escaping, any overrun, or a GUI whose own
 // save does not restore into the same definition is a failure.
 #include <cstdint>
@@ -33,8 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 		harness->LoadFile(bytes);
 	} else if (std::strcmp(FUZZ_KIND, "GuiRestore") == 0) {
 		harness->Restore(bytes);
-	} else {
+	} else if (std::strcmp(FUZZ_KIND, "MarkerStats") == 0) {
 		harness->MarkerStats(bytes);
+	} else {
+		harness->RegisterDemo(bytes);
 	}
 	return 0;
 }

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "framework/DemoFile.h"
 #include "framework/services/SoundSystem.h"
 #include "gui/arcade/GameBearShootWindow.h"
 #include "gui/arcade/GameBustOutWindow.h"
+#include "gui/RegisterTable.h"
 #include "gui/arcade/SSDEntity.h"
 #include "lib/core/Exception.h"
 #include "platform/KeyNum.h"
@@ -72,6 +74,38 @@ bool RestoreBytes(axUserInterfaceLocal *gui, const std::string &bytes) {
 	return gui->ReadFromSaveGame(&file);
 }
 
+// The registers as their demo form carries them.
+std::string Described(const axRegisterTable &table) {
+	std::string text;
+	for (int i = 0; i < table.Num(); i++) {
+		const axRegister *reg = table[i];
+		text += axStr::FormatRotating("%s %d %d %d %d %d %d %d\n", reg->name.Text(), reg->enabled, reg->type,
+			reg->regCount, reg->regs[0], reg->regs[1], reg->regs[2], reg->regs[3]);
+	}
+	return text;
+}
+
+std::string DemoBytes(const axRegisterTable &table) {
+	{
+		axDemoFile demo;
+		if (!demo.OpenForWriting("demos/written.demo")) {
+			std::abort();
+		}
+		table.WriteToDemo(&demo);
+	}
+	void *buffer = nullptr;
+	const int length = fileSystem->ReadFile("demos/written.demo", &buffer);
+	std::string bytes(static_cast<const char *>(buffer), length > 0 ? static_cast<size_t>(length) : 0);
+	fileSystem->FreeFile(buffer);
+	return bytes;
+}
+
+bool ReadDemoBytes(axRegisterTable &table, const std::string &bytes) {
+	fileSystem->WriteFile("demos/read.demo", bytes.data(), static_cast<int>(bytes.size()));
+	axDemoFile demo;
+	return demo.OpenForReading("demos/read.demo") && table.ReadFromDemo(&demo);
+}
+
 } // namespace
 
 const char *axGuiFuzzHarness::RestoredGui(int which) { return RESTORED[which]; }
@@ -99,7 +133,7 @@ void axGuiFuzzHarness::Start() {
 	files.AddFile("guis/graph.tga", MakeTGA(MakeTestPicture(4, 4), 2, 32, false));
 	files.AddFile("demos/run/1234.tga", MakeTGA(MakeTestPicture(4, 4), 2, 32, false));
 	textureRecorder.Clear();
-	backEnd = backEndState_t();
+	backEnd = rbState_t();
 	RB_ResetTextureBindings();
 	glConfig = axGLConfig();
 	glConfig.isInitialized = true;
@@ -223,4 +257,30 @@ void axGuiFuzzHarness::MarkerStats(const std::string &bytes) {
 	} catch (const axException &) {
 	}
 	Forget(gui);
+}
+
+void axGuiFuzzHarness::RegisterDemo(const std::string &bytes) {
+	axRegisterTable table;
+	try {
+		if (!ReadDemoBytes(table, bytes)) {
+			return;
+		}
+	} catch (const axException &) {
+		return;
+	}
+	axRegisterTable again;
+	if (!ReadDemoBytes(again, DemoBytes(table)) || Described(again) != Described(table)) {
+		std::abort();
+	}
+}
+
+std::string axGuiFuzzHarness::RegisterDemoOf(int which) {
+	Clear();
+	axUserInterfaceLocal *gui = Fresh(RESTORED[which]);
+	if (!gui) {
+		return std::string();
+	}
+	const std::string bytes = DemoBytes(gui->GetDesktop()->RegList());
+	Forget(gui);
+	return bytes;
 }

@@ -34,6 +34,11 @@ public:
 	// The bytes as the statistics file of a demo with a marker window
 	// over it, activated, drawn, pointed at and clicked.
 	void MarkerStats(const std::string &bytes);
+	// The bytes as a window's register table in a demo; a table read whole
+	// writes a demo that reads back the same registers.
+	void RegisterDemo(const std::string &bytes);
+	// The demo of the registers of the restored GUI's desktop.
+	std::string RegisterDemoOf(int which);
 
 private:
 	axUserInterfaceLocal *Fresh(const char *path);

@@ -2,7 +2,8 @@
 // their include files; for GuiRestore the save of each restored GUI after
 // it ran, its pick before it; for MarkerStats statistics of a few samples,
 // one whose count exceeds what it holds, one of more samples than the
-// window keeps, and one cut inside a sample.
+// window keeps, and one cut inside a sample; for RegisterDemo the demo of
+// each restored GUI's desktop registers.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -30,7 +31,7 @@ std::string Stats(int count, int samples) {
 
 int main(int argc, char **argv) {
 	if (argc != 3) {
-		std::fprintf(stderr, "usage: gui_fuzz_seeds GuiFile|GuiRestore|MarkerStats <corpus directory>\n");
+		std::fprintf(stderr, "usage: gui_fuzz_seeds GuiFile|GuiRestore|MarkerStats|RegisterDemo <corpus directory>\n");
 		return 1;
 	}
 	const std::string kind = argv[1];
@@ -45,6 +46,17 @@ int main(int argc, char **argv) {
 				}
 				WriteFuzzSeed(directory, name.c_str(), ReadWholeFile(entry.path().string()));
 			}
+		}
+		return 0;
+	}
+	if (kind == "RegisterDemo") {
+		StartFuzzedEngine(&argc, &argv);
+		axGuiFuzzHarness harness;
+		harness.Start();
+		for (int i = 0; i < axGuiFuzzHarness::NUM_RESTORED_GUIS; i++) {
+			std::string name = harness.RestoredGui(i);
+			name = name.substr(name.rfind('/') + 1) + ".demo";
+			WriteFuzzSeed(directory, name.c_str(), harness.RegisterDemoOf(i));
 		}
 		return 0;
 	}

@@ -187,7 +187,7 @@ TEST_F(SSDTest, ExplosionsGrowOverTheirDurationAndStayInFront) {
 TEST_F(SSDTest, ScoreNumbersRiseFromWhereTheirSourceIsSeen) {
 	Begin();
 	axGuiDrawContext *dc = game->GetDC();
-	const float w = static_cast<float>(dc->CharWidth('5', 0.4f) + dc->CharWidth('0', 0.4f));
+	const float w = static_cast<float>(dc->GlyphWidth('5', 0.4f) + dc->GlyphWidth('0', 0.4f));
 	struct placeCase_t {
 		axVec3 source;
 		axVec2 at;

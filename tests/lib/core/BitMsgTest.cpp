@@ -390,6 +390,29 @@ TEST(BitMsg, DirectionsPackSignOverMagnitude) {
 	EXPECT_EQ(axBitMsg::BitsToDir(0, 24), axVec3(0.0f, 0.0f, 0.0f));
 }
 
+// A decoded direction is scaled by the bit-trick reciprocal square root with
+// one Newton step, so a peer decoding the same bits sees the same vector: an
+// axis reads a little short of 1.
+TEST(BitMsg, DecodedDirectionsTakeOneNewtonStep) {
+	struct Case {
+		int bits;
+		int numBits;
+		axVec3 dir;
+	};
+	const Case cases[] = {
+		{ 127, 24, axVec3(0.0f, 0.0f, 0.998307168f) },
+		{ 0x7f0000, 24, axVec3(0.998307168f, 0.0f, 0.0f) },
+		{ 0x4acaca, 24, axVec3(0.576601624f, -0.576601624f, -0.576601624f) },
+		{ 0x1a8, 9, axVec3(-0.893493831f, -0.446746916f, 0.0f) },
+	};
+	for (const Case &c : cases) {
+		const axVec3 dir = axBitMsg::BitsToDir(c.bits, c.numBits);
+		for (int i = 0; i < 3; i++) {
+			EXPECT_FLOAT_EQ(dir[i], c.dir[i]) << std::hex << c.bits << " component " << i;
+		}
+	}
+}
+
 TEST(BitMsg, WriteStateRestoresAndClearsLaterBits) {
 	axMsgBuffer<8> msg;
 	msg.WriteBits(5, 3);

@@ -37,7 +37,7 @@ void ImageManagerTest::SetUp() {
 		cvarSystem->Register(cvar);
 	}
 	textureRecorder.Clear();
-	backEnd = backEndState_t();
+	backEnd = rbState_t();
 	RB_ResetTextureBindings();
 	glConfig = axGLConfig();
 	glConfig.isInitialized = true;

@@ -171,6 +171,22 @@ TEST_F(MaterialTest, VertexParmsAndFragmentMaps) {
 	EXPECT_TRUE(Warned("bad fragmentMap number"));
 }
 
+// "map" names the image and keeps the cube-map kind an earlier "cubeMap" or
+// "cameraCubeMap" of the stage set.
+TEST_F(MaterialTest, AMapKeepsTheStagesCubeMapKind) {
+	Define("textures/cube", "{ { cubeMap env/c } }");
+	Define("textures/cubeThenMap", "{ { cubeMap env/c map env/c } }");
+	Define("textures/cameraThenMap", "{ { cameraCubeMap env/d map env/d } }");
+	Define("textures/flat", "{ { map env/f } }");
+	Start();
+	const axImage *cube = Material("textures/cube")->GetStage(0)->texture.image;
+	EXPECT_EQ(Material("textures/cubeThenMap")->GetStage(0)->texture.image, cube);
+	EXPECT_EQ(cube->cubeFiles, CF_NATIVE);
+	EXPECT_EQ(Material("textures/cameraThenMap")->GetStage(0)->texture.image->cubeFiles, CF_CAMERA);
+	EXPECT_EQ(Material("textures/flat")->GetStage(0)->texture.image->cubeFiles, CF_2D);
+	EXPECT_FALSE(Warned("conflicting cube map states"));
+}
+
 TEST_F(MaterialTest, AStageWithoutAnImageGetsTheDefaultImage) {
 	const axMaterial *material = Only("{ { blend diffusemap } }");
 	EXPECT_TRUE(Warned("material 'textures/test' had stage with no image"));

@@ -96,6 +96,22 @@ TEST_F(ModelManagerTest, UnknownAndUnreadableFiles) {
 	EXPECT_EQ(before + 5, LoadedCount());
 }
 
+// An extension that names no model kind is said, under the lower-cased
+// name, every time a lookup meets it; the default box then stands for it.
+TEST_F(ModelManagerTest, AnUnknownExtensionIsSaidAndGivesTheDefaultBox) {
+	files.AddFile("models/x.xyz", "data");
+	common->printed.clear();
+	EXPECT_EQ(nullptr, renderModelManager->CheckModel("models/X.xyz"));
+	axRenderModel *box = renderModelManager->FindModel("models/X.xyz");
+	ASSERT_NE(nullptr, box);
+	EXPECT_TRUE(box->IsDefaultModel());
+	EXPECT_STREQ("models/X.xyz", box->Name());
+	EXPECT_EQ("unknown model type 'models/x.xyz'\nunknown model type 'models/x.xyz'\n", common->printed);
+	common->printed.clear();
+	EXPECT_TRUE(renderModelManager->FindModel("models/plain")->IsDefaultModel());
+	EXPECT_EQ("", common->printed);
+}
+
 TEST_F(ModelManagerTest, AMissingMeshAppearsOnceItsFileExists) {
 	EXPECT_EQ(nullptr, renderModelManager->CheckModel("models/guy.md5mesh"));
 	axRenderModel *model = renderModelManager->FindModel("models/guy.md5mesh");

@@ -128,6 +128,18 @@ TEST(ShadowScissorTest, APointBehindTheEyeFallsBackToTheLightScissor) {
 	ExpectRect(R_ShadowScissorRect(in), 5, 6, 7, 8);
 }
 
+// A world point goes through the view's world-to-eye matrix first, then its
+// projection.
+TEST(ShadowScissorTest, WorldPointsReachClipSpaceThroughTheViewThenTheProjection) {
+	shadowScissorInput_t in = Input(axBounds(), axVec3(), axBounds());
+	const float worldView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -10, 1};
+	const float projection[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, -1, 0, 0, 5, 0};
+	in.worldViewMatrix = worldView;
+	in.projectionMatrix = projection;
+	EXPECT_EQ(R_WorldToClip(in, axVec4(1, 1, 1, 1)), axVec4(2, 3, -4, 9));
+	EXPECT_EQ(R_WorldToClip(in, axVec4(1, 0, 0, 0)), axVec4(2, 0, 0, 0));
+}
+
 TEST(ShadowScissorTest, HomogeneousHelpers) {
 	const axVec4 d = R_HomogeneousDirection(axVec4(1, 2, 3, 1), axVec4(4, 6, 8, 1));
 	EXPECT_EQ(d, axVec4(3, 4, 5, 0));

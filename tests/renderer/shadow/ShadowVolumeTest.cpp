@@ -127,7 +127,7 @@ TEST_F(ShadowVolumeTest, BuiltWhateverTheDisplaySettingButNothingWithoutSilhouet
 TEST_F(ShadowVolumeTest, APreciseVolumeOfABoxInsideAPointLight) {
 	r_useTurboShadow.SetBool(false);
 	const axRenderLightLocal light = PointLight(axVec3(5, 0.5f, 0.5f), axVec3(20, 20, 20));
-	ASSERT_EQ(light.numCastFrustums, 6);
+	ASSERT_EQ(light.castFrustumCount, 6);
 	const srfTriangles_t *shadow = Build(Cleaned(MakeCube()), light, SG_DYNAMIC);
 	ASSERT_NO_FATAL_FAILURE(ExpectWellFormed(shadow));
 	// The cube lies in the -x frustum alone: the eight corners and their
@@ -165,7 +165,7 @@ TEST_F(ShadowVolumeTest, APreciseVolumeClipsToTheLightAndAddsQuadsAlongTheCut) {
 	light.parms.pointLight = false;
 	light.globalLightOrigin = axVec3(0, 0, 9);
 	R_BuildShadowFrustums(&light);
-	ASSERT_EQ(light.numCastFrustums, 1);
+	ASSERT_EQ(light.castFrustumCount, 1);
 	EXPECT_TRUE(light.castFrustums[0].addClipSilhouettes);
 	// A strip facing down that reaches past the light's x sides.
 	const srfTriangles_t *shadow = Build(Quad(20, 5, 0, true), light, SG_STATIC);
@@ -216,7 +216,7 @@ TEST_F(ShadowVolumeTest, OverflowingTheTablesDiscardsTheVolume) {
 TEST(ShadowFrustumsTest, APointLightCentredOutsideItsBoxSkipsTheSidesBehindIt) {
 	// Centre inside: all six sides, no clip silhouettes.
 	axRenderLightLocal inside = PointLight(axVec3(0, 0, 0), axVec3(10, 10, 10));
-	ASSERT_EQ(inside.numCastFrustums, 6);
+	ASSERT_EQ(inside.castFrustumCount, 6);
 	for (int k = 0; k < 6; k++) {
 		const castFrustum_t &f = inside.castFrustums[k];
 		EXPECT_EQ(f.planeCount, 6);
@@ -232,7 +232,7 @@ TEST(ShadowFrustumsTest, APointLightCentredOutsideItsBoxSkipsTheSidesBehindIt) {
 
 	// Centre above the box: the top side's far plane has the origin behind it.
 	axRenderLightLocal above = PointLight(axVec3(0, 0, 0), axVec3(10, 10, 10), axVec3(0, 0, 30));
-	ASSERT_EQ(above.numCastFrustums, 5);
+	ASSERT_EQ(above.castFrustumCount, 5);
 	for (int k = 0; k < 5; k++) {
 		const castFrustum_t &f = above.castFrustums[k];
 		EXPECT_TRUE(f.addClipSilhouettes);
@@ -254,7 +254,7 @@ TEST(ShadowFrustumsTest, APointLightCentredOutsideItsBoxSkipsTheSidesBehindIt) {
 	axRenderLightLocal projected = inside;
 	projected.parms.pointLight = false;
 	R_BuildShadowFrustums(&projected);
-	ASSERT_EQ(projected.numCastFrustums, 1);
+	ASSERT_EQ(projected.castFrustumCount, 1);
 	EXPECT_TRUE(projected.castFrustums[0].addClipSilhouettes);
 	for (int p = 0; p < 6; p++) {
 		EXPECT_EQ(projected.castFrustums[0].planes[p], -projected.frustum[p]);

@@ -71,7 +71,7 @@ TEST_F(AreaQueriesTest, PortalsOfAnArea) {
 	EXPECT_EQ(1, world->NumPortalsInArea(0));
 	EXPECT_EQ(2, world->NumPortalsInArea(1));
 	// Pushed on the front: the later portal of the file comes first.
-	const exitPortal_t first = world->GetPortal(1, 0);
+	const areaExitPortal_t first = world->GetPortal(1, 0);
 	EXPECT_EQ(1, first.areas[0]);
 	EXPECT_EQ(2, first.areas[1]);
 	EXPECT_EQ(2, first.portalHandle);

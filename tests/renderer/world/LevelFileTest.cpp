@@ -39,8 +39,8 @@ TEST_F(LevelFileTest, TwoRoomsLoadAsAreasPortalsAndTree) {
 	EXPECT_EQ(-128.0f, world->entityDefs[0]->referenceBounds[0].x);
 
 	// Both sides of the portal: reversed windings, opposite planes.
-	const exitPortal_t out = world->GetPortal(0, 0);
-	const exitPortal_t back = world->GetPortal(1, 0);
+	const areaExitPortal_t out = world->GetPortal(0, 0);
+	const areaExitPortal_t back = world->GetPortal(1, 0);
 	EXPECT_EQ(1, out.areas[1]);
 	EXPECT_EQ(0, back.areas[1]);
 	EXPECT_EQ(1, out.portalHandle);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "framework/Common.h"
 #include "framework/DemoFile.h"
@@ -317,6 +319,37 @@ TEST_F(SoundWorldSaveTest, ARecordedDemoReplaysToTheSameState) {
 		}
 	}
 	EXPECT_EQ(other->listenerId, 5);
+}
+
+// Only a free that frees is recorded: one asked of an emitter that is free
+// or already finishing does nothing, live or in the replay.
+TEST_F(SoundWorldSaveTest, AFreeThatDoesNothingIsNotRecorded) {
+	Populate();
+	axDemoFile demo;
+	ASSERT_TRUE(demo.OpenForWriting("demos/free.demo"));
+	world->StartWritingDemo(&demo);
+	world->EmitterForIndex(1)->FreeSound(true);
+	world->EmitterForIndex(2)->FreeSound(false);
+	world->EmitterForIndex(2)->FreeSound(true);
+	world->StopWritingDemo();
+	demo.Close();
+
+	other = NewWorld();
+	DemoReader reader("demos/free.demo");
+	int kind = 0;
+	ASSERT_EQ(reader.demo.ReadInt(kind), 4);
+	other->ProcessDemoCommand(&reader.demo);
+	std::vector<std::pair<int, int>> frees;
+	int code = 0;
+	while (reader.demo.ReadInt(kind) == 4 && kind == DEMO_RECORD_SOUND && reader.demo.ReadInt(code) == 4) {
+		ASSERT_EQ(code, SCMD_FREE);
+		int index = 0;
+		int immediate = 0;
+		reader.demo.ReadInt(index);
+		reader.demo.ReadInt(immediate);
+		frees.emplace_back(index, immediate);
+	}
+	EXPECT_EQ(frees, (std::vector<std::pair<int, int>>{{2, 0}}));
 }
 
 TEST_F(SoundWorldSaveTest, DemoEmitterNumbersAreChecked) {

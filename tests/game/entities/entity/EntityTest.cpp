@@ -80,17 +80,17 @@ int axRecordingRenderWorld::NumPortalsInArea(int area) {
 	return num;
 }
 
-exitPortal_t axRecordingRenderWorld::GetPortal(int area, int portal) {
+areaExitPortal_t axRecordingRenderWorld::GetPortal(int area, int portal) {
 	for (const portal_t &p : portals) {
 		if ((p.areas[0] == area || p.areas[1] == area) && portal-- == 0) {
-			exitPortal_t exit = {};
+			areaExitPortal_t exit = {};
 			exit.areas[0] = p.areas[0];
 			exit.areas[1] = p.areas[1];
 			exit.blockingBits = p.blockingBits;
 			return exit;
 		}
 	}
-	return exitPortal_t{};
+	return areaExitPortal_t{};
 }
 
 int axRecordingRenderWorld::FindPortal(const axBounds &bounds) const {

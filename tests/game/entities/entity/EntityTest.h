@@ -43,7 +43,7 @@ public:
 	int PointInArea(const axVec3 &point) const override;
 	int BoundsInAreas(const axBounds &bounds, int *areaList, int maxAreas) const override;
 	int NumPortalsInArea(int area) override;
-	exitPortal_t GetPortal(int area, int portal) override;
+	areaExitPortal_t GetPortal(int area, int portal) override;
 	int NumPortals() const override { return static_cast<int>(portals.size()); }
 	int FindPortal(const axBounds &bounds) const override;
 	// A handle outside the portals is ignored, as the render world does.
