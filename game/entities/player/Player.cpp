@@ -356,8 +356,10 @@ void axPlayer::SetupWeaponEntity() {
 }
 
 void axPlayer::SpawnFromSpawnSpot() {
-	const axEntity *spot = gameLocal.SelectInitialSpawnPoint(this);
-	SpawnToPoint(spot->GetPhysics()->GetOrigin(), spot->GetPhysics()->GetAxis().ToAngles());
+	axVec3 origin;
+	axAngles angles;
+	PickInitialSpawnPoint(origin, angles);
+	SpawnToPoint(origin, angles);
 }
 
 void axPlayer::PrepareForRestart() {
