@@ -467,12 +467,6 @@ void axPlayer::Kill(bool delayRespawn, bool noDamage) {
 	}
 }
 
-void axPlayer::TeleportDeath(int killer) {
-	telefragKiller = killer;
-	axEntity *attacker = killer >= 0 && killer < MAX_GENTITIES ? gameLocal.entities[killer] : nullptr;
-	Damage(attacker, attacker, axVec3(0.0f, 0.0f, 0.0f), "damage_telefrag", 1.0f, -1);
-}
-
 void axPlayer::SetPrivateCameraView(axCamera *camera) {
 	privateCamera = camera;
 	if (camera) {
