@@ -209,7 +209,7 @@ TEST_F(GameLocalFrameTest, TheViewIsTheStartsOrTheCamerasWhileTheLivingPlayerWat
 	// What the cinematic removes goes at the next event service.
 	axEvent::ServiceEvents();
 	EXPECT_EQ(gameLocal.FindEntity("extra"), nullptr);
-	EXPECT_EQ(game->HandleESC(nullptr), 0);
+	EXPECT_EQ(game->HandleESC(nullptr), ESC_IGNORE);
 	EXPECT_TRUE(gameLocal.skipCinematic);
 
 	gameLocal.SetCamera(nullptr);
@@ -217,7 +217,7 @@ TEST_F(GameLocalFrameTest, TheViewIsTheStartsOrTheCamerasWhileTheLivingPlayerWat
 	EXPECT_EQ(gameLocalObject.cinematicStopTime, gameLocal.time + USERCMD_MSEC);
 	player->ComputeRenderView();
 	EXPECT_EQ(player->GetRenderView()->viewOrigin, eyes);
-	EXPECT_EQ(game->HandleESC(nullptr), 1);
+	EXPECT_EQ(game->HandleESC(nullptr), ESC_MAIN);
 
 	// Scripts switch to a camera and back; an entity that is no camera is their error.
 	const auto script = [](const char *line) {
