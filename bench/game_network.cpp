@@ -90,7 +90,7 @@ public:
 		for (int i = 0; i < SHOTS; i++) {
 			axProjectile *&shot = shots[static_cast<size_t>(i)];
 			if (shot && gameLocal.EntityHandle(shot) == shotHandles[i] &&
-				shot->GetProjectileState() == PROJECTILE_LAUNCHED) {
+				shot->GetProjectileState() == LAUNCHED) {
 				continue;
 			}
 			axDict args;

@@ -145,7 +145,7 @@ void BM_ProjectilesInTheSlice(benchmark::State &state) {
 			any = false;
 			// A shot that hit is done, though its removal waits for the next frame.
 			for (const axEntityPtr<axProjectile> &p : flying) {
-				any = any || (p.GetEntity() && p.GetEntity()->GetProjectileState() == PROJECTILE_LAUNCHED);
+				any = any || (p.GetEntity() && p.GetEntity()->GetProjectileState() == LAUNCHED);
 			}
 		}
 	}

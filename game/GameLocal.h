@@ -119,7 +119,7 @@ public:
 	void SpawnPlayer(int clientNum) override;
 	axGameFrameResult RunFrame(const axUsercmd *clientCmds) override;
 	bool Draw(int clientNum) override;
-	int HandleESC(axUserInterface **gui) override;
+	escReply_t HandleESC(axUserInterface **gui) override;
 	const char *HandleGuiCommands(const char *menuCommand) override;
 	// The main menu's words are the session's.
 	void HandleMainMenuCommands(const char *, axUserInterface *) override {}
@@ -229,6 +229,8 @@ public:
 	axEntity *SelectInitialSpawnPoint(axPlayer *player) override;
 	// A multiplayer server's deathmatch spots, the initial ones shuffled.
 	void RandomizeInitialSpawns();
+	// The initial spots dealt anew, on a multiplayer server only.
+	void RandomizeSpawnsIfServer();
 	// Restarts the loaded map in place: the clients' players stay, the map's
 	// entities spawn again with the handles of the first load.
 	void MapRestart();

@@ -59,7 +59,7 @@ void axGameWorld::KillBox(axEntity *ent, bool catch_teleport) {
 			continue;
 		}
 		if (hit->IsType(axPlayer::Type) && static_cast<axPlayer *>(hit)->IsTeleporting()) {
-			static_cast<axPlayer *>(hit)->TeleportDeath(killer->entityNumber);
+			static_cast<axPlayer *>(hit)->SetTelefragKiller(killer->entityNumber);
 		} else if (!catch_teleport) {
 			hit->Damage(killer, killer, axVec3(0.0f, 0.0f, 0.0f), "damage_telefrag", 1.0f, -1);
 		}

@@ -14,7 +14,6 @@
 #include "game/entities/player/Player.h"
 #include "game/entities/trigger/Trigger.h"
 #include "game/framework/GameCVars.h"
-#include "game/framework/SampleGraph.h"
 #include "renderer/material/Material.h"
 #include "renderer/RenderWorld.h"
 
@@ -30,16 +29,6 @@ const axVec4 colorMediumGrey(0.5f, 0.5f, 0.5f, 1.0f);
 
 constexpr float FAR_SHOW = 512.0f;
 
-// The local player's speed over the last frames, a tenth of a unit high per
-// unit a second; the graph starts over when its length changes.
-void ShowSpeedGraph(const axPlayer *player, int numSamples) {
-	static axSampleGraph graph;
-	if (graph.NumSamples() != numSamples) {
-		graph.SetSampleCount(numSamples);
-	}
-	graph.AddSample(player->GetPhysics()->GetLinearVelocity().Length());
-	graph.Draw(colorCyan, 0.1f);
-}
 constexpr float NEAR_SHOW = 128.0f;
 constexpr float TEXT_SCALE = 0.1f;
 constexpr int TEXT_CENTRED = 1;
@@ -196,9 +185,6 @@ void axGameLocal::RunDebugInfo() {
 	}
 	if (g_showCollisionTraces.GetBool()) {
 		clip.PrintStatistics();
-	}
-	if (g_showSpeedGraph.GetInteger() > 0) {
-		ShowSpeedGraph(player, g_showSpeedGraph.GetInteger());
 	}
 	if (g_showPVS.GetInteger()) {
 		pvs.DrawPVS(origin, g_showPVS.GetInteger() == 2 ? PVS_STATIC_ONLY : PVS_STATIC_CONNECTED);

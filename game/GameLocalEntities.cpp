@@ -296,7 +296,7 @@ int axGameWorld::GetTargets(const axDict &args, axList<axEntityPtr<axEntity>> &l
 	return list.Num();
 }
 
-void axGameWorld::RunFrameCommandFunction(axEntity *ent, const axScriptFunction *func) {
+void axGameWorld::CallFrameCommand(axEntity *ent, const axScriptFunction *func) {
 	if (!frameCommandThread) {
 		return;
 	}
@@ -304,7 +304,7 @@ void axGameWorld::RunFrameCommandFunction(axEntity *ent, const axScriptFunction 
 	frameCommandThread->Execute();
 }
 
-void axGameWorld::RunObjectFrameCommand(axEntity *ent, const char *funcName) {
+void axGameWorld::CallObjectFrameCommand(axEntity *ent, const char *funcName) {
 	const axScriptFunction *func = ent->scriptObject.GetFunction(funcName);
 	if (!func) {
 		// A test model previews animations written for a scripted figure:
@@ -314,7 +314,7 @@ void axGameWorld::RunObjectFrameCommand(axEntity *ent, const char *funcName) {
 		}
 		Error("Unknown function '%s' called for frame command on entity '%s'", funcName, ent->GetName());
 	}
-	RunFrameCommandFunction(ent, func);
+	CallFrameCommand(ent, func);
 }
 
 bool axGameWorld::RequirementMet(axEntity *activator, const axStr &requires, int removeItem) const {

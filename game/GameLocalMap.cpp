@@ -240,6 +240,12 @@ void axGameLocal::InitScriptForMap() {
 	}
 }
 
+void axGameLocal::RandomizeSpawnsIfServer() {
+	if (isMultiplayer && !isClient) {
+		RandomizeInitialSpawns();
+	}
+}
+
 void axGameLocal::RandomizeInitialSpawns() {
 	spawnSpots.clear();
 	initialSpots.clear();
@@ -280,9 +286,7 @@ void axGameLocal::PopulateLevel() {
 	SpawnMapEntities();
 	mapSpawnCount = spawnCount + MAX_CLIENTS - 1;
 	SpreadLocations();
-	if (isMultiplayer && !isClient) {
-		RandomizeInitialSpawns();
-	}
+	RandomizeSpawnsIfServer();
 	Printf("==== Processing events ====\n");
 	axEvent::ServiceEvents();
 }

@@ -54,15 +54,15 @@ bool axGameLocal::Draw(int clientNum) {
 	return true;
 }
 
-int axGameLocal::HandleESC(axUserInterface **gui) {
+escReply_t axGameLocal::HandleESC(axUserInterface **gui) {
 	// In a network game the key opens the game's own menu.
 	if (isMultiplayer) {
 		*gui = StartMenu();
-		return 2;
+		return ESC_GUI;
 	}
 	// A cinematic takes the key to skip itself, an open PDA to close.
 	axPlayer *player = GetLocalPlayer();
-	return player && player->HandleESC() ? 0 : 1;
+	return player && player->HandleESC() ? ESC_IGNORE : ESC_MAIN;
 }
 
 void axGameLocal::SetPlayersInCinematic(bool entering) {

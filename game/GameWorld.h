@@ -210,8 +210,8 @@ public:
 	int EntitiesWithinRadius(const axVec3 &org, float radius, axEntity **entityList, int maxCount) const;
 	// Run a frame command's script function for the entity at once, in the
 	// game's thread named "frameCommands".
-	void RunFrameCommandFunction(axEntity *ent, const axScriptFunction *func);
-	void RunObjectFrameCommand(axEntity *ent, const char *funcName);
+	void CallFrameCommand(axEntity *ent, const axScriptFunction *func);
+	void CallObjectFrameCommand(axEntity *ent, const char *funcName);
 	int NumAAS() const { return aasList.Num(); }
 	// The navigation of a type when its file loaded for the level; else none.
 	axAAS *GetAAS(int num) const;

@@ -109,8 +109,8 @@ void axAsyncNetwork::Init() {
 	cmds->AddCommand("heartbeat", Heartbeat_f, CMD_FL_SYSTEM, "send a heartbeat to the the master servers");
 	cmds->AddCommand("kick", Kick_f, CMD_FL_SYSTEM, "kick a client by connection number");
 	cmds->AddCommand("updateUI", UpdateUI_f, CMD_FL_SYSTEM, "internal - cause a sync down of game-modified userinfo");
-	cmds->AddCommand("checkNewVersion", [](const axCmdArgs &) { client.SendVersionCheck(false); }, CMD_FL_SYSTEM,
-		"check if a new version of the game is available");
+	cmds->AddCommand(
+		"checkNewVersion", CheckNewVersion_f, CMD_FL_SYSTEM, "check if a new version of the game is available");
 }
 
 void axAsyncNetwork::Shutdown() {
@@ -294,4 +294,8 @@ void axAsyncNetwork::UpdateUI_f(const axCmdArgs &args) {
 		return;
 	}
 	server.UpdateUI(atoi(args.Argv(1)));
+}
+
+void axAsyncNetwork::CheckNewVersion_f(const axCmdArgs &) {
+	client.SendVersionCheck(false);
 }

@@ -97,6 +97,7 @@ private:
 	static void Heartbeat_f(const axCmdArgs &args);
 	static void Kick_f(const axCmdArgs &args);
 	static void UpdateUI_f(const axCmdArgs &args);
+	static void CheckNewVersion_f(const axCmdArgs &args);
 
 	static masterServer_t masters[MAX_MASTER_SERVERS];
 };

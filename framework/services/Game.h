@@ -26,6 +26,13 @@ struct axGameFrameResult {
 	bool runAgain;
 };
 
+// The game's answer to the escape key.
+enum escReply_t {
+	ESC_IGNORE = 0, // the game took the key
+	ESC_MAIN,		// the session opens its main menu
+	ESC_GUI			// the session shows the GUI the game gave back
+};
+
 // The game module's entry: the engine reaches the game only through it.
 class axGame {
 public:
@@ -53,8 +60,7 @@ public:
 	virtual axGameFrameResult RunFrame(const axUsercmd *clientCmds) = 0;
 	// True when it drew the client's view.
 	virtual bool Draw(int clientNum) = 0;
-	// 0: the game took escape; 2: show the GUI it put into gui; else the main menu.
-	virtual int HandleESC(axUserInterface **gui) = 0;
+	virtual escReply_t HandleESC(axUserInterface **gui) = 0;
 	// Null closes the game's GUI, "main" asks for the main menu.
 	virtual const char *HandleGuiCommands(const char *menuCommand) = 0;
 	// Each word of the main menu's commands, told to the game first.

@@ -340,11 +340,11 @@ bool axSessionLocal::ProcessEvent(const sysEvent_t *event) {
 		console->Close();
 		if (game) {
 			axUserInterface *gui = nullptr;
-			const int answer = game->HandleESC(&gui);
-			if (answer == 0) {
+			const escReply_t answer = game->HandleESC(&gui);
+			if (answer == ESC_IGNORE) {
 				return true;
 			}
-			if (answer == 2) {
+			if (answer == ESC_GUI) {
 				SetGUI(gui, nullptr);
 				return true;
 			}

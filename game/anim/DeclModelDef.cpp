@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/services/ModelManager.h"
 #include "game/GameWorld.h"
 #include "game/anim/Anim.h"
 #include "lib/core/Heap.h"
@@ -203,6 +204,10 @@ bool axDeclModelDef::HasAnim(const char *name) const {
 
 const char *axDeclModelDef::ModelName() const {
 	return modelHandle ? modelHandle->Name() : "";
+}
+
+axRenderModel *axDeclModelDef::LookUpModel() const {
+	return modelHandle ? renderModelManager->FindModel(modelHandle->Name()) : nullptr;
 }
 
 const axJointQuat *axDeclModelDef::DefaultPose() const {

@@ -72,6 +72,9 @@ public:
 
 	axRenderModel *ModelHandle() const { return modelHandle; }
 	const char *ModelName() const;
+	// The mesh's model as the model manager holds it under its name now,
+	// which a reload may have replaced; null without a mesh.
+	axRenderModel *LookUpModel() const;
 	int NumJoints() const { return joints.Num(); }
 	const axList<axModelDefJoint> &Joints() const { return joints; }
 	const int *JointParents() const { return jointParents.Ptr(); }

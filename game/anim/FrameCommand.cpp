@@ -271,10 +271,10 @@ void axAnim::RunFrameCommand(axEntity *ent, const axFrameCommand &command, int f
 	const frameCommandInfo_t &info = commandInfo[command.type];
 	switch (command.type) {
 	case FC_SCRIPTFUNCTION:
-		gameLocal.RunFrameCommandFunction(ent, command.function);
+		gameLocal.CallFrameCommand(ent, command.function);
 		return;
 	case FC_SCRIPTFUNCTIONOBJECT:
-		gameLocal.RunObjectFrameCommand(ent, command.text.Text());
+		gameLocal.CallObjectFrameCommand(ent, command.text.Text());
 		return;
 	case FC_EVENTFUNCTION:
 		ProcessCommandEvent(ent, command);

@@ -28,9 +28,9 @@ static int classObjectCount = 0;
 static const int CLASS_MEMORY_PREFIX = 16;
 
 axTypeInfo::axTypeInfo(const char *classname, const char *superclass, const axEventCallback *eventCallbacks,
-	axClass *(*CreateInstance)(), classSpawnFunc_t Spawn, classSaveFunc_t Save, classRestoreFunc_t Restore)
-	: classname(classname), superclass(superclass), CreateInstance(CreateInstance), Spawn(Spawn), Save(Save),
-	  Restore(Restore), eventCallbacks(eventCallbacks) {
+	axClass *(*CreateInstance)(), classSpawnFunc_t spawnFunc, classSaveFunc_t saveFunc, classRestoreFunc_t restoreFunc)
+	: classname(classname), superclass(superclass), CreateInstance(CreateInstance), spawnFunc(spawnFunc),
+	  saveFunc(saveFunc), restoreFunc(restoreFunc), eventCallbacks(eventCallbacks) {
 	super = axClass::FindType(superclass);
 
 	// Subclasses registered before this record find their superclass now.
@@ -72,7 +72,7 @@ void axTypeInfo::Init() {
 		return;
 	}
 
-	freeEventMap = true;
+	ownsEventMap = true;
 	const int num = axEventDef::NumEventCommands();
 	eventMap = new axEventFunc[num > 0 ? num : 1];
 	eventCallbackMemory += static_cast<int>(sizeof(axEventFunc)) * num;
@@ -91,11 +91,11 @@ void axTypeInfo::Init() {
 }
 
 void axTypeInfo::Shutdown() {
-	if (freeEventMap) {
+	if (ownsEventMap) {
 		delete[] eventMap;
 	}
 	eventMap = nullptr;
-	freeEventMap = false;
+	ownsEventMap = false;
 	typeNum = 0;
 	lastChild = 0;
 }
@@ -240,12 +240,12 @@ void axClass::CallSpawn() {
 classSpawnFunc_t axClass::CallSpawnFunc(axTypeInfo *cls) {
 	if (cls->super) {
 		const classSpawnFunc_t func = CallSpawnFunc(cls->super);
-		if (func == cls->Spawn) {
+		if (func == cls->spawnFunc) {
 			return func;
 		}
 	}
-	(this->*cls->Spawn)();
-	return cls->Spawn;
+	(this->*cls->spawnFunc)();
+	return cls->spawnFunc;
 }
 
 void axClass::CancelEvents(const axEventDef *ev) {

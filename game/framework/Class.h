@@ -164,20 +164,21 @@ public:
 	const char *classname;
 	const char *superclass;
 	axClass *(*CreateInstance)();
-	classSpawnFunc_t Spawn;
-	classSaveFunc_t Save;
-	classRestoreFunc_t Restore;
+	classSpawnFunc_t spawnFunc;
+	classSaveFunc_t saveFunc;
+	classRestoreFunc_t restoreFunc;
 	const axEventCallback *eventCallbacks;
 	axEventFunc *eventMap = nullptr;
 	axTypeInfo *super = nullptr;
 	axTypeInfo *next = nullptr;
-	bool freeEventMap = false;
+	bool ownsEventMap = false;
 	int typeNum = 0;
 	int lastChild = 0;
 	axHierarchy<axTypeInfo> node;
 
 	axTypeInfo(const char *classname, const char *superclass, const axEventCallback *eventCallbacks,
-		axClass *(*CreateInstance)(), classSpawnFunc_t Spawn, classSaveFunc_t Save, classRestoreFunc_t Restore);
+		axClass *(*CreateInstance)(), classSpawnFunc_t spawnFunc, classSaveFunc_t saveFunc,
+		classRestoreFunc_t restoreFunc);
 	~axTypeInfo();
 
 	axTypeInfo(const axTypeInfo &) = delete;

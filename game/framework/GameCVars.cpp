@@ -69,7 +69,6 @@ axCVar g_useDynamicProtection("g_useDynamicProtection", "1", CVAR_BOOL | CVAR_GA
 axCVar g_healthTakeTime("g_healthTakeTime", "5", CVAR_INTEGER | CVAR_GAME | CVAR_ARCHIVE, "how often to take health in nightmare mode");
 axCVar g_healthTakeAmt("g_healthTakeAmt", "5", CVAR_INTEGER | CVAR_GAME | CVAR_ARCHIVE, "how much health to take in nightmare mode");
 axCVar g_healthTakeLimit("g_healthTakeLimit", "25", CVAR_INTEGER | CVAR_GAME | CVAR_ARCHIVE, "how low can health get taken in nightmare mode");
-axCVar g_showSpeedGraph("g_showSpeedGraph", "0", CVAR_INTEGER | CVAR_GAME, "graphs the player's speed over the last n frames in front of him", 0, 1024);
 axCVar g_showPVS("g_showPVS", "0", CVAR_INTEGER | CVAR_GAME, "", 0, 2);
 axCVar g_showTargets("g_showTargets", "0", CVAR_BOOL | CVAR_GAME, "draws entities and their targets.  hidden entities are drawn grey.", axCmdSystem::CompleteBoolean);
 axCVar g_showTriggers("g_showTriggers", "0", CVAR_BOOL | CVAR_GAME, "draws trigger entities (orange) and their targets (green).  disabled triggers are drawn grey.", axCmdSystem::CompleteBoolean);

@@ -42,7 +42,6 @@ extern axCVar g_healthTakeTime;
 extern axCVar g_healthTakeAmt;
 extern axCVar g_healthTakeLimit;
 extern axCVar g_showPVS;
-extern axCVar g_showSpeedGraph;
 extern axCVar g_showTargets;
 extern axCVar g_showTriggers;
 extern axCVar g_showCollisionWorld;

@@ -191,7 +191,7 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("testSaveGame", Cmd_TestSaveGame_f, CMD_FL_GAME | CMD_FL_CHEAT, "test a save game for a level");
 	cmdSystem->AddCommand("game_memory", axClass::DisplayInfo_f, CMD_FL_GAME, "displays game class info");
 	cmdSystem->AddCommand("listClasses", axClass::ListClasses_f, CMD_FL_GAME, "lists game classes");
-	cmdSystem->AddCommand("listThreads", axThread::ListThreads_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists script threads");
+	cmdSystem->AddCommand("listThreads", axThread::ListThreads, CMD_FL_GAME | CMD_FL_CHEAT, "lists script threads");
 	cmdSystem->AddCommand("listEntities", Cmd_ListEntities_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists game entities");
 	cmdSystem->AddCommand("listActiveEntities", Cmd_ListActiveEntities_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists active game entities");
 	cmdSystem->AddCommand("listMonsters", Cmd_ListMonsters_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists monsters");

@@ -127,11 +127,11 @@ void axRestoreGame::CreateObjects() {
 void axRestoreGame::CallRestore_r(const axTypeInfo *cls, axClass *obj) {
 	if (cls->super) {
 		CallRestore_r(cls->super, obj);
-		if (cls->super->Restore == cls->Restore) {
+		if (cls->super->restoreFunc == cls->restoreFunc) {
 			return;
 		}
 	}
-	(obj->*cls->Restore)(this);
+	(obj->*cls->restoreFunc)(this);
 }
 
 namespace {

@@ -76,11 +76,11 @@ void axSaveGame::WriteObjectList() {
 void axSaveGame::CallSave_r(const axTypeInfo *cls, const axClass *obj) {
 	if (cls->super) {
 		CallSave_r(cls->super, obj);
-		if (cls->super->Save == cls->Save) {
+		if (cls->super->saveFunc == cls->saveFunc) {
 			return;
 		}
 	}
-	(obj->*cls->Save)(this);
+	(obj->*cls->saveFunc)(this);
 }
 
 void axSaveGame::Close() {

@@ -139,7 +139,7 @@ bool IsCombatModelBounds(const char *scope, const char *name, const char *prefix
 	const size_t length = std::strlen(prefix);
 	const size_t tail = sizeof(combatModel) - 1;
 	return !axStr::CompareNoCase(scope, "axClipModel") &&
-		   (!axStr::CompareNoCase(name, "bounds") || !axStr::CompareNoCase(name, "absBounds")) && length >= tail &&
+		   (!axStr::CompareNoCase(name, "bounds") || !axStr::CompareNoCase(name, "absoluteBounds")) && length >= tail &&
 		   !axStr::CompareNoCase(prefix + length - tail, combatModel);
 }
 

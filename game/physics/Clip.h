@@ -144,7 +144,7 @@ public:
 	// Whether the level loaded a world collision model.
 	bool HasWorld() const { return hasWorld; }
 	// The 16-unit box handed out for static physics without a shape.
-	axClipModel *DefaultClipModel() { return &defaultClipModel; }
+	axClipModel *DefaultClipModel() { return &defaultBoxModel; }
 
 	// Where a caller loads a box of its own for a query.
 	axClipModel scratchClipModel;
@@ -162,7 +162,7 @@ private:
 	clipSector_t *clipSectors;
 	axBounds worldBounds;
 	bool hasWorld = false;
-	axClipModel defaultClipModel;
+	axClipModel defaultBoxModel;
 	unsigned int touchCount;
 
 	int numTranslations;

@@ -53,7 +53,7 @@ int axClip::Contacts(axContactInfo *contacts, int maxContacts, const axVec3 &sta
 			depth, trm, trmAxis, contentMask, handle, touch->origin, touch->axis);
 		for (int j = 0; j < n; j++) {
 			contacts[numFound].entityNum = touch->entity->entityNumber;
-			contacts[numFound].clipIdentifier = touch->id;
+			contacts[numFound].clipIdentifier = touch->clipId;
 			numFound++;
 		}
 		if (numFound >= maxContacts) {

@@ -107,7 +107,7 @@ void axClip::DrawClipModels(const axVec3 &eye, float radius, const axEntity *pas
 		}
 		if (clipModel->IsRenderModel()) {
 			if (gameLocal.gameRenderWorld) {
-				gameLocal.gameRenderWorld->DebugBounds(colorCyan, clipModel->absBounds, axVec3::origin, 0);
+				gameLocal.gameRenderWorld->DebugBounds(colorCyan, clipModel->absoluteBounds, axVec3::origin, 0);
 			}
 		} else if (const cmHandle_t handle = clipModel->Handle()) {
 			collisionModelManager->DrawModel(handle, clipModel->origin, clipModel->axis, eye, radius);

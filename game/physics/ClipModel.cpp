@@ -27,18 +27,18 @@ axEntity *RestoredEntity(axRestoreGame *savefile, axClass *obj) {
 void axClipModel::Init() {
 	enabled = true;
 	entity = nullptr;
-	id = 0;
+	clipId = 0;
 	owner = nullptr;
 	origin.Zero();
 	axis.Identity();
 	bounds.Zero();
-	absBounds.Zero();
+	absoluteBounds.Zero();
 	material = nullptr;
 	contents = CONTENTS_BODY;
 	collisionModelHandle = 0;
-	traceModelIndex = -1;
+	traceModelCacheIndex = -1;
 	renderModelHandle = -1;
-	clipLinks = nullptr;
+	sectorLinks = nullptr;
 	ForgetLinkSides();
 	touchCount = ~0u;
 }
@@ -74,21 +74,21 @@ axClipModel::axClipModel(int renderModelHandle) {
 axClipModel::axClipModel(const axClipModel *model) {
 	enabled = model->enabled;
 	entity = model->entity;
-	id = model->id;
+	clipId = model->clipId;
 	owner = model->owner;
 	origin = model->origin;
 	axis = model->axis;
 	bounds = model->bounds;
-	absBounds = model->absBounds;
+	absoluteBounds = model->absoluteBounds;
 	material = model->material;
 	contents = model->contents;
 	collisionModelHandle = model->collisionModelHandle;
-	traceModelIndex = -1;
-	if (model->traceModelIndex != -1) {
-		LoadModel(*GetCachedTraceModel(model->traceModelIndex));
+	traceModelCacheIndex = -1;
+	if (model->traceModelCacheIndex != -1) {
+		LoadModel(*GetCachedTraceModel(model->traceModelCacheIndex));
 	}
 	renderModelHandle = model->renderModelHandle;
-	clipLinks = nullptr;
+	sectorLinks = nullptr;
 	ForgetLinkSides();
 	touchCount = ~0u;
 }
@@ -99,9 +99,9 @@ axClipModel::~axClipModel() {
 }
 
 void axClipModel::FreeModel() {
-	if (traceModelIndex != -1) {
-		FreeTraceModel(traceModelIndex);
-		traceModelIndex = -1;
+	if (traceModelCacheIndex != -1) {
+		FreeTraceModel(traceModelCacheIndex);
+		traceModelCacheIndex = -1;
 	}
 }
 
@@ -122,7 +122,7 @@ void axClipModel::LoadModel(const axTraceModel &trm) {
 	collisionModelHandle = 0;
 	renderModelHandle = -1;
 	FreeModel();
-	traceModelIndex = AllocTraceModel(trm);
+	traceModelCacheIndex = AllocTraceModel(trm);
 	bounds = trm.bounds;
 }
 
@@ -146,26 +146,26 @@ cmHandle_t axClipModel::Handle() const {
 	if (collisionModelHandle > 0) {
 		return collisionModelHandle;
 	}
-	if (traceModelIndex != -1) {
-		return collisionModelManager->SetupTrmModel(*GetCachedTraceModel(traceModelIndex), material);
+	if (traceModelCacheIndex != -1) {
+		return collisionModelManager->SetupTrmModel(*GetCachedTraceModel(traceModelCacheIndex), material);
 	}
-	gameLocal.Warning("axClipModel::Handle: clip model %d on '%s' (%x) is not a collision or trace model", id,
+	gameLocal.Warning("axClipModel::Handle: clip model %d on '%s' (%x) is not a collision or trace model", clipId,
 		entity ? entity->GetName() : "", entity ? entity->entityNumber : 0);
 	return 0;
 }
 
 const axTraceModel *axClipModel::GetTraceModel() const {
-	return traceModelIndex != -1 ? GetCachedTraceModel(traceModelIndex) : nullptr;
+	return traceModelCacheIndex != -1 ? GetCachedTraceModel(traceModelCacheIndex) : nullptr;
 }
 
 const traceModelBall_t *axClipModel::GetTraceModelBall() const {
-	return traceModelIndex != -1 ? &CachedEntry(traceModelIndex)->ball : nullptr;
+	return traceModelCacheIndex != -1 ? &CachedEntry(traceModelCacheIndex)->ball : nullptr;
 }
 
 void axClipModel::GetMassProperties(float density, float &mass, axVec3 &centerOfMass, axMat3 &inertiaTensor) const {
-	const traceModelCacheEntry_t *entry = traceModelIndex != -1 ? CachedEntry(traceModelIndex) : nullptr;
+	const traceModelCacheEntry_t *entry = traceModelCacheIndex != -1 ? CachedEntry(traceModelCacheIndex) : nullptr;
 	if (!entry) {
-		gameLocal.Error("axClipModel::GetMassProperties: clip model %d on '%s' is not a trace model\n", id,
+		gameLocal.Error("axClipModel::GetMassProperties: clip model %d on '%s' is not a trace model\n", clipId,
 			entity ? entity->GetName() : "");
 	}
 	mass = entry->volume * density;
@@ -176,7 +176,7 @@ void axClipModel::GetMassProperties(float density, float &mass, axVec3 &centerOf
 void axClipModel::Link(axClip &clp, axEntity *ent, int newId, const axVec3 &newOrigin, const axMat3 &newAxis,
 	int renderHandle) {
 	entity = ent;
-	id = newId;
+	clipId = newId;
 	origin = newOrigin;
 	axis = newAxis;
 	if (renderHandle != -1) {
@@ -195,31 +195,31 @@ void axClipModel::Link(axClip &clp) {
 		return;
 	}
 	if (bounds.IsCleared()) {
-		if (clipLinks) {
+		if (sectorLinks) {
 			Unlink();
 		}
 		return;
 	}
 	if (axis == axMat3::identity) {
-		absBounds[0] = bounds[0] + origin;
-		absBounds[1] = bounds[1] + origin;
+		absoluteBounds[0] = bounds[0] + origin;
+		absoluteBounds[1] = bounds[1] + origin;
 	} else {
-		absBounds.FromTransformedBounds(bounds, origin, axis);
+		absoluteBounds.FromTransformedBounds(bounds, origin, axis);
 	}
-	absBounds[0] -= linkMargin;
-	absBounds[1] += linkMargin;
+	absoluteBounds[0] -= linkMargin;
+	absoluteBounds[1] += linkMargin;
 	// A body stepping inside its leaves keeps its links.
-	if (clipLinks && clp.RelinkInPlace(this)) {
+	if (sectorLinks && clp.RelinkInPlace(this)) {
 		return;
 	}
-	if (clipLinks) {
+	if (sectorLinks) {
 		Unlink();
 	}
 	clp.LinkClipModel(this);
 }
 
 void axClipModel::SetPosition(const axVec3 &newOrigin, const axMat3 &newAxis) {
-	if (clipLinks) {
+	if (sectorLinks) {
 		Unlink();
 	}
 	origin = newOrigin;
@@ -229,18 +229,18 @@ void axClipModel::SetPosition(const axVec3 &newOrigin, const axMat3 &newAxis) {
 void axClipModel::Save(axSaveGame *savefile) const {
 	savefile->WriteBool(enabled);
 	savefile->WriteObject(entity);
-	savefile->WriteInt(id);
+	savefile->WriteInt(clipId);
 	savefile->WriteObject(owner);
 	savefile->WriteVec3(origin);
 	savefile->WriteMat3(axis);
 	savefile->WriteBounds(bounds);
-	savefile->WriteBounds(absBounds);
+	savefile->WriteBounds(absoluteBounds);
 	savefile->WriteMaterial(material);
 	savefile->WriteInt(contents);
 	savefile->WriteString(collisionModelHandle >= 0 ? collisionModelManager->GetModelName(collisionModelHandle) : "");
-	savefile->WriteInt(traceModelIndex);
+	savefile->WriteInt(traceModelCacheIndex);
 	savefile->WriteInt(renderModelHandle);
-	savefile->WriteBool(clipLinks != nullptr);
+	savefile->WriteBool(sectorLinks != nullptr);
 	savefile->WriteInt(static_cast<int>(touchCount));
 }
 
@@ -249,13 +249,13 @@ void axClipModel::Restore(axRestoreGame *savefile) {
 	savefile->ReadBool(enabled);
 	savefile->ReadObject(obj);
 	entity = RestoredEntity(savefile, obj);
-	savefile->ReadInt(id);
+	savefile->ReadInt(clipId);
 	savefile->ReadObject(obj);
 	owner = RestoredEntity(savefile, obj);
 	savefile->ReadVec3(origin);
 	savefile->ReadMat3(axis);
 	savefile->ReadBounds(bounds);
-	savefile->ReadBounds(absBounds);
+	savefile->ReadBounds(absoluteBounds);
 	savefile->ReadMaterial(material);
 	savefile->ReadInt(contents);
 	axStr collisionModelName;
@@ -266,9 +266,9 @@ void axClipModel::Restore(axRestoreGame *savefile) {
 	if (index < -1 || index >= NumCachedTraceModels()) {
 		savefile->Error("axClipModel::Restore: invalid trace model index %d", index);
 	}
-	traceModelIndex = index;
-	if (traceModelIndex >= 0) {
-		CachedEntry(traceModelIndex)->refCount++;
+	traceModelCacheIndex = index;
+	if (traceModelCacheIndex >= 0) {
+		CachedEntry(traceModelCacheIndex)->refCount++;
 	}
 	savefile->ReadInt(renderModelHandle);
 	bool linked;
@@ -276,7 +276,7 @@ void axClipModel::Restore(axRestoreGame *savefile) {
 	int stamp;
 	savefile->ReadInt(stamp);
 	renderModelHandle = -1;
-	clipLinks = nullptr;
+	sectorLinks = nullptr;
 	touchCount = ~0u;
 	if (linked) {
 		Link(gameLocal.clip);

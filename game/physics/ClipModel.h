@@ -73,17 +73,17 @@ public:
 	int GetContents() const { return contents; }
 	void SetEntity(axEntity *newEntity) { entity = newEntity; }
 	axEntity *GetEntity() const { return entity; }
-	void SetId(int newId) { id = newId; }
-	int GetId() const { return id; }
+	void SetId(int newId) { clipId = newId; }
+	int GetId() const { return clipId; }
 	void SetOwner(axEntity *newOwner) { owner = newOwner; }
 	axEntity *GetOwner() const { return owner; }
 	const axBounds &GetBounds() const { return bounds; }
-	const axBounds &GetAbsBounds() const { return absBounds; }
+	const axBounds &GetAbsBounds() const { return absoluteBounds; }
 	const axVec3 &GetOrigin() const { return origin; }
 	const axMat3 &GetAxis() const { return axis; }
-	bool IsTraceModel() const { return traceModelIndex != -1; }
+	bool IsTraceModel() const { return traceModelCacheIndex != -1; }
 	bool IsRenderModel() const { return renderModelHandle != -1; }
-	bool IsLinked() const { return clipLinks != nullptr; }
+	bool IsLinked() const { return sectorLinks != nullptr; }
 	bool IsEnabled() const { return enabled; }
 	// The collision handle the queries trace against: the named model, the
 	// manager's trace-model slot, or 0 (with a warning) for neither.
@@ -98,14 +98,14 @@ public:
 
 	// The trace-model cache.
 	static int AllocTraceModel(const axTraceModel &trm);
-	static void FreeTraceModel(int traceModelIndex);
-	static const axTraceModel *GetCachedTraceModel(int traceModelIndex);
+	static void FreeTraceModel(int traceModelCacheIndex);
+	static const axTraceModel *GetCachedTraceModel(int traceModelCacheIndex);
 	static int GetTraceModelHashKey(const axTraceModel &trm);
 	static void ClearTraceModelCache();
 	static int TraceModelCacheSize();
 	static int NumCachedTraceModels();
 	// The reference count of an entry, -1 for an index outside the cache.
-	static int TraceModelRefCount(int traceModelIndex);
+	static int TraceModelRefCount(int traceModelCacheIndex);
 	static void SaveTraceModels(axSaveGame *savefile);
 	static void RestoreTraceModels(axRestoreGame *savefile);
 
@@ -115,18 +115,18 @@ public:
 private:
 	bool enabled;
 	axEntity *entity;
-	int id;
+	int clipId;
 	axEntity *owner;
 	axVec3 origin;
 	axMat3 axis;
 	axBounds bounds;
-	axBounds absBounds;
+	axBounds absoluteBounds;
 	const axMaterial *material;
 	int contents;
 	cmHandle_t collisionModelHandle;
-	int traceModelIndex;
+	int traceModelCacheIndex;
 	int renderModelHandle;
-	clipLink_t *clipLinks;
+	clipLink_t *sectorLinks;
 	// The sides of the sector planes the walk that made the links met: bounds
 	// on the same sides of them all reach the same leaves in the same order.
 	struct linkSides_t {
@@ -145,7 +145,7 @@ private:
 	void Init();
 	// A model not linked yet has walked no tree: the state it saves is the same every time.
 	void ForgetLinkSides();
-	static traceModelCacheEntry_t *CachedEntry(int traceModelIndex);
+	static traceModelCacheEntry_t *CachedEntry(int traceModelCacheIndex);
 	// Gives the trace-model reference back, if any.
 	void FreeModel();
 };

@@ -209,11 +209,11 @@ void axClip::Shutdown() {
 void axClip::LoadDefaultClipModel() {
 	axTraceModel trm;
 	trm.SetupBox(axBounds(axVec3(-8.0f, -8.0f, -8.0f), axVec3(8.0f, 8.0f, 8.0f)));
-	defaultClipModel.LoadModel(trm);
+	defaultBoxModel.LoadModel(trm);
 }
 
 void axClip::FreeOwnedClipModels() {
-	defaultClipModel.FreeModel();
+	defaultBoxModel.FreeModel();
 	scratchClipModel.FreeModel();
 }
 
@@ -221,7 +221,7 @@ void axClip::LinkClipModel(axClipModel *clipModel) {
 	if (!clipSectors) {
 		return;
 	}
-	const axBounds &b = clipModel->absBounds;
+	const axBounds &b = clipModel->absoluteBounds;
 	axClipModel::linkSides_t &sides = clipModel->linkSides;
 	const float far = std::numeric_limits<float>::infinity();
 	sides.lowAbove = sides.highAtLeast = axVec3(-far, -far, -far);
@@ -261,8 +261,8 @@ void axClip::LinkClipModel(axClipModel *clipModel) {
 			InsertInSector(link);
 			CountLinks(node, 1);
 		}
-		link->nextLink = clipModel->clipLinks;
-		clipModel->clipLinks = link;
+		link->nextLink = clipModel->sectorLinks;
+		clipModel->sectorLinks = link;
 		if (!numPending) {
 			return;
 		}
@@ -281,18 +281,19 @@ bool axClipModel::linkSides_t::Hold(const axBounds &b) const {
 }
 
 bool axClip::RelinkInPlace(axClipModel *clipModel) {
-	if (!clipSectors || clipModel->linkSides.tree != clipSectors || !clipModel->linkSides.Hold(clipModel->absBounds)) {
+	if (!clipSectors || clipModel->linkSides.tree != clipSectors ||
+		!clipModel->linkSides.Hold(clipModel->absoluteBounds)) {
 		return false;
 	}
 	// The walk's order is the reverse of the list's: the last link made
 	// comes first and takes the newest age.
 	int num = 0;
-	for (const clipLink_t *link = clipModel->clipLinks; link; link = link->nextLink) {
+	for (const clipLink_t *link = clipModel->sectorLinks; link; link = link->nextLink) {
 		num++;
 	}
 	uint64_t sequence = linkSequence + static_cast<uint64_t>(num);
 	linkSequence = sequence;
-	for (clipLink_t *link = clipModel->clipLinks; link; link = link->nextLink) {
+	for (clipLink_t *link = clipModel->sectorLinks; link; link = link->nextLink) {
 		// Its unlink and its link.
 		clipChanges += 2;
 		link->sequence = sequence--;
@@ -305,9 +306,9 @@ bool axClip::RelinkInPlace(axClipModel *clipModel) {
 }
 
 void axClipModel::Unlink() {
-	for (clipLink_t *link = clipLinks; link; link = clipLinks) {
+	for (clipLink_t *link = sectorLinks; link; link = sectorLinks) {
 		clipChanges++;
-		clipLinks = link->nextLink;
+		sectorLinks = link->nextLink;
 		if (enabled) {
 			RemoveFromSector(link);
 			CountLinks(link->sector, -1);
@@ -322,7 +323,7 @@ void axClipModel::Enable() {
 	}
 	enabled = true;
 	clipChanges++;
-	for (clipLink_t *link = clipLinks; link; link = link->nextLink) {
+	for (clipLink_t *link = sectorLinks; link; link = link->nextLink) {
 		InsertInSector(link);
 		CountLinks(link->sector, 1);
 	}
@@ -334,7 +335,7 @@ void axClipModel::Disable() {
 	}
 	enabled = false;
 	clipChanges++;
-	for (clipLink_t *link = clipLinks; link; link = link->nextLink) {
+	for (clipLink_t *link = sectorLinks; link; link = link->nextLink) {
 		RemoveFromSector(link);
 		CountLinks(link->sector, -1);
 	}
@@ -361,7 +362,7 @@ void axClip::ClipModelsTouchingBounds_r(const clipSector_t *node, clipModelQuery
 		if ((parms.mark && check->touchCount == parms.touchCount) || !(check->contents & parms.contentMask)) {
 			continue;
 		}
-		const axBounds &a = check->absBounds;
+		const axBounds &a = check->absoluteBounds;
 		const axBounds &q = parms.bounds;
 		if (a[0][0] > q[1][0] || a[0][1] > q[1][1] || a[0][2] > q[1][2] || a[1][0] < q[0][0] ||
 			a[1][1] < q[0][1] || a[1][2] < q[0][2]) {
@@ -515,7 +516,7 @@ bool axClip::Holds(const clipGathering_t &near) const {
 }
 
 void axClip::Renew(clipGathering_t &near, axClipModel *own) const {
-	if (own && own->enabled && own->clipLinks) {
+	if (own && own->enabled && own->sectorLinks) {
 		if (near.num == clipGathering_t::MAX_GATHERED) {
 			near.valid = false;
 			return;
@@ -544,7 +545,7 @@ int axClip::GetTraceClipModels(const axBounds &bounds, int contentMask, const ax
 	int num = 0;
 	for (int i = 0; i < near->num; i++) {
 		axClipModel *check = near->list[i];
-		const axBounds &a = check->absBounds;
+		const axBounds &a = check->absoluteBounds;
 		if (!(check->contents & contentMask) || a[0][0] > hi[0] || a[0][1] > hi[1] || a[0][2] > hi[2] ||
 			a[1][0] < lo[0] || a[1][1] < lo[1] || a[1][2] < lo[2]) {
 			continue;

@@ -243,7 +243,7 @@ void axClip::TraceCandidates(axTraceResult &results, axClipModel **clipModelList
 		if (trace.fraction < results.fraction) {
 			results = trace;
 			results.c.entityNum = touch->entity->entityNumber;
-			results.c.clipIdentifier = touch->id;
+			results.c.clipIdentifier = touch->clipId;
 			if (results.fraction == 0.0f) {
 				break;
 			}
@@ -270,7 +270,7 @@ void axClip::RotateCandidates(axTraceResult &results, axClipModel **clipModelLis
 		if (trace.fraction < results.fraction) {
 			results = trace;
 			results.c.entityNum = touch->entity->entityNumber;
-			results.c.clipIdentifier = touch->id;
+			results.c.clipIdentifier = touch->clipId;
 			if (results.fraction == 0.0f) {
 				break;
 			}
@@ -482,7 +482,7 @@ int axClip::ContentsModel(const axVec3 &start, const axClipModel *mdl, const axM
 bool axClip::TraceRenderModel(axTraceResult &trace, const axVec3 &start, const axVec3 &end, float radius,
 	const axMat3 &axis, axClipModel *touch) const {
 	trace.fraction = 1.0f;
-	axBounds bounds = touch->absBounds;
+	axBounds bounds = touch->absoluteBounds;
 	bounds[0] -= axVec3(radius, radius, radius);
 	bounds[1] += axVec3(radius, radius, radius);
 	if (!bounds.LineIntersection(start, end) || !gameLocal.gameRenderWorld) {
@@ -504,6 +504,6 @@ bool axClip::TraceRenderModel(axTraceResult &trace, const axVec3 &start, const a
 	trace.c.trmFeature = 0;
 	trace.c.material = modelTrace.material;
 	trace.c.contents = modelTrace.material ? modelTrace.material->GetContentFlags() : 0;
-	touch->id = ~modelTrace.jointNumber;
+	touch->clipId = ~modelTrace.jointNumber;
 	return true;
 }

@@ -34,8 +34,8 @@ traceModelBall_t VertexBall(const axTraceModel &trm) {
 
 }
 
-traceModelCacheEntry_t *axClipModel::CachedEntry(int traceModelIndex) {
-	return traceModelCache[traceModelIndex];
+traceModelCacheEntry_t *axClipModel::CachedEntry(int traceModelCacheIndex) {
+	return traceModelCache[traceModelCacheIndex];
 }
 
 int axClipModel::GetTraceModelHashKey(const axTraceModel &trm) {
@@ -57,29 +57,29 @@ int axClipModel::AllocTraceModel(const axTraceModel &trm) {
 	entry->trm.GetMassProperties(1.0f, entry->volume, entry->centerOfMass, entry->inertiaTensor);
 	entry->ball = VertexBall(entry->trm);
 	entry->refCount = 1;
-	const int traceModelIndex = traceModelCache.Append(entry);
-	traceModelHash.Add(hashKey, traceModelIndex);
-	return traceModelIndex;
+	const int traceModelCacheIndex = traceModelCache.Append(entry);
+	traceModelHash.Add(hashKey, traceModelCacheIndex);
+	return traceModelCacheIndex;
 }
 
-void axClipModel::FreeTraceModel(int traceModelIndex) {
-	if (traceModelIndex < 0 || traceModelIndex >= traceModelCache.Num() ||
-		traceModelCache[traceModelIndex]->refCount <= 0) {
+void axClipModel::FreeTraceModel(int traceModelCacheIndex) {
+	if (traceModelCacheIndex < 0 || traceModelCacheIndex >= traceModelCache.Num() ||
+		traceModelCache[traceModelCacheIndex]->refCount <= 0) {
 		gameLocal.Warning("axClipModel::FreeTraceModel: tried to free uncached trace model");
 		return;
 	}
-	traceModelCache[traceModelIndex]->refCount--;
+	traceModelCache[traceModelCacheIndex]->refCount--;
 }
 
-const axTraceModel *axClipModel::GetCachedTraceModel(int traceModelIndex) {
-	return &traceModelCache[traceModelIndex]->trm;
+const axTraceModel *axClipModel::GetCachedTraceModel(int traceModelCacheIndex) {
+	return &traceModelCache[traceModelCacheIndex]->trm;
 }
 
-int axClipModel::TraceModelRefCount(int traceModelIndex) {
-	if (traceModelIndex < 0 || traceModelIndex >= traceModelCache.Num()) {
+int axClipModel::TraceModelRefCount(int traceModelCacheIndex) {
+	if (traceModelCacheIndex < 0 || traceModelCacheIndex >= traceModelCache.Num()) {
 		return -1;
 	}
-	return traceModelCache[traceModelIndex]->refCount;
+	return traceModelCache[traceModelCacheIndex]->refCount;
 }
 
 void axClipModel::ClearTraceModelCache() {

@@ -513,7 +513,7 @@ void axThread::PrintInfo() const {
 	gameLocal.Printf("\n");
 }
 
-void axThread::ListThreads_f(const axCmdArgs &) {
+void axThread::ListThreads(const axCmdArgs &) {
 	for (int i = 0; i < threadList.Num(); i++) {
 		const axThread *thread = threadList[i];
 		gameLocal.Printf("%3i: %-20s : %s(%d)\n", thread->threadNum, thread->threadName.Text(),

@@ -86,7 +86,7 @@ public:
 	static void ReturnEntity(const axEntity *ent);
 	static void ReturnString(const char *text);
 	static void Restart();
-	static void ListThreads_f(const axCmdArgs &args);
+	static void ListThreads(const axCmdArgs &args);
 	static const axList<axThread *> &GetThreads() { return threadList; }
 
 private:

@@ -123,6 +123,10 @@ public:
 		while (i < args.Argc()) {
 			const char *arg = args.Argv(i);
 			if (IsDash(arg)) {
+				// After an unknown name a "-" is one more missing name.
+				if (namesOnly) {
+					axLib::common->Printf("Expect param name, but read '-'\n");
+				}
 				i = SkipDashes(i + 1);
 				if (i >= args.Argc()) {
 					break;

@@ -185,7 +185,9 @@ TEST_F(GameLocalFrameTest, TheViewIsTheStartsOrTheCamerasWhileTheLivingPlayerWat
 	ASSERT_NE(player, nullptr);
 	EXPECT_EQ(player->health, 100);
 	const renderView_t *view = player->GetRenderView();
-	EXPECT_EQ(view->viewOrigin, axVec3(64.0f, 256.0f, pm_normalviewheight.GetFloat()));
+	// The player stands 5 units above its start, its eyes above that.
+	const axVec3 eyes(64.0f, 256.0f, 5.0f + pm_normalviewheight.GetFloat());
+	EXPECT_EQ(view->viewOrigin, eyes);
 	EXPECT_NEAR(view->viewAxis[0].y, 1.0f, 1e-5f);
 	axCamera *cam = static_cast<axCamera *>(gameLocal.FindEntity("cam"));
 	RunUntil(32);
@@ -207,15 +209,15 @@ TEST_F(GameLocalFrameTest, TheViewIsTheStartsOrTheCamerasWhileTheLivingPlayerWat
 	// What the cinematic removes goes at the next event service.
 	axEvent::ServiceEvents();
 	EXPECT_EQ(gameLocal.FindEntity("extra"), nullptr);
-	EXPECT_EQ(game->HandleESC(nullptr), 0);
+	EXPECT_EQ(game->HandleESC(nullptr), ESC_IGNORE);
 	EXPECT_TRUE(gameLocal.skipCinematic);
 
 	gameLocal.SetCamera(nullptr);
 	EXPECT_FALSE(gameLocal.inCinematic);
 	EXPECT_EQ(gameLocalObject.cinematicStopTime, gameLocal.time + USERCMD_MSEC);
 	player->ComputeRenderView();
-	EXPECT_EQ(player->GetRenderView()->viewOrigin, axVec3(64.0f, 256.0f, pm_normalviewheight.GetFloat()));
-	EXPECT_EQ(game->HandleESC(nullptr), 1);
+	EXPECT_EQ(player->GetRenderView()->viewOrigin, eyes);
+	EXPECT_EQ(game->HandleESC(nullptr), ESC_MAIN);
 
 	// Scripts switch to a camera and back; an entity that is no camera is their error.
 	const auto script = [](const char *line) {

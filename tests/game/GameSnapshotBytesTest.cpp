@@ -32,7 +32,7 @@ const std::map<int, std::string> READ_BACK = {
 	{37, "axProjectile -0x1p+6 0x0p+0 0x1.8p+5 0x1.b1b81p-23 0x1.6f6816p-45 -0x1p+0 -0x1.b1b81p-23 0x1p+0 0x0p+0 0x1p+0 0x1.b1b81p-23 0x1.b1b81p-23 0x1.2e8p+8 0x1.004p-14 0x1.004p-14 state 2"},
 };
 // The MD5 digest of the scene's snapshot.
-const char SCENE_DIGEST[] = "a1a193922d40308e33f9b0f57b93d833";
+const char SCENE_DIGEST[] = "cc00f3852ccb06a3ffa72e295fd9a819";
 
 // The fixture's bytes: hex digits, lines and spaces between them ignored.
 std::string FixtureBytes() {
@@ -90,7 +90,8 @@ protected:
 		gameLocal.time = 1000;
 		gameLocal.previousTime = 1000 - USERCMD_MSEC;
 		gameLocal.framenum = 62;
-		SpawnArgs({{"classname", "info_player_start"}, {"name", "start"}, {"origin", "-96 32 0"}, {"angle", "45"}});
+		// The player stands 5 units above its start, at -96 32 0.
+		SpawnArgs({{"classname", "info_player_start"}, {"name", "start"}, {"origin", "-96 32 -5"}, {"angle", "45"}});
 		game->SpawnPlayer(0);
 		SpawnArgs({{"classname", "func_static"}, {"name", "crate"}, {"origin", "48 -80 16"}, {"networkSync", "1"},
 			{"mins", "-16 -16 -16"}, {"maxs", "16 16 16"}});

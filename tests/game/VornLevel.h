@@ -109,7 +109,7 @@ inline bool WriteVornLevel(axMemoryFileSystem &fs, const std::string &level, con
 inline axProjectile *FlyingSpit() {
 	for (axEntity *ent : gameLocal.entities) {
 		if (ent && ent->IsType(axProjectile::Type) &&
-			static_cast<axProjectile *>(ent)->GetProjectileState() == PROJECTILE_LAUNCHED) {
+			static_cast<axProjectile *>(ent)->GetProjectileState() == LAUNCHED) {
 			return static_cast<axProjectile *>(ent);
 		}
 	}

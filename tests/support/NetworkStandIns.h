@@ -37,7 +37,7 @@ public:
 		return {};
 	}
 	bool Draw(int) override { return false; }
-	int HandleESC(axUserInterface **) override { return 1; }
+	escReply_t HandleESC(axUserInterface **) override { return ESC_MAIN; }
 	const char *HandleGuiCommands(const char *) override { return nullptr; }
 	void HandleMainMenuCommands(const char *, axUserInterface *) override {}
 	void GetMapLoadingGUI(char *) override {}

@@ -201,10 +201,9 @@ int axAASBuild::StoreNode(axBrushBSPNode *node) {
 }
 
 void axAASBuild::CheckStoredSizes() const {
-	// The dummy area and face 0 are numbered too; planes pair up, so the
-	// last pair's odd number must fit.
+	// Only area and plane numbers have 16-bit fields; the dummy area is
+	// numbered too, and planes pair up, so the last pair's odd number must fit.
 	CheckFits(file->areas.Num() - 1, INT16_MAX, "areas");
-	CheckFits(file->faces.Num() - 1, INT16_MAX, "faces");
 	CheckFits(file->planeList.Num(), UINT16_MAX + 1, "planes");
 }
 

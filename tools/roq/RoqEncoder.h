@@ -13,11 +13,11 @@
 class axFile;
 
 // RoQ chunk kinds the encoder writes.
-constexpr int ROQ_FILE_HEADER = 0x1084;
-constexpr int ROQ_CHUNK_INFO = 0x1001;
-constexpr int ROQ_QUAD_CODEBOOK = 0x1002;
-constexpr int ROQ_QUAD_VQ = 0x1011;
-constexpr int ROQ_QUAD_REPEAT = 0x1013;
+constexpr int RoQ_FILE_HEADER = 0x1084;
+constexpr int RoQ_INFO = 0x1001;
+constexpr int RoQ_QUAD_CODEBOOK = 0x1002;
+constexpr int RoQ_QUAD_VQ = 0x1011;
+constexpr int RoQ_QUAD_REPEAT = 0x1013;
 
 // One RoQ stream: the parameters, the codec, the current input picture and
 // the output file with its chunk writers. The codec reaches it through

@@ -34,13 +34,13 @@ void axRoqEncoder::initRoQFile(const char *name) {
 		axLib::common->Error("Unable to open output file %s.\n", name);
 	}
 	// The length of the stream is not known: 0xFFFFFFFF, at 30 frames a second.
-	writeChunkHeader(ROQ_FILE_HEADER, 0xFFFFFFFFu, 30);
+	writeChunkHeader(RoQ_FILE_HEADER, 0xFFFFFFFFu, 30);
 	roqOutfile = name;
 }
 
 void axRoqEncoder::initRoQPatterns() {
 	const int alpha = params && params->NoAlpha() ? 0 : (image->hasAlpha() ? 1 : 0);
-	writeChunkHeader(ROQ_CHUNK_INFO, 8, alpha);
+	writeChunkHeader(RoQ_INFO, 8, alpha);
 	// The coded size: players refuse sizes that are not multiples of 16.
 	file->WriteUnsignedShort(image->getWidth() & ~15);
 	file->WriteUnsignedShort(image->getHeight() & ~15);
@@ -54,7 +54,7 @@ void axRoqEncoder::writeCodeBook(const uint8_t *table, int size, int argument) {
 		axLib::common->Printf("writeCodeBook: false VQ DATA!!!!\n");
 		return;
 	}
-	writeChunkHeader(ROQ_QUAD_CODEBOOK, static_cast<uint32_t>(size), argument);
+	writeChunkHeader(RoQ_QUAD_CODEBOOK, static_cast<uint32_t>(size), argument);
 	axLib::common->Printf("writeCodeBook: outputting %d bytes to RoQ_QUAD_CODEBOOK\n", size);
 	writeBytes(table, size);
 }
@@ -65,7 +65,7 @@ void axRoqEncoder::copyCodebook(const uint8_t *block) {
 
 void axRoqEncoder::writeRepeatFrame() {
 	axLib::common->Printf("*******************************************************************\n");
-	writeChunkHeader(ROQ_QUAD_REPEAT, 0, 0);
+	writeChunkHeader(RoQ_QUAD_REPEAT, 0, 0);
 }
 
 void axRoqEncoder::writeFrame(const roqQuadCel_t *cels) {
@@ -202,7 +202,7 @@ void axRoqEncoder::writeFrame(const roqQuadCel_t *cels) {
 	}
 	storeFlags(codesInWord ? flags << (2 * (8 - codesInWord)) : 0);
 
-	writeChunkHeader(ROQ_QUAD_VQ, static_cast<uint32_t>(at), ((meanX * 256) + (meanY & 0xff)) & 0xffff);
+	writeChunkHeader(RoQ_QUAD_VQ, static_cast<uint32_t>(at), ((meanX * 256) + (meanY & 0xff)) & 0xffff);
 	axLib::common->Printf("writeFrame: outputting %d bytes to RoQ_QUAD_VQ\n", at);
 	writeBytes(buffer.data(), at);
 }

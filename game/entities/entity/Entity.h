@@ -407,7 +407,7 @@ private:
 	void Event_BindToJoint(axEntity *master, const char *jointname, float orientated);
 	void Event_Unbind();
 	void Event_RemoveBinds();
-	void Event_SpawnBind();
+	void BindFromSpawnArgs();
 	void Event_SetOwner(axEntity *owner);
 	void Event_SetModel(const char *modelname);
 	void Event_SetSkin(const char *skinname);

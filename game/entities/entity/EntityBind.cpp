@@ -253,7 +253,7 @@ void BindToJointFromSpawnArgs(axEntity *ent, axEntity *master, const char *joint
 
 }
 
-void axEntity::Event_SpawnBind() {
+void axEntity::BindFromSpawnArgs() {
 	const axKeyValue *bind = spawnArgs.FindKey("bind");
 	if (!bind) {
 		return;

@@ -258,7 +258,7 @@ void axMover::Save(axSaveGame *savefile) const {
 	savefile->WriteInt(lastCommand);
 	savefile->WriteFloat(damage);
 	SaveMoverPortal(savefile, portalHandle);
-	axEntityHandle::SaveList(savefile, guiTargets);
+	axEntityHandle::SaveList(savefile, guiTargetList);
 	SaveSpline(savefile);
 }
 
@@ -296,7 +296,7 @@ void axMover::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(lastCommand);
 	savefile->ReadFloat(damage);
 	RestoreMoverPortal(savefile, portalHandle, "axMover::Restore");
-	axEntityHandle::RestoreList(savefile, guiTargets, "axMover::Restore: GUI targets");
+	axEntityHandle::RestoreList(savefile, guiTargetList, "axMover::Restore: GUI targets");
 	RestoreSpline(savefile);
 }
 
@@ -331,9 +331,9 @@ axAngles axMover::LocalAngles() const {
 }
 
 void axMover::SetGuiStates(const char *state) {
-	if (guiTargets.Num()) {
+	if (guiTargetList.Num()) {
 		gameLocal.Printf("Setting %s to %s\n", "movestate", state);
-		SetGuiTargetsState(guiTargets, "movestate", state);
+		SetGuiTargetsState(guiTargetList, "movestate", state);
 	}
 	for (axUserInterface *gui : renderEntity.gui) {
 		if (gui) {
@@ -344,7 +344,7 @@ void axMover::SetGuiStates(const char *state) {
 }
 
 void axMover::Event_FindGuiTargets() {
-	gameLocal.GetTargets(spawnArgs, guiTargets, "guiTarget");
+	gameLocal.GetTargets(spawnArgs, guiTargetList, "guiTarget");
 }
 
 void axMover::Event_InitGuiTargets() {

@@ -127,7 +127,7 @@ protected:
 	int lastCommand = COMMAND_NONE;
 	float damage = 0.0f;
 	int portalHandle = 0;
-	axList<axEntityPtr<axEntity>> guiTargets;
+	axList<axEntityPtr<axEntity>> guiTargetList;
 	axEntityPtr<axEntity> splineEntity;
 	// A restored spline run, taken up before the first move after the load.
 	struct axRestoredSplineRun {

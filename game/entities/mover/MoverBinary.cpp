@@ -129,7 +129,7 @@ void axMover_Binary::Save(axSaveGame *savefile) const {
 	savefile->WriteStaticObject(physics);
 	SaveMoverPortal(savefile, portalHandle);
 	savefile->WriteBool(blocked);
-	axEntityHandle::SaveList(savefile, guiTargets);
+	axEntityHandle::SaveList(savefile, guiTargetList);
 }
 
 void axMover_Binary::Restore(axRestoreGame *savefile) {
@@ -178,7 +178,7 @@ void axMover_Binary::Restore(axRestoreGame *savefile) {
 	SetPhysicsPointer(&physics);
 	RestoreMoverPortal(savefile, portalHandle, "axMover_Binary::Restore");
 	savefile->ReadBool(blocked);
-	axEntityHandle::RestoreList(savefile, guiTargets, "axMover_Binary::Restore: GUI targets");
+	axEntityHandle::RestoreList(savefile, guiTargetList, "axMover_Binary::Restore: GUI targets");
 }
 
 // The team's other members may be gone before this one.
@@ -211,7 +211,7 @@ bool axMover_Binary::GetPhysicsToSoundTransform(axVec3 &origin, axMat3 &axis) {
 
 void axMover_Binary::SetGuiMoveState(const char *state) {
 	for (const axMover_Binary *member = this; member; member = member->nextInTeam) {
-		SetGuiTargetsState(member->guiTargets, "movestate", state);
+		SetGuiTargetsState(member->guiTargetList, "movestate", state);
 	}
 }
 
@@ -440,7 +440,7 @@ void axMover_Binary::Event_Reached_BinaryMover() {
 	const int arrived = opened ? BINARY_POS2 : BINARY_POS1;
 	EnterState(arrived, gameLocal.time);
 	for (const axMover_Binary *member = this; member; member = member->nextInTeam) {
-		SetGuiTargetsState(member->guiTargets, "movestate", MOVE_STATE_TEXT[arrived]);
+		SetGuiTargetsState(member->guiTargetList, "movestate", MOVE_STATE_TEXT[arrived]);
 	}
 	if (updateStatus == 2) {
 		SetBuddiesParm(opened ? 1.0f : 0.0f);
@@ -476,13 +476,13 @@ void axMover_Binary::MarkTeamBlocked(bool isBlocked) {
 }
 
 void axMover_Binary::Event_InitGuiTargets() {
-	if (guiTargets.Num()) {
+	if (guiTargetList.Num()) {
 		SetGuiMoveState(MOVE_STATE_TEXT[BINARY_POS1]);
 	}
 }
 
 void axMover_Binary::Event_FindGuiTargets() {
-	gameLocal.GetTargets(spawnArgs, guiTargets, "guiTarget");
+	gameLocal.GetTargets(spawnArgs, guiTargetList, "guiTarget");
 }
 
 void axMover_Binary::Event_SetCallback() {

@@ -86,7 +86,7 @@ protected:
 	axPhysics_Parametric physics;
 	int portalHandle = 0;
 	bool blocked = false;
-	axList<axEntityPtr<axEntity>> guiTargets;
+	axList<axEntityPtr<axEntity>> guiTargetList;
 
 	// Gathers the GUI targets now, or after the level's start.
 	void FindGuiTargetsSoon();

@@ -356,8 +356,10 @@ void axPlayer::SetupWeaponEntity() {
 }
 
 void axPlayer::SpawnFromSpawnSpot() {
-	const axEntity *spot = gameLocal.SelectInitialSpawnPoint(this);
-	SpawnToPoint(spot->GetPhysics()->GetOrigin(), spot->GetPhysics()->GetAxis().ToAngles());
+	axVec3 origin;
+	axAngles angles;
+	PickInitialSpawnPoint(origin, angles);
+	SpawnToPoint(origin, angles);
 }
 
 void axPlayer::PrepareForRestart() {
@@ -463,12 +465,6 @@ void axPlayer::Kill(bool delayRespawn, bool noDamage) {
 		minRespawnTime = ClampToInt(static_cast<int64_t>(gameLocal.time) + static_cast<int64_t>(delay) * 1000);
 		maxRespawnTime = ClampToInt(static_cast<int64_t>(minRespawnTime) + 10000);
 	}
-}
-
-void axPlayer::TeleportDeath(int killer) {
-	telefragKiller = killer;
-	axEntity *attacker = killer >= 0 && killer < MAX_GENTITIES ? gameLocal.entities[killer] : nullptr;
-	Damage(attacker, attacker, axVec3(0.0f, 0.0f, 0.0f), "damage_telefrag", 1.0f, -1);
 }
 
 void axPlayer::SetPrivateCameraView(axCamera *camera) {

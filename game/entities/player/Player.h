@@ -206,6 +206,8 @@ public:
 	void StealWeapon(axPlayer *victim);
 	// Takes the weapon of that class from the inventory; nothing for an empty name.
 	void RemoveWeapon(const char *weaponName);
+	// Whether the first-person weapon is drawn.
+	bool WeaponModelVisible() const { return showGun; }
 	void CacheWeapons();
 	axUserInterface *ActiveGui() const;
 	void ClearFocus();
@@ -307,8 +309,9 @@ public:
 	int GetInfluenceLevel() const { return influenceLevel; }
 	void StartFxOnJoint(const char *fxName, const char *jointName);
 
-	// Killed by the entity of that number arriving where it stands.
-	void TeleportDeath(int killer);
+	// The entity that telefragged this player in its teleport: it dies of
+	// it as it comes out.
+	void SetTelefragKiller(int killer) { telefragKiller = killer; }
 	bool IsTeleporting() const { return teleportEntity.GetEntity() != nullptr; }
 	void SetPrivateCameraView(axCamera *camera);
 	axCamera *GetPrivateCameraView() const { return privateCamera; }

@@ -207,7 +207,7 @@ void axPlayer::UpdateWeapon() {
 	if (weaponHidden) {
 		held->LowerWeapon();
 	}
-	held->PresentWeapon(showGun);
+	held->PresentWeapon(WeaponModelVisible());
 }
 
 void axPlayer::CombatWeaponThink() {

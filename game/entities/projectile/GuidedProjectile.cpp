@@ -127,7 +127,7 @@ axVec3 axGuidedProjectile::GetSeekPos() const {
 }
 
 void axGuidedProjectile::Think() {
-	if (state != PROJECTILE_LAUNCHED || unGuided) {
+	if (state != LAUNCHED || unGuided) {
 		axProjectile::Think();
 		return;
 	}
@@ -233,7 +233,7 @@ axVec3 axSpiritOrbMissile::GetSeekPos() const {
 }
 
 void axSpiritOrbMissile::Think() {
-	if (state != PROJECTILE_LAUNCHED) {
+	if (state != LAUNCHED) {
 		return;
 	}
 	// Nobody to return to: the orb has nowhere to go.
@@ -271,7 +271,7 @@ void axSpiritOrbMissile::Vanish(const char *sound) {
 	if (axEntity *ownerEnt = owner.GetEntity(); ownerEnt && ownerEnt->IsType(axPlayer::Type)) {
 		static_cast<axPlayer *>(ownerEnt)->SetSpiritOrbMissile(nullptr);
 	}
-	state = PROJECTILE_FIZZLED;
+	state = FIZZLED;
 }
 
 void axSpiritOrbMissile::ReturnToOwner() {

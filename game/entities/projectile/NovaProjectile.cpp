@@ -201,7 +201,7 @@ void axNovaProjectile::Launch(const axVec3 &start, const axVec3 &dir, const axVe
 }
 
 void axNovaProjectile::Think() {
-	if (state != PROJECTILE_LAUNCHED) {
+	if (state != LAUNCHED) {
 		axProjectile::Think();
 		return;
 	}
@@ -258,7 +258,7 @@ void axNovaProjectile::Think() {
 }
 
 void axNovaProjectile::Explode(const axTraceResult &collision, axEntity *ignore) {
-	if (state == PROJECTILE_FIZZLED || state == PROJECTILE_EXPLODED) {
+	if (state == FIZZLED || state == EXPLODED) {
 		return;
 	}
 	axEntity *ownerEnt = owner.GetEntity();

@@ -111,7 +111,7 @@ void axProjectile::Create(axEntity *newOwner, const axVec3 &start, const axVec3 
 	damagePower = 1.0f;
 	smokeFlyTime = 0;
 	UpdateVisuals();
-	state = PROJECTILE_CREATED;
+	state = CREATED;
 	if (spawnArgs.GetBool("net_fullphysics")) {
 		fullPhysicsSync = true;
 	}
@@ -170,7 +170,7 @@ void axProjectile::Launch(const axVec3 &start, const axVec3 &dir, const axVec3 &
 			PostEventMS(&EV_Remove, spawnArgs.GetInt("remove_time", "1500"));
 			// That step may have ended the flight already: a shot that burst
 			// gets no flight sound, trail or launched state after it.
-			if (state == PROJECTILE_EXPLODED || state == PROJECTILE_FIZZLED) {
+			if (state == EXPLODED || state == FIZZLED) {
 				return;
 			}
 		} else {
@@ -190,7 +190,7 @@ void axProjectile::Launch(const axVec3 &start, const axVec3 &dir, const axVec3 &
 		renderEntity.shaderParms[SHADERPARM_DIVERSITY] = gameLocal.random.RandomFloat() * 0.5f;
 	}
 	UpdateVisuals();
-	state = PROJECTILE_LAUNCHED;
+	state = LAUNCHED;
 }
 
 void axProjectile::Think() {
@@ -240,7 +240,7 @@ void axProjectile::FreeLightDef() {
 }
 
 bool axProjectile::Collide(const axTraceResult &collision, const axVec3 &velocity) {
-	if (state == PROJECTILE_FIZZLED || state == PROJECTILE_EXPLODED) {
+	if (state == FIZZLED || state == EXPLODED) {
 		return true;
 	}
 	// A client foresees the impact; the server's damage follows.
@@ -330,7 +330,7 @@ bool axProjectile::Collide(const axTraceResult &collision, const axVec3 &velocit
 }
 
 void axProjectile::Explode(const axTraceResult &collision, axEntity *ignore) {
-	if (state == PROJECTILE_FIZZLED || state == PROJECTILE_EXPLODED) {
+	if (state == FIZZLED || state == EXPLODED) {
 		return;
 	}
 	StopSound(CHANNEL_BODY2, false);
@@ -390,7 +390,7 @@ void axProjectile::Explode(const axTraceResult &collision, axEntity *ignore) {
 	flags.takedamage = false;
 	physicsObj.SetContents(0);
 	physicsObj.PutToRest();
-	state = PROJECTILE_EXPLODED;
+	state = EXPLODED;
 	if (gameLocal.isClient) {
 		return;
 	}
@@ -456,7 +456,7 @@ void axProjectile::SpawnDebris(const char *defName, float spread, float rise) {
 }
 
 void axProjectile::Fizzle() {
-	if (state == PROJECTILE_FIZZLED || state == PROJECTILE_EXPLODED) {
+	if (state == FIZZLED || state == EXPLODED) {
 		return;
 	}
 	StopSound(CHANNEL_BODY, false);
@@ -470,7 +470,7 @@ void axProjectile::Fizzle() {
 	physicsObj.PutToRest();
 	Hide();
 	FreeLightDef();
-	state = PROJECTILE_FIZZLED;
+	state = FIZZLED;
 	if (!gameLocal.isClient) {
 		CancelEvents(&EV_Fizzle);
 		PostEventMS(&EV_Remove, spawnArgs.GetInt("remove_time", "1500"));
@@ -604,7 +604,7 @@ void axProjectile::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(smokeFlyTime);
 	int savedState;
 	savefile->ReadInt(savedState);
-	if (savedState < PROJECTILE_SPAWNED || savedState > PROJECTILE_EXPLODED) {
+	if (savedState < SPAWNED || savedState > EXPLODED) {
 		savefile->Error("axProjectile::Restore: invalid state %d", savedState);
 	}
 	state = static_cast<axProjectileState>(savedState);

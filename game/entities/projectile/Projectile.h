@@ -16,11 +16,11 @@ extern const axEventDef EV_RadiusDamage;
 extern const axEventDef EV_GetProjectileState;
 
 enum axProjectileState {
-	PROJECTILE_SPAWNED = 0,
-	PROJECTILE_CREATED = 1,
-	PROJECTILE_LAUNCHED = 2,
-	PROJECTILE_FIZZLED = 3,
-	PROJECTILE_EXPLODED = 4,
+	SPAWNED = 0,
+	CREATED = 1,
+	LAUNCHED = 2,
+	FIZZLED = 3,
+	EXPLODED = 4,
 };
 
 // What weapons, monsters and scripts fire: a rigid body thrown along a
@@ -106,7 +106,7 @@ protected:
 	axPhysics_RigidBody physicsObj;
 	const axDeclParticle *smokeFly = nullptr;
 	int smokeFlyTime = 0;
-	axProjectileState state = PROJECTILE_SPAWNED;
+	axProjectileState state = SPAWNED;
 	bool fullPhysicsSync = false;
 
 private:

@@ -86,31 +86,31 @@ void axProjectile::ReadFromSnapshot(const axBitMsgDelta &msg) {
 		place();
 	}
 	// The writer sends states 0 to 4: another leaves the projectile as it was.
-	if (received >= PROJECTILE_SPAWNED && received <= PROJECTILE_EXPLODED && state != received) {
+	if (received >= SPAWNED && received <= EXPLODED && state != received) {
 		if (fullPhysics) {
 			physicsObj.SaveState();
 		}
 		while (state != received) {
 			switch (state) {
-			case PROJECTILE_SPAWNED:
+			case SPAWNED:
 				Create(owner.GetEntity(), origin, axVec3(1.0f, 0.0f, 0.0f));
 				break;
-			case PROJECTILE_CREATED:
+			case CREATED:
 				Launch(origin, axVec3(1.0f, 0.0f, 0.0f), axVec3(0.0f, 0.0f, 0.0f), 0.0f, 1.0f, 1.0f);
 				break;
-			case PROJECTILE_LAUNCHED:
-				if (received == PROJECTILE_FIZZLED) {
+			case LAUNCHED:
+				if (received == FIZZLED) {
 					Fizzle();
 				} else {
 					Explode(RecordAtOrigin(), nullptr);
 				}
 				break;
-			case PROJECTILE_FIZZLED:
-			case PROJECTILE_EXPLODED:
+			case FIZZLED:
+			case EXPLODED:
 				// The slot holds a new life: the entity starts again.
 				StopSound(CHANNEL_BODY2, false);
 				gameEdit->ParseSpawnArgsToRenderEntity(&spawnArgs, &renderEntity);
-				state = PROJECTILE_SPAWNED;
+				state = SPAWNED;
 				break;
 			}
 		}

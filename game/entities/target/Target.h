@@ -253,8 +253,8 @@ private:
 	axVec3 playerPos = axVec3(0.0f, 0.0f, 0.0f);
 
 	void Event_Activate(axEntity *activator);
-	void Event_GetPlayerPos();
-	void Event_TipOff();
+	void GetPlayerPos();
+	void TipOff();
 };
 
 // Holds until the player presses attack afresh, swallows the press and
@@ -329,10 +329,10 @@ private:
 	bool applied = false;
 
 	void Event_Activate(axEntity *activator);
-	void Event_GatherEntities();
-	void Event_Flash(float time, int out);
-	void Event_ClearFlash(float time);
-	void Event_RestoreInfluence();
+	void GatherEntities();
+	void Flash(float time, int out);
+	void ClearFlash(float time);
+	void RestoreInfluence();
 	// Puts back what the spell changed, without the flash and the view.
 	void PutBack();
 };

@@ -76,10 +76,10 @@ void Refresh(axEntity *ent) {
 
 CLASS_DECLARATION(axTarget, axTarget_SetInfluence)
 	EVENT(EV_Activate, axTarget_SetInfluence::Event_Activate)
-	EVENT(EV_GatherEntities, axTarget_SetInfluence::Event_GatherEntities)
-	EVENT(EV_Flash, axTarget_SetInfluence::Event_Flash)
-	EVENT(EV_ClearFlash, axTarget_SetInfluence::Event_ClearFlash)
-	EVENT(EV_RestoreInfluence, axTarget_SetInfluence::Event_RestoreInfluence)
+	EVENT(EV_GatherEntities, axTarget_SetInfluence::GatherEntities)
+	EVENT(EV_Flash, axTarget_SetInfluence::Flash)
+	EVENT(EV_ClearFlash, axTarget_SetInfluence::ClearFlash)
+	EVENT(EV_RestoreInfluence, axTarget_SetInfluence::RestoreInfluence)
 END_CLASS
 
 axTarget_SetInfluence::~axTarget_SetInfluence() {
@@ -102,7 +102,7 @@ void axTarget_SetInfluence::Spawn() {
 	cinematic = true;
 }
 
-void axTarget_SetInfluence::Event_GatherEntities() {
+void axTarget_SetInfluence::GatherEntities() {
 	bool lights = spawnArgs.GetBool("effect_lights");
 	bool sounds = spawnArgs.GetBool("effect_sounds");
 	bool guis = spawnArgs.GetBool("effect_guis");
@@ -147,7 +147,7 @@ void axTarget_SetInfluence::Event_Activate(axEntity *activator) {
 	if (spawnArgs.GetBool("triggerActivate")) {
 		if (restorePending) {
 			restorePending = false;
-			Event_RestoreInfluence();
+			RestoreInfluence();
 			return;
 		}
 		restorePending = true;
@@ -266,7 +266,7 @@ void axTarget_SetInfluence::Event_Activate(axEntity *activator) {
 	}
 }
 
-void axTarget_SetInfluence::Event_Flash(float time, int out) {
+void axTarget_SetInfluence::Flash(float time, int out) {
 	axPlayer *player = gameLocal.GetLocalPlayer();
 	if (!player) {
 		return;
@@ -284,7 +284,7 @@ void axTarget_SetInfluence::Event_Flash(float time, int out) {
 	PostEventSec(&EV_ClearFlash, time, time);
 }
 
-void axTarget_SetInfluence::Event_ClearFlash(float time) {
+void axTarget_SetInfluence::ClearFlash(float time) {
 	if (axPlayer *player = gameLocal.GetLocalPlayer()) {
 		player->playerView.Fade(axVec4(0.0f, 0.0f, 0.0f, 0.0f), axMath::TruncateToInt(time));
 	}
@@ -308,7 +308,7 @@ void axTarget_SetInfluence::Think() {
 	}
 }
 
-void axTarget_SetInfluence::Event_RestoreInfluence() {
+void axTarget_SetInfluence::RestoreInfluence() {
 	if (flashOut != 0.0f) {
 		PostEventMS(&EV_Flash, 0, flashOut, 1);
 	}

@@ -25,8 +25,8 @@ const float TIP_WALK_AWAY_DISTANCE = 96.0f;
 
 CLASS_DECLARATION(axTarget, axTarget_Tip)
 	EVENT(EV_Activate, axTarget_Tip::Event_Activate)
-	EVENT(EV_GetPlayerPos, axTarget_Tip::Event_GetPlayerPos)
-	EVENT(EV_TipOff, axTarget_Tip::Event_TipOff)
+	EVENT(EV_GetPlayerPos, axTarget_Tip::GetPlayerPos)
+	EVENT(EV_TipOff, axTarget_Tip::TipOff)
 END_CLASS
 
 void axTarget_Tip::Event_Activate(axEntity *activator) {
@@ -42,14 +42,14 @@ void axTarget_Tip::Event_Activate(axEntity *activator) {
 	PostEventMS(&EV_GetPlayerPos, TIP_SETTLE_MSEC);
 }
 
-void axTarget_Tip::Event_GetPlayerPos() {
+void axTarget_Tip::GetPlayerPos() {
 	if (axPlayer *player = gameLocal.GetLocalPlayer()) {
 		playerPos = player->GetPhysics()->GetOrigin();
 		PostEventMS(&EV_TipOff, TIP_CHECK_MSEC);
 	}
 }
 
-void axTarget_Tip::Event_TipOff() {
+void axTarget_Tip::TipOff() {
 	axPlayer *player = gameLocal.GetLocalPlayer();
 	if (!player) {
 		return;

@@ -147,7 +147,7 @@ public:
 private:
 	void Start();
 	void Stop();
-	void Event_Timer();
+	void OnTimer();
 	void Event_Trigger(axEntity *activator);
 
 	float random = 0.0f;

@@ -6,7 +6,7 @@
 #include "game/framework/SaveGame.h"
 
 CLASS_DECLARATION(axTrigger, axTrigger_Timer)
-	EVENT(EV_Timer, axTrigger_Timer::Event_Timer)
+	EVENT(EV_Timer, axTrigger_Timer::OnTimer)
 	EVENT(EV_Activate, axTrigger_Timer::Event_Trigger)
 END_CLASS
 
@@ -67,7 +67,7 @@ void axTrigger_Timer::Disable() {
 	}
 }
 
-void axTrigger_Timer::Event_Timer() {
+void axTrigger_Timer::OnTimer() {
 	ActivateTargets(this);
 	if (wait >= 0.0f) {
 		// At least 1 ms ahead: an interval of 0 or less would post the tick

@@ -253,7 +253,7 @@ int axWeapon::Melee() {
 }
 
 void axWeapon::EjectBrass() {
-	if (!g_showBrass.GetBool() || !owner->showGun || ejectJointView == -1 || !brassDict.GetNumKeyVals() ||
+	if (!g_showBrass.GetBool() || !owner->WeaponModelVisible() || ejectJointView == -1 || !brassDict.GetNumKeyVals() ||
 		gameLocal.isClient) {
 		return;
 	}

@@ -71,7 +71,7 @@ bool axWeapon::UpdateSkin() {
 		gameLocal.Warning("Can't find function 'UpdateSkin' in object '%s'", scriptObject.GetTypeName());
 		return false;
 	}
-	gameLocal.RunFrameCommandFunction(this, func);
+	gameLocal.CallFrameCommand(this, func);
 	return true;
 }
 

@@ -1,16 +1,13 @@
-# Debug lines placed from the console and the speed graph, looked at in the
-# slice from its start (eye 64 160 68 facing +x): a red line across the view
-# and a blue arrow down across its middle; listLines lists both; removeline 0 takes
-# the red one away and the arrow becomes line 0. g_showSpeedGraph 128
-# graphs the standing player's speed, 0, as a cyan line at his feet 128
-# units ahead, 127 units wide. Then the game's state written twice is the
+# Debug lines placed from the console, looked at in the slice from its start
+# (eye 64 160 68 facing +x): a red line across the view and a blue arrow down
+# across its middle; listLines lists both; removeline 0 takes the red one away
+# and the arrow becomes line 0. Then the game's state written twice is the
 # same file, and testSaveGame finds nothing that a save and reload loses.
 common="+set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1"
 # shellcheck disable=SC2046,SC2086
 windowed $common +map slice $(unseen 10) +screenshot plain.tga +addline 200 100 40 200 220 40 1 \
   +addarrow 200 130 100 200 190 20 4 +wait 3 +screenshot lines.tga +listLines +removeline 0 +listLines +wait 3 \
-  +screenshot removed.tga +removeline 0 +g_showSpeedGraph 128 +wait 3 +screenshot graph.tga +g_showSpeedGraph 0 \
-  +writeGameState one +writeGameState two +quit
+  +screenshot removed.tga +removeline 0 +writeGameState one +writeGameState two +quit
 expect_status 0
 expect_line "line num: x1     y1     z1     x2     y2     z2     c  b  a"
 expect_line "line   0: 200.00 100.00 40.00  200.00 220.00 40.00  1  0  0"
@@ -23,7 +20,7 @@ PYTHONPATH="$support" python3 - S/brask <<'PY' || fail "the debug lines are not 
 import sys
 from virtual_screen import load, project
 folder = sys.argv[1]
-shot = {name: load(folder + "/" + name + ".tga") for name in ("plain", "lines", "removed", "graph")}
+shot = {name: load(folder + "/" + name + ".tga") for name in ("plain", "lines", "removed")}
 def drawn(before, after, colour, box):
     x0, y0, x1, y1 = box
     return [(x, y) for y in range(max(0, y0), min(480, y1)) for x in range(max(0, x0), min(640, x1))
@@ -32,8 +29,6 @@ def red(p):
     return p[0] > 150 and p[1] < 0.3 * p[0] and p[2] < 0.3 * p[0]
 def blue(p):
     return p[2] > 150 and p[0] < 0.3 * p[2] and p[1] < 0.3 * p[2]
-def cyan(p):
-    return p[1] > 150 and p[2] > 150 and p[0] < 0.3 * p[1]
 eye = (64.0, 160.0, 68.0)
 # The red line from (200 100 40) to (200 220 40), away from the arrow.
 (lx0, ly), (lx1, _) = project(eye, 200, 220, 40), project(eye, 200, 100, 40)
@@ -50,12 +45,6 @@ assert len(arrow) > 100, ((ax0, ay0, ax1, ay1), len(arrow))
 # Removed, the red line is gone and the arrow stays.
 assert len(drawn(shot["plain"], shot["removed"], red, (0, 0, 640, 480))) < 10
 assert len(drawn(shot["plain"], shot["removed"], blue, arrow_box)) > 100
-# The speed graph: flat at the feet (64 160 0), 128 ahead, from 64 units
-# to the left to 63 to the right.
-(gx0, gy), (gx1, _) = project(eye, 192, 224, 0), project(eye, 192, 97, 0)
-graph = drawn(shot["plain"], shot["graph"], cyan, (gx0, gy - 3, gx1, gy + 4))
-assert len(graph) > 250 and len(drawn(shot["plain"], shot["graph"], cyan, (0, 0, 640, 480))) - len(graph) < 10, \
-    ((gx0, gx1, gy), len(graph))
 PY
 # A save of the slice loaded again: every entity's state as before.
 headless +set net_allowCheats 1 +testSaveGame slice

@@ -7,7 +7,9 @@ windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set g_t
   $(unseen 10) +screenshot empty.tga +testModel monster_vorn +testAnim walk +wait 5 +screenshot walk1.tga $(unseen 25) \
   +screenshot walk2.tga +r_showSkel 2 +wait 2 +screenshot skeleton.tga +quit
 expect_status 0
-expect_line "Added testmodel at origin = '164 160 0',  angles = '0 -180 0'"
+# The player, placed 5 units above the start, has come down on the floor,
+# where the trace stops a clip epsilon above it.
+expect_line "Added testmodel at origin = '164 160 0.25',  angles = '0 -180 0'"
 expect_line "anim 'walk', 1.000 seconds, 25 frames"
 shots=()
 for shot in empty walk1 walk2 skeleton; do shots+=("$(find S -name "$shot.tga")"); done

@@ -203,7 +203,7 @@ TEST_F(AIAttackTest, LaunchesSpreadWobbleAndConeAsTheKeysSay) {
 		std::vector<axProjectile *> all = Projectiles();
 		EXPECT_EQ(all.size() - before, static_cast<size_t>(atoi(c.count))) << c.name;
 		for (axProjectile *proj : all) {
-			if (proj->GetProjectileState() != PROJECTILE_LAUNCHED) {
+			if (proj->GetProjectileState() != LAUNCHED) {
 				continue;
 			}
 			const axVec3 flight = Flight(proj);
@@ -749,9 +749,9 @@ TEST_F(AIAttackTest, CreateMissileHoldsItBoundAndLaunchMissileFiresTheHeldOne) {
 		EXPECT_EQ(held, ai->GetProjectile());
 		EXPECT_EQ(held->GetBindMaster(), ai) << c.joint;
 		EXPECT_EQ(held->GetBindJoint() != -1, c.onJoint) << c.joint;
-		EXPECT_EQ(static_cast<axProjectile *>(held)->GetProjectileState(), PROJECTILE_CREATED);
+		EXPECT_EQ(static_cast<axProjectile *>(held)->GetProjectileState(), CREATED);
 		EXPECT_EQ(CallEntity(ai, "launchMissile", axVec3(-150, 150, 40), axVec3(0, 90, 0)), num);
-		EXPECT_EQ(static_cast<axProjectile *>(held)->GetProjectileState(), PROJECTILE_LAUNCHED);
+		EXPECT_EQ(static_cast<axProjectile *>(held)->GetProjectileState(), LAUNCHED);
 		EXPECT_FALSE(held->IsBound());
 		EXPECT_EQ(ai->GetProjectile(), nullptr);
 		EXPECT_NEAR(Flight(held).ToYaw(), 90.0f, 0.01f);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/services/ModelManager.h"
 #include "game/GameWorld.h"
 #include "game/anim/Anim.h"
 #include "game/anim/AnimManager.h"
@@ -129,6 +130,25 @@ TEST_F(DeclModelDefTest, AFigureGetsItsMeshChannelsAndNamedAnimations) {
 	EXPECT_TRUE(Warned("Unknown joint 'unknown' in 'chest chest *neck -head unknown' for model 'figure'"));
 }
 
+// The mesh looked up again is the model the manager holds under its name
+// now, the one the definition kept or one put in its place.
+TEST_F(DeclModelDefTest, TheMeshLookedUpAgainIsTheManagersModelOfItsName) {
+	const axDeclModelDef *def = Parse(figure, "figure");
+	ASSERT_NE(def, nullptr);
+	axRenderModel *kept = def->ModelHandle();
+	ASSERT_NE(kept, nullptr);
+	EXPECT_EQ(def->LookUpModel(), kept);
+	renderModelManager->RemoveModel(kept);
+	axRenderModel *replaced = renderModelManager->AllocModel();
+	replaced->InitEmpty(MESH);
+	renderModelManager->AddModel(replaced);
+	EXPECT_EQ(def->LookUpModel(), replaced);
+	EXPECT_EQ(def->ModelHandle(), kept);
+	renderModelManager->RemoveModel(replaced);
+	renderModelManager->FreeModel(replaced);
+	renderModelManager->AddModel(kept);
+}
+
 TEST_F(DeclModelDefTest, TheRestPoseIsTheMeshsJointsWithTheOffset) {
 	const axDeclModelDef *def = Parse(figure, "figure");
 	const axMd5Desc mesh = TestMesh();
@@ -158,6 +178,7 @@ TEST_F(DeclModelDefTest, TheRestPoseIsTheMeshsJointsWithTheOffset) {
 	EXPECT_TRUE(bounds.IsCleared());
 	EXPECT_EQ(empty->NumAnims(), 1);
 	EXPECT_EQ(empty->ModelHandle(), nullptr);
+	EXPECT_EQ(empty->LookUpModel(), nullptr);
 	EXPECT_STREQ(empty->ModelName(), "");
 	EXPECT_EQ(empty->GetJointName(0), nullptr);
 	EXPECT_EQ(empty->FindJointByName("origin"), nullptr);

@@ -54,7 +54,8 @@ protected:
 		R_InitTriSurfData();
 		renderModelManager->Init();
 		Start(MapEntity("\"classname\" \"worldspawn\"") +
-			  MapEntity("\"classname\" \"info_player_start\" \"origin\" \"64 256 0\" \"angle\" \"90\"") +
+			  // The player is placed 5 units above its start.
+			  MapEntity("\"classname\" \"info_player_start\" \"origin\" \"64 256 -5\" \"angle\" \"90\"") +
 			  MapEntity("\"classname\" \"animated_figure\" \"name\" \"walker\" \"model\" \"figure\" "
 						"\"origin\" \"0 128 0\""));
 		game->SpawnPlayer(0);

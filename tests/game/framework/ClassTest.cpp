@@ -111,7 +111,7 @@ TEST_F(ClassTest, LookupsAreByExactName) {
 
 TEST_F(ClassTest, OverridingClassesGetTheirOwnMapOthersShareTheSuperclasses) {
 	EXPECT_EQ(TestCat::Type.eventMap, TestAnimal::Type.eventMap);
-	EXPECT_FALSE(TestCat::Type.freeEventMap);
+	EXPECT_FALSE(TestCat::Type.ownsEventMap);
 	EXPECT_NE(TestDog::Type.eventMap, TestAnimal::Type.eventMap);
 	for (int i = 0; i < axEventDef::NumEventCommands(); i++) {
 		const axEventFunc &dog = TestDog::Type.eventMap[i];

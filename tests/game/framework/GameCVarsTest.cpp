@@ -87,4 +87,10 @@ TEST(GameCVars, FlagsAndDefaultsAreAsDeclared) {
 	EXPECT_EQ(cvarSystem->Find("g_cinematicMaxSkipTime"), cvarSystem->Find("G_CINEMATICMAXSKIPTIME"));
 }
 
+// The debug pass draws what its settings ask for; none of them graphs the
+// player's speed (a sample graph is for game code to make its own).
+TEST(GameCVars, NoSettingGraphsThePlayersSpeed) {
+	EXPECT_EQ(cvarSystem->Find("g_showSpeedGraph"), nullptr);
+}
+
 }

@@ -261,14 +261,14 @@ TEST_F(MultiplayerMenuTest, MessageModeIsOpenedThroughTheSession) {
 TEST_F(MultiplayerMenuTest, EscapeOpensTheGameMenuInANetworkGameOnly) {
 	Players({{0, "Ann"}});
 	axUserInterface *gui = nullptr;
-	EXPECT_EQ(game->HandleESC(&gui), 2);
+	EXPECT_EQ(game->HandleESC(&gui), ESC_GUI);
 	EXPECT_EQ(gui, &menu);
 	EXPECT_EQ(game->HandleGuiCommands("close"), nullptr);
 	EXPECT_EQ(mp.openMenu, 0);
 	EXPECT_STREQ(game->HandleGuiCommands("MAPScan"), "continue");
 	gameLocal.isMultiplayer = false;
 	gui = nullptr;
-	EXPECT_EQ(game->HandleESC(&gui), 1);
+	EXPECT_EQ(game->HandleESC(&gui), ESC_MAIN);
 	EXPECT_EQ(gui, nullptr);
 	EXPECT_EQ(game->StartMenu(), nullptr);
 	EXPECT_EQ(game->HandleGuiCommands("MAPScan"), nullptr);

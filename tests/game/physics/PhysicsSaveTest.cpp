@@ -156,7 +156,7 @@ TEST_F(PhysicsSaveTest, ALevelComesBackWithItsIndicesHandlesLinksAndCounts) {
 }
 
 // A clip-model record after an empty object list and event queue.
-void WriteClipRecord(axSaveGame &s, int traceModelIndex) {
+void WriteClipRecord(axSaveGame &s, int traceModelCacheIndex) {
 	s.WriteBool(true);
 	s.WriteBool(true);
 	s.WriteObject(nullptr);
@@ -169,7 +169,7 @@ void WriteClipRecord(axSaveGame &s, int traceModelIndex) {
 	s.WriteMaterial(nullptr);
 	s.WriteInt(CONTENTS_SOLID);
 	s.WriteString("");
-	s.WriteInt(traceModelIndex);
+	s.WriteInt(traceModelCacheIndex);
 	s.WriteInt(-1);
 	s.WriteBool(false);
 	s.WriteInt(-1);

@@ -213,7 +213,7 @@ TEST_F(axScriptThreadTest, WaitForHoldsTheThreadUntilTheEntityCallsBack) {
 TEST_F(axScriptThreadTest, ListThreadsNamesEveryThreadWhereItStands) {
 	Compile("void main() {\nsys.wait(1);\n}\n");
 	Start("main");
-	axThread::ListThreads_f(axCmdArgs());
+	axThread::ListThreads(axCmdArgs());
 	EXPECT_EQ(common->printed, "  1: main                 : " + File() + "(2)\n1 active threads\n\n");
 }
 

@@ -1,7 +1,11 @@
 // A generated level compiled for navigation to the same files on both byte orders.
+#include <cstdlib>
 #include <string>
 
+#include "framework/aas/AASFileLocal.h"
+#include "framework/services/GameEdit.h"
 #include "lib/hash/Crc32.h"
+#include "tests/support/RoomMaps.h"
 #include "tests/tools/aas/AasTest.h"
 
 namespace {
@@ -29,6 +33,50 @@ TEST_F(AasLevelTest, AGeneratedLevelCompilesToTheSameFilesOnBothByteOrders) {
 	EXPECT_EQ(Checksum("maps/level_aas48_ledge.map"), 4089174129u);
 	EXPECT_EQ(Checksum("maps/level.aas48"), 3842629427u);
 	EXPECT_EQ(Checksum("maps/level.aas96"), 1530147500u);
+}
+
+TEST_F(AasLevelTest, ALevelOfMoreFacesThanSixteenBitsNumberGetsItsNavigation) {
+	// 32 x 32 rooms: face numbers are 32-bit in the file; only areas and
+	// planes are 16-bit.
+	constexpr int ROOMS = 32 * 32;
+	axMapFile map;
+	AddRooms(map, ROOMS);
+	AddRoomBlocks(map, ROOMS);
+	// A start in every room, so the rooms count the same where the area
+	// portals close the doorways (materials without contents of their own).
+	for (int n = 0; n < ROOMS; n++) {
+		axMapEntity *start = NewMapEntity("info_player_deathmatch");
+		start->epairs.Set("origin", axStr::FormatRotating("%d %d 1", (n % 32) * 272 + 64, (n / 32) * 272 + 200));
+		map.AddEntity(start);
+	}
+	WriteMap(map, "maps/rooms576");
+	files.AddFile(ROOM_MATERIALS_PATH, ROOM_MATERIALS);
+	axAASSettings settings;
+	settings.FromDict("aas48", gameEdit->FindEntityDefDict("aas48", false));
+	axAASBuild rooms;
+	ASSERT_TRUE(rooms.Build("maps/rooms576", &settings));
+	axAASFileLocal &built = *rooms.GetFile();
+	EXPECT_GT(built.faces.Num(), 32768);
+	EXPECT_LE(built.areas.Num(), 32768);
+	ASSERT_TRUE(built.Write("maps/rooms576.aas48", 7));
+	axAASFileLocal loaded;
+	ASSERT_TRUE(loaded.Load("maps/rooms576.aas48", 7));
+	ASSERT_EQ(loaded.faces.Num(), built.faces.Num());
+	ASSERT_EQ(loaded.faceIndex.Num(), built.faceIndex.Num());
+	// The last face is listed by an area and names it back.
+	const int lastFace = loaded.faces.Num() - 1;
+	int listed = 0;
+	for (int i = 1; i < loaded.areas.Num(); i++) {
+		const aasArea_t &area = loaded.areas[i];
+		for (int j = 0; j < area.numFaces; j++) {
+			const int faceNum = loaded.faceIndex[area.firstFace + j];
+			if (std::abs(faceNum) == lastFace) {
+				EXPECT_EQ(loaded.faces[lastFace].areas[faceNum < 0 ? 1 : 0], i);
+				listed++;
+			}
+		}
+	}
+	EXPECT_GE(listed, 1);
 }
 
 } // namespace

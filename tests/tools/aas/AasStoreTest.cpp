@@ -142,7 +142,8 @@ TEST_F(AasStoreTest, NumbersPastTheFilesFieldsStopTheBuild) {
 		{32767, 1, 0, ""},
 		{32768, 1, 0, "axAASBuild::StoreAAS: the level needs 32768 areas, more than the 32767 a file numbers"},
 		{1, 32762, 0, ""},
-		{1, 32763, 0, "axAASBuild::StoreAAS: the level needs 32768 faces, more than the 32767 a file numbers"},
+		{1, 32763, 0, ""},
+		{1, 70000, 0, ""},
 		{1, 1, 32762, ""},
 		{1, 1, 32763, "axAASBuild::StoreAAS: the level needs 65538 planes, more than the 65536 a file numbers"},
 	};

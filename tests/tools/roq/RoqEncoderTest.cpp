@@ -64,7 +64,7 @@ protected:
 			auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])); };
 			kinds.push_back(static_cast<int>(byte(0) | byte(1) << 8));
 			const uint32_t size = byte(2) | byte(3) << 8 | byte(4) << 16 | byte(5) << 24;
-			at += 8 + (kinds.back() == ROQ_FILE_HEADER ? 0 : size);
+			at += 8 + (kinds.back() == RoQ_FILE_HEADER ? 0 : size);
 		}
 		EXPECT_EQ(at, bytes.size()) << name;
 		return kinds;
@@ -81,11 +81,11 @@ protected:
 	axCommonRecording common;
 };
 
-constexpr int H = ROQ_FILE_HEADER;
-constexpr int I = ROQ_CHUNK_INFO;
-constexpr int C = ROQ_QUAD_CODEBOOK;
-constexpr int V = ROQ_QUAD_VQ;
-constexpr int R = ROQ_QUAD_REPEAT;
+constexpr int H = RoQ_FILE_HEADER;
+constexpr int I = RoQ_INFO;
+constexpr int C = RoQ_QUAD_CODEBOOK;
+constexpr int V = RoQ_QUAD_VQ;
+constexpr int R = RoQ_QUAD_REPEAT;
 
 TEST_F(RoqEncoderTest, TheUsageForOtherArgumentCountsAndNothingForNoFrames) {
 	for (const char *command : {"roq", "roq a.par b.par"}) {

@@ -256,7 +256,7 @@ TEST_F(AnimatedTest, AVolleyFiresItsShotsOneFrameDelayApartFromJointToJoint) {
 		dir.Normalize();
 		for (axProjectile *p : fired) {
 			EXPECT_EQ(p->GetOwner(), ent);
-			EXPECT_EQ(p->GetProjectileState(), PROJECTILE_LAUNCHED);
+			EXPECT_EQ(p->GetProjectileState(), LAUNCHED);
 			axVec3 flight = p->GetPhysics()->GetLinearVelocity();
 			flight.Normalize();
 			EXPECT_TRUE(flight.Compare(dir, 0.05f)) << flight.ToString() << " " << dir.ToString();

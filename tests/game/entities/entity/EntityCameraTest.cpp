@@ -37,6 +37,9 @@ protected:
 		SpawnArgs({{"classname", "info_player_start"}});
 		SpawnArgs({{"classname", "player_vornmarine"}, {"spawn_entnum", "0"}, {"name", "player1"}});
 		gameLocal.numClients = 1;
+		// The start activates its targets at the first frame; the saves of
+		// the cameras alone hold no event for the start or the player.
+		axEvent::ServiceEvents();
 	}
 	void TearDown() override {
 		r_aspectRatio.SetInteger(-1);

@@ -267,7 +267,7 @@ TEST_F(EntityFxTest, ALaunchSpawnsItsProjectileOnceOrWarnsOfAMissingOne) {
 			projectiles++;
 			axProjectile *projectile = static_cast<axProjectile *>(ent);
 			EXPECT_EQ(projectile->GetOwner(), fx);
-			EXPECT_EQ(projectile->GetProjectileState(), PROJECTILE_LAUNCHED);
+			EXPECT_EQ(projectile->GetProjectileState(), LAUNCHED);
 			EXPECT_EQ(projectile->GetPhysics()->GetOrigin(), axVec3(10, 0, 40));
 		}
 	}

@@ -28,7 +28,8 @@ TEST_F(PlayerFrameTest, TheLastClientSlotSpawnsAndOneBeyondStopsTheGame) {
 	EXPECT_EQ(player->GetEyeHeight(), pm_normalviewheight.GetFloat());
 	const renderView_t *view = player->GetRenderView();
 	ASSERT_NE(view, nullptr);
-	EXPECT_NEAR(view->viewOrigin.z, 68.0f, 0.5f);
+	// The eyes above the origin, which is 5 units above the start.
+	EXPECT_NEAR(view->viewOrigin.z, 73.0f, 0.5f);
 	game->SpawnPlayer(31);
 	EXPECT_NE(gameLocal.entities[31], nullptr);
 
@@ -432,7 +433,8 @@ TEST_F(PlayerFrameTest, TheWeaponTakesThePlayersPushedVelocity) {
 // A teleport lowers the weapon in hand; alone, the player lands on a floor
 // within 16 units, in a network game it keeps the quarter-unit lift.
 TEST_F(PlayerFrameTest, ATeleportLowersTheWeaponAndLandsOnTheFloorBelowOnlyAlone) {
-	StartRoom();
+	// The player stands on the floor, 5 units above the start.
+	StartRoom("-300 0 -5");
 	Frames(2);
 	axWeapon *held = player->GetWeapon();
 	ASSERT_NE(held, nullptr);
@@ -679,6 +681,7 @@ TEST_F(axPlayerLevelTest, StandingOnTheWorldSignalsItsTouchExceptOnAClient) {
 		"void watch() { sys.onSignal(0, $world, \"touched\"); }\n"
 		"void main() {}\n");
 	StartRoom("-300 0 0", "0", {{"name", "world"}});
+	Land();
 	const char *const watch = "script watch()";
 	common->Clear();
 	cmdSystem->BufferCommandText(CMD_EXEC_NOW, watch);

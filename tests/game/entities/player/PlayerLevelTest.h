@@ -78,6 +78,14 @@ protected:
 			game->RunFrame(cmds);
 		}
 	}
+	// Frames until the player, placed a little above its start, stands on
+	// the floor.
+	void Land() {
+		for (int i = 0; i < 60 && !player->GetPhysics()->HasGroundContacts(); i++) {
+			Frames(1);
+		}
+		ASSERT_TRUE(player->GetPhysics()->HasGroundContacts());
+	}
 	// The command's angle in its 16-bit units.
 	static int16_t Angle(float degrees) {
 		return static_cast<int16_t>(static_cast<int>(std::lround(degrees * 65536.0f / 360.0f)) & 0xffff);

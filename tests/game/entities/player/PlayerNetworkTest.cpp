@@ -174,6 +174,26 @@ TEST_F(PlayerNetworkTest, TheTeleportExitPlacesAndPushesByTheExitsPush) {
 		std::string::npos);
 }
 
+// A player telefragged while it passes through a teleporter dies of it as it
+// comes out, once, by the entity that arrived where it stood.
+TEST_F(PlayerNetworkTest, ATelefragInATeleportKillsThePlayerAsItComesOut) {
+	axDict args;
+	args.Set("classname", "func_static");
+	args.Set("origin", "-200 40 8");
+	axEntity *exit = nullptr;
+	ASSERT_TRUE(gameLocal.SpawnEntityDef(args, &exit));
+	player->teleportEntity = exit;
+	// Bob spawns on the start, where the player stands.
+	gameLocal.isMultiplayer = false;
+	game->SpawnPlayer(1);
+	gameLocal.isMultiplayer = true;
+	ASSERT_NE(gameLocal.entities[1], nullptr);
+	EXPECT_EQ(player->health, 100);
+	player->ProcessEvent(axEventDef::FindEvent("exitTeleporter"));
+	EXPECT_LE(player->health, 0);
+	delete exit;
+}
+
 // A client sees another player's eyes where it draws him, its own where
 // its physics is.
 TEST_F(PlayerNetworkTest, AClientTakesARemotePlayersEyesFromWhereItDrawsHim) {

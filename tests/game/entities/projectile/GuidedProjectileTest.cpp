@@ -187,10 +187,10 @@ TEST_F(GuidedProjectileTest, AnOrbWithoutAnActorFliesOutTurnsBackAndVanishesAtIt
 	ASSERT_TRUE(orb->InReturnPhase());
 	EXPECT_FALSE(orb->InKillPhase());
 	EXPECT_NEAR(orb->GetPhysics()->GetOrigin().x, 256.0f, 40.0f) << "it turned 256 along the aim";
-	for (int i = 0; i < 400 && orb->GetProjectileState() == PROJECTILE_LAUNCHED; i++) {
+	for (int i = 0; i < 400 && orb->GetProjectileState() == LAUNCHED; i++) {
 		Tic(orb);
 	}
-	EXPECT_EQ(orb->GetProjectileState(), PROJECTILE_FIZZLED);
+	EXPECT_EQ(orb->GetProjectileState(), FIZZLED);
 	EXPECT_TRUE(orb->IsHidden());
 	EXPECT_EQ(player->GetSpiritOrbMissile(), nullptr) << "the orb is in hand again";
 	// Back at its owner the orb falls silent, then sounds its return.
@@ -209,7 +209,7 @@ TEST_F(GuidedProjectileTest, AnOrbWhoseOwnerLeftRemovesItself) {
 	const int slot = orb->entityNumber;
 	delete player;
 	Tic(orb);
-	EXPECT_EQ(orb->GetProjectileState(), PROJECTILE_FIZZLED);
+	EXPECT_EQ(orb->GetProjectileState(), FIZZLED);
 	for (int i = 0; i < 130; i++) {
 		Tic(orb);
 		if (!gameLocal.entities[slot]) {

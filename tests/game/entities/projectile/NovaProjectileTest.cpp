@@ -237,7 +237,7 @@ TEST_F(NovaProjectileTest, AClientsNovaLashesWhatTheServersDoes) {
 	gameLocal.isClient = false;
 	gameLocal.isMultiplayer = false;
 	EXPECT_LT(unread, 8);
-	EXPECT_EQ(client->GetProjectileState(), PROJECTILE_LAUNCHED);
+	EXPECT_EQ(client->GetProjectileState(), LAUNCHED);
 	EXPECT_EQ(client->GetPhysics()->GetOrigin(), axVec3(200, 200, 64));
 	ASSERT_EQ(client->NumBeams(), 1);
 	EXPECT_EQ(client->Beam(0).target.GetEntity(), near);

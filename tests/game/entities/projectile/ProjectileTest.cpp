@@ -127,12 +127,12 @@ TEST_F(ProjectileTest, TheFuseEndsTheFlightAsTheDefinitionSays) {
 		bool goneAfterRemoveTime;
 	} cases[] = {
 		// No fuse: one physics step now, removed after the remove time.
-		{"0", "0", 0.0f, PROJECTILE_LAUNCHED, true},
+		{"0", "0", 0.0f, LAUNCHED, true},
 		// The time since fire eats the whole fuse: it ends at once.
-		{"1", "0", 2.0f, PROJECTILE_FIZZLED, true},
-		{"1", "1", 2.0f, PROJECTILE_EXPLODED, true},
+		{"1", "0", 2.0f, FIZZLED, true},
+		{"1", "1", 2.0f, EXPLODED, true},
 		// A fuse still burning.
-		{"3", "0", 0.0f, PROJECTILE_LAUNCHED, false},
+		{"3", "0", 0.0f, LAUNCHED, false},
 	};
 	for (const auto &c : cases) {
 		axProjectile *p = Fire({{"fuse", c.fuse}, {"detonate_on_fuse", c.detonate}, {"velocity", "0 0 0"}},
@@ -163,13 +163,13 @@ TEST_F(ProjectileTest, TheDamagePowerPicksTheExplosionSound) {
 		// A script's explosion: the impact of a metal surface, then the blast.
 		ASSERT_FALSE(Sounds(p).empty());
 		EXPECT_EQ(Sounds(p).back(), c.sound) << c.power;
-		EXPECT_EQ(p->GetProjectileState(), PROJECTILE_EXPLODED);
+		EXPECT_EQ(p->GetProjectileState(), EXPLODED);
 		// A second explosion or a fizzle changes nothing.
 		const size_t started = Sounds(p).size();
 		p->ProcessEvent(&EV_Explode);
 		p->Fizzle();
 		EXPECT_EQ(Sounds(p).size(), started);
-		EXPECT_EQ(p->GetProjectileState(), PROJECTILE_EXPLODED);
+		EXPECT_EQ(p->GetProjectileState(), EXPLODED);
 		delete p;
 	}
 }
@@ -258,17 +258,17 @@ TEST_F(ProjectileTest, WithoutWorldDetonationItRicochets) {
 	// Without "detonate_on_world": the ricochet sound, and the flight goes on.
 	axProjectile *p = Fire({{"fuse", "5"}, {"snd_ricochet", "zing"}});
 	EXPECT_FALSE(p->Collide(hit, axVec3(600, 0, 0)));
-	EXPECT_EQ(p->GetProjectileState(), PROJECTILE_LAUNCHED);
+	EXPECT_EQ(p->GetProjectileState(), LAUNCHED);
 	EXPECT_EQ(Sounds(p), std::vector<std::string>{"zing"});
 	// A hit on the owner is no hit at all.
 	axProjectile *own = Fire({{"fuse", "5"}, {"detonate_on_world", "1"}});
 	own->Create(wall, axVec3(0, 0, 64), axVec3(1, 0, 0));
 	EXPECT_TRUE(own->Collide(hit, axVec3(600, 0, 0)));
-	EXPECT_EQ(own->GetProjectileState(), PROJECTILE_CREATED);
+	EXPECT_EQ(own->GetProjectileState(), CREATED);
 	// With it, the wall ends the flight.
 	axProjectile *q = Fire({{"fuse", "5"}, {"detonate_on_world", "1"}});
 	EXPECT_TRUE(q->Collide(hit, axVec3(600, 0, 0)));
-	EXPECT_EQ(q->GetProjectileState(), PROJECTILE_EXPLODED);
+	EXPECT_EQ(q->GetProjectileState(), EXPLODED);
 	EXPECT_EQ(Sounds(q), std::vector<std::string>{"boom"});
 }
 
@@ -286,7 +286,7 @@ TEST_F(ProjectileTest, ANoImpactSurfaceRemovesItSilently) {
 	developer.SetBool(true);
 	EXPECT_TRUE(p->Collide(hit, axVec3(100, 0, 0)));
 	developer.SetBool(false);
-	EXPECT_EQ(p->GetProjectileState(), PROJECTILE_LAUNCHED);
+	EXPECT_EQ(p->GetProjectileState(), LAUNCHED);
 	EXPECT_TRUE(Sounds(p).empty());
 	EXPECT_EQ(common->printed, "Projectile collision no impact\n");
 	RunUntil(gameLocal.time + 16);
@@ -304,7 +304,7 @@ TEST_F(ProjectileTest, AFlyingProjectileComesBackWithItsLight) {
 	p = RoundTrip(p, false);
 	ASSERT_NE(p, nullptr);
 	EXPECT_EQ(p->GetLightDefHandle(), -1);
-	EXPECT_EQ(p->GetProjectileState(), PROJECTILE_LAUNCHED);
+	EXPECT_EQ(p->GetProjectileState(), LAUNCHED);
 	renderWorld.lightCalls.clear();
 	const float x = p->GetPhysics()->GetOrigin().x;
 	gameLocal.time += 16;
@@ -332,7 +332,7 @@ TEST_F(ProjectileTest, APulseShotBurnsTheWallItHitsWithItsSound) {
 	axProjectile *p = Fire({}, 0.0f, 1.0f, "projectile_pulse");
 	// 1800 units a second reach the wall 256 away within a few frames.
 	RunUntil(gameLocal.time + 320);
-	ASSERT_EQ(p->GetProjectileState(), PROJECTILE_EXPLODED);
+	ASSERT_EQ(p->GetProjectileState(), EXPLODED);
 	EXPECT_GT(p->GetPhysics()->GetOrigin().x, 230.0f);
 	// The impact on the wall, then the blast.
 	EXPECT_EQ(Sounds(p), (std::vector<std::string>{"pulse_impact", "pulse_impact"}));
@@ -411,14 +411,14 @@ TEST_F(ProjectileNetworkTest, AClientReplaysTheStepsOfALifeItMissed) {
 		std::vector<std::string> sounds;
 		bool restarted;
 	} cases[] = {
-		{"the whole life missed", PROJECTILE_SPAWNED, PROJECTILE_EXPLODED, PROJECTILE_EXPLODED, {"boom"}, false},
-		{"a fizzle missed", PROJECTILE_SPAWNED, PROJECTILE_FIZZLED, PROJECTILE_FIZZLED, {"fizz"}, false},
-		{"the slot reused", PROJECTILE_EXPLODED, PROJECTILE_LAUNCHED, PROJECTILE_LAUNCHED, {}, true},
-		{"a state no writer sends", PROJECTILE_LAUNCHED, 6, PROJECTILE_LAUNCHED, {}, false},
+		{"the whole life missed", SPAWNED, EXPLODED, EXPLODED, {"boom"}, false},
+		{"a fizzle missed", SPAWNED, FIZZLED, FIZZLED, {"fizz"}, false},
+		{"the slot reused", EXPLODED, LAUNCHED, LAUNCHED, {}, true},
+		{"a state no writer sends", LAUNCHED, 6, LAUNCHED, {}, false},
 	};
 	for (const auto &c : cases) {
 		axProjectile *p = ClientProjectile();
-		if (c.held != PROJECTILE_SPAWNED) {
+		if (c.held != SPAWNED) {
 			ReadSnapshotRecord(p, ProjectileRecord(0, c.held, place));
 			ASSERT_EQ(p->GetProjectileState(), c.held) << c.what;
 		}
@@ -446,10 +446,10 @@ TEST_F(ProjectileNetworkTest, AnOwnerHandleThatDoesNotResolveLeavesTheOwner) {
 	delete gone;
 	axProjectile *p = ClientProjectile();
 	const axVec3 place(0.0f, 0.0f, 64.0f);
-	ReadSnapshotRecord(p, ProjectileRecord(gameLocal.EntityHandle(owner), PROJECTILE_LAUNCHED, place));
+	ReadSnapshotRecord(p, ProjectileRecord(gameLocal.EntityHandle(owner), LAUNCHED, place));
 	ASSERT_EQ(p->GetOwner(), owner);
 	for (int handle : {goneHandle, 0, gameLocal.EntityHandle(owner) + (1 << GENTITYNUM_BITS)}) {
-		ReadSnapshotRecord(p, ProjectileRecord(handle, PROJECTILE_LAUNCHED, place));
+		ReadSnapshotRecord(p, ProjectileRecord(handle, LAUNCHED, place));
 		EXPECT_EQ(p->GetOwner(), owner) << std::hex << handle;
 	}
 }
@@ -495,7 +495,7 @@ TEST_F(ProjectileNetworkTest, AnInstantHitsImpactIsTheShootersOwnToShow) {
 			{"impact_damage_effect", "1"}, {"snd_impact", "tone"}});
 		ClearCalls(p);
 		EXPECT_TRUE(p->Collide(hit, axVec3(600, 0, 0))) << instantHit;
-		EXPECT_EQ(p->GetProjectileState(), PROJECTILE_EXPLODED) << instantHit;
+		EXPECT_EQ(p->GetProjectileState(), EXPLODED) << instantHit;
 		const std::vector<std::string> sounds = Sounds(p);
 		EXPECT_EQ(std::find(sounds.begin(), sounds.end(), "tone") != sounds.end(), instantHit[0] == '0')
 			<< instantHit;
@@ -571,11 +571,11 @@ TEST_F(ProjectileTest, AShotStartingInsideAnotherBurstsAgainstItAndTheOtherFlies
 	axProjectile *first = Fire({{"fuse", "4"}, {"detonate_on_world", "1"}});
 	axProjectile *second = Fire({{"fuse", "4"}, {"detonate_on_world", "1"}});
 	RunUntil(gameLocal.time + 200);
-	const int exploded = (first->GetProjectileState() == PROJECTILE_EXPLODED ? 1 : 0) +
-						 (second->GetProjectileState() == PROJECTILE_EXPLODED ? 1 : 0);
+	const int exploded = (first->GetProjectileState() == EXPLODED ? 1 : 0) +
+						 (second->GetProjectileState() == EXPLODED ? 1 : 0);
 	EXPECT_EQ(exploded, 1);
-	axProjectile *flying = first->GetProjectileState() == PROJECTILE_EXPLODED ? second : first;
-	EXPECT_EQ(flying->GetProjectileState(), PROJECTILE_LAUNCHED);
+	axProjectile *flying = first->GetProjectileState() == EXPLODED ? second : first;
+	EXPECT_EQ(flying->GetProjectileState(), LAUNCHED);
 	EXPECT_GT(flying->GetPhysics()->GetOrigin().x, 10.0f);
 	EXPECT_FALSE(flying->GetPhysics()->IsAtRest());
 }
@@ -585,6 +585,6 @@ TEST_F(ProjectileTest, AShotStartingInsideAnotherBurstsAgainstItAndTheOtherFlies
 TEST_F(ProjectileTest, AShotThatBurstsInItsLaunchStepStaysBurst) {
 	Fire({{"fuse", "4"}});
 	axProjectile *shot = Fire({{"detonate_on_world", "1"}, {"snd_fly", "buzz"}});
-	EXPECT_EQ(shot->GetProjectileState(), PROJECTILE_EXPLODED);
+	EXPECT_EQ(shot->GetProjectileState(), EXPLODED);
 	EXPECT_EQ(Sounds(shot), std::vector<std::string>{"boom"});
 }
