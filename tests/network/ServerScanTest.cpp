@@ -334,7 +334,14 @@ TEST_F(axServerScanTest, NothingIsSentWithoutAnAddress) {
 	cvarSystem->SetCVarString("net_clientRemoteConsoleAddress", "127.0.0.1:99999");
 	common->Clear();
 	Run("rcon status");
-	EXPECT_EQ(common->printed, "can't resolve 127.0.0.1:99999\n");
+	// Opening the client's port looks up the network menu, which this tree
+	// does not hold: that line is the GUI manager's, not the remote console's.
+	std::string printed = common->printed;
+	const std::string noMenu = "Couldn't load gui: 'guis/netmenu.gui'\n";
+	if (printed.compare(0, noMenu.size(), noMenu) == 0) {
+		printed.erase(0, noMenu.size());
+	}
+	EXPECT_EQ(printed, "can't resolve 127.0.0.1:99999\n");
 	for (const auto &datagram : net.sent) {
 		axReceivedMsg msg(datagram.bytes.data(), static_cast<int>(datagram.bytes.size()));
 		const std::string command = Command(msg);
