@@ -286,11 +286,11 @@ void axAsyncNetwork::Kick_f(const axCmdArgs &args) {
 
 void axAsyncNetwork::UpdateUI_f(const axCmdArgs &args) {
 	if (args.Argc() != 2) {
-		axLib::common->Warning("axAsyncNetwork::UpdateUI_f: wrong arguments\n");
+		axLib::common->Printf("axAsyncNetwork::UpdateUI_f: wrong arguments\n");
 		return;
 	}
 	if (!server.IsActive()) {
-		axLib::common->Warning("axAsyncNetwork::UpdateUI_f: server is not active\n");
+		axLib::common->Printf("axAsyncNetwork::UpdateUI_f: server is not active\n");
 		return;
 	}
 	server.UpdateUI(atoi(args.Argv(1)));

@@ -290,6 +290,9 @@ TEST_F(axAsyncServerTest, TheNetworkCommandsRefuseAsTheySay) {
 		{true, "kick 3", "kick: no client 3\n"},
 		{true, "connect 127.0.0.1", "already running a server\n"},
 		{false, "connect a b", "USAGE: connect <serverName>\n"},
+		{false, "updateUI 0", "axAsyncNetwork::UpdateUI_f: server is not active\n"},
+		{true, "updateUI", "axAsyncNetwork::UpdateUI_f: wrong arguments\n"},
+		{true, "updateUI 0 1", "axAsyncNetwork::UpdateUI_f: wrong arguments\n"},
 	};
 	for (const auto &c : cases) {
 		if (c.hosting && !axAsyncNetwork::server.IsActive()) {
