@@ -28,12 +28,14 @@ bool PlainFolderName(const char *name) {
 
 }
 
-void axAsyncClient::ReadServerText(const axBitMsg &msg, char *buffer, int size) {
+bool axAsyncClient::ReadServerText(const axBitMsg &msg, char *buffer, int size) {
 	msg.ReadString(buffer, size);
+	const bool key = axStr::CompareN(buffer, "#str_", 5) == 0;
 	const char *translated = Net_Translate(buffer);
 	if (translated != buffer) {
 		axStr::Copynz(buffer, translated, size);
 	}
+	return key;
 }
 
 void axAsyncClient::Connect(const netadr_t address) {
@@ -256,9 +258,10 @@ void axAsyncClient::ProcessPrintMessage(const netadr_t, const axBitMsg &msg) {
 		}
 		return;
 	}
-	ReadServerText(msg, text, sizeof(text));
-	// Remote console output comes in pieces with its own line ends.
-	axLib::common->Printf(opcode == PRINT_RCON ? "%s" : "%s\n", text);
+	const bool ofTheLanguage = ReadServerText(msg, text, sizeof(text));
+	// Remote console output comes in pieces with its own line ends; a text of
+	// the language (the answer to a command that printed nothing) has none.
+	axLib::common->Printf(opcode == PRINT_RCON && !ofTheLanguage ? "%s" : "%s\n", text);
 	ShowNetMenuStatus(text);
 	if (opcode == PRINT_BADCHALLENGE && clientState >= CS_CONNECTING) {
 		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "reconnect");
