@@ -1,6 +1,9 @@
 // The client's side of the handshake: the challenge and connect requests,
 // the server's answers, the empty message that keeps the connection alive,
 // and the disconnection in both directions.
+#include <climits>
+#include <cstdlib>
+
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
@@ -65,10 +68,15 @@ void axAsyncClient::Connect(const netadr_t address) {
 void axAsyncClient::ConnectByName(const char *name) {
 	netadr_t address;
 	if (axStr::IsNumeric(name)) {
-		const int number = atoi(name);
+		const long number = std::strtol(name, nullptr, 10);
 		if (number < 0 || number >= serverList.Num()) {
+			// A number past any int is told as it was typed.
 			axStr text;
-			axStr::Format(text, Net_Translate("#str_06733"), number);
+			if (number < INT_MIN || number > INT_MAX) {
+				axStr::Format(text, Net_Translate("#str_06734"), name);
+			} else {
+				axStr::Format(text, Net_Translate("#str_06733"), static_cast<int>(number));
+			}
 			session->MessageBox(MSG_OK, text.Text(), Net_Translate("#str_06735"), true);
 			return;
 		}
