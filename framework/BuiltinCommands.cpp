@@ -9,6 +9,9 @@
 
 namespace {
 
+// The longest "wait": a minute of frames at 60 a second.
+constexpr int MAX_WAIT_FRAMES = 3600;
+
 int CompareNames(const commandEntry_t *const *a, const commandEntry_t *const *b) {
 	return (*a)->name.CompareNoCase((*b)->name.Text());
 }
@@ -132,6 +135,11 @@ void axCmdSystemLocal::Parse_f(const axCmdArgs &args) {
 
 void axCmdSystemLocal::Wait_f(const axCmdArgs &args) {
 	// A count below zero would never count down to zero: it waits one frame.
-	const int frames = args.Argc() == 2 ? std::atoi(args.Argv(1)) : 1;
-	cmdSystemLocal.waitFrames = frames < 0 ? 1 : frames;
+	// Typed lines wait behind the count too, so a count of years would leave
+	// the console deaf for good: it waits a minute of frames at most.
+	const long frames = args.Argc() == 2 ? std::strtol(args.Argv(1), nullptr, 10) : 1;
+	if (frames > MAX_WAIT_FRAMES) {
+		axLib::common->Printf("wait: at most %d frames\n", MAX_WAIT_FRAMES);
+	}
+	cmdSystemLocal.waitFrames = frames < 0 ? 1 : frames > MAX_WAIT_FRAMES ? MAX_WAIT_FRAMES : static_cast<int>(frames);
 }

@@ -51,7 +51,7 @@ void axCVarSystemLocal::Toggle_f(const axCmdArgs &args) {
 	}
 	axInternalCVar *record = cvarSystemLocal.FindRecord(args.Argv(1));
 	if (!record) {
-		common->Warning("Toggle_f: cvar \"%s\" not found", args.Argv(1));
+		common->Printf("Toggle_f: cvar \"%s\" not found\n", args.Argv(1));
 		return;
 	}
 	if (argc > 3) {

@@ -263,6 +263,8 @@ void Error_f(const axCmdArgs &args) {
 	common->Error("Testing drop error");
 }
 
+constexpr float MAX_FREEZE_SECONDS = 60.0f;
+
 void Freeze_f(const axCmdArgs &args) {
 	if (args.Argc() != 2) {
 		common->Printf("freeze <seconds>\n");
@@ -272,7 +274,13 @@ void Freeze_f(const axCmdArgs &args) {
 		common->Printf("freeze may only be used in developer mode\n");
 		return;
 	}
+	// Nothing runs on the main thread meanwhile, typed lines included: a
+	// freeze longer than a minute is taken for a hang.
 	const float seconds = static_cast<float>(std::atof(args.Argv(1)));
+	if (!(seconds >= 0.0f && seconds <= MAX_FREEZE_SECONDS)) {
+		common->Printf("freeze: from 0 to %g seconds\n", MAX_FREEZE_SECONDS);
+		return;
+	}
 	const int start = eventLoop->Milliseconds();
 	while ((eventLoop->Milliseconds() - start) * 0.001f <= seconds) {
 	}

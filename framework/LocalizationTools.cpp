@@ -237,7 +237,8 @@ template <class Visit> void ForEachTestedMap(Visit visit) {
 // fills part way leaves every script as it was, never one naming a text
 // the table lacks.
 void LocalizeGuis_f(const axCmdArgs &args) {
-	if (args.Argc() != 2) {
+	// An empty name is no script: reading it would end the program.
+	if (args.Argc() != 2 || !args.Argv(1)[0]) {
 		common->Printf("Usage: localizeGuis <all | gui>\n");
 		return;
 	}

@@ -142,8 +142,9 @@ private:
 	// Whether the server info's map is a path inside the game; a line when not.
 	static bool MapInGame(const netadr_t from, const axDict &serverInfo);
 	void InitGameState(int gameInit, int frame, int time, const axDict &serverInfo);
-	// A text of the server, translated when it is a language key, cut to the buffer.
-	static void ReadServerText(const axBitMsg &msg, char *buffer, int size);
+	// A text of the server, translated when it is a language key, cut to the
+	// buffer; whether it was a key.
+	static bool ReadServerText(const axBitMsg &msg, char *buffer, int size);
 	void SendEmptyToServer(bool force = false, bool mapLoad = false);
 	void WriteHeader(axBitMsg &msg, int gameInit, int id) const;
 	void SendChannelMessage(const axBitMsg &msg);

@@ -1,6 +1,9 @@
 // The client's side of the handshake: the challenge and connect requests,
 // the server's answers, the empty message that keeps the connection alive,
 // and the disconnection in both directions.
+#include <climits>
+#include <cstdlib>
+
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
@@ -28,12 +31,14 @@ bool PlainFolderName(const char *name) {
 
 }
 
-void axAsyncClient::ReadServerText(const axBitMsg &msg, char *buffer, int size) {
+bool axAsyncClient::ReadServerText(const axBitMsg &msg, char *buffer, int size) {
 	msg.ReadString(buffer, size);
+	const bool key = axStr::CompareN(buffer, "#str_", 5) == 0;
 	const char *translated = Net_Translate(buffer);
 	if (translated != buffer) {
 		axStr::Copynz(buffer, translated, size);
 	}
+	return key;
 }
 
 void axAsyncClient::Connect(const netadr_t address) {
@@ -63,10 +68,15 @@ void axAsyncClient::Connect(const netadr_t address) {
 void axAsyncClient::ConnectByName(const char *name) {
 	netadr_t address;
 	if (axStr::IsNumeric(name)) {
-		const int number = atoi(name);
+		const long number = std::strtol(name, nullptr, 10);
 		if (number < 0 || number >= serverList.Num()) {
+			// A number past any int is told as it was typed.
 			axStr text;
-			axStr::Format(text, Net_Translate("#str_06733"), number);
+			if (number < INT_MIN || number > INT_MAX) {
+				axStr::Format(text, Net_Translate("#str_06734"), name);
+			} else {
+				axStr::Format(text, Net_Translate("#str_06733"), static_cast<int>(number));
+			}
 			session->MessageBox(MSG_OK, text.Text(), Net_Translate("#str_06735"), true);
 			return;
 		}
@@ -256,9 +266,10 @@ void axAsyncClient::ProcessPrintMessage(const netadr_t, const axBitMsg &msg) {
 		}
 		return;
 	}
-	ReadServerText(msg, text, sizeof(text));
-	// Remote console output comes in pieces with its own line ends.
-	axLib::common->Printf(opcode == PRINT_RCON ? "%s" : "%s\n", text);
+	const bool ofTheLanguage = ReadServerText(msg, text, sizeof(text));
+	// Remote console output comes in pieces with its own line ends; a text of
+	// the language (the answer to a command that printed nothing) has none.
+	axLib::common->Printf(opcode == PRINT_RCON && !ofTheLanguage ? "%s" : "%s\n", text);
 	ShowNetMenuStatus(text);
 	if (opcode == PRINT_BADCHALLENGE && clientState >= CS_CONNECTING) {
 		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "reconnect");

@@ -2,6 +2,8 @@
 // runs the client and the server, and the master servers' addresses.
 #include "network/AsyncNetwork.h"
 
+#include <cstdlib>
+
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "framework/Console.h"
@@ -222,7 +224,8 @@ void axAsyncNetwork::Connect_f(const axCmdArgs &args) {
 		axLib::common->Printf("already running a server\n");
 		return;
 	}
-	if (args.Argc() != 2) {
+	// An empty name reads as the number 0, the first server scanned.
+	if (args.Argc() != 2 || !args.Argv(1)[0]) {
 		axLib::common->Printf("USAGE: connect <serverName>\n");
 		return;
 	}
@@ -263,16 +266,18 @@ void axAsyncNetwork::Kick_f(const axCmdArgs &args) {
 		axLib::common->Printf("server is not running\n");
 		return;
 	}
+	// An empty word passes the numeric test and would read as client 0.
 	const char *number = args.Argv(1);
-	if (args.Argc() < 2 || !axStr::IsNumeric(number)) {
+	if (args.Argc() < 2 || !number[0] || !axStr::IsNumeric(number)) {
 		axLib::common->Printf("usage: kick <client number>\n");
 		return;
 	}
-	const int clientNum = atoi(number);
-	if (clientNum < 0 || clientNum >= MAX_ASYNC_CLIENTS) {
-		axLib::common->Printf("kick: %d is not a client number (0 to %d)\n", clientNum, MAX_ASYNC_CLIENTS - 1);
+	const long parsed = std::strtol(number, nullptr, 10);
+	if (parsed < 0 || parsed >= MAX_ASYNC_CLIENTS) {
+		axLib::common->Printf("kick: %s is not a client number (0 to %d)\n", number, MAX_ASYNC_CLIENTS - 1);
 		return;
 	}
+	const int clientNum = static_cast<int>(parsed);
 	if (clientNum == server.GetLocalClientNum()) {
 		axLib::common->Printf("can't kick the host\n");
 		return;
@@ -286,11 +291,11 @@ void axAsyncNetwork::Kick_f(const axCmdArgs &args) {
 
 void axAsyncNetwork::UpdateUI_f(const axCmdArgs &args) {
 	if (args.Argc() != 2) {
-		axLib::common->Warning("axAsyncNetwork::UpdateUI_f: wrong arguments\n");
+		axLib::common->Printf("axAsyncNetwork::UpdateUI_f: wrong arguments\n");
 		return;
 	}
 	if (!server.IsActive()) {
-		axLib::common->Warning("axAsyncNetwork::UpdateUI_f: server is not active\n");
+		axLib::common->Printf("axAsyncNetwork::UpdateUI_f: server is not active\n");
 		return;
 	}
 	server.UpdateUI(atoi(args.Argv(1)));

@@ -194,7 +194,7 @@ void axSoundSystemLocal::CreateVoices() {
 bool axSoundSystemLocal::InitHW() {
 	int speakers = s_numberOfSpeakers.GetInteger();
 	if (speakers != 2 && speakers != 6) {
-		axLib::common->Warning("invalid value for s_numberOfSpeakers. Use either 2 or 6");
+		axLib::common->Printf("invalid value for s_numberOfSpeakers. Use either 2 or 6\n");
 		speakers = 2;
 		s_numberOfSpeakers.SetInteger(2);
 	}

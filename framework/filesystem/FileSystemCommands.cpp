@@ -61,7 +61,8 @@ void TouchFile_f(const axCmdArgs &args) {
 }
 
 void TouchFileList_f(const axCmdArgs &args) {
-	if (args.Argc() != 2) {
+	// An empty name names no list: reading it would end the program.
+	if (args.Argc() != 2 || !args.Argv(1)[0]) {
 		common->Printf("Usage: touchFileList <filename>\n");
 		return;
 	}

@@ -47,6 +47,16 @@ struct demoSettings_t {
 
 constexpr int COMPRESS_BLOCK_BYTES = 65535;
 
+// A capture reads the window's pictures: without a window (no renderer, or
+// a text console server) every frame would try and fail again, for good.
+bool WindowToCapture(const char *command) {
+	if (renderSystem->IsOpenGLRunning()) {
+		return true;
+	}
+	common->Printf("%s: there is no renderer to capture from\n", command);
+	return false;
+}
+
 } // namespace
 
 void axSessionLocal::CaptureAVIFrames() {
@@ -99,8 +109,7 @@ void axSessionLocal::AVIGame(const char *name) {
 		EndAVICapture();
 		return;
 	}
-	if (cvarSystem->GetCVarBool("com_skipRenderer")) {
-		common->Printf("aviGame: there is no renderer to capture from\n");
+	if (!WindowToCapture("aviGame")) {
 		return;
 	}
 	if (!mapRunning) {
@@ -174,10 +183,16 @@ void Session_AVIGame_f(const axCmdArgs &args) {
 }
 
 void Session_AVIDemo_f(const axCmdArgs &args) {
+	if (!WindowToCapture("aviDemo")) {
+		return;
+	}
 	sessLocal.AVIRenderDemo(DemoPath(args.Argv(1)).Text());
 }
 
 void Session_AVICmdDemo_f(const axCmdArgs &args) {
+	if (!WindowToCapture("aviCmdDemo")) {
+		return;
+	}
 	sessLocal.StartPlayingCmdDemo(args.Argv(1));
 	sessLocal.BeginAVICapture(args.Argv(1));
 }

@@ -2,6 +2,8 @@
 // shutdown, stopping a map, and the events it takes before the game.
 #include "framework/session/SessionLocal.h"
 
+#include <cstdlib>
+
 #include "framework/CVarSystemLocal.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
@@ -134,14 +136,23 @@ void Session_RescanSI_f(const axCmdArgs &) {
 	}
 }
 
+// The longest hitch: the main thread sleeps through it, typed lines and the
+// asynchronous tic included, so a longer one is taken for a hang.
+constexpr int MAX_HITCH_MSEC = 60000;
+
 void Session_Hitch_f(const axCmdArgs &args) {
+	const long msec = args.Argc() == 2 ? std::strtol(args.Argv(1), nullptr, 10) : 100;
+	if (msec < 0 || msec > MAX_HITCH_MSEC) {
+		common->Printf("hitch: from 0 to %d msec\n", MAX_HITCH_MSEC);
+		return;
+	}
 	axSoundWorld *world = soundSystem->GetPlayingSoundWorld();
 	if (world) {
 		soundSystem->SetMute(true);
 		world->Pause();
 		Sys_EnterCriticalSection(CRITICAL_SECTION_ZERO);
 	}
-	Sys_Sleep(args.Argc() == 2 ? atoi(args.Argv(1)) : 100);
+	Sys_Sleep(static_cast<int>(msec));
 	if (world) {
 		Sys_LeaveCriticalSection(CRITICAL_SECTION_ZERO);
 		world->UnPause();

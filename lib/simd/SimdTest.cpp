@@ -105,8 +105,9 @@ void Run(const char *name) {
 }
 
 void PrintTiming(const char *label, int count, int clocks, int referenceClocks) {
-	axLib::common->Printf("%s", label);
+	// Measured first: the label may be a rotating buffer the print fills again.
 	const int visible = axStr::LengthWithoutColors(label);
+	axLib::common->Printf("%s", label);
 	if (visible < 48) {
 		axLib::common->Printf("%*s", 48 - visible, "");
 	}

@@ -120,16 +120,19 @@ inline bool AllEqual(const float *a, const float *b, int count) {
 // then timingRuns times on testSimd with result 1, and the tested line
 // "   simd-><text> <verdict>" with the verdict of same(). Clocks are not
 // read on this platform, so every line shows 0.
+// The text is kept: it comes from the rotating buffers, which whatever the
+// generic line's print formats may fill again.
 template <typename Run, typename Same> void TestOperation(const char *text, int count, Run run, Same same) {
+	const axStr label = text;
 	for (int i = 0; i < timingRuns; i++) {
 		run(testGeneric, 0);
 	}
-	PrintTiming(axStr::FormatRotating("generic->%s", text), count, 1, 0);
+	PrintTiming(axStr::FormatRotating("generic->%s", label.Text()), count, 1, 0);
 	for (int i = 0; i < timingRuns; i++) {
 		run(testSimd, 1);
 	}
 	const bool ok = same();
-	PrintTiming(axStr::FormatRotating("   simd->%s %s", text, Verdict(ok)), count, 1, 1);
+	PrintTiming(axStr::FormatRotating("   simd->%s %s", label.Text(), Verdict(ok)), count, 1, 1);
 }
 
 // The sections, in the order "testSIMD" runs them.

@@ -45,8 +45,10 @@ TEST_F(CVarCommands, ToggleFlipsAndCycles) {
 	Run("toggle\ntoggle fwtest_nothing\n");
 	EXPECT_EQ(common->printed, "usage:\n   toggle <variable>  - toggles between 0 and 1\n"
 							   "   toggle <variable> <value> - toggles between 0 and <value>\n"
-							   "   toggle <variable> [string 1] [string 2]...[string n] - cycles through all strings\n");
-	EXPECT_EQ(common->warnings, std::vector<std::string>{"Toggle_f: cvar \"fwtest_nothing\" not found"});
+							   "   toggle <variable> [string 1] [string 2]...[string n] - cycles through all strings\n"
+							   "Toggle_f: cvar \"fwtest_nothing\" not found\n");
+	// The refusal is printed: a warning shows nothing.
+	EXPECT_TRUE(common->warnings.empty());
 }
 
 TEST_F(CVarCommands, SetFormsCreateAndAddTheirFlags) {

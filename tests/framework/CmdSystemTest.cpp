@@ -78,6 +78,30 @@ TEST_F(CmdSystem, WaitDefersTheRestToLaterRuns) {
 	common->Clear();
 	Run("wait 0\necho now\n");
 	EXPECT_EQ(common->printed, "now \n");
+
+	// A count past a minute of frames, or past any int, waits a minute: the
+	// typed lines that wait behind it come through.
+	const struct {
+		const char *count;
+		const char *printed;
+		int runs;
+	} cases[] = {
+		{"3600", "through \n", 3600},
+		{"3601", "wait: at most 3600 frames\nthrough \n", 3600},
+		{"99999999999", "wait: at most 3600 frames\nthrough \n", 3600},
+		{"1e30", "through \n", 1},
+	};
+	for (const auto &c : cases) {
+		common->Clear();
+		Run((std::string("wait ") + c.count + "\necho through\n").c_str());
+		int runs = 0;
+		while (common->printed.find("through") == std::string::npos && runs < 4000) {
+			cmdSystem->ExecuteCommandBuffer();
+			runs++;
+		}
+		EXPECT_EQ(common->printed, c.printed) << c.count;
+		EXPECT_EQ(runs, c.runs) << c.count;
+	}
 }
 
 TEST_F(CmdSystem, ACommandThatAppendsItselfEndsEachRun) {

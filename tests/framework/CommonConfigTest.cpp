@@ -125,6 +125,19 @@ TEST_F(CommonConfigTest, ASettingsFileTooLongToExecuteIsNotWritten) {
 }
 
 // Run in a child: the shutdown takes down the services the other tests use.
+// A freeze holds the main thread, typed lines included: a time that is no
+// number, below zero or past a minute is refused before it starts.
+TEST_F(CommonConfigTest, TheFreezeCommandRefusesTimesThatWouldHangTheProgram) {
+	cvarSystem->SetCVarBool("developer", true);
+	for (const char *line : {"freeze nan", "freeze -1", "freeze 61", "freeze 1e30", "freeze inf"}) {
+		EXPECT_EQ(Run(line), "freeze: from 0 to 60 seconds\n") << line;
+	}
+	EXPECT_EQ(Run("freeze 0"), "");
+	EXPECT_EQ(Run("freeze"), "freeze <seconds>\n");
+	cvarSystem->SetCVarBool("developer", false);
+	EXPECT_EQ(Run("freeze 1e30"), "freeze may only be used in developer mode\n");
+}
+
 TEST_F(CommonConfigTest, ShutdownEmptiesTheLanguageDictionary) {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	EXPECT_EXIT(

@@ -100,6 +100,10 @@ TEST_F(LocalizationToolsTest, AllConvertsEveryScriptAndWrongArgumentsShowTheUsag
 	EXPECT_EQ(File("guis/b.pd"), "windowDef B { text \"#str_00100001\" }");
 	EXPECT_EQ(Run("localizeGuis"), "Usage: localizeGuis <all | gui>\n");
 	EXPECT_EQ(Run("localizeGuis a b"), "Usage: localizeGuis <all | gui>\n");
+	// An empty name is no script: nothing is read or written.
+	files.files.erase("strings/english001.lang");
+	EXPECT_EQ(Run("localizeGuis \"\""), "Usage: localizeGuis <all | gui>\n");
+	EXPECT_EQ(files.files.count("strings/english001.lang"), 0u);
 }
 
 TEST_F(LocalizationToolsTest, AScriptThatCannotBeRewrittenIsLeftAlone) {

@@ -288,8 +288,14 @@ TEST_F(axAsyncServerTest, TheNetworkCommandsRefuseAsTheySay) {
 		{true, "kick -1", "kick: -1 is not a client number (0 to 31)\n"},
 		{true, "kick 32", "kick: 32 is not a client number (0 to 31)\n"},
 		{true, "kick 3", "kick: no client 3\n"},
+		{true, "kick \"\"", "usage: kick <client number>\n"},
+		{true, "kick 99999999999", "kick: 99999999999 is not a client number (0 to 31)\n"},
+		{false, "connect \"\"", "USAGE: connect <serverName>\n"},
 		{true, "connect 127.0.0.1", "already running a server\n"},
 		{false, "connect a b", "USAGE: connect <serverName>\n"},
+		{false, "updateUI 0", "axAsyncNetwork::UpdateUI_f: server is not active\n"},
+		{true, "updateUI", "axAsyncNetwork::UpdateUI_f: wrong arguments\n"},
+		{true, "updateUI 0 1", "axAsyncNetwork::UpdateUI_f: wrong arguments\n"},
 	};
 	for (const auto &c : cases) {
 		if (c.hosting && !axAsyncNetwork::server.IsActive()) {
@@ -301,6 +307,13 @@ TEST_F(axAsyncServerTest, TheNetworkCommandsRefuseAsTheySay) {
 		Run(c.command);
 		EXPECT_EQ(common->printed, c.printed) << c.command;
 	}
+	// A server number past any int is told as it was typed, not as the int
+	// it wrapped to.
+	axAsyncNetwork::server.StopServer();
+	sessionStandIn.boxes.clear();
+	Run("connect 99999999999");
+	Run("connect 7");
+	EXPECT_EQ(sessionStandIn.boxes, (std::vector<std::string>{"#str_06734", "#str_06733"}));
 }
 
 // A window that counts how often it was closed.

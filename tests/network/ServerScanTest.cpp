@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/text/LangDict.h"
 #include "tests/network/NetworkTest.h"
 
 namespace {
@@ -392,6 +393,12 @@ TEST_F(axServerScanTest, ARemoteCommandGoesToTheConsoleAddressAndItsAnswerIsShow
 	print("part one ");
 	print("and two\n");
 	EXPECT_EQ(common->printed, "part one and two\n");
+	// The answer to a command that printed nothing is a text of the
+	// language, which ends its line.
+	common->Clear();
+	print("#str_04848");
+	print("next\n");
+	EXPECT_EQ(common->printed, std::string(common->GetLanguageDict()->GetString("#str_04848")) + "\nnext\n");
 	TestSys().milliseconds += 10500;
 	common->Clear();
 	print("late\n");

@@ -49,7 +49,8 @@ public:
 class axWorldRenderSystem : public axRecordingRenderSystem {
 public:
 	// Errors drop back to the frame only while a window is up.
-	bool IsOpenGLRunning() const override { return true; }
+	bool IsOpenGLRunning() const override { return window; }
+	bool window = true;
 	axRenderWorld *AllocRenderWorld() override { return new axProcWorld; }
 	// The level loads it began and ended.
 	void BeginLevelLoad() override {

@@ -847,6 +847,11 @@ TEST_F(FileSystemTest, TheCommandsListSearchAndTouch) {
 	const std::string touched = Captured([] { cmdSystem->BufferCommandText(CMD_EXEC_NOW, "touchFileList list.txt"); });
 	EXPECT_EQ("one.txt\nmissing.txt\ntwo.txt\n", touched);
 	EXPECT_TRUE(Pak(Base("pak001.pk4"))->referenced);
+	// An empty name is no list to read, and a list may name nothing.
+	EXPECT_EQ("Usage: touchFileList <filename>\n",
+		Captured([] { cmdSystem->BufferCommandText(CMD_EXEC_NOW, "touchFileList \"\""); }));
+	WriteTreeFile(Base("empty.txt"), "\"\"\n\"one.txt\"\n");
+	EXPECT_EQ("\none.txt\n", Captured([] { cmdSystem->BufferCommandText(CMD_EXEC_NOW, "touchFileList empty.txt"); }));
 	// A restart registers every command once.
 	Captured([] { fileSystem->Restart(); });
 	EXPECT_EQ(usage, Captured([] { cmdSystem->BufferCommandText(CMD_EXEC_NOW, "dir"); }));

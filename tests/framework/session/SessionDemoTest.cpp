@@ -61,6 +61,34 @@ TEST_F(SessionDemoTest, CommandsWithoutTheirNameDoNothingOrSaySo) {
 	EXPECT_FALSE(sounds.muted);
 }
 
+// Without a window every frame of a capture would read pictures that are not
+// there: each capture command refuses, and none starts.
+TEST_F(SessionDemoTest, CapturesWithoutAWindowAreRefused) {
+	WriteDemo("demos/d1.demo", {0});
+	worlds.window = false;
+	const struct {
+		const char *line;
+		const char *printed;
+	} cases[] = {
+		{"aviGame", "aviGame: there is no renderer to capture from\n"},
+		{"aviGame g1", "aviGame: there is no renderer to capture from\n"},
+		{"aviDemo d1", "aviDemo: there is no renderer to capture from\n"},
+		{"aviCmdDemo", "aviCmdDemo: there is no renderer to capture from\n"},
+		{"aviCmdDemo c1", "aviCmdDemo: there is no renderer to capture from\n"},
+	};
+	for (const auto &c : cases) {
+		EXPECT_EQ(Run(c.line), c.printed) << c.line;
+		EXPECT_FALSE(sessLocal.aviCapturing) << c.line;
+		EXPECT_EQ(sessLocal.playbackDemo, nullptr) << c.line;
+	}
+	EXPECT_EQ(SaveBytes("demos/game000.game"), "<none>");
+	worlds.window = true;
+	EXPECT_EQ(Run("aviGame g1"), "No map spawned.\n");
+	EXPECT_TRUE(sessLocal.aviCapturing);
+	Run("aviGame");
+	EXPECT_FALSE(sessLocal.aviCapturing);
+}
+
 TEST_F(SessionDemoTest, TheVersionRecordSetsTheSaveVersion) {
 	struct Case {
 		const char *name;

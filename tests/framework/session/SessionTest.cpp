@@ -120,6 +120,17 @@ TEST_F(SessionTest, AHitchSkipsTheWholeTicsItLasted) {
 	}
 }
 
+// The hitch command sleeps on the main thread: a count below zero or past
+// a minute would hold it for good, and is refused before the sound stops.
+TEST_F(SessionTest, TheHitchCommandRefusesCountsThatWouldHangTheProgram) {
+	for (const char *line : {"hitch -1", "hitch 60001", "hitch 99999999999"}) {
+		EXPECT_EQ(Run(line), "hitch: from 0 to 60000 msec\n") << line;
+		EXPECT_FALSE(sounds.muted) << line;
+	}
+	EXPECT_EQ(Run("hitch 0"), "");
+	EXPECT_EQ(Run("hitch 1 2"), "");
+}
+
 TEST_F(SessionTest, AGuiInFrontRunsNoTicsAndBuildsNoBacklog) {
 	Run("map room");
 	sessLocal.SetGUI(sessLocal.msgBoxGui, nullptr);

@@ -74,6 +74,33 @@ TEST(SimdTest, EveryOperationOkOnTheChosenProcessor) {
 	EXPECT_EQ(axSIMDTest::testSimd, nullptr);
 }
 
+// What a print does in the game: the console and the GUIs it redraws format
+// numbers through the rotating buffers too.
+std::string printedWhileFormatting;
+void FlushAndFormat(const char *text) {
+	printedWhileFormatting += text;
+	for (int i = 0; i < 8; i++) {
+		axStr::FormatRotating("%i", 0);
+	}
+}
+
+// Each operation's text outlives the prints of its two lines: with a map
+// running, every tested label read "   simd->0".
+TEST(SimdTest, TheLabelsSurviveWhatAPrintFormats) {
+	axSIMDMachine machine(CPUFLAG_GENERIC | CPUFLAG_MMX | CPUFLAG_SSE | CPUFLAG_SSE2, false);
+	axSIMD::InitProcessor("vorn", false);
+	axSIMDTimingRuns runs;
+	axCommonRecording common;
+	printedWhileFormatting.clear();
+	char buffer[256];
+	common->StartOutputRedirect(buffer, sizeof(buffer), FlushAndFormat);
+	axSIMD::Test_f(axCmdArgs("testSIMD", false));
+	common->EndOutputRedirect();
+	ExpectOnlyOkVerdicts(printedWhileFormatting);
+	EXPECT_EQ(printedWhileFormatting.find("simd->0 "), std::string::npos);
+	EXPECT_NE(printedWhileFormatting.find("   simd->MulAdd( float * float[ 7] ) ok"), std::string::npos);
+}
+
 TEST(SimdTest, GenericForcedFromStartUpFallsBackToTheGenericProcessor) {
 	axSIMDMachine machine(CPUFLAG_GENERIC | CPUFLAG_MMX | CPUFLAG_SSE | CPUFLAG_SSE2, false);
 	axSIMD::InitProcessor("vorn", true);

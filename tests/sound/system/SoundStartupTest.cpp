@@ -67,7 +67,8 @@ TEST_F(SoundStartupOffTest, SpeakerCountsOtherThanTwoOrSixBecomeTwo) {
 	s_numberOfSpeakers.SetString("4");
 	common->printed.clear();
 	Run("s_restart");
-	EXPECT_EQ(common->printed, "Shutting down sound hardware\n");
+	// The setting the user gave is refused aloud.
+	EXPECT_EQ(common->printed, "Shutting down sound hardware\ninvalid value for s_numberOfSpeakers. Use either 2 or 6\n");
 	EXPECT_EQ(s_numberOfSpeakers.GetInteger(), 2);
 	EXPECT_EQ(soundSystemLocal.NumSpeakers(), 2);
 	s_numberOfSpeakers.SetString("6");
