@@ -72,6 +72,15 @@ public:
 		if (bytes.empty()) {
 			return;
 		}
+		// irrXML converts a document that opens with a UTF-16 or UTF-32 byte
+		// order mark, the tail below with it, into fewer characters than
+		// its scans need.
+		if (bytes.compare(0, 2, "\xff\xfe") == 0 || bytes.compare(0, 2, "\xfe\xff") == 0 ||
+			bytes.compare(0, 4, std::string("\0\0\xfe\xff", 4)) == 0) {
+			axLib::common->Printf("Collada: %s - UTF-16 and UTF-32 documents are not read, file refused.\n", fileName);
+			bytes.clear();
+			return;
+		}
 		// A comment closes on as many '>' as it met '<'.
 		size_t opens = 1;
 		for (char c : bytes) {

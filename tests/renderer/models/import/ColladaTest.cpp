@@ -369,6 +369,37 @@ TEST_F(ColladaTest, DeclarationsTooShortForTheXMLReaderAreRefused) {
 	EXPECT_EQ("", loadError);
 }
 
+// irrXML converts a document that opens with a UTF-16 or UTF-32 byte order
+// mark into fewer characters, the tail that ends its scans among them: such
+// a document is refused before it is read. A UTF-8 one is read.
+TEST_F(ColladaTest, DocumentsTheXMLReaderWouldConvertAreRefused) {
+	const std::string document = "<COLLADA version=\"1.4.1\"><library_nodes><node id=\"a\"/></library_nodes></COLLADA>";
+	const struct {
+		std::string text;
+		bool refused;
+	} cases[] = {
+		{"\xff\xfe<!-- <<<<<", true},
+		{"\xff\xfe" + document, true},
+		{"\xfe\xff" + document, true},
+		{std::string("\xff\xfe\0\0", 4) + document, true},
+		{std::string("\0\0\xfe\xff", 4) + document, true},
+		{"\xef\xbb\xbf" + document, false},
+		{"\xfe" + document, false},
+	};
+	for (const auto &c : cases) {
+		common->Clear();
+		auto parsed = Read(c.text);
+		if (c.refused) {
+			EXPECT_EQ("Collada: models/test.dae - UTF-16 and UTF-32 documents are not read, file refused.\n",
+				common->printed)
+				<< c.text;
+			EXPECT_EQ(0, parsed->nodeLibrary.Num()) << c.text;
+		} else {
+			EXPECT_NE(nullptr, parsed->nodeLibrary.Get("a")) << c.text;
+		}
+	}
+}
+
 TEST_F(ColladaTest, LoadingReadsTheDocumentAndFallsBackToTheBox) {
 	common->Clear();
 	axRenderModel *model = Load("models/scene.dae", Geometry(positions));
