@@ -37,8 +37,9 @@
 # Inputs that once failed are kept in tests/fuzz/seeds/<kind>/ and join the
 # seeds of their kind. The builds carry line tables only, enough for the
 # reports' stacks; FUZZ_BUILD_JOBS (default FUZZ_JOBS) compile at a time.
-# scripts/test.sh runs every kind for a few seconds: a seed that fails, or a
-# target that no longer builds, fails the tests.
+# FUZZ_SEED (default 0, a new one each run) seeds the mutations.
+# scripts/test.sh runs every kind for a few seconds from seed 1: a seed that
+# fails, or a target that no longer builds, fails the tests.
 #   fuzz.sh [kind ...]   only the named kinds
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,6 +49,7 @@ engine=$base/fuzz-engine
 seconds=${FUZZ_SECONDS:-180}
 jobs=${FUZZ_JOBS:-3}
 build_jobs=${FUZZ_BUILD_JOBS:-$jobs}
+seed=${FUZZ_SEED:-0}
 kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(None BitStream RunLength RunLength_ZeroBased Huffman Arithmetic LZSS LZSS_WordAligned LZW
   Wave Ogg Mp3 Mod Efx SoundRestore SoundDemo CollisionFile MapPatch BitMsgDelta
@@ -144,7 +146,7 @@ run() {
   fi
   local start=$SECONDS
   if ASAN_OPTIONS=detect_leaks=0 "$dir/$(target "$kind")" -max_total_time="$seconds" -rss_limit_mb=4096 \
-      -timeout=60 -print_final_stats=1 -artifact_prefix="$build/crash-$kind-" "$corpus" >"$build/$kind.log" 2>&1; then
+      -timeout=60 -seed="$seed" -print_final_stats=1 -artifact_prefix="$build/crash-$kind-" "$corpus" >"$build/$kind.log" 2>&1; then
     echo "$kind: $((SECONDS - start)) s, $(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$kind.log")" \
       "runs, $(ls "$corpus" | wc -l) inputs, no failure"
   else

@@ -28,7 +28,7 @@ ctest --test-dir "$build/test-host" -j "$jobs" --output-on-failure --timeout 600
 echo "== fuzz targets built with clang and run on their seeds"
 # One single-threaded target a core, at most eight at once: each holds up to
 # a few hundred megabytes under the sanitizers.
-FUZZ_SECONDS=5 FUZZ_JOBS=$((jobs < 8 ? jobs : 8)) FUZZ_BUILD_JOBS="$jobs" VORN3_BUILD_DIR="$build" \
+FUZZ_SECONDS=5 FUZZ_SEED=1 FUZZ_JOBS=$((jobs < 8 ? jobs : 8)) FUZZ_BUILD_JOBS="$jobs" VORN3_BUILD_DIR="$build" \
   "$root/scripts/fuzz.sh"
 
 echo "== big-endian PowerPC build under qemu"
