@@ -52,8 +52,10 @@ void axAsyncClient::SendUsercmdsToServer() {
 	msg.WriteLong(gameFrame);
 	msg.WriteByte(backup + 1);
 	const axUsercmd *last = nullptr;
-	for (int frame = gameFrame - backup; frame <= gameFrame; frame++) {
-		const axUsercmd &sent = userCmds[frame & (USERCMD_BACKUP - 1)][clientNum];
+	// Counted back from the frame, around the counter's wrap: the server
+	// names the frames.
+	for (int j = backup; j >= 0; j--) {
+		const axUsercmd &sent = userCmds[Net_Sub(gameFrame, j) & (USERCMD_BACKUP - 1)][clientNum];
 		axAsyncNetwork::WriteUserCmdDelta(msg, sent, last);
 		last = &sent;
 	}
@@ -99,7 +101,7 @@ void axAsyncClient::SendReliableGameMessage(const axBitMsg &gameMsg) {
 }
 
 void axAsyncClient::DuplicateUsercmds(int frame, int time) {
-	const int previous = (frame - 1) & (USERCMD_BACKUP - 1);
+	const int previous = Net_Sub(frame, 1) & (USERCMD_BACKUP - 1);
 	const int current = frame & (USERCMD_BACKUP - 1);
 	for (int i = 0; i < MAX_ASYNC_CLIENTS; i++) {
 		axAsyncNetwork::DuplicateUsercmd(userCmds[previous][i], userCmds[current][i], frame, time);

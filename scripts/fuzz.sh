@@ -34,6 +34,12 @@
 #     pak reader over its member table, local records and inflated data
 #     (Pak) and the "addon.conf" inside a pak (AddonConf), over the
 #     engine's libraries built with VORN3_FUZZ in build/fuzz-engine.
+# Inputs that once failed are kept in tests/fuzz/seeds/<kind>/ and join the
+# seeds of their kind. The builds carry line tables only, enough for the
+# reports' stacks; FUZZ_BUILD_JOBS (default FUZZ_JOBS) compile at a time.
+# FUZZ_SEED (default 0, a new one each run) seeds the mutations.
+# scripts/test.sh runs every kind for a few seconds from seed 1: a seed that
+# fails, or a target that no longer builds, fails the tests.
 #   fuzz.sh [kind ...]   only the named kinds
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,6 +48,8 @@ build=$base/fuzz
 engine=$base/fuzz-engine
 seconds=${FUZZ_SECONDS:-180}
 jobs=${FUZZ_JOBS:-3}
+build_jobs=${FUZZ_BUILD_JOBS:-$jobs}
+seed=${FUZZ_SEED:-0}
 kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(None BitStream RunLength RunLength_ZeroBased Huffman Arithmetic LZSS LZSS_WordAligned LZW
   Wave Ogg Mp3 Mod Efx SoundRestore SoundDemo CollisionFile MapPatch BitMsgDelta
@@ -108,12 +116,16 @@ for kind in "${kinds[@]}"; do
     small+=("$(target "$kind")")
   fi
 done
-CC=clang CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j "$jobs" --target "${small[@]}"
+flags="-O2 -gline-tables-only -DNDEBUG"
+configure() {
+  CC=clang CXX=clang++ cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" "$@" >/dev/null
+}
+configure -S "$root/tests/fuzz" -B "$build"
+cmake --build "$build" -j "$build_jobs" --target "${small[@]}"
 if [ ${#large[@]} -gt 0 ]; then
-  CC=clang CXX=clang++ cmake -S "$root" -B "$engine" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVORN3_SANITIZE=ON -DVORN3_FUZZ=ON -DVORN3_TESTS=ON
-  cmake --build "$engine" -j "$jobs" --target "${large[@]}"
+  configure -S "$root" -B "$engine" -DVORN3_SANITIZE=ON -DVORN3_FUZZ=ON -DVORN3_TESTS=ON
+  cmake --build "$engine" -j "$build_jobs" --target "${large[@]}"
 fi
 
 run() {
@@ -129,11 +141,17 @@ run() {
     Net*) "$dir/$(seeds "$kind")" "${kind#Net}" "$corpus" >/dev/null ;;
     *) "$build/compressor_fuzz_seeds" "$kind" "$corpus" ;;
   esac
+  if [ -d "$root/tests/fuzz/seeds/$kind" ]; then
+    cp "$root/tests/fuzz/seeds/$kind"/* "$corpus"
+  fi
+  local start=$SECONDS
   if ASAN_OPTIONS=detect_leaks=0 "$dir/$(target "$kind")" -max_total_time="$seconds" -rss_limit_mb=4096 \
-      -artifact_prefix="$build/crash-$kind-" "$corpus" >"$build/$kind.log" 2>&1; then
-    echo "$kind: $(grep -c . "$build/$kind.log") log lines, $(ls "$corpus" | wc -l) inputs, no failure"
+      -timeout=60 -seed="$seed" -print_final_stats=1 -artifact_prefix="$build/crash-$kind-" "$corpus" >"$build/$kind.log" 2>&1; then
+    echo "$kind: $((SECONDS - start)) s, $(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$kind.log")" \
+      "runs, $(ls "$corpus" | wc -l) inputs, no failure"
   else
-    echo "$kind: FAILED, see $build/$kind.log"
+    echo "$kind: FAILED, see $build/$kind.log:"
+    tail -n 50 "$build/$kind.log"
     return 1
   fi
 }

@@ -656,7 +656,14 @@ bool axAASFileLocal::Load(const axStr &fileName, uint32_t mapFileCRC) {
 	}
 	axToken token;
 	if (!src.ReadToken(&token) || token != AAS_FILEVERSION) {
-		common->Printf("WARNING: AAS file '%s' has version %s instead of %s\n", name.Text(), token.Text(),
+		// The version as far as it stays on the line: a number read as a
+		// special value takes the three characters after its '#', whatever
+		// they are.
+		int shown = 0;
+		while (shown < token.Length() && static_cast<unsigned char>(token[shown]) >= ' ') {
+			shown++;
+		}
+		common->Printf("WARNING: AAS file '%s' has version %.*s instead of %s\n", name.Text(), shown, token.Text(),
 			AAS_FILEVERSION);
 		return false;
 	}

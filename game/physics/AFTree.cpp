@@ -267,7 +267,10 @@ void KeepSize(axMatX &m, int rows, int columns) {
 // The functions over all lanes are compiled twice on x86-64, for processors
 // with eight-float registers and for the rest, the form the processor runs
 // chosen when the program starts; a lane's operations are the same in both
-// (there is no fused multiply-add in either), so its bits are too.
+// (there is no fused multiply-add in either), so its bits are too. Only
+// this file calls them: clang gives the dispatch of such a function another
+// name than the one a call from another file takes, so the members called
+// from outside are plain functions that go on to the twice-compiled ones.
 #if defined(__x86_64__)
 #define LANES_CLONES __attribute__((target_clones("avx", "default")))
 #else
@@ -609,7 +612,7 @@ template <int N> [[gnu::always_inline]] inline void axAFTree::FactorChild(axAFBo
 
 // Compiled twice too: the products of its short rows, the same operations
 // in both forms, take fewer instructions in the wide one.
-LANES_CLONES void axAFTree::Factor() {
+LANES_CLONES void axAFTree::FactorClones() {
 	for (int i = bodies.Num() - 1; i >= 0; i--) {
 		axAFBody *body = bodies[i];
 		if (body->children.Num() == 0) {
@@ -650,6 +653,10 @@ LANES_CLONES void axAFTree::Factor() {
 		}
 	}
 	GatherBlocks();
+}
+
+void axAFTree::Factor() {
+	FactorClones();
 }
 
 LANES_CLONES void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
@@ -744,7 +751,7 @@ LANES_CLONES void axAFTree::SolveLanes(const int *auxiliaryRows, int lanes) {
 	}
 }
 
-LANES_CLONES void axAFTree::Solve(int auxiliaryRow) {
+LANES_CLONES void axAFTree::SolveClones(int auxiliaryRow) {
 	// The one right-hand side in every lane, so that no lane is left out.
 	for (int i = 0; i < bodies.Num(); i++) {
 		const axAFBody *body = bodies[i];
@@ -779,8 +786,12 @@ LANES_CLONES void axAFTree::Solve(int auxiliaryRow) {
 	}
 }
 
+void axAFTree::Solve(int auxiliaryRow) {
+	SolveClones(auxiliaryRow);
+}
+
 // Compiled twice too, its products inline.
-LANES_CLONES void axAFTree::ComputePrimaryForces(float timeStep) {
+LANES_CLONES void axAFTree::ComputePrimaryForcesClones(float timeStep) {
 	for (axAFBody *body : bodies) {
 		for (int j = 0; j < 6; j++) {
 			body->totalForce[j] = body->auxiliaryForce[j] + body->current->externalForce[j];
@@ -820,6 +831,10 @@ LANES_CLONES void axAFTree::ComputePrimaryForces(float timeStep) {
 			MulAddTransposedVec(body->totalForce.ToFloatPtr(), c->jacobian2, c->multipliers.ToFloatPtr(), 1.0f);
 		}
 	}
+}
+
+void axAFTree::ComputePrimaryForces(float timeStep) {
+	ComputePrimaryForcesClones(timeStep);
 }
 
 // Seeds the right-hand side of one lane at one end of its auxiliary row.

@@ -84,6 +84,10 @@ private:
 	void SortChildren(axAFBody *body, int position);
 	void ClearSlots();
 	void Seed(int lane, int position, const float *row, bool add);
+	// The public steps compiled twice, which their plain forms call.
+	void FactorClones();
+	void SolveClones(int auxiliaryRow);
+	void ComputePrimaryForcesClones(float timeStep);
 	void SolveLanes(const int *auxiliaryRows, int lanes);
 	void ComputeResponses(const queuedRow_t *queued, int lanes);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -189,6 +190,35 @@ TEST_F(axAsyncClientTest, ARefusedSnapshotLeavesThePredictionWhereItWas) {
 	snapshot(2, 100000, true);
 	EXPECT_EQ(common->printed, "localhost:27666: bad message\n");
 	EXPECT_LT(axAsyncNetwork::client.GetPredictedFrames(), 100);
+}
+
+// The server names the frames: snapshots of the last frames before its
+// counter wraps and of the first after are predicted from, and the
+// commands of the frames on either side sent, the frames counted around the
+// wrap.
+TEST_F(axAsyncClientTest, FramesAboutTheCounterWrapArePredictedFrom) {
+	SameGame();
+	ConnectResponse(2);
+	ASSERT_EQ(axAsyncNetwork::client.GetState(), CS_CONNECTED);
+	serverChannel.Init(clientPort.GetAdr(), 9);
+	int sequence = 1;
+	for (int frame : {INT32_MAX - 1, INT32_MAX, INT32_MIN, INT32_MIN + 1}) {
+		axMsgBuffer<64> msg;
+		msg.WriteLong(77);
+		msg.WriteByte(SERVER_UNRELIABLE_SNAPSHOT);
+		msg.WriteLong(sequence);
+		msg.WriteLong(frame);
+		msg.WriteLong(sequence * 1000);
+		msg.WriteByte(0);
+		msg.WriteShort(16);
+		msg.WriteByte(MAX_ASYNC_CLIENTS);
+		serverChannel.SendMessage(serverPort, 0, msg);
+		const size_t sent = net.sent.size();
+		Frame();
+		EXPECT_EQ(axAsyncNetwork::client.GetState(), CS_INGAME) << frame;
+		EXPECT_GT(net.sent.size(), sent) << frame;
+		sequence++;
+	}
 }
 
 // A frame that comes late, a game frame already due, still takes every

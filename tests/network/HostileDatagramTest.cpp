@@ -7,6 +7,8 @@
 
 #include "tests/fuzz/engine/NetworkFuzzHarness.h"
 #include "network/AsyncNetwork.h"
+#include "network/NetworkMessages.h"
+#include "tests/support/MsgBuffer.h"
 #include "tests/support/RecordingCommon.h"
 
 namespace {
@@ -62,6 +64,31 @@ TEST(HostileDatagrams, AServerKeepsServingThroughForgedDatagrams) {
 
 TEST(HostileDatagrams, AClientKeepsItsGameThroughForgedDatagrams) {
 	Hammer("Client");
+}
+
+// A snapshot whose relayed commands the client refuses with the error (more
+// than a snapshot holds) ends the client's game, as the program's error
+// stops the session: the next datagram is not predicted from the frame the
+// refused one named, a thousand million frames behind.
+TEST(HostileDatagrams, AClientLeavesItsGameOnTheReadersError) {
+	NetworkFuzzStart("Client");
+	axMsgBuffer<64> snapshot;
+	snapshot.WriteByte(1);
+	snapshot.WriteLong(77);
+	snapshot.WriteByte(SERVER_UNRELIABLE_SNAPSHOT);
+	snapshot.WriteLong(2);
+	snapshot.WriteLong(-1000000000);
+	snapshot.WriteLong(0);
+	snapshot.WriteByte(0);
+	snapshot.WriteShort(0);
+	snapshot.WriteByte(0);
+	snapshot.WriteByte(MAX_USERCMD_RELAY + 1);
+	NetworkFuzzOne("Client", snapshot.GetData(), snapshot.GetSize());
+	EXPECT_NE(axAsyncNetwork::client.GetState(), CS_INGAME);
+	// A print from the server's machine, connectionless.
+	const std::string print("\0\xff\xffprint\0text\0", 14);
+	NetworkFuzzOne("Client", reinterpret_cast<const uint8_t *>(print.data()), print.size());
+	EXPECT_LT(axAsyncNetwork::client.GetPredictedFrames(), 100);
 }
 
 TEST(HostileDatagrams, APureServerReadsEveryPakListWithinItsTables) {

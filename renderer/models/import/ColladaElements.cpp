@@ -12,6 +12,44 @@
 #include "lib/math/Math.h"
 #include "renderer/models/import/ColladaParser.h"
 
+namespace {
+
+// irrXML copies the text of a declaration ("<!") by a length it does not
+// check: a comment's from the third byte after the '!' to the second before
+// the '>' that closes it (counting the '<' and '>' nested), a CDATA
+// section's from the eighth byte after the '!' to its first "]]>". One that
+// closes sooner gives a negative length, copied as one of four gigabytes.
+// Answers the offset of the first such declaration in the document as the
+// reader is handed it, or npos.
+size_t ShortDeclaration(const std::string &bytes) {
+	const char *const text = bytes.c_str();
+	for (size_t at = bytes.find("<!"); at != std::string::npos; at = bytes.find("<!", at + 1)) {
+		const char *p = text + at + 2;
+		if (*p == '[') {
+			// As the reader, skip up to eight bytes from the '!'.
+			const char *begin = p - 1;
+			for (int skipped = 0; *begin && skipped < 8; skipped++) {
+				begin++;
+			}
+			if (*begin && ((begin[0] == '>' && begin[-1] == ']' && begin[-2] == ']') ||
+							  (begin[0] == ']' && begin[1] == '>' && begin[-1] == ']'))) {
+				return at;
+			}
+			continue;
+		}
+		// A comment is short when it closes within its first four bytes.
+		for (int open = 1, i = 0; i < 4 && at + 2 + i < bytes.size(); i++) {
+			open += (p[i] == '<') - (p[i] == '>');
+			if (open == 0) {
+				return at;
+			}
+		}
+	}
+	return std::string::npos;
+}
+
+}  // namespace
+
 // The document's bytes through the file system, with the file's timestamp.
 // irrXML scans for the end of a tag, an attribute's '=' or quotes and a
 // comment's closing '>' without looking for the end of its buffer: the bytes
@@ -34,6 +72,15 @@ public:
 		if (bytes.empty()) {
 			return;
 		}
+		// irrXML converts a document that opens with a UTF-16 or UTF-32 byte
+		// order mark, the tail below with it, into fewer characters than
+		// its scans need.
+		if (bytes.compare(0, 2, "\xff\xfe") == 0 || bytes.compare(0, 2, "\xfe\xff") == 0 ||
+			bytes.compare(0, 4, std::string("\0\0\xfe\xff", 4)) == 0) {
+			axLib::common->Printf("Collada: %s - UTF-16 and UTF-32 documents are not read, file refused.\n", fileName);
+			bytes.clear();
+			return;
+		}
 		// A comment closes on as many '>' as it met '<'.
 		size_t opens = 1;
 		for (char c : bytes) {
@@ -44,6 +91,12 @@ public:
 		}
 		bytes.append(opens, '>');
 		bytes += "\n";
+		const size_t shortDeclaration = ShortDeclaration(bytes);
+		if (shortDeclaration != std::string::npos) {
+			axLib::common->Printf("Collada: %s - declaration at byte %zu too short to read, file refused.\n",
+				fileName, shortDeclaration);
+			bytes.clear();
+		}
 	}
 	int read(void *buffer, int sizeToRead) override {
 		const size_t n = std::min(bytes.size() - position, static_cast<size_t>(sizeToRead > 0 ? sizeToRead : 0));

@@ -236,6 +236,10 @@ TEST_F(AASFileTest, HeaderAndFormatCases) {
 	const formatCase_t cases[] = {
 		{"version 1.06", Edited("\"1.07\"", "\"1.06\""), false,
 			"WARNING: AAS file 'maps/two.aas48' has version 1.06 instead of 1.07\n"},
+		// A special number takes the three characters after its '#': the
+		// refusal stays one line.
+		{"version 1.07# across lines", Edited("\"1.07\"", "1.07#\n0\n"), false,
+			"WARNING: AAS file 'maps/two.aas48' has version 1.07# instead of 1.07\n"},
 		{"not an AAS file", Edited("VornAAS", "VornCM"), false, "WARNING: Not an AAS file: 'maps/two.aas48'\n"},
 		{"no CRC", Edited("1234", "crc"), false, "WARNING: AAS file 'maps/two.aas48' has no map file CRC\n"},
 		{"header only", "VornAAS \"1.07\"\n\n5\n\n", true, "done.\n"},

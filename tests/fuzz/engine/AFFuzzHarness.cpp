@@ -22,9 +22,19 @@ void axAFFuzzHarness::Start() {
 	cmdSystem->Init();
 	cvarSystem->Init();
 	axCVar::RegisterPending();
+	StartRoom();
+}
+
+void axAFFuzzHarness::Finish() {
+	af.reset();
+	TearDown();
+}
+
+void axAFFuzzHarness::StartRoom() {
 	SetUp();
 	AddDecls(FIGURE_FILE, "");
 	figure = static_cast<axAnimatedEntity *>(SpawnArgs({{"classname", "vorn_animated"}, {"name", "figure"}}));
+	levelSession.levelOwned = [this] { af.reset(); };
 }
 
 void axAFFuzzHarness::LoadFigures(const std::string &text) {
@@ -36,14 +46,14 @@ void axAFFuzzHarness::LoadFigures(const std::string &text) {
 		if (!decl || axStr::CompareNoCase(decl->GetFileName(), FIGURE_FILE) != 0) {
 			continue;
 		}
-		axAF af;
-		af.SetAnimator(figure->GetAnimator());
+		af = std::make_unique<axAF>();
+		af->SetAnimator(figure->GetAnimator());
 		try {
-			if (!af.Load(figure, decl->GetName())) {
+			if (!af->Load(figure, decl->GetName())) {
 				continue;
 			}
 			// The figure falls as a started ragdoll would, colliding with the room.
-			axPhysics_AF *phys = af.GetPhysics();
+			axPhysics_AF *phys = af->GetPhysics();
 			phys->EnableClip();
 			phys->Activate();
 			for (int frame = 0; frame < 60; frame++) {
@@ -51,7 +61,12 @@ void axAFFuzzHarness::LoadFigures(const std::string &text) {
 			}
 			phys->DisableClip();
 		} catch (const axException &) {
-			// A game error (a body on a joint the model lacks) abandons the load.
+			// A game error (a body on a joint the model lacks) ends the level
+			// and the figure before it: the next input meets a new room.
+			TearDown();
+			StartRoom();
+			return;
 		}
 	}
+	af.reset();
 }

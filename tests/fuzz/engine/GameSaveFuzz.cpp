@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "framework/services/Game.h"
 #include "game/GameWorld.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/Exception.h"

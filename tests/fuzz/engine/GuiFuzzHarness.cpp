@@ -93,15 +93,16 @@ std::string DemoBytes(const axRegisterTable &table) {
 		}
 		table.WriteToDemo(&demo);
 	}
+	// Through the file system the demo file went through: the test's own.
 	void *buffer = nullptr;
-	const int length = fileSystem->ReadFile("demos/written.demo", &buffer);
+	const int length = axLib::fileSystem->ReadFile("demos/written.demo", &buffer);
 	std::string bytes(static_cast<const char *>(buffer), length > 0 ? static_cast<size_t>(length) : 0);
-	fileSystem->FreeFile(buffer);
+	axLib::fileSystem->FreeFile(buffer);
 	return bytes;
 }
 
 bool ReadDemoBytes(axRegisterTable &table, const std::string &bytes) {
-	fileSystem->WriteFile("demos/read.demo", bytes.data(), static_cast<int>(bytes.size()));
+	axLib::fileSystem->WriteFile("demos/read.demo", bytes.data(), static_cast<int>(bytes.size()));
 	axDemoFile demo;
 	return demo.OpenForReading("demos/read.demo") && table.ReadFromDemo(&demo);
 }

@@ -591,7 +591,13 @@ void NetworkFuzzOne(const char *kind, const uint8_t *data, size_t size) {
 	} catch (axRecordedFatalError &) {
 		throw;
 	} catch (axException &) {
-		// The reader's own Error: the game it ran is abandoned.
+		// The reader's own Error: the game it ran is abandoned. The
+		// program's error stops the session, which takes the client off its
+		// server; a client kept in game would predict from what the
+		// refused message left half read.
+		if (!std::strcmp(kind, "Client") || !std::strcmp(kind, "PureClient")) {
+			axAsyncNetwork::client.DisconnectFromServer();
+		}
 	}
 	if (!TestCommon().fatalErrors.empty()) {
 		std::abort();

@@ -318,6 +318,88 @@ TEST_F(ColladaTest, MalformedDocumentsAreRefusedWithTheirMessage) {
 	}
 }
 
+// irrXML copies a declaration's text by a length it takes as closing three
+// bytes before the comment's '>' or at the CDATA section's "]]>" after its
+// eighth byte: a document with one that closes sooner is refused before it
+// is read, as a document with nothing in it, and its model is the box; one
+// just long enough is read.
+TEST_F(ColladaTest, DeclarationsTooShortForTheXMLReaderAreRefused) {
+	const std::string document = "<COLLADA version=\"1.4.1\"><library_nodes><node id=\"a\"/></library_nodes></COLLADA>";
+	const struct {
+		std::string text;
+		int refusedAt;
+	} cases[] = {
+		{"<!2\"><COLLADA version=\"1.4.1\"></COLLADA><a/>", 0},
+		{"<!>", 0},
+		{"<!a>", 0},
+		{"<!<>>", 0},
+		{"<!abc>", 0},
+		{"<![abcd]]>", 0},
+		{"<![abcde]]>", 0},
+		{"<?xml version=\"1.0\"?>\n<!-- --><!-->", 30},
+		{"<!abcd>", -1},
+		{"<!---->", -1},
+		// Every "<!" is looked at, also one the reader would take inside a
+		// comment.
+		{"<!-- a <!x> b -->", 7},
+		{"<![abcdef]]>", -1},
+		{"<![CDATA[]]>", -1},
+		{"<!DOCTYPE COLLADA>", -1},
+	};
+	EXPECT_EQ(44u, cases[0].text.size());
+	for (const auto &c : cases) {
+		common->Clear();
+		auto parsed = Read(c.text + document);
+		if (c.refusedAt >= 0) {
+			EXPECT_EQ("Collada: models/test.dae - declaration at byte " + std::to_string(c.refusedAt) +
+						  " too short to read, file refused.\n",
+				common->printed)
+				<< c.text;
+			EXPECT_EQ(0, parsed->nodeLibrary.Num()) << c.text;
+			EXPECT_EQ(V1_5, parsed->format) << c.text;
+		} else {
+			EXPECT_EQ("Collada schema version is 1.4.n\n", common->printed) << c.text;
+			EXPECT_NE(nullptr, parsed->nodeLibrary.Get("a")) << c.text;
+		}
+	}
+	common->Clear();
+	axRenderModel *model = Load("models/short.dae", cases[0].text + document);
+	EXPECT_TRUE(model->IsDefaultModel());
+	EXPECT_TRUE(Reported("Collada: models/short.dae - declaration at byte 0 too short to read, file refused.\n"));
+	EXPECT_EQ("", loadError);
+}
+
+// irrXML converts a document that opens with a UTF-16 or UTF-32 byte order
+// mark into fewer characters, the tail that ends its scans among them: such
+// a document is refused before it is read. A UTF-8 one is read.
+TEST_F(ColladaTest, DocumentsTheXMLReaderWouldConvertAreRefused) {
+	const std::string document = "<COLLADA version=\"1.4.1\"><library_nodes><node id=\"a\"/></library_nodes></COLLADA>";
+	const struct {
+		std::string text;
+		bool refused;
+	} cases[] = {
+		{"\xff\xfe<!-- <<<<<", true},
+		{"\xff\xfe" + document, true},
+		{"\xfe\xff" + document, true},
+		{std::string("\xff\xfe\0\0", 4) + document, true},
+		{std::string("\0\0\xfe\xff", 4) + document, true},
+		{"\xef\xbb\xbf" + document, false},
+		{"\xfe" + document, false},
+	};
+	for (const auto &c : cases) {
+		common->Clear();
+		auto parsed = Read(c.text);
+		if (c.refused) {
+			EXPECT_EQ("Collada: models/test.dae - UTF-16 and UTF-32 documents are not read, file refused.\n",
+				common->printed)
+				<< c.text;
+			EXPECT_EQ(0, parsed->nodeLibrary.Num()) << c.text;
+		} else {
+			EXPECT_NE(nullptr, parsed->nodeLibrary.Get("a")) << c.text;
+		}
+	}
+}
+
 TEST_F(ColladaTest, LoadingReadsTheDocumentAndFallsBackToTheBox) {
 	common->Clear();
 	axRenderModel *model = Load("models/scene.dae", Geometry(positions));
