@@ -127,7 +127,8 @@ came_back
 for line in "aviGame: there is no renderer to capture from" "aviDemo: there is no renderer to capture from" \
     "aviCmdDemo: there is no renderer to capture from" "Usage: touchFileList <filename>" \
     "Usage: localizeGuis <all | gui>" "hitch: from 0 to 60000 msec" "freeze: from 0 to 60 seconds" \
-    'Toggle_f: cvar "nosuch" not found' "axAsyncNetwork::UpdateUI_f: server is not active"; do
+    'Toggle_f: cvar "nosuch" not found' "axAsyncNetwork::UpdateUI_f: server is not active" \
+    "guis/arcade/bustout.gui" "guis/local.gui"; do
   expect_line "$line"
 done
 # As headless runs the game, traced too.
