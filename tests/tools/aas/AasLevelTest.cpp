@@ -36,9 +36,12 @@ TEST_F(AasLevelTest, AGeneratedLevelCompilesToTheSameFilesOnBothByteOrders) {
 }
 
 TEST_F(AasLevelTest, ALevelOfMoreFacesThanSixteenBitsNumberGetsItsNavigation) {
-	// 32 x 32 rooms: face numbers are 32-bit in the file; only areas and
-	// planes are 16-bit.
-	constexpr int ROOMS = 32 * 32;
+	// 40 x 40 rooms: face numbers are 32-bit in the file; only areas and
+	// planes are 16-bit. Where materials have no contents of their own (the
+	// big-endian build) the closed doorways merge into the walls, and the
+	// level still needs this many rooms to pass 32,768 faces.
+	constexpr int SIDE = 40;
+	constexpr int ROOMS = SIDE * SIDE;
 	axMapFile map;
 	AddRooms(map, ROOMS);
 	AddRoomBlocks(map, ROOMS);
@@ -46,7 +49,7 @@ TEST_F(AasLevelTest, ALevelOfMoreFacesThanSixteenBitsNumberGetsItsNavigation) {
 	// portals close the doorways (materials without contents of their own).
 	for (int n = 0; n < ROOMS; n++) {
 		axMapEntity *start = NewMapEntity("info_player_deathmatch");
-		start->epairs.Set("origin", axStr::FormatRotating("%d %d 1", (n % 32) * 272 + 64, (n / 32) * 272 + 200));
+		start->epairs.Set("origin", axStr::FormatRotating("%d %d 1", (n % SIDE) * 272 + 64, (n / SIDE) * 272 + 200));
 		map.AddEntity(start);
 	}
 	WriteMap(map, "maps/rooms576");
