@@ -74,7 +74,9 @@ struct cmSweepPolygon_t {
 	axPlane plane;
 	int numEdges;
 	int edges[MAX_TRM_POLYEDGES];
+	// The rotation's union of its edges' arcs, made when a test first needs it.
 	axBounds rotationBounds;
+	bool rotationBoundsSet;
 };
 
 // Everything one translation, rotation or position test works on.

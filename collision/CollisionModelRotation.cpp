@@ -195,7 +195,9 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			edge.axisSide = 0;
 			edge.bitNum = static_cast<uint16_t>(i);
 		}
-		sweep->bounds.Clear();
+		// The union of the polygons' arcs is that of their vertices' arcs:
+		// the same smallest and largest values, whatever the order.
+		uint32_t polygonVertices = 0;
 		for (int i = 0; i < sweep->numPolys; i++) {
 			cmSweepPolygon_t &poly = sweep->polys[i];
 			axVec3 normal = poly.plane.Normal();
@@ -210,14 +212,20 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			}
 			poly.plane.SetNormal(normal);
 			poly.used = 1;
-			poly.rotationBounds.Clear();
+			poly.rotationBoundsSet = false;
 			if (poly.numEdges > 0) {
 				poly.plane.FitThroughPoint(sweep->edges[CM_Abs(poly.edges[0])].start);
 			}
 			for (int j = 0; j < poly.numEdges; j++) {
-				poly.rotationBounds.AddBounds(sweep->edges[CM_Abs(poly.edges[j])].rotationBounds);
+				const cmSweepEdge_t &edge = sweep->edges[CM_Abs(poly.edges[j])];
+				polygonVertices |= (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
 			}
-			sweep->bounds.AddBounds(poly.rotationBounds);
+		}
+		sweep->bounds.Clear();
+		for (int i = 0; i < sweep->numVerts; i++) {
+			if (polygonVertices & (1u << i)) {
+				sweep->bounds.AddBounds(sweep->vertices[i].rotationBounds);
+			}
 		}
 		for (int i = 0; i < 3; i++) {
 			sweep->size[0][i] = sweep->bounds[0][i] - sweep->start[i];

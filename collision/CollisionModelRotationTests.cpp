@@ -303,15 +303,28 @@ static void CM_ShapeVertexRotationVersusPolygon(cmSweep_t *sweep, const cmPolygo
 	c.point = cp;
 }
 
+// The union of the shape polygon's edges' arcs, made once per turn.
+static const axBounds &CM_ShapePolygonRotationBounds(cmSweep_t *sweep, cmSweepPolygon_t &shapePoly) {
+	if (!shapePoly.rotationBoundsSet) {
+		shapePoly.rotationBounds.Clear();
+		for (int j = 0; j < shapePoly.numEdges; j++) {
+			shapePoly.rotationBounds.AddBounds(sweep->edges[CM_Abs(shapePoly.edges[j])].rotationBounds);
+		}
+		shapePoly.rotationBoundsSet = true;
+	}
+	return shapePoly.rotationBounds;
+}
+
 static void CM_ModelVertexRotationVersusShapePolygon(cmSweep_t *sweep, int shapePolyNum, const cmPolygon_t *poly,
 													 int vertexNum, const axVec3 &ro) {
-	const cmSweepPolygon_t &shapePoly = sweep->polys[shapePolyNum];
+	cmSweepPolygon_t &shapePoly = sweep->polys[shapePolyNum];
 	const axVec3 &v = sweep->model->vertices[vertexNum].p;
 	if (sweep->isConvex && sweep->axisIntersectsTrm && shapePoly.plane.Distance(v) < 0.0f) {
 		return;
 	}
+	const axBounds &shapeBounds = CM_ShapePolygonRotationBounds(sweep, shapePoly);
 	for (int i = 0; i < 3; i++) {
-		if (v[i] < shapePoly.rotationBounds[0][i] || v[i] > shapePoly.rotationBounds[1][i]) {
+		if (v[i] < shapeBounds[0][i] || v[i] > shapeBounds[1][i]) {
 			return;
 		}
 	}

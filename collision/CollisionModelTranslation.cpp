@@ -370,23 +370,20 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		v.endp = v.p + sweep->dir;
 		CM_RayPluecker(v.pl, v.p, sweep->dir);
 	}
+	// The used edges' lines are made when a test first needs them: most
+	// polygons a move meets are passed by its vertices alone.
 	for (int i = 1; i <= sweep->numEdges; i++) {
 		cmSweepEdge_t &edge = sweep->edges[i];
 		if (!edge.used) {
 			continue;
 		}
-		edge.start = sweep->vertices[edge.vertexNum[0]].p;
-		edge.end = sweep->vertices[edge.vertexNum[1]].p;
-		edge.pl.FromLine(edge.start, edge.end);
-		const axVec3 d = edge.start - edge.end;
-		const axVec3 &D = sweep->dir;
-		edge.cross = axVec3(d.x * D.y - d.y * D.x, d.x * D.z - d.z * D.x, d.y * D.z - d.z * D.y);
+		edge.lineSet = false;
 		edge.bitNum = static_cast<uint16_t>(i);
 	}
 	for (int i = 0; i < sweep->numPolys; i++) {
 		cmSweepPolygon_t &poly = sweep->polys[i];
 		if (poly.used && poly.numEdges > 0) {
-			poly.plane.FitThroughPoint(sweep->edges[CM_Abs(poly.edges[0])].start);
+			poly.plane.FitThroughPoint(sweep->vertices[sweep->edges[CM_Abs(poly.edges[0])].vertexNum[0]].p);
 		}
 	}
 	for (int i = 0; i < 3; i++) {

@@ -21,6 +21,21 @@ static float CM_PlaneCrossingFraction(const axPlane &plane, const axVec3 &start,
 	return (d1 - CM_CLIP_MARGIN) / (d1 - d2);
 }
 
+// The used shape edge's ends, line and the cross of its direction with the
+// move, made when a test first needs them.
+static const cmSweepEdge_t &CM_TranslationEdge(const cmSweep_t *sweep, cmSweepEdge_t &edge) {
+	if (!edge.lineSet) {
+		edge.start = sweep->vertices[edge.vertexNum[0]].p;
+		edge.end = sweep->vertices[edge.vertexNum[1]].p;
+		edge.pl.FromLine(edge.start, edge.end);
+		const axVec3 d = edge.start - edge.end;
+		const axVec3 &D = sweep->dir;
+		edge.cross = axVec3(d.x * D.y - d.y * D.x, d.x * D.z - d.z * D.x, d.y * D.z - d.z * D.y);
+		edge.lineSet = true;
+	}
+	return edge;
+}
+
 // Keeps the contact and, while gathering, copies it and looks on.
 static void CM_RecordContact(cmSweep_t *sweep) {
 	if (sweep->numContacts < sweep->maxContacts) {
@@ -109,12 +124,12 @@ static void CM_ModelVertexVersusShapePolygon(cmSweep_t *sweep, int shapePolyNum,
 	}
 	for (int i = 0; i < shapePoly.numEdges; i++) {
 		const int edgeNum = shapePoly.edges[i];
-		const cmSweepEdge_t &edge = sweep->edges[CM_Abs(edgeNum)];
+		cmSweepEdge_t &edge = sweep->edges[CM_Abs(edgeNum)];
 		const int bitNum = CM_CacheBit(edge.bitNum);
 		const uint32_t bit = 1u << bitNum;
 		if (!(v.sideSet & bit)) {
 			v.sideSet |= bit;
-			v.side = (v.side & ~bit) | (CM_SideBit(vertexRay, edge.pl) << bitNum);
+			v.side = (v.side & ~bit) | (CM_SideBit(vertexRay, CM_TranslationEdge(sweep, edge).pl) << bitNum);
 		}
 		if (((edgeNum < 0) ? 1u : 0u) ^ ((v.side >> bitNum) & 1u)) {
 			return;
@@ -205,7 +220,7 @@ static int CM_PolygonEdgeCandidates(const axCollisionModelManagerLocal &manager,
 static void CM_ShapeEdgeVersusPolygonEdges(cmSweep_t *sweep, const cmPolygon_t *poly, int shapeEdgeNum,
 										   const int *candidates, int numCandidates) {
 	cmModel_t *model = sweep->model;
-	const cmSweepEdge_t &E = sweep->edges[shapeEdgeNum];
+	const cmSweepEdge_t &E = CM_TranslationEdge(sweep, sweep->edges[shapeEdgeNum]);
 	const int eBitNum = CM_CacheBit(E.bitNum);
 	const uint32_t eBit = 1u << eBitNum;
 	for (int candidate = 0; candidate < numCandidates; candidate++) {
