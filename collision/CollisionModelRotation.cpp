@@ -16,16 +16,17 @@ inline axVec3 CM_Rotate(const axVec3 &p, const axVec3 &origin, const axMat3 &tur
 }
 
 // Bounds of the arc a point sweeps from start to end about the axis.
-static axBounds CM_RotationBoundsOfPoint(const axVec3 &origin, const axVec3 &axis, const axVec3 &start,
+static inline axBounds CM_RotationBoundsOfPoint(const axVec3 &origin, const axVec3 &axis, const axVec3 &start,
 										 const axVec3 &end) {
-	const axVec3 c1 = (start - origin).Cross(axis);
+	const axVec3 radius = start - origin;
+	const axVec3 c1 = radius.Cross(axis);
 	const axVec3 c2 = (end - origin).Cross(axis);
 	axBounds bounds;
 	for (int i = 0; i < 3; i++) {
 		const float lo = start[i] < end[i] ? start[i] : end[i];
 		const float hi = start[i] > end[i] ? start[i] : end[i];
 		if ((c1[i] > 0.0f && c2[i] < 0.0f) || (c1[i] < 0.0f && c2[i] > 0.0f)) {
-			const float radiusSqr = (start - origin).LengthSqr();
+			const float radiusSqr = radius.LengthSqr();
 			const float reach = axMath::Sqrt(radiusSqr * (1.0f - axis[i] * axis[i]));
 			if ((start[i] + end[i]) * 0.5f - origin[i] > 0.0f) {
 				bounds[0][i] = lo;
@@ -161,6 +162,9 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 				v.p = CM_Rotate(v.p, startRotation);
 			}
 			v.endp = CM_Rotate(v.endp, endRotation.origin, endTurn);
+			v.rotationOrigin = sweep->origin + axis * (axis * (v.p - sweep->origin));
+			v.rotationBounds = CM_RotationBoundsOfPoint(v.rotationOrigin, axis, v.p, v.endp);
+			v.used = (v.p - v.rotationOrigin).LengthSqr() > CM_AXIS_DISTANCE_SQUARED;
 		}
 		axVec3 offset = trm->offset;
 		if (trmRotated) {
@@ -175,12 +179,6 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			sweep->start = CM_Rotate(sweep->start, startRotation);
 		}
 		sweep->end = CM_Rotate(sweep->end, endRotation);
-		for (int i = 0; i < sweep->numVerts; i++) {
-			cmSweepVertex_t &v = sweep->vertices[i];
-			v.rotationOrigin = sweep->origin + axis * (axis * (v.p - sweep->origin));
-			v.rotationBounds = CM_RotationBoundsOfPoint(v.rotationOrigin, axis, v.p, v.endp);
-			v.used = (v.p - v.rotationOrigin).LengthSqr() > CM_AXIS_DISTANCE_SQUARED;
-		}
 		for (int i = 1; i <= sweep->numEdges; i++) {
 			cmSweepEdge_t &edge = sweep->edges[i];
 			const cmSweepVertex_t &v0 = sweep->vertices[edge.vertexNum[0]];
