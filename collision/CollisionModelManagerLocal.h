@@ -121,8 +121,10 @@ struct cmSweep_t {
 	axPlane guidePlane2;
 	float guideDistance2;
 	axPluecker edgePlueckerCache[CM_MAX_POLYGON_EDGES];
-	// The rotation's entries of edgePlueckerCache made for the polygon in test.
+	// The entries of edgePlueckerCache made for the polygon in test.
 	uint64_t edgeLinesMade;
+	// The translation's shape vertices whose rays are made.
+	uint32_t shapeRaysMade;
 	axPluecker vertexPlueckerCache[CM_MAX_POLYGON_EDGES];
 	// The translation's entries of vertexPlueckerCache made for the polygon in test.
 	uint64_t vertexRaysMade;

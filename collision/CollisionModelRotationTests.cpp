@@ -244,17 +244,6 @@ static bool CM_RotatedEdgeContact(const cmSweep_t *sweep, const axVec3 &va, cons
 	return true;
 }
 
-// The line of the polygon's edge entry i, made once per polygon when a test
-// first needs it.
-static const axPluecker &CM_RotationPolygonEdgeLine(cmSweep_t *sweep, const cmPolygon_t *poly, int i) {
-	const uint64_t bit = uint64_t(1) << i;
-	if (!(sweep->edgeLinesMade & bit)) {
-		CM_CachePolygonEdgeLine(sweep, poly, i);
-		sweep->edgeLinesMade |= bit;
-	}
-	return sweep->edgePlueckerCache[i];
-}
-
 // The point of the rotation axis nearest the first vertex of the polygon's
 // edge entry i; the entry after the last is the first.
 static axVec3 CM_EntryRotationOrigin(const cmSweep_t *sweep, const cmPolygon_t *poly, int i) {
@@ -286,7 +275,7 @@ static void CM_ShapeVertexRotationVersusPolygon(cmSweep_t *sweep, const cmPolygo
 	axPluecker ray;
 	CM_RayPluecker(ray, cp, endDir);
 	for (int i = 0; i < poly->numEdges; i++) {
-		const float P = CM_RotationPolygonEdgeLine(sweep, poly, i).PermutedInnerProduct(ray);
+		const float P = CM_PolygonEdgeLine(sweep, poly, i).PermutedInnerProduct(ray);
 		if (poly->edges[i] < 0 ? P > 0.0f : P < 0.0f) {
 			return;
 		}
@@ -396,7 +385,7 @@ static void CM_ShapeEdgeRotationVersusPolygonEdges(axCollisionModelManagerLocal 
 		}
 		const axVec3 &v0 = model->vertices[edge.vertexNum[0]].p;
 		const axVec3 &v1 = model->vertices[edge.vertexNum[1]].p;
-		const float s0 = CM_RotationPolygonEdgeLine(sweep, poly, i).PermutedInnerProduct(CM_ShapeEdgeLine(E));
+		const float s0 = CM_PolygonEdgeLine(sweep, poly, i).PermutedInnerProduct(CM_ShapeEdgeLine(E));
 		axPluecker pushed;
 		pushed.FromLine(v0 + CM_ROTATION_MARGIN * edge.normal, v1 + CM_ROTATION_MARGIN * edge.normal);
 		const float s1 = E.pl.PermutedInnerProduct(pushed);

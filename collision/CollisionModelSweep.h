@@ -169,13 +169,15 @@ inline void CM_CachePolygonEdgeLine(cmSweep_t *sweep, const cmPolygon_t *poly, i
 	sweep->edgePlueckerCache[i].FromLine(model->vertices[edge.vertexNum[0]].p, model->vertices[edge.vertexNum[1]].p);
 }
 
-// Fills the polygon's edge line cache and clears the side caches as
-// CM_ResetPolygonEdgeSides does.
-template <class F> void CM_CachePolygonEdges(cmSweep_t *sweep, const cmPolygon_t *poly, int stamp, F &&f) {
-	CM_ResetPolygonEdgeSides(sweep, poly, stamp, f);
-	for (int i = 0; i < poly->numEdges; i++) {
+// The line of the polygon's edge entry i, made once per polygon when a test
+// first needs it (edgeLinesMade cleared for each polygon tested).
+inline const axPluecker &CM_PolygonEdgeLine(cmSweep_t *sweep, const cmPolygon_t *poly, int i) {
+	const uint64_t bit = uint64_t(1) << i;
+	if (!(sweep->edgeLinesMade & bit)) {
 		CM_CachePolygonEdgeLine(sweep, poly, i);
+		sweep->edgeLinesMade |= bit;
 	}
+	return sweep->edgePlueckerCache[i];
 }
 
 // Each vertex of the polygon's external edges not met yet in this query and

@@ -368,8 +368,9 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		}
 		sweep->size.AddPoint(v.p - sweep->start);
 		v.endp = v.p + sweep->dir;
-		CM_RayPluecker(v.pl, v.p, sweep->dir);
 	}
+	// Their rays are made when a test first needs them.
+	sweep->shapeRaysMade = 0;
 	// The used edges' lines are made when a test first needs them: most
 	// polygons a move meets are passed by its vertices alone.
 	for (int i = 1; i <= sweep->numEdges; i++) {

@@ -36,6 +36,18 @@ static const cmSweepEdge_t &CM_TranslationEdge(const cmSweep_t *sweep, cmSweepEd
 	return edge;
 }
 
+// The ray of the used shape vertex along the move, made when a test first
+// needs it.
+static const axPluecker &CM_ShapeVertexRay(cmSweep_t *sweep, int vertexNum) {
+	cmSweepVertex_t &v = sweep->vertices[vertexNum];
+	const uint32_t bit = 1u << vertexNum;
+	if (!(sweep->shapeRaysMade & bit)) {
+		CM_RayPluecker(v.pl, v.p, sweep->dir);
+		sweep->shapeRaysMade |= bit;
+	}
+	return v.pl;
+}
+
 // Keeps the contact and, while gathering, copies it and looks on.
 static void CM_RecordContact(cmSweep_t *sweep) {
 	if (sweep->numContacts < sweep->maxContacts) {
@@ -82,7 +94,8 @@ static void CM_ShapeVertexVersusPolygon(cmSweep_t *sweep, const cmPolygon_t *pol
 		cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
 		if (!(edge.sideSet & bit)) {
 			edge.sideSet |= bit;
-			edge.side = (edge.side & ~bit) | (CM_SideBit(sweep->edgePlueckerCache[i], v.pl) << bitNum);
+			edge.side = (edge.side & ~bit) |
+						(CM_SideBit(CM_PolygonEdgeLine(sweep, poly, i), CM_ShapeVertexRay(sweep, bitNum)) << bitNum);
 		}
 		if (((edgeNum < 0) ? 1u : 0u) ^ ((edge.side >> bitNum) & 1u)) {
 			return;
@@ -172,11 +185,12 @@ static const axPluecker &CM_PolygonVertexRay(cmSweep_t *sweep, const cmPolygon_t
 
 // The side bit of the shape vertex's ray against the polygon's edge entry
 // i, into the model edge's cache.
-static uint32_t CM_EdgeSideOfVertex(cmSweep_t *sweep, cmEdge_t &edge, int i, int vn) {
+static uint32_t CM_EdgeSideOfVertex(cmSweep_t *sweep, const cmPolygon_t *poly, cmEdge_t &edge, int i, int vn) {
 	const uint32_t bit = 1u << vn;
 	if (!(edge.sideSet & bit)) {
 		edge.sideSet |= bit;
-		edge.side = (edge.side & ~bit) | (CM_SideBit(sweep->edgePlueckerCache[i], sweep->vertices[vn].pl) << vn);
+		edge.side =
+			(edge.side & ~bit) | (CM_SideBit(CM_PolygonEdgeLine(sweep, poly, i), CM_ShapeVertexRay(sweep, vn)) << vn);
 	}
 	return (edge.side >> vn) & 1u;
 }
@@ -207,7 +221,7 @@ static int CM_PolygonEdgeCandidates(const axCollisionModelManagerLocal &manager,
 		uint32_t sides = 0;
 		for (int j = 0; j < sweep->numVerts; j++) {
 			if (used & (1u << j)) {
-				sides |= CM_EdgeSideOfVertex(sweep, edge, i, j) << j;
+				sides |= CM_EdgeSideOfVertex(sweep, poly, edge, i, j) << j;
 			}
 		}
 		if (sides != 0 && sides != used) {
@@ -229,7 +243,7 @@ static void CM_ShapeEdgeVersusPolygonEdges(cmSweep_t *sweep, const cmPolygon_t *
 		cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
 		uint32_t bits[2];
 		for (int k = 0; k < 2; k++) {
-			bits[k] = CM_EdgeSideOfVertex(sweep, edge, i, E.vertexNum[k]);
+			bits[k] = CM_EdgeSideOfVertex(sweep, poly, edge, i, E.vertexNum[k]);
 		}
 		if (bits[0] == bits[1]) {
 			continue;
@@ -248,7 +262,7 @@ static void CM_ShapeEdgeVersusPolygonEdges(cmSweep_t *sweep, const cmPolygon_t *
 		if (bits[0] == bits[1]) {
 			continue;
 		}
-		const axPluecker &q = sweep->edgePlueckerCache[i];
+		const axPluecker &q = CM_PolygonEdgeLine(sweep, poly, i);
 		const axVec3 &cr = E.cross;
 		float den = q[2] * cr[2] + q[4] * cr[0] + q[5] * cr[1];
 		if (den == 0.0f) {
@@ -333,7 +347,8 @@ bool axCollisionModelManagerLocal::SweepPolygonTranslation(cmSweep_t *sweep, cmP
 		if (side == CM_SIDE_BACK) {
 			return false;
 		}
-		CM_CachePolygonEdges(sweep, poly, checkCount, [](const cmVertex_t &, int) {});
+		CM_ResetPolygonEdgeSides(sweep, poly, checkCount, [](const cmVertex_t &, int) {});
+		sweep->edgeLinesMade = 0;
 		sweep->vertexRaysMade = 0;
 		for (int j = 0; j < sweep->numVerts; j++) {
 			if (sweep->vertices[j].used) {
