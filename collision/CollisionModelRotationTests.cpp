@@ -254,17 +254,21 @@ static axVec3 CM_EntryRotationOrigin(const cmSweep_t *sweep, const cmPolygon_t *
 	return sweep->origin + axis * (axis * (first - sweep->origin));
 }
 
-static void CM_ShapeVertexRotationVersusPolygon(cmSweep_t *sweep, const cmPolygon_t *poly, int vertexNum) {
-	cmSweepVertex_t &v = sweep->vertices[vertexNum];
+// Whether the vertex's arc can reach the polygon: the cheap tests, asked in
+// the loop over the vertices before the call that follows the arc.
+static inline bool CM_VertexArcMayMeet(const cmSweep_t *sweep, const cmSweepVertex_t &v, const cmPolygon_t *poly) {
 	if (sweep->isConvex && sweep->axisIntersectsTrm && v.polygonSide) {
-		return;
+		return false;
 	}
 	if (CM_BoundsDisjointStrict(v.rotationBounds, poly->bounds)) {
-		return;
+		return false;
 	}
-	if (CM_BoundsPlaneSide(v.rotationBounds, poly->plane, CM_PLANESIDE_EPSILON) != CM_SIDE_CROSS) {
-		return;
-	}
+	return CM_BoundsPlaneSide(v.rotationBounds, poly->plane, CM_PLANESIDE_EPSILON) == CM_SIDE_CROSS;
+}
+
+// The arc of a vertex that may meet the polygon.
+static void CM_ShapeVertexRotationVersusPolygon(cmSweep_t *sweep, const cmPolygon_t *poly, int vertexNum) {
+	cmSweepVertex_t &v = sweep->vertices[vertexNum];
 	float t;
 	axVec3 cp, endDir;
 	if (!CM_PointRotationVersusMarginPlane(sweep, v.p, v.endp, poly->plane, sweep->angle, v.rotationOrigin, t, cp,
@@ -470,10 +474,12 @@ bool axCollisionModelManagerLocal::SweepPolygonRotation(cmSweep_t *sweep, cmPoly
 	}
 	sweep->edgeLinesMade = 0;
 	if (sweep->pointTrace) {
-		CM_ShapeVertexRotationVersusPolygon(sweep, poly, 0);
+		if (CM_VertexArcMayMeet(sweep, sweep->vertices[0], poly)) {
+			CM_ShapeVertexRotationVersusPolygon(sweep, poly, 0);
+		}
 	} else {
 		for (int i = 0; i < sweep->numVerts; i++) {
-			if (sweep->vertices[i].used) {
+			if (sweep->vertices[i].used && CM_VertexArcMayMeet(sweep, sweep->vertices[i], poly)) {
 				CM_ShapeVertexRotationVersusPolygon(sweep, poly, i);
 			}
 		}
