@@ -314,8 +314,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			const cmSweepVertex_t &v0 = sweep->vertices[edge.vertexNum[0]];
 			const cmSweepVertex_t &v1 = sweep->vertices[edge.vertexNum[1]];
 			edge.used = v0.used || v1.used;
-			edge.start = v0.p;
-			edge.end = v1.p;
+			// Its ends are taken with its line.
 			edge.lineSet = false;
 			edge.axisFrameSet = false;
 			edge.rotationBounds = v0.rotationBounds;
@@ -342,7 +341,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			poly.used = 1;
 			poly.rotationBoundsSet = false;
 			if (poly.numEdges > 0) {
-				poly.plane.FitThroughPoint(sweep->edges[CM_Abs(poly.edges[0])].start);
+				poly.plane.FitThroughPoint(sweep->vertices[sweep->edges[CM_Abs(poly.edges[0])].vertexNum[0]].p);
 			}
 			for (int j = 0; j < poly.numEdges; j++) {
 				const cmSweepEdge_t &edge = sweep->edges[CM_Abs(poly.edges[j])];
@@ -378,7 +377,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 						const int edgeNum = poly.edges[j];
 						cmSweepEdge_t &edge = sweep->edges[CM_Abs(edgeNum)];
 						if (!(edge.axisSide & 2)) {
-							edge.axisSide = static_cast<uint16_t>(2 | CM_SideBit(CM_ShapeEdgeLine(edge), axisRay));
+							edge.axisSide = static_cast<uint16_t>(2 | CM_SideBit(CM_ShapeEdgeLine(sweep, edge), axisRay));
 						}
 						if (((edgeNum < 0) ? 1 : 0) ^ (edge.axisSide & 1)) {
 							break;

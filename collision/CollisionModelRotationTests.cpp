@@ -335,7 +335,7 @@ static void CM_ModelVertexRotationVersusShapePolygon(cmSweep_t *sweep, int shape
 	CM_RayPluecker(ray, cp, endDir);
 	for (int i = 0; i < shapePoly.numEdges; i++) {
 		const int edgeNum = shapePoly.edges[i];
-		const float P = CM_ShapeEdgeLine(sweep->edges[CM_Abs(edgeNum)]).PermutedInnerProduct(ray);
+		const float P = CM_ShapeEdgeLine(sweep, sweep->edges[CM_Abs(edgeNum)]).PermutedInnerProduct(ray);
 		if (edgeNum < 0 ? P > 0.0f : P < 0.0f) {
 			return;
 		}
@@ -389,7 +389,7 @@ static void CM_ShapeEdgeRotationVersusPolygonEdges(axCollisionModelManagerLocal 
 		}
 		const axVec3 &v0 = model->vertices[edge.vertexNum[0]].p;
 		const axVec3 &v1 = model->vertices[edge.vertexNum[1]].p;
-		const float s0 = CM_PolygonEdgeLine(sweep, poly, i).PermutedInnerProduct(CM_ShapeEdgeLine(E));
+		const float s0 = CM_PolygonEdgeLine(sweep, poly, i).PermutedInnerProduct(CM_ShapeEdgeLine(sweep, E));
 		axPluecker pushed;
 		pushed.FromLine(v0 + CM_ROTATION_MARGIN * edge.normal, v1 + CM_ROTATION_MARGIN * edge.normal);
 		const float s1 = E.pl.PermutedInnerProduct(pushed);

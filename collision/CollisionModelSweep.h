@@ -154,8 +154,10 @@ template <class F> void CM_ResetPolygonEdgeSides(cmSweep_t *sweep, const cmPolyg
 }
 
 // The shape edge's line, made when first needed (the rotation's edges).
-inline const axPluecker &CM_ShapeEdgeLine(cmSweepEdge_t &edge) {
+inline const axPluecker &CM_ShapeEdgeLine(const cmSweep_t *sweep, cmSweepEdge_t &edge) {
 	if (!edge.lineSet) {
+		edge.start = sweep->vertices[edge.vertexNum[0]].p;
+		edge.end = sweep->vertices[edge.vertexNum[1]].p;
 		edge.pl.FromLine(edge.start, edge.end);
 		edge.lineSet = true;
 	}
