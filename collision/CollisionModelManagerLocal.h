@@ -120,6 +120,8 @@ struct cmSweep_t {
 	float guideDistance1;
 	axPlane guidePlane2;
 	float guideDistance2;
+	// A translation makes its guide planes when a test first needs them.
+	bool guidesMade;
 	axPluecker edgePlueckerCache[CM_MAX_POLYGON_EDGES];
 	// The entries of edgePlueckerCache made for the polygon in test.
 	uint64_t edgeLinesMade;

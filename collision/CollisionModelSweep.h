@@ -215,6 +215,10 @@ template <class F> void CM_ForEachPolygonModelVertex(cmSweep_t *sweep, const cmP
 void CM_InitSweep(cmSweep_t *sweep);
 // Copies the trace model's shape into the sweep record.
 void CM_SetupSweepShape(cmSweep_t *sweep, const axTraceModel *trm);
+
+// A translation's guide planes along the move and the used vertices'
+// greatest distances from them.
+void CM_MakeGuides(cmSweep_t *sweep);
 // Moves the trace's contact from model space to world space.
 void CM_ContactToWorld(axContactInfo &c, const axVec3 &modelOrigin, const axMat3 &modelAxis, bool modelRotated);
 // The polygon's number as contacts carry it.

@@ -325,6 +325,9 @@ bool axCollisionModelManagerLocal::SweepPolygonTranslation(cmSweep_t *sweep, cmP
 	if (poly->plane.Normal() * sweep->dir > 0.0f) {
 		return false;
 	}
+	if (!sweep->guidesMade) {
+		CM_MakeGuides(sweep);
+	}
 	if (axMath::Fabs(CM_BoundsPlaneDistance(poly->bounds, sweep->guidePlane1)) > sweep->guideDistance1) {
 		return false;
 	}
