@@ -125,6 +125,12 @@ public:
 	std::vector<axAI *> vorns;
 };
 
+// Frames timed in each run, a fixed count: the fight goes the same way
+// frame for frame, and by some 1,300 frames in the vorns have begun to fall
+// out of it, so a run as long as a quick machine's would time another fight
+// than a slow one's.
+const int FIGHT_FRAMES = 1000;
+
 // Two seconds of fight first, so that the vorns have closed in when
 // measured. The peer is the same frame with no vorn spawned: the difference
 // is what the fight costs.
@@ -144,7 +150,7 @@ void BM_SliceFightFrame(benchmark::State &state) {
 	axBenchRecord("BM_SliceFightFrame/" + std::to_string(state.range(0)),
 		fight ? "every vorn fighting, the player standing" : std::to_string(level.Fighting()) + " fighting");
 }
-BENCHMARK(BM_SliceFightFrame)->Arg(VORNS)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliceFightFrame)->Arg(VORNS)->Arg(0)->Iterations(FIGHT_FRAMES)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -74,7 +74,9 @@ struct cmSweepPolygon_t {
 	axPlane plane;
 	int numEdges;
 	int edges[MAX_TRM_POLYEDGES];
+	// The rotation's union of its edges' arcs, made when a test first needs it.
 	axBounds rotationBounds;
+	bool rotationBoundsSet;
 };
 
 // Everything one translation, rotation or position test works on.
@@ -118,9 +120,13 @@ struct cmSweep_t {
 	float guideDistance1;
 	axPlane guidePlane2;
 	float guideDistance2;
+	// A translation makes its guide planes when a test first needs them.
+	bool guidesMade;
 	axPluecker edgePlueckerCache[CM_MAX_POLYGON_EDGES];
-	// The rotation's entries of edgePlueckerCache made for the polygon in test.
+	// The entries of edgePlueckerCache made for the polygon in test.
 	uint64_t edgeLinesMade;
+	// The translation's shape vertices whose rays are made.
+	uint32_t shapeRaysMade;
 	axPluecker vertexPlueckerCache[CM_MAX_POLYGON_EDGES];
 	// The translation's entries of vertexPlueckerCache made for the polygon in test.
 	uint64_t vertexRaysMade;

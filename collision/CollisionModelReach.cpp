@@ -127,14 +127,19 @@ bool CM_WithinBound(const axBounds &b) {
 // meet the same floor again and again. A walk that finds nothing keeps the
 // box round reach it found clear, which answers the next tests inside it:
 // the bodies far from everything ask about the same space step after step.
-bool CM_ModelFeaturesWithin(const cmModel_t *model, const axBounds &reach, const axBounds &centres,
-	const axVec3 &extents, int contents, bool brushes) {
+// Whether the feature the last walk found, of the contents, meets the box.
+bool CM_ReachedFeatureMeets(const cmModel_t *model, const axBounds &box, int contents, bool brushes) {
 	if (model->reachedPolygon && (model->reachedPolygon->contents & contents) &&
-		!CM_BoundsDisjoint(model->reachedPolygon->bounds, reach)) {
+		!CM_BoundsDisjoint(model->reachedPolygon->bounds, box)) {
 		return true;
 	}
-	if (brushes && model->reachedBrush && (model->reachedBrush->contents & contents) &&
-		!CM_BoundsDisjoint(model->reachedBrush->bounds, reach)) {
+	return brushes && model->reachedBrush && (model->reachedBrush->contents & contents) &&
+		   !CM_BoundsDisjoint(model->reachedBrush->bounds, box);
+}
+
+bool CM_ModelFeaturesWithin(const cmModel_t *model, const axBounds &reach, const axBounds &centres,
+	const axVec3 &extents, int contents, bool brushes) {
+	if (CM_ReachedFeatureMeets(model, reach, contents, brushes)) {
 		return true;
 	}
 	// The latest first; a box that answers becomes the latest.
@@ -203,6 +208,31 @@ axBounds CM_VertexBounds(const axTraceModel *trm) {
 	return b;
 }
 
+// Whether the feature the last walk found meets the shape's move, known
+// without working its reach out: the shape's bounds hold the ball round its
+// centre of mass that its own bounds hold, and so the box round the centre
+// as far along each axis as that ball, turned by the axis, reaches at
+// least. A walk would find the feature again and the query would run. Only
+// a cost rides on this: the query a reach test lets through gives its own
+// answer.
+bool CM_NearReachedFeature(const cmModel_t *model, const axBounds &vertexBounds, const axVec3 &centreOfMass,
+	const axVec3 &centre, const axMat3 &axis, const axVec3 &dir, int contents, bool brushes) {
+	float inner = centreOfMass.x - vertexBounds[0].x;
+	for (int i = 0; i < 3; i++) {
+		inner = std::min(inner, std::min(centreOfMass[i] - vertexBounds[0][i], vertexBounds[1][i] - centreOfMass[i]));
+	}
+	if (!(inner >= 0.0f)) {
+		return false;
+	}
+	axBounds box;
+	for (int i = 0; i < 3; i++) {
+		const float r = inner * (std::fabs(axis[0][i]) + std::fabs(axis[1][i]) + std::fabs(axis[2][i]));
+		box[0][i] = centre[i] - r + (dir[i] < 0.0f ? dir[i] : 0.0f) - CM_BOUNDS_MARGIN;
+		box[1][i] = centre[i] + r + (dir[i] > 0.0f ? dir[i] : 0.0f) + CM_BOUNDS_MARGIN;
+	}
+	return CM_ReachedFeatureMeets(model, box, contents, brushes);
+}
+
 }
 
 bool axCollisionModelManagerLocal::TranslationReachesNothing(const axVec3 &start, const axVec3 &end,
@@ -224,9 +254,13 @@ bool axCollisionModelManagerLocal::TranslationReachesNothing(const axVec3 &start
 		dir *= invModelAxis;
 		axis = trmAxis * invModelAxis;
 	}
-	axBounds shape;
-	shape.FromTransformedBounds(CM_VertexBounds(trm), at, axis);
+	const axBounds vertexBounds = CM_VertexBounds(trm);
 	const axVec3 centre = at + offset;
+	if (CM_NearReachedFeature(model, vertexBounds, trm->offset, centre, axis, dir, contentMask, positionTest)) {
+		return false;
+	}
+	axBounds shape;
+	shape.FromTransformedBounds(vertexBounds, at, axis);
 	const float margin = CM_BOUNDS_MARGIN + REACH_SLACK;
 	axBounds reach, centres;
 	axVec3 extents;
@@ -249,11 +283,17 @@ bool axCollisionModelManagerLocal::RotationReachesNothing(const axVec3 &rotation
 	// the axis: the shape stays in the ball round the axis point in the
 	// plane of its start.
 	const axVec3 s = start - modelOrigin;
+	const axBounds vertexBounds = CM_VertexBounds(trm);
+	const axVec3 centre = s + trm->offset * trmAxis;
+	// The reach is the model's own where the model is turned.
+	if (!CM_IsRotated(modelAxis) && CM_NearReachedFeature(model, vertexBounds, trm->offset, centre, trmAxis,
+										 axVec3(0.0f, 0.0f, 0.0f), contentMask, false)) {
+		return false;
+	}
 	const axVec3 o = rotationOrigin - modelOrigin;
 	axVec3 origin = o - ((rotationAxis * o) - (rotationAxis * s)) * rotationAxis;
 	axBounds shape;
-	shape.FromTransformedBounds(CM_VertexBounds(trm), s, trmAxis);
-	const axVec3 centre = s + trm->offset * trmAxis;
+	shape.FromTransformedBounds(vertexBounds, s, trmAxis);
 	axVec3 far;
 	for (int i = 0; i < 3; i++) {
 		far[i] = std::max(std::max(std::fabs(shape[0][i] - origin[i]), std::fabs(shape[1][i] - origin[i])),

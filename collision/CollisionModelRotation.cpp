@@ -16,16 +16,17 @@ inline axVec3 CM_Rotate(const axVec3 &p, const axVec3 &origin, const axMat3 &tur
 }
 
 // Bounds of the arc a point sweeps from start to end about the axis.
-static axBounds CM_RotationBoundsOfPoint(const axVec3 &origin, const axVec3 &axis, const axVec3 &start,
+static inline axBounds CM_RotationBoundsOfPoint(const axVec3 &origin, const axVec3 &axis, const axVec3 &start,
 										 const axVec3 &end) {
-	const axVec3 c1 = (start - origin).Cross(axis);
+	const axVec3 radius = start - origin;
+	const axVec3 c1 = radius.Cross(axis);
 	const axVec3 c2 = (end - origin).Cross(axis);
 	axBounds bounds;
 	for (int i = 0; i < 3; i++) {
 		const float lo = start[i] < end[i] ? start[i] : end[i];
 		const float hi = start[i] > end[i] ? start[i] : end[i];
 		if ((c1[i] > 0.0f && c2[i] < 0.0f) || (c1[i] < 0.0f && c2[i] > 0.0f)) {
-			const float radiusSqr = (start - origin).LengthSqr();
+			const float radiusSqr = radius.LengthSqr();
 			const float reach = axMath::Sqrt(radiusSqr * (1.0f - axis[i] * axis[i]));
 			if ((start[i] + end[i]) * 0.5f - origin[i] > 0.0f) {
 				bounds[0][i] = lo;
@@ -42,6 +43,153 @@ static axBounds CM_RotationBoundsOfPoint(const axVec3 &origin, const axVec3 &axi
 		bounds[1][i] += CM_BOUNDS_MARGIN;
 	}
 	return bounds;
+}
+
+namespace {
+
+// Coordinates by axis: the loops over them do for each vertex the sums a
+// single vertex would, several vertices at a time where the processor has
+// the lanes.
+struct cmLanes_t {
+	float x[MAX_TRM_VERTS];
+	float y[MAX_TRM_VERTS];
+	float z[MAX_TRM_VERTS];
+};
+
+// (p - origin) * m + origin for the n points, rows of m as vectors.
+void CM_LanesTurn(cmLanes_t &p, const axVec3 &origin, const axMat3 &m, int n) {
+	const float ox = origin.x, oy = origin.y, oz = origin.z;
+	const float m00 = m[0].x, m01 = m[0].y, m02 = m[0].z;
+	const float m10 = m[1].x, m11 = m[1].y, m12 = m[1].z;
+	const float m20 = m[2].x, m21 = m[2].y, m22 = m[2].z;
+	for (int i = 0; i < n; i++) {
+		const float x = p.x[i] - ox, y = p.y[i] - oy, z = p.z[i] - oz;
+		p.x[i] = x * m00 + y * m10 + z * m20 + ox;
+		p.y[i] = x * m01 + y * m11 + z * m21 + oy;
+		p.z[i] = x * m02 + y * m12 + z * m22 + oz;
+	}
+}
+
+// p * m for the n points.
+void CM_LanesTimes(cmLanes_t &p, const axMat3 &m, int n) {
+	const float m00 = m[0].x, m01 = m[0].y, m02 = m[0].z;
+	const float m10 = m[1].x, m11 = m[1].y, m12 = m[1].z;
+	const float m20 = m[2].x, m21 = m[2].y, m22 = m[2].z;
+	for (int i = 0; i < n; i++) {
+		const float x = p.x[i], y = p.y[i], z = p.z[i];
+		p.x[i] = x * m00 + y * m10 + z * m20;
+		p.y[i] = x * m01 + y * m11 + z * m21;
+		p.z[i] = x * m02 + y * m12 + z * m22;
+	}
+}
+
+// p * m + offset for the n points.
+void CM_LanesPlace(cmLanes_t &p, const axMat3 &m, const axVec3 &offset, int n) {
+	const float ox = offset.x, oy = offset.y, oz = offset.z;
+	const float m00 = m[0].x, m01 = m[0].y, m02 = m[0].z;
+	const float m10 = m[1].x, m11 = m[1].y, m12 = m[1].z;
+	const float m20 = m[2].x, m21 = m[2].y, m22 = m[2].z;
+	for (int i = 0; i < n; i++) {
+		const float x = p.x[i], y = p.y[i], z = p.z[i];
+		p.x[i] = x * m00 + y * m10 + z * m20 + ox;
+		p.y[i] = x * m01 + y * m11 + z * m21 + oy;
+		p.z[i] = x * m02 + y * m12 + z * m22 + oz;
+	}
+}
+
+// One axis of the arcs' bounds: the span of start and end, and whether the
+// arc passes its extreme along the axis between them (the cross products
+// with the axis change sign).
+void CM_LanesSpan(const float *start, const float *end, const float *c1, const float *c2, float *lo, float *hi,
+	int *passes, int n) {
+	for (int i = 0; i < n; i++) {
+		lo[i] = start[i] < end[i] ? start[i] : end[i];
+		hi[i] = start[i] > end[i] ? start[i] : end[i];
+		passes[i] = ((c1[i] > 0.0f) & (c2[i] < 0.0f)) | ((c1[i] < 0.0f) & (c2[i] > 0.0f));
+	}
+}
+
+// Each vertex placed at the start and the end of the turn, the point of the
+// axis nearest it, the bounds of its arc and whether it moves, as
+// CM_RotationBoundsOfPoint gives a single point's.
+void CM_TurnVertices(cmSweep_t *sweep, const axMat3 *trmAxis, const axMat3 *invModelAxis,
+	const axRotation *startRotation, const axRotation &endRotation) {
+	const int n = sweep->numVerts;
+	cmLanes_t p;
+	for (int i = 0; i < n; i++) {
+		p.x[i] = sweep->vertices[i].p.x;
+		p.y[i] = sweep->vertices[i].p.y;
+		p.z[i] = sweep->vertices[i].p.z;
+	}
+	const axVec3 start = sweep->start;
+	if (trmAxis) {
+		CM_LanesPlace(p, *trmAxis, start, n);
+	} else {
+		for (int i = 0; i < n; i++) {
+			p.x[i] += start.x;
+			p.y[i] += start.y;
+			p.z[i] += start.z;
+		}
+	}
+	if (invModelAxis) {
+		CM_LanesTimes(p, *invModelAxis, n);
+	}
+	cmLanes_t e = p;
+	if (startRotation) {
+		CM_LanesTurn(p, startRotation->origin, startRotation->ToMat3(), n);
+	}
+	CM_LanesTurn(e, endRotation.origin, endRotation.ToMat3(), n);
+	const float ox = sweep->origin.x, oy = sweep->origin.y, oz = sweep->origin.z;
+	const float ax = sweep->axis.x, ay = sweep->axis.y, az = sweep->axis.z;
+	cmLanes_t o, c1, c2;
+	float radiusSqr[MAX_TRM_VERTS];
+	for (int i = 0; i < n; i++) {
+		const float dot = ax * (p.x[i] - ox) + ay * (p.y[i] - oy) + az * (p.z[i] - oz);
+		o.x[i] = ox + ax * dot;
+		o.y[i] = oy + ay * dot;
+		o.z[i] = oz + az * dot;
+		const float rx = p.x[i] - o.x[i], ry = p.y[i] - o.y[i], rz = p.z[i] - o.z[i];
+		radiusSqr[i] = rx * rx + ry * ry + rz * rz;
+		c1.x[i] = ry * az - rz * ay;
+		c1.y[i] = rz * ax - rx * az;
+		c1.z[i] = rx * ay - ry * ax;
+		const float sx = e.x[i] - o.x[i], sy = e.y[i] - o.y[i], sz = e.z[i] - o.z[i];
+		c2.x[i] = sy * az - sz * ay;
+		c2.y[i] = sz * ax - sx * az;
+		c2.z[i] = sx * ay - sy * ax;
+	}
+	float lo[3][MAX_TRM_VERTS], hi[3][MAX_TRM_VERTS];
+	int passes[3][MAX_TRM_VERTS];
+	CM_LanesSpan(p.x, e.x, c1.x, c2.x, lo[0], hi[0], passes[0], n);
+	CM_LanesSpan(p.y, e.y, c1.y, c2.y, lo[1], hi[1], passes[1], n);
+	CM_LanesSpan(p.z, e.z, c1.z, c2.z, lo[2], hi[2], passes[2], n);
+	const float *starts[3] = { p.x, p.y, p.z };
+	const float *ends[3] = { e.x, e.y, e.z };
+	const float *origins[3] = { o.x, o.y, o.z };
+	const float axisSqr[3] = { 1.0f - ax * ax, 1.0f - ay * ay, 1.0f - az * az };
+	for (int k = 0; k < 3; k++) {
+		for (int i = 0; i < n; i++) {
+			if (passes[k][i]) {
+				const float reach = axMath::Sqrt(radiusSqr[i] * axisSqr[k]);
+				if ((starts[k][i] + ends[k][i]) * 0.5f - origins[k][i] > 0.0f) {
+					hi[k][i] = origins[k][i] + reach;
+				} else {
+					lo[k][i] = origins[k][i] - reach;
+				}
+			}
+		}
+	}
+	for (int i = 0; i < n; i++) {
+		cmSweepVertex_t &v = sweep->vertices[i];
+		v.p.Set(p.x[i], p.y[i], p.z[i]);
+		v.endp.Set(e.x[i], e.y[i], e.z[i]);
+		v.rotationOrigin.Set(o.x[i], o.y[i], o.z[i]);
+		v.rotationBounds[0].Set(lo[0][i] - CM_BOUNDS_MARGIN, lo[1][i] - CM_BOUNDS_MARGIN, lo[2][i] - CM_BOUNDS_MARGIN);
+		v.rotationBounds[1].Set(hi[0][i] + CM_BOUNDS_MARGIN, hi[1][i] + CM_BOUNDS_MARGIN, hi[2][i] + CM_BOUNDS_MARGIN);
+		v.used = radiusSqr[i] > CM_AXIS_DISTANCE_SQUARED;
+	}
+}
+
 }
 
 static cmSweep_t &CM_RotationSweep() {
@@ -146,22 +294,8 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 	} else {
 		sweep->pointTrace = false;
 		CM_SetupSweepShape(sweep, trm);
-		const axMat3 &endTurn = endRotation.ToMat3();
-		for (int i = 0; i < sweep->numVerts; i++) {
-			cmSweepVertex_t &v = sweep->vertices[i];
-			if (trmRotated) {
-				v.p *= trmAxis;
-			}
-			v.p += sweep->start;
-			if (modelRotated) {
-				v.p *= invModelAxis;
-			}
-			v.endp = v.p;
-			if (startAngle != 0.0f) {
-				v.p = CM_Rotate(v.p, startRotation);
-			}
-			v.endp = CM_Rotate(v.endp, endRotation.origin, endTurn);
-		}
+		CM_TurnVertices(sweep, trmRotated ? &trmAxis : nullptr, modelRotated ? &invModelAxis : nullptr,
+			startAngle != 0.0f ? &startRotation : nullptr, endRotation);
 		axVec3 offset = trm->offset;
 		if (trmRotated) {
 			offset *= trmAxis;
@@ -175,19 +309,12 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			sweep->start = CM_Rotate(sweep->start, startRotation);
 		}
 		sweep->end = CM_Rotate(sweep->end, endRotation);
-		for (int i = 0; i < sweep->numVerts; i++) {
-			cmSweepVertex_t &v = sweep->vertices[i];
-			v.rotationOrigin = sweep->origin + axis * (axis * (v.p - sweep->origin));
-			v.rotationBounds = CM_RotationBoundsOfPoint(v.rotationOrigin, axis, v.p, v.endp);
-			v.used = (v.p - v.rotationOrigin).LengthSqr() > CM_AXIS_DISTANCE_SQUARED;
-		}
 		for (int i = 1; i <= sweep->numEdges; i++) {
 			cmSweepEdge_t &edge = sweep->edges[i];
 			const cmSweepVertex_t &v0 = sweep->vertices[edge.vertexNum[0]];
 			const cmSweepVertex_t &v1 = sweep->vertices[edge.vertexNum[1]];
 			edge.used = v0.used || v1.used;
-			edge.start = v0.p;
-			edge.end = v1.p;
+			// Its ends are taken with its line.
 			edge.lineSet = false;
 			edge.axisFrameSet = false;
 			edge.rotationBounds = v0.rotationBounds;
@@ -195,7 +322,9 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			edge.axisSide = 0;
 			edge.bitNum = static_cast<uint16_t>(i);
 		}
-		sweep->bounds.Clear();
+		// The union of the polygons' arcs is that of their vertices' arcs:
+		// the same smallest and largest values, whatever the order.
+		uint32_t polygonVertices = 0;
 		for (int i = 0; i < sweep->numPolys; i++) {
 			cmSweepPolygon_t &poly = sweep->polys[i];
 			axVec3 normal = poly.plane.Normal();
@@ -210,14 +339,20 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			}
 			poly.plane.SetNormal(normal);
 			poly.used = 1;
-			poly.rotationBounds.Clear();
+			poly.rotationBoundsSet = false;
 			if (poly.numEdges > 0) {
-				poly.plane.FitThroughPoint(sweep->edges[CM_Abs(poly.edges[0])].start);
+				poly.plane.FitThroughPoint(sweep->vertices[sweep->edges[CM_Abs(poly.edges[0])].vertexNum[0]].p);
 			}
 			for (int j = 0; j < poly.numEdges; j++) {
-				poly.rotationBounds.AddBounds(sweep->edges[CM_Abs(poly.edges[j])].rotationBounds);
+				const cmSweepEdge_t &edge = sweep->edges[CM_Abs(poly.edges[j])];
+				polygonVertices |= (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
 			}
-			sweep->bounds.AddBounds(poly.rotationBounds);
+		}
+		sweep->bounds.Clear();
+		for (int i = 0; i < sweep->numVerts; i++) {
+			if (polygonVertices & (1u << i)) {
+				sweep->bounds.AddBounds(sweep->vertices[i].rotationBounds);
+			}
 		}
 		for (int i = 0; i < 3; i++) {
 			sweep->size[0][i] = sweep->bounds[0][i] - sweep->start[i];
@@ -242,7 +377,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 						const int edgeNum = poly.edges[j];
 						cmSweepEdge_t &edge = sweep->edges[CM_Abs(edgeNum)];
 						if (!(edge.axisSide & 2)) {
-							edge.axisSide = static_cast<uint16_t>(2 | CM_SideBit(CM_ShapeEdgeLine(edge), axisRay));
+							edge.axisSide = static_cast<uint16_t>(2 | CM_SideBit(CM_ShapeEdgeLine(sweep, edge), axisRay));
 						}
 						if (((edgeNum < 0) ? 1 : 0) ^ (edge.axisSide & 1)) {
 							break;

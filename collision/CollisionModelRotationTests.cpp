@@ -244,17 +244,6 @@ static bool CM_RotatedEdgeContact(const cmSweep_t *sweep, const axVec3 &va, cons
 	return true;
 }
 
-// The line of the polygon's edge entry i, made once per polygon when a test
-// first needs it.
-static const axPluecker &CM_RotationPolygonEdgeLine(cmSweep_t *sweep, const cmPolygon_t *poly, int i) {
-	const uint64_t bit = uint64_t(1) << i;
-	if (!(sweep->edgeLinesMade & bit)) {
-		CM_CachePolygonEdgeLine(sweep, poly, i);
-		sweep->edgeLinesMade |= bit;
-	}
-	return sweep->edgePlueckerCache[i];
-}
-
 // The point of the rotation axis nearest the first vertex of the polygon's
 // edge entry i; the entry after the last is the first.
 static axVec3 CM_EntryRotationOrigin(const cmSweep_t *sweep, const cmPolygon_t *poly, int i) {
@@ -265,17 +254,21 @@ static axVec3 CM_EntryRotationOrigin(const cmSweep_t *sweep, const cmPolygon_t *
 	return sweep->origin + axis * (axis * (first - sweep->origin));
 }
 
-static void CM_ShapeVertexRotationVersusPolygon(cmSweep_t *sweep, const cmPolygon_t *poly, int vertexNum) {
-	cmSweepVertex_t &v = sweep->vertices[vertexNum];
+// Whether the vertex's arc can reach the polygon: the cheap tests, asked in
+// the loop over the vertices before the call that follows the arc.
+static inline bool CM_VertexArcMayMeet(const cmSweep_t *sweep, const cmSweepVertex_t &v, const cmPolygon_t *poly) {
 	if (sweep->isConvex && sweep->axisIntersectsTrm && v.polygonSide) {
-		return;
+		return false;
 	}
 	if (CM_BoundsDisjointStrict(v.rotationBounds, poly->bounds)) {
-		return;
+		return false;
 	}
-	if (CM_BoundsPlaneSide(v.rotationBounds, poly->plane, CM_PLANESIDE_EPSILON) != CM_SIDE_CROSS) {
-		return;
-	}
+	return CM_BoundsPlaneSide(v.rotationBounds, poly->plane, CM_PLANESIDE_EPSILON) == CM_SIDE_CROSS;
+}
+
+// The arc of a vertex that may meet the polygon.
+static void CM_ShapeVertexRotationVersusPolygon(cmSweep_t *sweep, const cmPolygon_t *poly, int vertexNum) {
+	cmSweepVertex_t &v = sweep->vertices[vertexNum];
 	float t;
 	axVec3 cp, endDir;
 	if (!CM_PointRotationVersusMarginPlane(sweep, v.p, v.endp, poly->plane, sweep->angle, v.rotationOrigin, t, cp,
@@ -286,7 +279,7 @@ static void CM_ShapeVertexRotationVersusPolygon(cmSweep_t *sweep, const cmPolygo
 	axPluecker ray;
 	CM_RayPluecker(ray, cp, endDir);
 	for (int i = 0; i < poly->numEdges; i++) {
-		const float P = CM_RotationPolygonEdgeLine(sweep, poly, i).PermutedInnerProduct(ray);
+		const float P = CM_PolygonEdgeLine(sweep, poly, i).PermutedInnerProduct(ray);
 		if (poly->edges[i] < 0 ? P > 0.0f : P < 0.0f) {
 			return;
 		}
@@ -303,15 +296,28 @@ static void CM_ShapeVertexRotationVersusPolygon(cmSweep_t *sweep, const cmPolygo
 	c.point = cp;
 }
 
+// The union of the shape polygon's edges' arcs, made once per turn.
+static const axBounds &CM_ShapePolygonRotationBounds(cmSweep_t *sweep, cmSweepPolygon_t &shapePoly) {
+	if (!shapePoly.rotationBoundsSet) {
+		shapePoly.rotationBounds.Clear();
+		for (int j = 0; j < shapePoly.numEdges; j++) {
+			shapePoly.rotationBounds.AddBounds(sweep->edges[CM_Abs(shapePoly.edges[j])].rotationBounds);
+		}
+		shapePoly.rotationBoundsSet = true;
+	}
+	return shapePoly.rotationBounds;
+}
+
 static void CM_ModelVertexRotationVersusShapePolygon(cmSweep_t *sweep, int shapePolyNum, const cmPolygon_t *poly,
 													 int vertexNum, const axVec3 &ro) {
-	const cmSweepPolygon_t &shapePoly = sweep->polys[shapePolyNum];
+	cmSweepPolygon_t &shapePoly = sweep->polys[shapePolyNum];
 	const axVec3 &v = sweep->model->vertices[vertexNum].p;
 	if (sweep->isConvex && sweep->axisIntersectsTrm && shapePoly.plane.Distance(v) < 0.0f) {
 		return;
 	}
+	const axBounds &shapeBounds = CM_ShapePolygonRotationBounds(sweep, shapePoly);
 	for (int i = 0; i < 3; i++) {
-		if (v[i] < shapePoly.rotationBounds[0][i] || v[i] > shapePoly.rotationBounds[1][i]) {
+		if (v[i] < shapeBounds[0][i] || v[i] > shapeBounds[1][i]) {
 			return;
 		}
 	}
@@ -329,7 +335,7 @@ static void CM_ModelVertexRotationVersusShapePolygon(cmSweep_t *sweep, int shape
 	CM_RayPluecker(ray, cp, endDir);
 	for (int i = 0; i < shapePoly.numEdges; i++) {
 		const int edgeNum = shapePoly.edges[i];
-		const float P = CM_ShapeEdgeLine(sweep->edges[CM_Abs(edgeNum)]).PermutedInnerProduct(ray);
+		const float P = CM_ShapeEdgeLine(sweep, sweep->edges[CM_Abs(edgeNum)]).PermutedInnerProduct(ray);
 		if (edgeNum < 0 ? P > 0.0f : P < 0.0f) {
 			return;
 		}
@@ -383,7 +389,7 @@ static void CM_ShapeEdgeRotationVersusPolygonEdges(axCollisionModelManagerLocal 
 		}
 		const axVec3 &v0 = model->vertices[edge.vertexNum[0]].p;
 		const axVec3 &v1 = model->vertices[edge.vertexNum[1]].p;
-		const float s0 = CM_RotationPolygonEdgeLine(sweep, poly, i).PermutedInnerProduct(CM_ShapeEdgeLine(E));
+		const float s0 = CM_PolygonEdgeLine(sweep, poly, i).PermutedInnerProduct(CM_ShapeEdgeLine(sweep, E));
 		axPluecker pushed;
 		pushed.FromLine(v0 + CM_ROTATION_MARGIN * edge.normal, v1 + CM_ROTATION_MARGIN * edge.normal);
 		const float s1 = E.pl.PermutedInnerProduct(pushed);
@@ -468,10 +474,12 @@ bool axCollisionModelManagerLocal::SweepPolygonRotation(cmSweep_t *sweep, cmPoly
 	}
 	sweep->edgeLinesMade = 0;
 	if (sweep->pointTrace) {
-		CM_ShapeVertexRotationVersusPolygon(sweep, poly, 0);
+		if (CM_VertexArcMayMeet(sweep, sweep->vertices[0], poly)) {
+			CM_ShapeVertexRotationVersusPolygon(sweep, poly, 0);
+		}
 	} else {
 		for (int i = 0; i < sweep->numVerts; i++) {
-			if (sweep->vertices[i].used) {
+			if (sweep->vertices[i].used && CM_VertexArcMayMeet(sweep, sweep->vertices[i], poly)) {
 				CM_ShapeVertexRotationVersusPolygon(sweep, poly, i);
 			}
 		}

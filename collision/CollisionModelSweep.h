@@ -154,8 +154,10 @@ template <class F> void CM_ResetPolygonEdgeSides(cmSweep_t *sweep, const cmPolyg
 }
 
 // The shape edge's line, made when first needed (the rotation's edges).
-inline const axPluecker &CM_ShapeEdgeLine(cmSweepEdge_t &edge) {
+inline const axPluecker &CM_ShapeEdgeLine(const cmSweep_t *sweep, cmSweepEdge_t &edge) {
 	if (!edge.lineSet) {
+		edge.start = sweep->vertices[edge.vertexNum[0]].p;
+		edge.end = sweep->vertices[edge.vertexNum[1]].p;
 		edge.pl.FromLine(edge.start, edge.end);
 		edge.lineSet = true;
 	}
@@ -169,13 +171,15 @@ inline void CM_CachePolygonEdgeLine(cmSweep_t *sweep, const cmPolygon_t *poly, i
 	sweep->edgePlueckerCache[i].FromLine(model->vertices[edge.vertexNum[0]].p, model->vertices[edge.vertexNum[1]].p);
 }
 
-// Fills the polygon's edge line cache and clears the side caches as
-// CM_ResetPolygonEdgeSides does.
-template <class F> void CM_CachePolygonEdges(cmSweep_t *sweep, const cmPolygon_t *poly, int stamp, F &&f) {
-	CM_ResetPolygonEdgeSides(sweep, poly, stamp, f);
-	for (int i = 0; i < poly->numEdges; i++) {
+// The line of the polygon's edge entry i, made once per polygon when a test
+// first needs it (edgeLinesMade cleared for each polygon tested).
+inline const axPluecker &CM_PolygonEdgeLine(cmSweep_t *sweep, const cmPolygon_t *poly, int i) {
+	const uint64_t bit = uint64_t(1) << i;
+	if (!(sweep->edgeLinesMade & bit)) {
 		CM_CachePolygonEdgeLine(sweep, poly, i);
+		sweep->edgeLinesMade |= bit;
 	}
+	return sweep->edgePlueckerCache[i];
 }
 
 // Each vertex of the polygon's external edges not met yet in this query and
@@ -211,6 +215,10 @@ template <class F> void CM_ForEachPolygonModelVertex(cmSweep_t *sweep, const cmP
 void CM_InitSweep(cmSweep_t *sweep);
 // Copies the trace model's shape into the sweep record.
 void CM_SetupSweepShape(cmSweep_t *sweep, const axTraceModel *trm);
+
+// A translation's guide planes along the move and the used vertices'
+// greatest distances from them.
+void CM_MakeGuides(cmSweep_t *sweep);
 // Moves the trace's contact from model space to world space.
 void CM_ContactToWorld(axContactInfo &c, const axVec3 &modelOrigin, const axMat3 &modelAxis, bool modelRotated);
 // The polygon's number as contacts carry it.

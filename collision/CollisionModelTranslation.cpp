@@ -19,6 +19,7 @@ void CM_InitSweep(cmSweep_t *sweep) {
 	sweep->axisIntersectsTrm = false;
 	sweep->getContacts = false;
 	sweep->quickExit = false;
+	sweep->guidesMade = false;
 	sweep->contacts = nullptr;
 	sweep->maxContacts = 0;
 	sweep->numContacts = 0;
@@ -72,6 +73,27 @@ static void CM_SetupGuidePlanes(cmSweep_t *sweep) {
 	sweep->guidePlane1.FitThroughPoint(sweep->start);
 	sweep->guidePlane2.SetNormal(a.Cross(u));
 	sweep->guidePlane2.FitThroughPoint(sweep->start);
+}
+
+void CM_MakeGuides(cmSweep_t *sweep) {
+	CM_SetupGuidePlanes(sweep);
+	sweep->guideDistance1 = sweep->guideDistance2 = 0.0f;
+	for (int i = 0; i < sweep->numVerts; i++) {
+		if (!sweep->vertices[i].used) {
+			continue;
+		}
+		const float d1 = axMath::Fabs(sweep->guidePlane1.Distance(sweep->vertices[i].p));
+		const float d2 = axMath::Fabs(sweep->guidePlane2.Distance(sweep->vertices[i].p));
+		if (d1 > sweep->guideDistance1) {
+			sweep->guideDistance1 = d1;
+		}
+		if (d2 > sweep->guideDistance2) {
+			sweep->guideDistance2 = d2;
+		}
+	}
+	sweep->guideDistance1 += CM_BOUNDS_MARGIN;
+	sweep->guideDistance2 += CM_BOUNDS_MARGIN;
+	sweep->guidesMade = true;
 }
 
 static bool CM_TestNodeFeatures(axCollisionModelManagerLocal &manager, cmSweep_t *sweep, cmNode_t *node) {
@@ -295,6 +317,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		sweep->size.Zero();
 		CM_SetupGuidePlanes(sweep);
 		sweep->guideDistance1 = sweep->guideDistance2 = 1.0f;
+		sweep->guidesMade = true;
 		sweep->numVerts = 1;
 		sweep->vertices[0].used = 1;
 		sweep->vertices[0].p = sweep->start;
@@ -368,25 +391,23 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		}
 		sweep->size.AddPoint(v.p - sweep->start);
 		v.endp = v.p + sweep->dir;
-		CM_RayPluecker(v.pl, v.p, sweep->dir);
 	}
+	// Their rays are made when a test first needs them.
+	sweep->shapeRaysMade = 0;
+	// The used edges' lines are made when a test first needs them: most
+	// polygons a move meets are passed by its vertices alone.
 	for (int i = 1; i <= sweep->numEdges; i++) {
 		cmSweepEdge_t &edge = sweep->edges[i];
 		if (!edge.used) {
 			continue;
 		}
-		edge.start = sweep->vertices[edge.vertexNum[0]].p;
-		edge.end = sweep->vertices[edge.vertexNum[1]].p;
-		edge.pl.FromLine(edge.start, edge.end);
-		const axVec3 d = edge.start - edge.end;
-		const axVec3 &D = sweep->dir;
-		edge.cross = axVec3(d.x * D.y - d.y * D.x, d.x * D.z - d.z * D.x, d.y * D.z - d.z * D.y);
+		edge.lineSet = false;
 		edge.bitNum = static_cast<uint16_t>(i);
 	}
 	for (int i = 0; i < sweep->numPolys; i++) {
 		cmSweepPolygon_t &poly = sweep->polys[i];
 		if (poly.used && poly.numEdges > 0) {
-			poly.plane.FitThroughPoint(sweep->edges[CM_Abs(poly.edges[0])].start);
+			poly.plane.FitThroughPoint(sweep->vertices[sweep->edges[CM_Abs(poly.edges[0])].vertexNum[0]].p);
 		}
 	}
 	for (int i = 0; i < 3; i++) {
@@ -401,23 +422,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		const float hi = axMath::Fabs(sweep->size[1][i]);
 		sweep->extents[i] = (lo > hi ? lo : hi) + CM_BOUNDS_MARGIN;
 	}
-	CM_SetupGuidePlanes(sweep);
-	sweep->guideDistance1 = sweep->guideDistance2 = 0.0f;
-	for (int i = 0; i < sweep->numVerts; i++) {
-		if (!sweep->vertices[i].used) {
-			continue;
-		}
-		const float d1 = axMath::Fabs(sweep->guidePlane1.Distance(sweep->vertices[i].p));
-		const float d2 = axMath::Fabs(sweep->guidePlane2.Distance(sweep->vertices[i].p));
-		if (d1 > sweep->guideDistance1) {
-			sweep->guideDistance1 = d1;
-		}
-		if (d2 > sweep->guideDistance2) {
-			sweep->guideDistance2 = d2;
-		}
-	}
-	sweep->guideDistance1 += CM_BOUNDS_MARGIN;
-	sweep->guideDistance2 += CM_BOUNDS_MARGIN;
+	// The guide planes are made when a test first needs them.
 	TraceSweepThroughModel(sweep);
 
 	if (sweep->getContacts) {

@@ -21,6 +21,33 @@ static float CM_PlaneCrossingFraction(const axPlane &plane, const axVec3 &start,
 	return (d1 - CM_CLIP_MARGIN) / (d1 - d2);
 }
 
+// The used shape edge's ends, line and the cross of its direction with the
+// move, made when a test first needs them.
+static const cmSweepEdge_t &CM_TranslationEdge(const cmSweep_t *sweep, cmSweepEdge_t &edge) {
+	if (!edge.lineSet) {
+		edge.start = sweep->vertices[edge.vertexNum[0]].p;
+		edge.end = sweep->vertices[edge.vertexNum[1]].p;
+		edge.pl.FromLine(edge.start, edge.end);
+		const axVec3 d = edge.start - edge.end;
+		const axVec3 &D = sweep->dir;
+		edge.cross = axVec3(d.x * D.y - d.y * D.x, d.x * D.z - d.z * D.x, d.y * D.z - d.z * D.y);
+		edge.lineSet = true;
+	}
+	return edge;
+}
+
+// The ray of the used shape vertex along the move, made when a test first
+// needs it.
+static const axPluecker &CM_ShapeVertexRay(cmSweep_t *sweep, int vertexNum) {
+	cmSweepVertex_t &v = sweep->vertices[vertexNum];
+	const uint32_t bit = 1u << vertexNum;
+	if (!(sweep->shapeRaysMade & bit)) {
+		CM_RayPluecker(v.pl, v.p, sweep->dir);
+		sweep->shapeRaysMade |= bit;
+	}
+	return v.pl;
+}
+
 // Keeps the contact and, while gathering, copies it and looks on.
 static void CM_RecordContact(cmSweep_t *sweep) {
 	if (sweep->numContacts < sweep->maxContacts) {
@@ -67,7 +94,8 @@ static void CM_ShapeVertexVersusPolygon(cmSweep_t *sweep, const cmPolygon_t *pol
 		cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
 		if (!(edge.sideSet & bit)) {
 			edge.sideSet |= bit;
-			edge.side = (edge.side & ~bit) | (CM_SideBit(sweep->edgePlueckerCache[i], v.pl) << bitNum);
+			edge.side = (edge.side & ~bit) |
+						(CM_SideBit(CM_PolygonEdgeLine(sweep, poly, i), CM_ShapeVertexRay(sweep, bitNum)) << bitNum);
 		}
 		if (((edgeNum < 0) ? 1u : 0u) ^ ((edge.side >> bitNum) & 1u)) {
 			return;
@@ -109,12 +137,12 @@ static void CM_ModelVertexVersusShapePolygon(cmSweep_t *sweep, int shapePolyNum,
 	}
 	for (int i = 0; i < shapePoly.numEdges; i++) {
 		const int edgeNum = shapePoly.edges[i];
-		const cmSweepEdge_t &edge = sweep->edges[CM_Abs(edgeNum)];
+		cmSweepEdge_t &edge = sweep->edges[CM_Abs(edgeNum)];
 		const int bitNum = CM_CacheBit(edge.bitNum);
 		const uint32_t bit = 1u << bitNum;
 		if (!(v.sideSet & bit)) {
 			v.sideSet |= bit;
-			v.side = (v.side & ~bit) | (CM_SideBit(vertexRay, edge.pl) << bitNum);
+			v.side = (v.side & ~bit) | (CM_SideBit(vertexRay, CM_TranslationEdge(sweep, edge).pl) << bitNum);
 		}
 		if (((edgeNum < 0) ? 1u : 0u) ^ ((v.side >> bitNum) & 1u)) {
 			return;
@@ -157,11 +185,12 @@ static const axPluecker &CM_PolygonVertexRay(cmSweep_t *sweep, const cmPolygon_t
 
 // The side bit of the shape vertex's ray against the polygon's edge entry
 // i, into the model edge's cache.
-static uint32_t CM_EdgeSideOfVertex(cmSweep_t *sweep, cmEdge_t &edge, int i, int vn) {
+static uint32_t CM_EdgeSideOfVertex(cmSweep_t *sweep, const cmPolygon_t *poly, cmEdge_t &edge, int i, int vn) {
 	const uint32_t bit = 1u << vn;
 	if (!(edge.sideSet & bit)) {
 		edge.sideSet |= bit;
-		edge.side = (edge.side & ~bit) | (CM_SideBit(sweep->edgePlueckerCache[i], sweep->vertices[vn].pl) << vn);
+		edge.side =
+			(edge.side & ~bit) | (CM_SideBit(CM_PolygonEdgeLine(sweep, poly, i), CM_ShapeVertexRay(sweep, vn)) << vn);
 	}
 	return (edge.side >> vn) & 1u;
 }
@@ -192,7 +221,7 @@ static int CM_PolygonEdgeCandidates(const axCollisionModelManagerLocal &manager,
 		uint32_t sides = 0;
 		for (int j = 0; j < sweep->numVerts; j++) {
 			if (used & (1u << j)) {
-				sides |= CM_EdgeSideOfVertex(sweep, edge, i, j) << j;
+				sides |= CM_EdgeSideOfVertex(sweep, poly, edge, i, j) << j;
 			}
 		}
 		if (sides != 0 && sides != used) {
@@ -205,7 +234,7 @@ static int CM_PolygonEdgeCandidates(const axCollisionModelManagerLocal &manager,
 static void CM_ShapeEdgeVersusPolygonEdges(cmSweep_t *sweep, const cmPolygon_t *poly, int shapeEdgeNum,
 										   const int *candidates, int numCandidates) {
 	cmModel_t *model = sweep->model;
-	const cmSweepEdge_t &E = sweep->edges[shapeEdgeNum];
+	const cmSweepEdge_t &E = CM_TranslationEdge(sweep, sweep->edges[shapeEdgeNum]);
 	const int eBitNum = CM_CacheBit(E.bitNum);
 	const uint32_t eBit = 1u << eBitNum;
 	for (int candidate = 0; candidate < numCandidates; candidate++) {
@@ -214,7 +243,7 @@ static void CM_ShapeEdgeVersusPolygonEdges(cmSweep_t *sweep, const cmPolygon_t *
 		cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
 		uint32_t bits[2];
 		for (int k = 0; k < 2; k++) {
-			bits[k] = CM_EdgeSideOfVertex(sweep, edge, i, E.vertexNum[k]);
+			bits[k] = CM_EdgeSideOfVertex(sweep, poly, edge, i, E.vertexNum[k]);
 		}
 		if (bits[0] == bits[1]) {
 			continue;
@@ -233,7 +262,7 @@ static void CM_ShapeEdgeVersusPolygonEdges(cmSweep_t *sweep, const cmPolygon_t *
 		if (bits[0] == bits[1]) {
 			continue;
 		}
-		const axPluecker &q = sweep->edgePlueckerCache[i];
+		const axPluecker &q = CM_PolygonEdgeLine(sweep, poly, i);
 		const axVec3 &cr = E.cross;
 		float den = q[2] * cr[2] + q[4] * cr[0] + q[5] * cr[1];
 		if (den == 0.0f) {
@@ -296,6 +325,9 @@ bool axCollisionModelManagerLocal::SweepPolygonTranslation(cmSweep_t *sweep, cmP
 	if (poly->plane.Normal() * sweep->dir > 0.0f) {
 		return false;
 	}
+	if (!sweep->guidesMade) {
+		CM_MakeGuides(sweep);
+	}
 	if (axMath::Fabs(CM_BoundsPlaneDistance(poly->bounds, sweep->guidePlane1)) > sweep->guideDistance1) {
 		return false;
 	}
@@ -318,7 +350,8 @@ bool axCollisionModelManagerLocal::SweepPolygonTranslation(cmSweep_t *sweep, cmP
 		if (side == CM_SIDE_BACK) {
 			return false;
 		}
-		CM_CachePolygonEdges(sweep, poly, checkCount, [](const cmVertex_t &, int) {});
+		CM_ResetPolygonEdgeSides(sweep, poly, checkCount, [](const cmVertex_t &, int) {});
+		sweep->edgeLinesMade = 0;
 		sweep->vertexRaysMade = 0;
 		for (int j = 0; j < sweep->numVerts; j++) {
 			if (sweep->vertices[j].used) {

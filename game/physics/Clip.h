@@ -123,10 +123,12 @@ public:
 	int ClipModelsTouchingBounds(const axBounds &bounds, int contentMask, axClipModel **clipModelList, int maxCount);
 	// The clip models of any contents whose bounds touch, for the queries of
 	// one step; left not valid where they would not keep a search's order.
-	void Gather(clipGathering_t &near, const axBounds &bounds);
+	// The passed clip model, which every query of the step passes by, is
+	// left out.
+	void Gather(clipGathering_t &near, const axBounds &bounds, const axClipModel *passed = nullptr);
 	// Whether the gathering still holds. Renew takes it on after the pass
-	// entity's own clip model linked again, which every query of the
-	// gathering passes.
+	// entity's own clip model, which every query of the gathering passes,
+	// unlinked or linked again (given as own, it joins the gathering).
 	bool Holds(const clipGathering_t &near) const;
 	void Renew(clipGathering_t &near, axClipModel *own) const;
 	// The distinct entities owning them.

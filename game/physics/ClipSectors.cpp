@@ -465,7 +465,7 @@ int axClip::GetTraceClipModels(
 	return num;
 }
 
-void axClip::Gather(clipGathering_t &near, const axBounds &bounds) {
+void axClip::Gather(clipGathering_t &near, const axBounds &bounds, const axClipModel *passed) {
 	near.valid = false;
 	near.num = 0;
 	if (!clipSectors || Inverted(bounds)) {
@@ -495,6 +495,9 @@ void axClip::Gather(clipGathering_t &near, const axBounds &bounds) {
 	// another beside it the order would not hold.
 	bool again = false;
 	for (int i = 0; i < parms.count; i++) {
+		if (found[i] == passed) {
+			continue;
+		}
 		if (std::find(near.list, near.list + near.num, found[i]) != near.list + near.num) {
 			again = true;
 		} else if (near.num == clipGathering_t::MAX_GATHERED) {

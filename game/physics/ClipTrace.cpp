@@ -358,7 +358,9 @@ bool axClip::Motion(axTraceResult &results, const axVec3 &start, const axVec3 &e
 	const bool turns = mdl && rotation.angle != 0.0f && rotation.vec != axVec3::origin;
 	const float reach = turns ? TurningReach(TraceModelForClipModel(mdl), start, rotation, trmAxis) : 0.0f;
 	if (gathering && mdl) {
-		Gather(*gathering, MotionBounds(TraceModelForClipModel(mdl), start, end, rotation, trmAxis, turns, reach));
+		// A moving body linked where it starts is passed by its own queries.
+		Gather(*gathering, MotionBounds(TraceModelForClipModel(mdl), start, end, rotation, trmAxis, turns, reach),
+			passEntity && mdl->GetEntity() == passEntity ? mdl : nullptr);
 	}
 	const clipGathering_t *near = gathering;
 	if (turns) {

@@ -310,12 +310,23 @@ bool axPhysics_RigidBody::Evaluate(int timeStepMSec, int) {
 		return true;
 	}
 
-	clipModel->Unlink();
+	// The step's own queries pass its clip model by, so it stays where it
+	// was linked until the owner hears of a collision: a body stepping
+	// inside its leaves then keeps its links.
 	axRigidBodyState next = current;
 	Integrate(timeStep, next);
 	axTraceResult collision;
 	clipGathering_t near;
 	const bool collided = CheckForCollisions(timeStep, next, collision, near);
+	if (collided) {
+		// What the owner's collision callback asks meets the world without
+		// it; the gathering, which left it out, holds on.
+		const bool held = gameLocal.clip.Holds(near);
+		clipModel->Unlink();
+		if (held) {
+			gameLocal.clip.Renew(near, nullptr);
+		}
+	}
 	// Stopped where it started: inside solid, the impulses and friction of
 	// contacts all round would only feed it speed it can never use. The
 	// owner still hears of what holds it, so a projectile bursts there.
