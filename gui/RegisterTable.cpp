@@ -129,6 +129,19 @@ static bool Drives(int type, const axWinVar *var) {
 	}
 }
 
+axRegister *axRegisterTable::Claim(const char *name, int type, axWinVar *var, bool &isNew) {
+	axRegister *reg = FindRegister(name);
+	isNew = reg == nullptr;
+	if (isNew) {
+		reg = new axRegister(name, type);
+	} else if (reg->type != type) {
+		// Defined again in another shape: the register takes the new one.
+		*reg = axRegister(name, type);
+	}
+	reg->var = var;
+	return reg;
+}
+
 void axRegisterTable::AddRegister(const char *name, int type, axParser *src, axWindow *win, axWinVar *var) {
 	if (!Drives(type, var)) {
 		// A name whose register would copy components into a variable of
@@ -142,15 +155,8 @@ void axRegisterTable::AddRegister(const char *name, int type, axParser *src, axW
 		}
 		return;
 	}
-	axRegister *reg = FindRegister(name);
-	const bool isNew = reg == nullptr;
-	if (isNew) {
-		reg = new axRegister(name, type);
-	} else if (reg->type != type) {
-		// Defined again in another shape: the register takes the new one.
-		*reg = axRegister(name, type);
-	}
-	reg->var = var;
+	bool isNew;
+	axRegister *reg = Claim(name, type, var, isNew);
 	if (type == axRegister::STRING) {
 		axToken token;
 		if (src->ReadToken(&token)) {
@@ -169,8 +175,7 @@ void axRegisterTable::AddRegister(const char *name, int type, axParser *src, axW
 		}
 	}
 	if (isNew) {
-		const int index = regs.Append(reg);
-		regHash.Add(NameKey(name), index);
+		regHash.Add(NameKey(name), regs.Append(reg));
 	}
 }
 
@@ -179,14 +184,8 @@ void axRegisterTable::AddConstantRegister(const char *name, int type, const floa
 	if (!Drives(type, var)) {
 		return;
 	}
-	axRegister *reg = FindRegister(name);
-	const bool isNew = reg == nullptr;
-	if (isNew) {
-		reg = new axRegister(name, type);
-	} else if (reg->type != type) {
-		*reg = axRegister(name, type);
-	}
-	reg->var = var;
+	bool isNew;
+	axRegister *reg = Claim(name, type, var, isNew);
 	for (int i = 0; i < reg->regCount; i++) {
 		reg->regs[i] = static_cast<uint16_t>(win->ExpressionConstant(values[i]));
 	}

@@ -72,6 +72,10 @@ public:
 	static int NameKey(const char *name);
 
 private:
+	// The register of the name, made (isNew, not yet in the table) or given
+	// the new type, driving var.
+	axRegister *Claim(const char *name, int type, axWinVar *var, bool &isNew);
+
 	axList<axRegister *> regs;
 	axHashIndex regHash;
 };
