@@ -182,6 +182,22 @@ tics 5"
   catch_up
 done
 place $(cat walk1.at)
+# The chase is set on the monsters' server before he walks into the door's
+# trigger (see below): in the frame vorn1 first moves, seeing him, it is
+# put at the far side of room B, out of his sight, and held there until the
+# case has put him where the chase starts, so that no blow of its falls
+# while a busy machine still places him and it walks the same line in
+# every run. It is then held where it first comes within x 840 and within
+# x 700, each time until the case has captured it there; the setting named
+# as it is counts the holds ended.
+hold() {
+  echo "p = \$vorn1.getWorldOrigin(); while (sys.strToFloat(sys.getcvar(\$vorn1.getName())) < $1) {" \
+    "\$vorn1.setOrigin(p); sys.waitFrame(); }"
+}
+within() { echo "while (\$vorn1.getWorldOrigin() * '1 0 0' >= $1) { sys.waitFrame(); }"; }
+echo "set vorn1 0" > monsters_server.in
+echo "script \"vector p; while (\$vorn1.getWorldOrigin() * '1 0 0' >= 612 && \$vorn1.getWorldOrigin() * '0 1 0' >= 316) {" \
+  "sys.waitFrame(); } \$vorn1.setOrigin('860 151 0'); $(hold 1) $(within 840) $(hold 2) $(within 700) $(hold 3)\"" > monsters_server.in
 for walk in walk*.txt; do
   [ "$walk" = walk1.txt ] && continue
   step < "$walk"
@@ -203,27 +219,22 @@ vorn1_until() {
   done
 }
 vorn1_until 1 "x < 612 || y < 316"
-# The chase, the same in every run: vorn1 is put by the steps at the far
-# side of room B and he in room A's west end, on one line through the
-# middle of the doorway and clear of the pillar, turned to face down it.
-# vorn1 walks that line to him, seen all the way; the capture comes
-# before its first spit can reach him. Its server holds it where it first
-# comes within x 840, as it comes through room B, and then within x 700,
-# as it comes on, each time until the case has captured it there (the
-# setting named as it is counts the captures): a busy machine may run the
-# server's frames behind the client's clock, or the case's polls behind
-# both.
+# The chase, the same in every run: vorn1 is put by its server at the far
+# side of room B and he by the steps in room A's west end, on one line
+# through the middle of the doorway and clear of the pillar, turned to
+# face down it.
+# vorn1, let go, walks that line to him, seen all the way; the capture
+# comes before its first spit can reach him. Its server holds it where it
+# first comes within x 840, as it comes through room B, and then within
+# x 700, as it comes on, each time until the case has captured it there: a
+# busy machine may run the server's frames behind the client's clock, or
+# the case's polls behind both.
 mark=$(wc -l < monsters_server.txt)
-echo "set vorn1 0" > monsters_server.in
-hold() {
-  echo "while (\$vorn1.getWorldOrigin() * '1 0 0' >= $1) { sys.waitFrame(); } p = \$vorn1.getWorldOrigin();" \
-    "while (sys.strToFloat(sys.getcvar(\$vorn1.getName())) < $2) { \$vorn1.setOrigin(p); sys.waitFrame(); }"
-}
-echo "script \"vector p; \$vorn1.setOrigin('860 151 0'); $(hold 840 1) $(hold 700 2)\"" > monsters_server.in
 place 24 400
 step <<< "motion 55 0
 tics 5
 console getviewpos"
+echo "set vorn1 1" > monsters_server.in
 # Each capture comes once its server has printed it held, and a third of a
 # second on, so that the client's snapshots have brought it there too;
 # then one with the snapshot's labels, beside the entities it changed,
@@ -239,7 +250,7 @@ console screenshot far.tga
 frames 1
 console set r_skipBackEnd 1
 EOS
-echo "set vorn1 1" > monsters_server.in
+echo "set vorn1 2" > monsters_server.in
 vorn1_until "$mark" "x < 700"
 step <<EOS
 tics 20
@@ -251,7 +262,7 @@ console screenshot near.tga
 frames 1
 console set r_skipBackEnd 1
 EOS
-echo "set vorn1 2" > monsters_server.in
+echo "set vorn1 3" > monsters_server.in
 vorn1_until "$mark" "x < 690"
 step <<EOS
 console set r_skipBackEnd 0
