@@ -415,15 +415,18 @@ logging_relay() {
 # checksum ($checksum) a peer of our own needs to take a slot.
 server_and_logged_alice() {
   port=$(udp_port)
+  # The countdown that restarts the map once two play waits an hour: the
+  # peers stay on the map they joined, however slowly a busy machine runs
+  # what they do there.
   background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set si_pure 0 \
-    +spawnServer slice
+    +set g_countDown 3600 +spawnServer slice
   server=$(last_background)
-  wait_for_output server "^slice: main" 120
+  wait_for_output server "^slice: main" "$hang"
   logging_relay "$port"
   vorn3=${alice_program:-$vorn3} background alice +set com_skipRenderer 1 +set net_verbose 2 +set ui_name alice "$@" \
     +connect "127.0.0.1:$(head -1 relay.txt)"
   alice=$(last_background)
-  wait_for_output alice "^received first snapshot, gameInitId = " 120
+  wait_for_output alice "^received first snapshot, gameInitId = " "$hang"
   checksum=$(python3 "$support/hostile_peer.py" checksum relay.log) || fail "no connect in the relay's log"
 }
 # Waits until alice has 20 snapshots more than she had; then the server

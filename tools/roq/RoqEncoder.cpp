@@ -105,12 +105,18 @@ void RoQFileEncode_f(const axCmdArgs &args) {
 	delete roqEncoder;
 	roqEncoder = new axRoqEncoder;
 	const uint32_t start = axLib::sys->GetMilliseconds();
-	try {
+	{
+		// The output is closed however the command ends; closed while an
+		// error unwinds the encode, the unfinished video is dropped and an
+		// older one of its name stays.
+		struct closer_t {
+			~closer_t() {
+				if (roqEncoder) {
+					roqEncoder->closeRoQFile();
+				}
+			}
+		} closer;
 		roqEncoder->encodeStream(args.Argv(1));
-	} catch (...) {
-		// An error ends the command: the output keeps what was written.
-		roqEncoder->closeRoQFile();
-		throw;
 	}
 	const uint32_t end = axLib::sys->GetMilliseconds();
 	axLib::common->Printf("total encoding time: %i second\n", static_cast<int>((end - start) / 1000));

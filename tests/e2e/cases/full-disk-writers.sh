@@ -44,7 +44,7 @@ expect_status 0
 expect_line "Finished the save savegames/made.txt"
 [ "$(cat S/brask/savegames/made.txt)" = "new description" ] || fail "the made save kept its old description"
 [ "$(cat S/brask/savegames/unmade.save)" = "old save" ] || fail "the save never made replaced the old one"
-find S/brask/savegames -name '*.tmp' | grep -q . && fail "temporary files were left: $(find S/brask/savegames -name '*.tmp')"
+find S/brask/savegames -name '*.tmp' | grep . > /dev/null && fail "temporary files were left: $(find S/brask/savegames -name '*.tmp')"
 rm -r S/brask/savegames
 
 # An appended note, a console dump and converted models on the full disk.

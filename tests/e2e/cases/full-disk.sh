@@ -27,7 +27,7 @@ grep -aq "^Saved good" out.txt && fail "a cut save was called saved"
 expect_line "MessageBox: Cannot Save - The game could not be saved: its files did not reach the disk whole. The last save is kept."
 cmp -s good.save S/brask/savegames/good.save || fail "the old save was changed"
 cmp -s good.txt S/brask/savegames/good.txt || fail "the old description was changed"
-ls S/brask/savegames | grep -aq '\.tmp$' && fail "a temporary file was left"
+ls S/brask/savegames | grep -a '\.tmp$' > /dev/null && fail "a temporary file was left"
 
 run +seta com_showFPS 1 +writeConfig mine +quit
 expect_status 0
@@ -40,4 +40,4 @@ expect_line "Failed to write mine.cfg"
 expect_line "Failed to write vorn3.cfg"
 cmp -s vorn3.cfg C/brask/vorn3.cfg || fail "the settings file was changed"
 cmp -s mine.cfg C/brask/mine.cfg || fail "the written configuration was changed"
-ls C/brask | grep -aq '\.tmp$' && fail "a temporary file was left"
+ls C/brask | grep -a '\.tmp$' > /dev/null && fail "a temporary file was left"

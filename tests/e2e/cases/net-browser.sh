@@ -23,10 +23,10 @@ tag=$$
 background alpha +set net_port 27670 +set net_serverDedicated 1 +set si_name "alpha $tag" +set si_usePass 1 +set g_password pw \
   +set net_master1 "127.0.0.1:$master" +spawnServer slice
 wait_for_output alpha "^Server spawned on port 2767[01]" 120
-wait_for_output alpha "^slice: main" 120
+wait_for_output alpha "^slice: main" "$hang"
 background beta +set net_port 27671 +set net_serverDedicated 1 +set si_name "beta $tag" +spawnServer slice
 wait_for_output beta "^Server spawned on port 2767[01]" 120
-wait_for_output beta "^slice: main" 120
+wait_for_output beta "^slice: main" "$hang"
 alpha_port=$(grep -aoE "^Server spawned on port [0-9]+" alpha.txt | grep -oE "[0-9]+$")
 beta_port=$(grep -aoE "^Server spawned on port [0-9]+" beta.txt | grep -oE "[0-9]+$")
 
@@ -55,7 +55,7 @@ wait_for_output client "^ *[0-9]+: alpha $tag [0-9]+ms \(localhost:$alpha_port\)
 
 # A player on alpha, so that the players' column orders the two rows.
 background player +set com_skipRenderer 1 +set net_verbose 1 +set password pw +connect "127.0.0.1:$alpha_port"
-wait_for_output player "^received first snapshot, gameInitId = " 120
+wait_for_output player "^received first snapshot, gameInitId = " "$hang"
 
 # The multiplayer page: the button below the others, then its LAN button.
 window_background window "$tree/traced-user" +set net_ip 127.0.0.1 +set net_verbose 1 +set password pw
@@ -91,7 +91,7 @@ capture
 say window "userClick 300 145"
 say window "userClick 575 106"
 wait_for_output window "^\"[0-9]+\" resolved to localhost:$alpha_port$" 60
-wait_for_output window "^received first snapshot, gameInitId = " 120
+wait_for_output window "^received first snapshot, gameInitId = " "$hang"
 
 for name in window client player alpha beta; do
   echo quit > "$name.in"

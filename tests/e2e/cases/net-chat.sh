@@ -10,14 +10,14 @@
 port=$(udp_port)
 background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set si_pure 0 \
   +set si_gameType braskDM +set si_fragLimit 10 +set g_mapCycle "" +spawnServer slice
-wait_for_output server "^slice: main" 120
+wait_for_output server "^slice: main" "$hang"
 # alice goes through a relay that only logs: its connect shows the data
 # checksum the peer needs to take a slot.
 logging_relay "$port"
 background alice +set com_skipRenderer 1 +set net_verbose 1 +set ui_name alice +connect "127.0.0.1:$(head -1 relay.txt)"
-wait_for_output alice "^received first snapshot, gameInitId = " 120
+wait_for_output alice "^received first snapshot, gameInitId = " "$hang"
 background bob +set com_skipRenderer 1 +set developer 1 +set net_verbose 1 +set ui_name bob +connect "127.0.0.1:$port"
-wait_for_output bob "^received first snapshot, gameInitId = " 120
+wait_for_output bob "^received first snapshot, gameInitId = " "$hang"
 # Names come with the game: a line spoken before may name "player".
 wait_for_output server "^client 1 connected\.$" 120
 

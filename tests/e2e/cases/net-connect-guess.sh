@@ -13,5 +13,5 @@ grep -aqE "^connects 50 answered [0-9]+ taken 1$" peer.txt || fail "the stranger
 cp server.txt out.txt
 grep -aq ": connects too often, refused$" server.txt && fail "refused connects counted as too frequent"
 [ "$(grep -ac "^sending connect response to " server.txt)" -eq 2 ] || fail "not one connect response for each"
-grep -aE "^client 0 " server.txt | grep -avq "connected\.$" && fail "alice was dropped"
+grep -aE "^client 0 " server.txt | grep -av "connected\.$" > /dev/null && fail "alice was dropped"
 alice_served_then_quit

@@ -8,7 +8,7 @@ port=$(udp_port)
 background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set si_pure 0 \
   +spawnServer slice
 wait_for_output server "^Server spawned on port $port" 120
-wait_for_output server "^slice: main" 120
+wait_for_output server "^slice: main" "$hang"
 # bob under strace: nothing of his leaves 127.0.0.0/8.
 traced "$game" "$tree/traced-vorn3"
 for name in alice bob; do
@@ -16,7 +16,7 @@ for name in alice bob; do
   [ "$name" = bob ] && program="$tree/traced-vorn3"
   vorn3=$program background "$name" +set com_skipRenderer 1 +set net_verbose 1 +set ui_name "$name" +connect "127.0.0.1:$port"
   [ "$name" = alice ] && alice=$(last_background)
-  wait_for_output "$name" "^received first snapshot, gameInitId = " 120
+  wait_for_output "$name" "^received first snapshot, gameInitId = " "$hang"
 done
 for name in alice bob; do
   cp "$name.txt" out.txt

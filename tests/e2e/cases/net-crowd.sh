@@ -6,12 +6,12 @@
 port=$(udp_port)
 background server +set net_serverDedicated 0 +set com_skipRenderer 1 +set net_port "$port" +set si_pure 0 \
   +set net_allowCheats 1 +set si_maxPlayers 4 +set si_warmup 0 +set g_mapCycle "" +set developer 1 +spawnServer slice
-wait_for_output server "^slice: main" 180
+wait_for_output server "^slice: main" "$hang"
 # The server's frame that spawns the crowd can take longer than alice's
 # 40 seconds of patience on a loaded machine; she waits out such a frame.
 background alice +set com_skipRenderer 1 +set net_verbose 2 +set ui_name alice +set net_clientServerTimeout 600 \
   +connect "127.0.0.1:$port"
-wait_for_output alice "^received first snapshot, gameInitId = " 180
+wait_for_output alice "^received first snapshot, gameInitId = " "$hang"
 wait_for_output server "alice entered the game$" 180
 # The match begins with a second player, and its start restarts the map.
 wait_for_output server " -> GAMEON$" 180

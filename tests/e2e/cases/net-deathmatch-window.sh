@@ -17,7 +17,7 @@ port=$(udp_port)
 vorn3=$game background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 6 +set si_pure 0 \
   +set net_allowCheats 1 +set developer 1 +set si_gameType braskDM +set si_fragLimit 2 +set si_timeLimit 0 \
   +set si_warmup 0 +set g_countDown 3 +set g_gameReviewPause 2 +set g_mapCycle "" +spawnServer slice
-wait_for_output server "^slice: main" 120
+wait_for_output server "^slice: main" "$hang"
 # alice's relay also logs: her connect shows the data checksum dave needs
 # to take a slot.
 python3 "$support/udp_relay.py" "$port" --seed 3 --drop 0.02 --delay 20 --log relay.log > relay_alice.txt &
@@ -72,7 +72,7 @@ view_of() { grep -aE '^\([-0-9.]+ [-0-9.]+ [-0-9.]+\) [-0-9.]+$' "$1.txt" | tail
 
 wave_writer "$tree/alice.wav" alice.conf
 ALSOFT_CONF="$tree/alice.conf" windowed_player alice +connect "127.0.0.1:$(head -1 relay_alice.txt)"
-wait_for_output alice "^received first snapshot, gameInitId = " 300
+wait_for_output alice "^received first snapshot, gameInitId = " "$hang"
 wait_for_output alice "OpenAL: found device 'Wave File Writer'" 30
 wait_for_output server "^INACTIVE -> WARMUP$" 60
 checksum=$(python3 "$support/hostile_peer.py" checksum relay.log) || fail "no connect in the relay's log"
@@ -83,7 +83,7 @@ wave_size alice.wav > countdown.mark
 
 # bob's window, 640 x 480, stands at the top left of his X server's screen.
 XVFB_DISPLAY_FILE="$tree/bob.display" windowed_player bob +set r_mode 3 +connect "127.0.0.1:$(head -1 relay_bob.txt)"
-wait_for_output bob "^received first snapshot, gameInitId = " 300
+wait_for_output bob "^received first snapshot, gameInitId = " "$hang"
 wait_for_output alice "bob entered the game" 60
 wait_for_output server "^WARMUP -> COUNTDOWN$" 60
 wait_for_output server "^COUNTDOWN -> GAMEON$" 60
@@ -147,7 +147,7 @@ peer_sends_server_messages dave
 # the next player; on alice, her view is alice's and stays so as alice
 # walks.
 windowed_player carol +set ui_spectate Spectate +connect "127.0.0.1:$port"
-wait_for_output carol "^received first snapshot, gameInitId = " 300
+wait_for_output carol "^received first snapshot, gameInitId = " "$hang"
 # Whether carol's last view lies within a few units of alice's last.
 same_view() {
   python3 - "$(view_of alice)" "$(view_of carol)" <<'PY'

@@ -9,12 +9,12 @@ port=$(udp_port)
 background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set si_pure 0 \
   +set developer 1 +set si_gameType braskDM +set si_fragLimit 2 +set si_timeLimit 1 +set si_warmup 0 \
   +set g_countDown 4 +set g_gameReviewPause 2 +set g_mapCycle "" +spawnServer slice
-wait_for_output server "^slice: main" 120
+wait_for_output server "^slice: main" "$hang"
 # alice goes through a relay that only logs: its connect shows the data
 # checksum bob needs to take a slot.
 logging_relay "$port"
 background alice +set com_skipRenderer 1 +set net_verbose 1 +set developer 1 +set ui_name alice +connect "127.0.0.1:$(head -1 relay.txt)"
-wait_for_output alice "^received first snapshot, gameInitId = " 120
+wait_for_output alice "^received first snapshot, gameInitId = " "$hang"
 wait_for_output server "^INACTIVE -> WARMUP$" 60
 checksum=$(python3 "$support/hostile_peer.py" checksum relay.log) || fail "no connect in the relay's log"
 # One player does not start a match.

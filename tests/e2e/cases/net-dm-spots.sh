@@ -22,7 +22,7 @@ background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPl
 wait_for_output server "^2 spawns \(2 initials\)$" 120
 wait_for_output server "^Server spawned on port $port" 120
 background alice +set com_skipRenderer 1 +set net_verbose 2 +set developer 1 +set ui_name alice +connect "127.0.0.1:$port"
-wait_for_output alice "^received first snapshot, gameInitId = " 120
+wait_for_output alice "^received first snapshot, gameInitId = " "$hang"
 wait_for_output server "alice entered the game$" 60
 wait_for_output alice "alice entered the game$" 60
 # She plays on: snapshots keep coming, and she stands where the server put

@@ -10,14 +10,14 @@
 port=$(udp_port)
 background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 \
   +set net_serverRemoteConsolePassword secret +spawnServer slice
-wait_for_output server "^slice: main" 120
+wait_for_output server "^slice: main" "$hang"
 python3 "$support/hostile_peer.py" flood "$port" 40 stop.flag > flood.txt 2>&1 &
 background_pids+=($!)
 flooder=$!
 wait_for_line flood.txt "^flooding$" 30 || { cp flood.txt out.txt; fail "the flood did not start"; }
 start=$SECONDS
 background alice +set com_skipRenderer 1 +set net_verbose 2 +set ui_name alice +connect "127.0.0.1:$port"
-wait_for_output alice "^received first snapshot, gameInitId = " 45
+wait_for_output alice "^received first snapshot, gameInitId = " "$hang"
 elapsed=$((SECONDS - start + 1))
 touch stop.flag
 wait "$flooder"

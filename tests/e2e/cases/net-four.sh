@@ -6,11 +6,11 @@ port=$(udp_port)
 background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set si_pure 0 \
   +set net_allowCheats 1 +spawnServer slice
 wait_for_output server "^Server spawned on port $port" 120
-wait_for_output server "^slice: main" 120
+wait_for_output server "^slice: main" "$hang"
 clients="c1 c2 c3 c4"
 for name in $clients; do
   background "$name" +set com_skipRenderer 1 +set net_verbose 2 +set ui_name "$name" +connect "127.0.0.1:$port"
-  wait_for_output "$name" "^received first snapshot, gameInitId = " 120
+  wait_for_output "$name" "^received first snapshot, gameInitId = " "$hang"
 done
 
 # The fifth under strace: nothing of it leaves 127.0.0.0/8.
@@ -33,7 +33,7 @@ for name in $clients; do
   done
   [ -n "$now" ] && [ "$now" -ge $((start + 20000)) ] || { cp "$name.txt" out.txt; fail "$name: snapshots stopped at $now"; }
   for line in "^client [0-9]+ " "bad message" "disconnect" "timed out"; do
-    grep -aE "$line" "$name.txt" | grep -av "received CLIENTINFO" | grep -q . &&
+    grep -aE "$line" "$name.txt" | grep -av "received CLIENTINFO" | grep . > /dev/null &&
       { cp "$name.txt" out.txt; fail "$name: a line '$line' while in game"; }
   done
 done

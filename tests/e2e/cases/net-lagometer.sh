@@ -8,12 +8,12 @@
 vorn3=$game background server +set net_serverDedicated 1 +set si_pure 0 +set net_allowCheats 1 +set developer 1 \
   +set si_maxPlayers 4 +set si_gameType braskDM +set si_fragLimit 10 +set si_timeLimit 0 +set si_warmup 0 \
   +spawnServer arena
-wait_for_output server "^arena: main" 180
+wait_for_output server "^arena: main" "$hang"
 port=$(sed -nE 's/^Server spawned on port ([0-9]+).*/\1/p' server.txt)
 client alice 3 "127.0.0.1:$port" +set ui_showGun 0
 frames_until 3 alice "alice entered the game$"
 echo serverNextMap > server.in
-wait_for_output server "^slice: main" 180
+wait_for_output server "^slice: main" "$hang"
 frames_until 3 alice "^slice: main"
 until [ "$(grep -ac "alice entered the game$" alice.txt)" -ge 2 ]; do
   step 3 alice <<< "frames 5"

@@ -10,9 +10,9 @@ python3 "$support/abusive_peer.py" pace "$port" "$checksum" 20 > pace.txt 2>&1 &
 background_pids+=($!)
 wait_for_line pace.txt "^pacing$" 60 || { cp pace.txt out.txt; fail "no pace"; }
 background bob +set com_skipRenderer 1 +set net_verbose 1 +set ui_name bob +connect "127.0.0.1:$port"
-wait_for_output bob "^received first snapshot, gameInitId = " 60
+wait_for_output bob "^received first snapshot, gameInitId = " "$hang"
 echo "reconnect" > alice.in
-wait_for_count alice "^received first snapshot, gameInitId = " 2 60
+wait_for_count alice "^received first snapshot, gameInitId = " 2 "$hang"
 wait_for_line pace.txt "^connects [0-9]+ taken [0-9]+ refused [0-9]+$" 120 || { cp pace.txt out.txt; fail "the pace did not end"; }
 cp pace.txt out.txt
 connects=$(sed -n 's/^connects \([0-9]*\) .*/\1/p' pace.txt)

@@ -10,7 +10,7 @@ for seed in 1 2 3; do
   port=$(udp_port)
   background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set si_pure 0 \
     +set net_allowCheats 1 +set net_channelShowDrop 1 +spawnServer slice
-  wait_for_output server "^slice: main" 120
+  wait_for_output server "^slice: main" "$hang"
   relay=0
   for name in alice bob; do
     relay=$((relay + 1))
@@ -22,7 +22,7 @@ for seed in 1 2 3; do
       +connect "127.0.0.1:$(head -1 "relay_$name.txt")"
   done
   for name in alice bob; do
-    wait_for_output "$name" "^received first snapshot, gameInitId = " 180
+    wait_for_output "$name" "^received first snapshot, gameInitId = " "$hang"
   done
   echo "set ui_name carol" > alice.in
   # Losses decide who takes the first slot.

@@ -8,13 +8,13 @@ port=$(udp_port)
 background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set si_pure 0 \
   +set developer 1 +set si_gameType braskDM +set si_fragLimit 5 +set si_timeLimit 1 +set si_warmup 1 \
   +set g_countDown 4 +set g_gameReviewPause 2 +spawnServer arena
-wait_for_output server "^arena: main$" 120
+wait_for_output server "^arena: main$" "$hang"
 wait_for_output server "^2 spawns \(2 initials\)$" 10
 for name in alice bob; do
   background "$name" +set com_skipRenderer 1 +set net_verbose 1 +set developer 1 +set ui_name "$name" +connect "127.0.0.1:$port"
 done
 for name in alice bob; do
-  wait_for_output "$name" "^received first snapshot, gameInitId = " 120
+  wait_for_output "$name" "^received first snapshot, gameInitId = " "$hang"
   wait_for_output server "$name entered the game" 60
 done
 wait_for_output server "^INACTIVE -> WARMUP$" 60
@@ -39,10 +39,10 @@ wait_for_output server "^GAMEREVIEW -> NEXTGAME$" 60
 wait_for_output server "^map cycle script: 'mapcycle.scriptcfg'$" 30
 # The cycle named the slice: the server loads it, the clients follow, and
 # the next match on it counts down for both once both are ready again.
-wait_for_output server "^slice: main$" 120
+wait_for_output server "^slice: main$" "$hang"
 wait_for_count server "^INACTIVE -> WARMUP$" 2 60
 for name in alice bob; do
-  wait_for_output "$name" "^slice: main$" 120
+  wait_for_output "$name" "^slice: main$" "$hang"
   wait_for_count "$name" "^server: $name entered the game$" 2 60
   echo "set ui_ready Ready" > "$name.in"
 done

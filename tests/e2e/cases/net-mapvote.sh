@@ -10,7 +10,7 @@ vorn3=$game background server +set net_serverDedicated 1 +set net_port "$port" +
 wait_for_output server "^INACTIVE -> WARMUP$" 120
 window_background alice "$vorn3" +set net_verbose 1 +set ui_name alice +connect "127.0.0.1:$port"
 alice=$(last_background)
-wait_for_output alice "^received first snapshot, gameInitId = " 180
+wait_for_output alice "^received first snapshot, gameInitId = " "$hang"
 wait_for_output server "alice.* entered the game" 60
 
 # The panel stands at (100, 40): the green skin's box (second of five) has
@@ -33,8 +33,8 @@ say alice "userClick 472 399"
 wait_for_output server "alice.* called a vote$" 60
 wait_for_output server "^Vote passed$" 60
 grep -aq "map not found\|already running the voted map" server.txt && { cp server.txt out.txt; fail "the map vote was refused"; }
-wait_for_output server "^slice: main$" 120
-wait_for_output alice "^slice: main$" 120
+wait_for_output server "^slice: main$" "$hang"
+wait_for_output alice "^slice: main$" "$hang"
 wait_for_count alice "^server: alice entered the game$" 2 60
 say alice screenshot
 wait_for_output alice "^Wrote screenshots/shot00003.tga" 60

@@ -11,9 +11,9 @@ traced "$vorn3" "$tree/traced-user"
 port=$(udp_port)
 vorn3=$engine background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 1 +set si_pure 0 \
   +spawnServer slice
-wait_for_output server "^slice: main" 120
+wait_for_output server "^slice: main" "$hang"
 vorn3=$engine background alice +set com_skipRenderer 1 +set net_verbose 1 +set ui_name alice +connect "127.0.0.1:$port"
-wait_for_output alice "^received first snapshot, gameInitId = " 120
+wait_for_output alice "^received first snapshot, gameInitId = " "$hang"
 # Bound for a moment and let go: no one answers there.
 silent=$(udp_port)
 # The hand only waits: the console brings each step, and "quit" the end.

@@ -7,9 +7,9 @@
 port=$(udp_port)
 background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set si_pure 0 \
   +set g_mapCycle "" +spawnServer slice
-wait_for_output server "^slice: main" 180
+wait_for_output server "^slice: main" "$hang"
 background alice +set com_skipRenderer 1 +set net_verbose 2 +set ui_name alice +connect "127.0.0.1:$port"
-wait_for_output alice "^received first snapshot, gameInitId = " 180
+wait_for_output alice "^received first snapshot, gameInitId = " "$hang"
 seed=0
 for name in mallory trudy; do
   seed=$((seed + 1))

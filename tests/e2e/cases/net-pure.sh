@@ -41,7 +41,7 @@ port=$(udp_port)
 background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set developer 1 \
   +set net_serverDownload 2 +set net_serverDlTable base/extra.pk4 +set net_serverDlBaseURL "http://127.0.0.1:$good/" \
   +spawnServer slice
-wait_for_output server "^slice: main" 120
+wait_for_output server "^slice: main" "$hang"
 
 background alice +set com_skipRenderer 1 +set net_verbose 2 +set developer 1 +set net_clientDownload 2 \
   +set ui_name alice +connect "127.0.0.1:$port"
@@ -49,10 +49,10 @@ background carol +set com_skipRenderer 1 +set net_verbose 2 +set developer 1 +se
   +set ui_name carol +connect "127.0.0.1:$port"
 wait_for_output alice "^download base/extra.pk4 from http://127.0.0.1:$good/base/extra.pk4 \( 0x[0-9a-f]+ \)$" 120
 wait_for_output alice "^saved as .*S_alice/base/extra.pk4$" 120
-wait_for_output alice "^received first snapshot, gameInitId = " 300
+wait_for_output alice "^received first snapshot, gameInitId = " "$hang"
 cmp S_alice/base/extra.pk4 S_server/base/extra.pk4 || { cp alice.txt out.txt; fail "the downloaded pak differs"; }
 wait_for_output carol "^base/extra.pk4 is another pak of the same name, kept: the download goes to base/extra_[0-9a-f]{8}.pk4$" 120
-wait_for_output carol "^received first snapshot, gameInitId = " 300
+wait_for_output carol "^received first snapshot, gameInitId = " "$hang"
 cmp S_carol/base/extra.pk4 carols.pk4 || { cp carol.txt out.txt; fail "carol's own pak was changed"; }
 cmp S_carol/base/extra_*.pk4 S_server/base/extra.pk4 || { cp carol.txt out.txt; fail "carol's download differs"; }
 python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen("http://127.0.0.1:%s/log" % sys.argv[1]).read().decode())' \
@@ -102,7 +102,7 @@ for line in "pureClient 0 terminated: print 0 pak missing \\( 0x[0-9a-f]+ \\)" \
   grep -qE "^$line$" pure.txt || fail "no answer '$line'"
 done
 # 10,000 checksums do not fit a message: refused whole or cut to one.
-grep -E "^(pureClient|downloadRequest) 10000 " pure.txt | grep -vqE ": (print 0 #str_07144|downloadInfo 77 3|no answer)$" &&
+grep -E "^(pureClient|downloadRequest) 10000 " pure.txt | grep -vE ": (print 0 #str_07144|downloadInfo 77 3|no answer)$" > /dev/null &&
   fail "a request of 10,000 checksums was taken"
 grep -aqE "^client localhost:[0-9]+: download request for more than 127 paks refused$" server.txt ||
   { cp server.txt out.txt; fail "the server did not print the refusal"; }

@@ -4,7 +4,7 @@
 # answered within seconds, and the strangers drew one answer each at most.
 port=$(udp_port)
 background server +set net_serverDedicated 1 +set net_port "$port" +set net_serverRemoteConsolePassword secret +spawnServer slice
-wait_for_output server "^slice: main" 120
+wait_for_output server "^slice: main" "$hang"
 python3 "$support/abusive_peer.py" crowd "$port" secret > peer.txt 2>&1 || { cp peer.txt out.txt; fail "the peer failed"; }
 cp peer.txt out.txt
 strangers=$(sed -n 's/^strangers \([0-9]*\) answered$/\1/p' peer.txt)

@@ -5,7 +5,7 @@
 # than its five answers.
 port=$(udp_port)
 background server +set net_serverDedicated 1 +set net_port "$port" +set net_serverRemoteConsolePassword secret +spawnServer slice
-wait_for_output server "^slice: main" 120
+wait_for_output server "^slice: main" "$hang"
 python3 "$support/abusive_peer.py" siege "$port" secret > peer.txt 2>&1 || { cp peer.txt out.txt; fail "the peer failed"; }
 cp peer.txt out.txt
 most=$(sed -n 's/^most answers to one stranger \([0-9]*\)$/\1/p' peer.txt)

@@ -13,7 +13,7 @@ traced "$game" "$vorn3"
 background server +set net_serverDedicated 1 +set net_port "$port" +set si_name "rcon case" \
   +set net_serverRemoteConsolePassword secret +set e2e_a "$long_a" +set e2e_b "$long_b" +spawnServer slice
 wait_for_output server "^Server spawned on port $port" 120
-wait_for_output server "^slice: main" 120
+wait_for_output server "^slice: main" "$hang"
 background client +set com_skipRenderer 1 +set net_ip 127.0.0.1 \
   +set net_clientRemoteConsoleAddress "127.0.0.1:$port" +set net_clientRemoteConsolePassword secret
 

@@ -9,7 +9,7 @@
 # what they were before at least, and no one is dropped.
 server_and_logged_alice
 background bob +set com_skipRenderer 1 +set net_verbose 2 +set ui_name bob +connect "127.0.0.1:$port"
-wait_for_output bob "^received first snapshot, gameInitId = " 120
+wait_for_output bob "^received first snapshot, gameInitId = " "$hang"
 # The snapshots a second of game time between two line counts of a client.
 snapshot_rate() {
   tr -d '\r' < "$1.txt" | sed -nE 's/^received snapshot, gameInitId = -?[0-9]+, gameFrame = [0-9]+, gameTime = ([0-9]+).*/\1/p' |

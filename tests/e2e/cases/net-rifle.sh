@@ -21,7 +21,7 @@ PY
 vorn3=$game background server +set net_serverDedicated 1 +set si_pure 0 +set net_allowCheats 1 +set developer 1 \
   +set si_maxPlayers 4 +set si_gameType braskDM +set si_fragLimit 10 +set si_timeLimit 0 +set si_warmup 0 \
   +set g_mapCycle "" +spawnServer slice
-wait_for_output server "^slice: main" 180
+wait_for_output server "^slice: main" "$hang"
 port=$(sed -nE 's/^Server spawned on port ([0-9]+).*/\1/p' server.txt)
 
 # alice stands at her place, looking down the corridor, first alone.

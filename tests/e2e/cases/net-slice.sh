@@ -19,28 +19,33 @@
 # goes in a file of its own, walkN.txt, with where it ends in walkN.at: the
 # drawn frames of the probe and the client's bursts of frames lengthen a
 # walk held by the clock, and the servers put the player at its end. The
-# first walk's press is probed: the view's position just before and two
-# frames after (each runs a tic at least), a capture just before and
-# three frames after, all drawn; and, once the walk has stopped, its
-# position a second apart, which the server's snapshots in between leave
-# alone.
+# first walk's press is probed: a capture just before it, drawn, ends
+# walk1.txt; the press and the rest of the walk go in press.txt, begun
+# once the client's commands reach the server in time again. In it the
+# view's position just before the press and two frames after (each runs a
+# tic at least), a capture three frames after, drawn; and, once the walk
+# has stopped, its position a second apart, which the server's snapshots
+# in between leave alone. Echoes mark the press, the view after it, the
+# release and both readings.
 sed '/^console echo step3$/q' fight.txt | grep -v '^console \(script\|screenshot\|echo\)' | awk '
-  /^# walk to / { walk++; print $(NF - 1), $NF > ("walk" walk ".at"); next }
+  /^# walk to / { walk++; out = "walk" walk ".txt"; print $(NF - 1), $NF > ("walk" walk ".at"); next }
   !walk { next }
   /^frames [0-9]+$/ { $1 = "tics" }
   /^key 119 down$/ && !probed {
-    out = "walk" walk ".txt"
     print "console set r_skipBackEnd 0" > out; print "frames 3" > out
-    print "console echo press" > out; print "console getviewpos" > out; print "console screenshot before.tga" > out
-    print "frames 1" > out; print > out; print "frames 2" > out; print "console getviewpos" > out; print "frames 1" > out
+    print "console screenshot before.tga" > out; print "frames 1" > out; print "console set r_skipBackEnd 1" > out
+    out = "press.txt"
+    print "console echo press" > out; print "console getviewpos" > out; print "frames 1" > out
+    print > out; print "frames 2" > out; print "console getviewpos" > out; print "console echo pressed" > out
+    print "console set r_skipBackEnd 0" > out; print "frames 1" > out
     print "console screenshot pressed.tga" > out; print "frames 1" > out; print "console set r_skipBackEnd 1" > out
-    getline; $2 -= 5; print "tics " $2 > out; getline; print > out
+    getline; $2 -= 5; print "tics " $2 > out; getline; print > out; print "console echo released" > out
     print "tics 30" > out; print "console echo stopped" > out; print "console getviewpos" > out; print "frames 1" > out
     print "tics 60" > out; print "console getviewpos" > out; print "console echo still" > out; print "frames 1" > out
     probed = 1; next
   }
-  { print > ("walk" walk ".txt") }'
-[ -s walk4.at ] || fail "no walk into the door's trigger"
+  { print > out }'
+[ -s walk4.at ] && [ -s press.txt ] || fail "no walk into the door's trigger"
 
 # The servers push no one a blow strikes, and the clients' views neither
 # kick nor splash at one: the chase's captures see vorn1 come from where
@@ -53,7 +58,7 @@ for name in $runs; do
     +set developer 1 +set g_debugDamage 1 +set g_knockback 0 +set g_monsters "$monsters" +spawnServer slice
 done
 for name in $runs; do
-  wait_for_output "${name}_server" "^slice: main" 180
+  wait_for_output "${name}_server" "^slice: main" "$hang"
   port=$(sed -nE 's/^Server spawned on port ([0-9]+).*/\1/p' "${name}_server.txt")
   python3 "$support/udp_relay.py" "$port" --seed 7 --drop 0.05 --delay 60 > "relay_$name.txt" &
   background_pids+=($!)
@@ -78,7 +83,7 @@ step() {
   lines=$(cat)
   steps=$((steps + 1))
   printf '%s\nconsole echo step %d\nframes 1\n' "$lines" "$steps" | tee /dev/fd/4 >&3
-  for name in $runs; do wait_for_output "$name" "^step $steps\b" 300; done
+  for name in $runs; do wait_for_output "$name" "^step $steps\b" "$hang"; done
 }
 # True when the last view position a client printed is within a tenth of
 # the x and y given.
@@ -129,18 +134,45 @@ catch_up
 for name in $runs; do
   echo 'script "while (!$door1.isOpen()) { sys.waitFrame(); } $door1.disable()"' > "${name}_server.in"
 done
-# The probed walk counts only where every command of it reached the server
-# in time: a client slowed by a busy machine may still fall behind, and a
-# server that repeats a walking command walks him on past where his own
-# prediction stopped. Such a walk is walked again from its start, its turn
-# turned back.
-duplicated() { tail -n +"$2" "$1.txt" | grep -aq "^server duplicated "; }
+# The probed walk counts only where the server ran the commands the client
+# predicted with, in the frames each probe reads: a client slowed by a
+# busy machine may still fall behind, and a server that repeats a walking
+# command walks him on past where his own prediction stopped, one that
+# repeats a standing one holds him back; a client whose prediction ran too
+# far ahead of the server's frames takes its frames back and sends
+# commands again for frames the server may have run with the first ones.
+# A snapshot telling of repeated commands also has the client smooth his
+# view. So from the press to the view after it, and from the release to
+# the last reading, the server says it repeated none of his commands and
+# the client sends no frame's command twice; the drawn capture between
+# them may stall the client, which the snapshots before the release then
+# put right. Such a walk is walked again from its start, its turn turned
+# back.
+# True when, between the last echoes FROM and TO in NAME's output, the
+# server repeated no command and no frame's command was sent again.
+sent_once() {
+  awk -v from="$2" -v to="$3" '
+    NF == 1 && $1 == from { inside = 1; clean = 1 }
+    NF == 1 && $1 == to && inside { inside = 0; seen = 1; whole = clean }
+    inside && /^server duplicated / { clean = 0 }
+    /^sending usercmd to server: / {
+      frame = $0; sub(/.*gameFrame = /, "", frame); frame += 0
+      if (inside && frame <= last) clean = 0
+      last = frame
+    }
+    END { exit !(seen && whole) }' "$1.txt"
+}
+counts() {
+  local name
+  for name in $runs; do sent_once "$name" press pressed && sent_once "$name" released still || return 1; done
+}
 unturn=$(awk '/^motion / { print "motion", -$2, -$3; exit }' walk1.txt)
 tries=0
 until
-  marks=($(wc -l < monsters.txt) $(wc -l < empty.txt))
   step < walk1.txt
-  ! duplicated monsters "${marks[0]}" && ! duplicated empty "${marks[1]}"
+  catch_up
+  step < press.txt
+  counts
 do
   tries=$((tries + 1))
   [ "$tries" -lt 20 ] || fail "the server repeated commands in every probed walk"
@@ -150,6 +182,22 @@ tics 5"
   catch_up
 done
 place $(cat walk1.at)
+# The chase is set on the monsters' server before he walks into the door's
+# trigger (see below): in the frame vorn1 first moves, seeing him, it is
+# put at the far side of room B, out of his sight, and held there until the
+# case has put him where the chase starts, so that no blow of its falls
+# while a busy machine still places him and it walks the same line in
+# every run. It is then held where it first comes within x 840 and within
+# x 700, each time until the case has captured it there; the setting named
+# as it is counts the holds ended.
+hold() {
+  echo "p = \$vorn1.getWorldOrigin(); while (sys.strToFloat(sys.getcvar(\$vorn1.getName())) < $1) {" \
+    "\$vorn1.setOrigin(p); sys.waitFrame(); }"
+}
+within() { echo "while (\$vorn1.getWorldOrigin() * '1 0 0' >= $1) { sys.waitFrame(); }"; }
+echo "set vorn1 0" > monsters_server.in
+echo "script \"vector p; while (\$vorn1.getWorldOrigin() * '1 0 0' >= 612 && \$vorn1.getWorldOrigin() * '0 1 0' >= 316) {" \
+  "sys.waitFrame(); } \$vorn1.setOrigin('860 151 0'); $(hold 1) $(within 840) $(hold 2) $(within 700) $(hold 3)\"" > monsters_server.in
 for walk in walk*.txt; do
   [ "$walk" = walk1.txt ] && continue
   step < "$walk"
@@ -171,27 +219,22 @@ vorn1_until() {
   done
 }
 vorn1_until 1 "x < 612 || y < 316"
-# The chase, the same in every run: vorn1 is put by the steps at the far
-# side of room B and he in room A's west end, on one line through the
-# middle of the doorway and clear of the pillar, turned to face down it.
-# vorn1 walks that line to him, seen all the way; the capture comes
-# before its first spit can reach him. Its server holds it where it first
-# comes within x 840, as it comes through room B, and then within x 700,
-# as it comes on, each time until the case has captured it there (the
-# setting named as it is counts the captures): a busy machine may run the
-# server's frames behind the client's clock, or the case's polls behind
-# both.
+# The chase, the same in every run: vorn1 is put by its server at the far
+# side of room B and he by the steps in room A's west end, on one line
+# through the middle of the doorway and clear of the pillar, turned to
+# face down it.
+# vorn1, let go, walks that line to him, seen all the way; the capture
+# comes before its first spit can reach him. Its server holds it where it
+# first comes within x 840, as it comes through room B, and then within
+# x 700, as it comes on, each time until the case has captured it there: a
+# busy machine may run the server's frames behind the client's clock, or
+# the case's polls behind both.
 mark=$(wc -l < monsters_server.txt)
-echo "set vorn1 0" > monsters_server.in
-hold() {
-  echo "while (\$vorn1.getWorldOrigin() * '1 0 0' >= $1) { sys.waitFrame(); } p = \$vorn1.getWorldOrigin();" \
-    "while (sys.strToFloat(sys.getcvar(\$vorn1.getName())) < $2) { \$vorn1.setOrigin(p); sys.waitFrame(); }"
-}
-echo "script \"vector p; \$vorn1.setOrigin('860 151 0'); $(hold 840 1) $(hold 700 2)\"" > monsters_server.in
 place 24 400
 step <<< "motion 55 0
 tics 5
 console getviewpos"
+echo "set vorn1 1" > monsters_server.in
 # Each capture comes once its server has printed it held, and a third of a
 # second on, so that the client's snapshots have brought it there too;
 # then one with the snapshot's labels, beside the entities it changed,
@@ -207,7 +250,7 @@ console screenshot far.tga
 frames 1
 console set r_skipBackEnd 1
 EOS
-echo "set vorn1 1" > monsters_server.in
+echo "set vorn1 2" > monsters_server.in
 vorn1_until "$mark" "x < 700"
 step <<EOS
 tics 20
@@ -219,7 +262,7 @@ console screenshot near.tga
 frames 1
 console set r_skipBackEnd 1
 EOS
-echo "set vorn1 2" > monsters_server.in
+echo "set vorn1 3" > monsters_server.in
 vorn1_until "$mark" "x < 690"
 step <<EOS
 console set r_skipBackEnd 0
@@ -278,7 +321,7 @@ echo "script \"\$vorn1.setEnemy(\$player1)\"" > monsters_server.in
 mark=$(wc -l < monsters_server.txt)
 place 300 330
 tries=0
-until tail -n +"$mark" monsters_server.txt | grep -aq "^client:0 health:"; do
+until tail -n +"$mark" monsters_server.txt | grep -a "^client:0 health:" > /dev/null; do
   tries=$((tries + 1))
   [ "$tries" -lt 600 ] || fail "vorn1 never strikes"
   step <<< "tics 10"
@@ -326,7 +369,7 @@ done
 [ "$(grep -ac "^client:0 health:" monsters_server.txt)" -eq "$blows" ] || fail "vorn1 struck after the HUD's capture"
 echo "$left" > left.txt
 exec 3>&- 4>&-
-for name in $runs; do wait_for_output "$name" "^Shutdown event system" 120; done
+for name in $runs; do wait_for_output "$name" "^Shutdown event system" "$hang"; done
 PYTHONPATH="$support" python3 <<'PY' || fail "the client does not play as it should"
 import re
 from virtual_screen import load, differ, region, read_capture, capture_points, box_on_screen, green

@@ -6,7 +6,7 @@
 vorn3=$game background server +set net_serverDedicated 1 +set si_pure 0 +set net_allowCheats 1 +set developer 1 \
   +set si_maxPlayers 4 +set si_gameType "Team DM" +set si_warmup 1 +set g_balanceTDM 0 +set g_mapCycle "" \
   +spawnServer arena
-wait_for_output server "^arena: main" 180
+wait_for_output server "^arena: main" "$hang"
 port=$(sed -nE 's/^Server spawned on port ([0-9]+).*/\1/p' server.txt)
 logging_relay "$port"
 

@@ -12,13 +12,13 @@ background_pids+=("$host")
 trap 'status=$?; stop_background; keep_failed "$status"' EXIT
 wait_for_output host "^OpenGL vendor: " 120
 echo "set net_serverDedicated 1; spawnServer slice" > host.in
-wait_for_output host "^slice: main" 120
+wait_for_output host "^slice: main" "$hang"
 cp host.txt out.txt
 closed=$(grep -an "^Shutting down OpenGL subsystem$" out.txt | head -1 | cut -d: -f1)
 spawned=$(grep -an "^Server spawned on port $port\.$" out.txt | head -1 | cut -d: -f1)
 [ -n "$closed" ] && [ -n "$spawned" ] && [ "$closed" -lt "$spawned" ] || fail "the window did not close before the server spawned"
 background alice +set com_skipRenderer 1 +set net_verbose 1 +set ui_name alice +connect "127.0.0.1:$port"
-wait_for_output alice "^received first snapshot, gameInitId = " 120
+wait_for_output alice "^received first snapshot, gameInitId = " "$hang"
 wait_for_output host "^server: alice entered the game" 120
 echo quit > alice.in
 echo quit > host.in

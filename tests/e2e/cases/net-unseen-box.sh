@@ -9,7 +9,7 @@ port=$(udp_port)
 background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set si_pure 0 \
   +set si_usePass 1 +set g_password secret +spawnServer slice
 server=$(last_background)
-wait_for_output server "^slice: main" 120
+wait_for_output server "^slice: main" "$hang"
 background alice +set com_skipRenderer 1 +set net_verbose 1 +set ui_name alice +set password secret \
   +connect "127.0.0.1:$port"
 background bob +set com_skipRenderer 1 +set net_verbose 1 +set ui_name bob +connect "127.0.0.1:$port"
@@ -18,8 +18,8 @@ wait_for_output bob "^MessageBox: $(lang "#str_07143") - $(lang "#str_04321")$" 
 wait_for_output bob "^MessageBox: no window to answer in, taken: $(lang "#str_04340")$" 30
 echo "set password secret" > bob.in
 echo reconnect > bob.in
-wait_for_output bob "^received first snapshot, gameInitId = " 120
-wait_for_output alice "^received first snapshot, gameInitId = " 120
+wait_for_output bob "^received first snapshot, gameInitId = " "$hang"
+wait_for_output alice "^received first snapshot, gameInitId = " "$hang"
 
 echo "set net_clientServerTimeout 2" > alice.in
 kill -9 "$server"

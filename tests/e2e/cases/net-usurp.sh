@@ -16,5 +16,5 @@ other=$(sed -n 's/^other: //p' peer.txt)
 expect_line "swept"
 cp server.txt out.txt
 grep -aq "fixing up a translated port" server.txt && fail "the server followed the stranger's port"
-grep -aE "^client 0 " server.txt | grep -avq "connected\.$" && fail "alice was dropped"
+grep -aE "^client 0 " server.txt | grep -av "connected\.$" > /dev/null && fail "alice was dropped"
 alice_served_then_quit

@@ -11,15 +11,15 @@
 port=$(udp_port)
 vorn3=$game background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set si_pure 0 \
   +set developer 1 +set si_gameType braskDM +set si_warmup 1 +set g_countDown 4 +set g_mapCycle "" +spawnServer slice
-wait_for_output server "^slice: main" 120
+wait_for_output server "^slice: main" "$hang"
 wave_writer "$tree/alice.wav"
 ALSOFT_CONF="$tree/alsoft.conf" window_background alice "$vorn3" +set net_verbose 1 +set ui_name alice \
   +connect "127.0.0.1:$port"
 alice=$(last_background)
 window_background bob "$vorn3" +set net_verbose 1 +set ui_name bob +connect "127.0.0.1:$port"
 bob=$(last_background)
-wait_for_output alice "^received first snapshot, gameInitId = " 180
-wait_for_output bob "^received first snapshot, gameInitId = " 180
+wait_for_output alice "^received first snapshot, gameInitId = " "$hang"
+wait_for_output bob "^received first snapshot, gameInitId = " "$hang"
 wait_for_output server "^INACTIVE -> WARMUP$" 60
 wait_for_output server "bob.* entered the game" 60
 

@@ -71,7 +71,7 @@ for dedicated in 1 0; do
   rm -f out.txt
   run +set net_serverDedicated "$dedicated" +set com_skipRenderer 1 < <(printf 'map rooms\n'
     wait_for_line out.txt "^ERROR: " 120; printf 'echo after the map\nmap slice\n'
-    wait_for_line out.txt "^slice: main" 120; printf 'echo after the slice\nquit\n')
+    wait_for_line out.txt "^slice: main" "$hang"; printf 'echo after the slice\nquit\n')
   expect_status 0
   expect_line "ERROR: axRenderModelStatic::ParseOBJ: face index 99999999 out of range in line 3"
   grep -aqx "after the map *" out.txt || fail "no answer after the map (dedicated $dedicated)"

@@ -55,7 +55,7 @@ grep -aA1 "^inpda *$" out.txt | tail -1 > a.txt
 grep -aA1 "^walked *$" out.txt | tail -1 > b.txt
 [ -s a.txt ] && cmp -s a.txt b.txt || fail "the player walked with the PDA open"
 [ "$(grep -acxF "secret 1 found" out.txt)" -eq 1 ] || fail "the secret is not counted once"
-sed -n "/^exit *$/,\$p" out.txt | grep -aqxF "slice_end: main" || fail "continue does not load slice_end"
+sed -n "/^exit *$/,\$p" out.txt | grep -axF "slice_end: main" > /dev/null || fail "continue does not load slice_end"
 sed -n '/^slice_end: main$/,$p' out.txt > end.txt
 grep -aqxF "weapon_pulse" end.txt && grep -aqxF "20" end.txt || fail "the rifle and its cells did not come along"
 PYTHONPATH="$support" python3 - S/brask <<'PY' || fail "the captures do not show the story's route"

@@ -2,6 +2,8 @@
 // files play in the engine's player and in ffmpeg alike, near the sources.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -171,6 +173,26 @@ TEST_F(RoqEncodeTest, APictureFourTimesAsWideAsHighKeepsItsQuality) {
 		}
 		EXPECT_GE(RgbPsnr(rgb.data(), source.rgba.data(), 256, 64), 28.0) << k;
 	}
+}
+
+// An encode that a bad frame ends leaves the older video of its name as it
+// was, and nothing beside it: the unfinished one never takes its place.
+TEST_F(RoqEncodeTest, AFailedEncodeKeepsTheOlderVideoOfItsName) {
+	WriteClip("kept", VIDEO_SMOOTH, 64, 64, 4);
+	const std::string older = Encode("kept");
+	ASSERT_GT(older.size(), 0u);
+	// Another clip for the same name, two frames longer than its pictures:
+	// four are coded before the fifth is missing.
+	WriteClip("other", VIDEO_BUSY, 64, 64, 4);
+	ASSERT_TRUE(WriteTreeFile(tree + "/B/base/videos/longer.par",
+		"FILENAME videos/kept.roq\nINPUT_DIR videos/frames\nINPUT\nother_*.tga [0000-0005]\nEND_INPUT\n"));
+	std::string out;
+	RunEngine(tree, "+roq videos/longer.par +quit", false, out);
+	EXPECT_NE(out.find("roqvq: unable to load image videos/frames/other_0004.tga"), std::string::npos)
+		<< out.substr(0, 4000);
+	EXPECT_NE(out.find("Failed to write videos/kept.roq"), std::string::npos) << out.substr(0, 4000);
+	EXPECT_TRUE(ReadWholeFile(tree + "/S/brask/videos/kept.roq") == older);
+	EXPECT_NE(access((tree + "/S/brask/videos/kept.roq.tmp").c_str(), F_OK), 0);
 }
 
 // A GUI whose background is a video material of a one-frame stream shows

@@ -162,7 +162,9 @@ TEST_F(RoqEncoderTest, ACacheThatCannotBeWrittenLeavesTheFrameItsCodebook) {
 	EXPECT_EQ(Chunks("uncached.roq"), (std::vector<int>{H, I, C, V}));
 }
 
-TEST_F(RoqEncoderTest, BadFramesEndTheCommandAndTheFileKeepsWhatWasWritten) {
+// The memory file holds what the encode wrote up to the error; on disk the
+// unfinished video is dropped (RoqEncodeTest).
+TEST_F(RoqEncoderTest, BadFramesEndTheCommandAndCloseTheFile) {
 	Picture("p.tga", 1);
 	Picture("wide.tga", 2, 48, 32);
 	Picture("small.tga", 2, 15, 32);
