@@ -68,7 +68,7 @@ void axAsyncClient::Connect(const netadr_t address) {
 void axAsyncClient::ConnectByName(const char *name) {
 	netadr_t address;
 	if (axStr::IsNumeric(name)) {
-		const long number = std::strtol(name, nullptr, 10);
+		const long long number = std::strtoll(name, nullptr, 10);
 		if (number < 0 || number >= serverList.Num()) {
 			// A number past any int is told as it was typed.
 			axStr text;
