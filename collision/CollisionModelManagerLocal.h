@@ -73,7 +73,9 @@ struct cmSweepPolygon_t {
 	int used;
 	axPlane plane;
 	int numEdges;
-	int edges[MAX_TRM_POLYEDGES];
+	// The trace model's own face edges: a query reads them while the trace
+	// model it was given lives.
+	const int *edges;
 	// The rotation's union of its edges' arcs, made when a test first needs it.
 	axBounds rotationBounds;
 	bool rotationBoundsSet;

@@ -43,9 +43,7 @@ void CM_SetupSweepShape(cmSweep_t *sweep, const axTraceModel *trm) {
 		cmSweepPolygon_t &poly = sweep->polys[i];
 		poly.plane.SetNormal(trm->polys[i].normal);
 		poly.numEdges = trm->polys[i].numEdges;
-		// The whole fixed array: the entries past the count are never read.
-		static_assert(sizeof(poly.edges) == sizeof(trm->polys[i].edges), "the face's edge arrays differ");
-		std::memcpy(poly.edges, trm->polys[i].edges, sizeof(poly.edges));
+		poly.edges = trm->polys[i].edges;
 		poly.used = 0;
 	}
 	sweep->isConvex = trm->isConvex;
