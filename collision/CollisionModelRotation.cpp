@@ -56,17 +56,18 @@ struct cmLanes_t {
 	float z[MAX_TRM_VERTS];
 };
 
-// (p - origin) * m + origin for the n points, rows of m as vectors.
-void CM_LanesTurn(cmLanes_t &p, const axVec3 &origin, const axMat3 &m, int n) {
+// out = (p - origin) * m + origin for the n points, rows of m as vectors;
+// out may be p.
+void CM_LanesTurn(cmLanes_t &out, const cmLanes_t &p, const axVec3 &origin, const axMat3 &m, int n) {
 	const float ox = origin.x, oy = origin.y, oz = origin.z;
 	const float m00 = m[0].x, m01 = m[0].y, m02 = m[0].z;
 	const float m10 = m[1].x, m11 = m[1].y, m12 = m[1].z;
 	const float m20 = m[2].x, m21 = m[2].y, m22 = m[2].z;
 	for (int i = 0; i < n; i++) {
 		const float x = p.x[i] - ox, y = p.y[i] - oy, z = p.z[i] - oz;
-		p.x[i] = x * m00 + y * m10 + z * m20 + ox;
-		p.y[i] = x * m01 + y * m11 + z * m21 + oy;
-		p.z[i] = x * m02 + y * m12 + z * m22 + oz;
+		out.x[i] = x * m00 + y * m10 + z * m20 + ox;
+		out.y[i] = x * m01 + y * m11 + z * m21 + oy;
+		out.z[i] = x * m02 + y * m12 + z * m22 + oz;
 	}
 }
 
@@ -134,11 +135,12 @@ void CM_TurnVertices(cmSweep_t *sweep, const axMat3 *trmAxis, const axMat3 *invM
 	if (invModelAxis) {
 		CM_LanesTimes(p, *invModelAxis, n);
 	}
-	cmLanes_t e = p;
+	// The end from the shape as placed, before a turn to the start.
+	cmLanes_t e;
+	CM_LanesTurn(e, p, endRotation.origin, endRotation.ToMat3(), n);
 	if (startRotation) {
-		CM_LanesTurn(p, startRotation->origin, startRotation->ToMat3(), n);
+		CM_LanesTurn(p, p, startRotation->origin, startRotation->ToMat3(), n);
 	}
-	CM_LanesTurn(e, endRotation.origin, endRotation.ToMat3(), n);
 	const float ox = sweep->origin.x, oy = sweep->origin.y, oz = sweep->origin.z;
 	const float ax = sweep->axis.x, ay = sweep->axis.y, az = sweep->axis.z;
 	cmLanes_t o, c1, c2;
@@ -309,8 +311,11 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			sweep->start = CM_Rotate(sweep->start, startRotation);
 		}
 		sweep->end = CM_Rotate(sweep->end, endRotation);
+		// Each edge's ends as bits, for the vertices the polygons hold.
+		uint32_t edgeVertices[MAX_TRM_EDGES + 1];
 		for (int i = 1; i <= sweep->numEdges; i++) {
 			cmSweepEdge_t &edge = sweep->edges[i];
+			edgeVertices[i] = (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
 			const cmSweepVertex_t &v0 = sweep->vertices[edge.vertexNum[0]];
 			const cmSweepVertex_t &v1 = sweep->vertices[edge.vertexNum[1]];
 			edge.used = v0.used || v1.used;
@@ -344,8 +349,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 				poly.plane.FitThroughPoint(sweep->vertices[sweep->edges[CM_Abs(poly.edges[0])].vertexNum[0]].p);
 			}
 			for (int j = 0; j < poly.numEdges; j++) {
-				const cmSweepEdge_t &edge = sweep->edges[CM_Abs(poly.edges[j])];
-				polygonVertices |= (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
+				polygonVertices |= edgeVertices[CM_Abs(poly.edges[j])];
 			}
 		}
 		sweep->bounds.Clear();
