@@ -366,8 +366,13 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		if (dot > 0.0f || (!sweep->isConvex && dot == 0.0f)) {
 			poly.used = 1;
 			for (int j = 0; j < poly.numEdges; j++) {
-				cmSweepEdge_t &edge = sweep->edges[CM_Abs(poly.edges[j])];
+				const int edgeNum = CM_Abs(poly.edges[j]);
+				cmSweepEdge_t &edge = sweep->edges[edgeNum];
 				edge.used = 1;
+				// Its line is made when a test first needs it: most polygons
+				// a move meets are passed by its vertices alone.
+				edge.lineSet = false;
+				edge.bitNum = static_cast<uint16_t>(edgeNum);
 				sweep->vertices[edge.vertexNum[0]].used = 1;
 				sweep->vertices[edge.vertexNum[1]].used = 1;
 			}
@@ -392,16 +397,6 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	}
 	// Their rays are made when a test first needs them.
 	sweep->shapeRaysMade = 0;
-	// The used edges' lines are made when a test first needs them: most
-	// polygons a move meets are passed by its vertices alone.
-	for (int i = 1; i <= sweep->numEdges; i++) {
-		cmSweepEdge_t &edge = sweep->edges[i];
-		if (!edge.used) {
-			continue;
-		}
-		edge.lineSet = false;
-		edge.bitNum = static_cast<uint16_t>(i);
-	}
 	for (int i = 0; i < sweep->numPolys; i++) {
 		cmSweepPolygon_t &poly = sweep->polys[i];
 		if (poly.used && poly.numEdges > 0) {
