@@ -351,18 +351,16 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		sweep->dir *= invModelAxis;
 	}
 	for (int i = 0; i < sweep->numPolys; i++) {
-		axVec3 normal = sweep->polys[i].plane.Normal();
+		cmSweepPolygon_t &poly = sweep->polys[i];
+		axVec3 normal = trm->polys[i].normal;
 		if (trmRotated) {
 			normal *= trmAxis;
 		}
 		if (modelRotated) {
 			normal *= invModelAxis;
 		}
-		sweep->polys[i].plane.SetNormal(normal);
-	}
-	for (int i = 0; i < sweep->numPolys; i++) {
-		cmSweepPolygon_t &poly = sweep->polys[i];
-		const float dot = poly.plane.Normal() * sweep->dir;
+		poly.plane.SetNormal(normal);
+		const float dot = normal * sweep->dir;
 		if (dot > 0.0f || (!sweep->isConvex && dot == 0.0f)) {
 			poly.used = 1;
 			for (int j = 0; j < poly.numEdges; j++) {
