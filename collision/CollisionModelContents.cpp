@@ -314,35 +314,33 @@ int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const ax
 	sweep.positionTest = true;
 	sweep.contents = contentMask;
 	sweep.model = cmodel;
-	sweep.start = sweep.end = start - modelOrigin;
+	const axVec3 shapeStart = start - modelOrigin;
 	sweep.dir.Zero();
 	const bool modelRotated = CM_IsRotated(modelAxis);
 	const axMat3 invModelAxis = modelAxis.Transpose();
 	const bool trmRotated = CM_IsRotated(trmAxis);
-	CM_SetupSweepShape(&sweep, trm);
-	for (int i = 0; i < sweep.numVerts; i++) {
-		axVec3 &p = sweep.vertices[i].p;
-		if (trmRotated) {
-			p *= trmAxis;
-		}
-		p += sweep.start;
-		if (modelRotated) {
-			p *= invModelAxis;
-		}
-	}
+	CM_SetupSweepTopology(&sweep, trm);
 	axVec3 offset = trm->offset;
 	if (trmRotated) {
 		offset *= trmAxis;
 	}
-	sweep.start += offset;
-	sweep.end += offset;
+	sweep.start = shapeStart + offset;
 	if (modelRotated) {
 		sweep.start *= invModelAxis;
-		sweep.end *= invModelAxis;
 	}
+	sweep.end = sweep.start;
 	sweep.size.Clear();
 	for (int i = 0; i < sweep.numVerts; i++) {
-		sweep.size.AddPoint(sweep.vertices[i].p - sweep.start);
+		axVec3 p = trm->verts[i];
+		if (trmRotated) {
+			p *= trmAxis;
+		}
+		p += shapeStart;
+		if (modelRotated) {
+			p *= invModelAxis;
+		}
+		sweep.vertices[i].p = p;
+		sweep.size.AddPoint(p - sweep.start);
 	}
 	sweep.shapeLinesMade = false;
 	for (int i = 0; i < sweep.numPolys; i++) {

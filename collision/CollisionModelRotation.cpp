@@ -113,14 +113,14 @@ void CM_LanesSpan(const float *start, const float *end, const float *c1, const f
 // Each vertex placed at the start and the end of the turn, the point of the
 // axis nearest it, the bounds of its arc and whether it moves, as
 // CM_RotationBoundsOfPoint gives a single point's.
-void CM_TurnVertices(cmSweep_t *sweep, const axMat3 *trmAxis, const axMat3 *invModelAxis,
+void CM_TurnVertices(cmSweep_t *sweep, const axVec3 *verts, const axMat3 *trmAxis, const axMat3 *invModelAxis,
 	const axRotation *startRotation, const axRotation &endRotation) {
 	const int n = sweep->numVerts;
 	cmLanes_t p;
 	for (int i = 0; i < n; i++) {
-		p.x[i] = sweep->vertices[i].p.x;
-		p.y[i] = sweep->vertices[i].p.y;
-		p.z[i] = sweep->vertices[i].p.z;
+		p.x[i] = verts[i].x;
+		p.y[i] = verts[i].y;
+		p.z[i] = verts[i].z;
 	}
 	const axVec3 start = sweep->start;
 	if (trmAxis) {
@@ -295,8 +295,8 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		sweep->guideDistance1 = 1.0f;
 	} else {
 		sweep->pointTrace = false;
-		CM_SetupSweepShape(sweep, trm);
-		CM_TurnVertices(sweep, trmRotated ? &trmAxis : nullptr, modelRotated ? &invModelAxis : nullptr,
+		CM_SetupSweepTopology(sweep, trm);
+		CM_TurnVertices(sweep, trm->verts, trmRotated ? &trmAxis : nullptr, modelRotated ? &invModelAxis : nullptr,
 			startAngle != 0.0f ? &startRotation : nullptr, endRotation);
 		axVec3 offset = trm->offset;
 		if (trmRotated) {

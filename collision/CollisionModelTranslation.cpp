@@ -26,17 +26,12 @@ void CM_InitSweep(cmSweep_t *sweep) {
 	sweep->numVerts = sweep->numEdges = sweep->numPolys = 0;
 }
 
-void CM_SetupSweepShape(cmSweep_t *sweep, const axTraceModel *trm) {
+void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm) {
 	sweep->numVerts = trm->numVerts;
-	for (int i = 0; i < trm->numVerts; i++) {
-		sweep->vertices[i].p = trm->verts[i];
-		sweep->vertices[i].used = 0;
-	}
 	sweep->numEdges = trm->numEdges;
 	for (int i = 1; i <= trm->numEdges; i++) {
 		sweep->edges[i].vertexNum[0] = trm->edges[i].v[0];
 		sweep->edges[i].vertexNum[1] = trm->edges[i].v[1];
-		sweep->edges[i].used = 0;
 	}
 	sweep->numPolys = trm->numPolys;
 	for (int i = 0; i < trm->numPolys; i++) {
@@ -44,9 +39,22 @@ void CM_SetupSweepShape(cmSweep_t *sweep, const axTraceModel *trm) {
 		poly.plane.SetNormal(trm->polys[i].normal);
 		poly.numEdges = trm->polys[i].numEdges;
 		poly.edges = trm->polys[i].edges;
-		poly.used = 0;
 	}
 	sweep->isConvex = trm->isConvex;
+}
+
+void CM_SetupSweepShape(cmSweep_t *sweep, const axTraceModel *trm) {
+	CM_SetupSweepTopology(sweep, trm);
+	for (int i = 0; i < trm->numVerts; i++) {
+		sweep->vertices[i].p = trm->verts[i];
+		sweep->vertices[i].used = 0;
+	}
+	for (int i = 1; i <= trm->numEdges; i++) {
+		sweep->edges[i].used = 0;
+	}
+	for (int i = 0; i < trm->numPolys; i++) {
+		sweep->polys[i].used = 0;
+	}
 }
 
 void CM_ContactToWorld(axContactInfo &c, const axVec3 &modelOrigin, const axMat3 &modelAxis, bool modelRotated) {
