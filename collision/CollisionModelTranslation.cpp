@@ -289,7 +289,8 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		}
 		return;
 	}
-	std::memset(static_cast<void *>(results), 0, sizeof(*results));
+	// No second clearing: the sweep's result replaces the clear start test's
+	// whole, and a contact query never ran the test.
 	checkCount++;
 	cmSweep_t *sweep = &CM_TranslationSweep();
 	CM_InitSweep(sweep);
