@@ -43,20 +43,6 @@ void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm) {
 	sweep->isConvex = trm->isConvex;
 }
 
-void CM_SetupSweepShape(cmSweep_t *sweep, const axTraceModel *trm) {
-	CM_SetupSweepTopology(sweep, trm);
-	for (int i = 0; i < trm->numVerts; i++) {
-		sweep->vertices[i].p = trm->verts[i];
-		sweep->vertices[i].used = 0;
-	}
-	for (int i = 1; i <= trm->numEdges; i++) {
-		sweep->edges[i].used = 0;
-	}
-	for (int i = 0; i < trm->numPolys; i++) {
-		sweep->polys[i].used = 0;
-	}
-}
-
 void CM_ContactToWorld(axContactInfo &c, const axVec3 &modelOrigin, const axMat3 &modelAxis, bool modelRotated) {
 	if (modelRotated) {
 		c.normal *= modelAxis;
@@ -345,7 +331,10 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 
 	sweep->pointTrace = false;
 	sweep->size.Clear();
-	CM_SetupSweepShape(sweep, trm);
+	CM_SetupSweepTopology(sweep, trm);
+	for (int i = 1; i <= sweep->numEdges; i++) {
+		sweep->edges[i].used = 0;
+	}
 	const bool trmRotated = CM_IsRotated(trmAxis);
 	const axVec3 shapeStart = sweep->start;
 	axVec3 offset = trm->offset;
@@ -359,6 +348,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		sweep->end *= invModelAxis;
 		sweep->dir *= invModelAxis;
 	}
+	uint32_t usedVertices = 0;
 	for (int i = 0; i < sweep->numPolys; i++) {
 		cmSweepPolygon_t &poly = sweep->polys[i];
 		axVec3 normal = trm->polys[i].normal;
@@ -370,8 +360,8 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		}
 		poly.plane.SetNormal(normal);
 		const float dot = normal * sweep->dir;
-		if (dot > 0.0f || (!sweep->isConvex && dot == 0.0f)) {
-			poly.used = 1;
+		poly.used = dot > 0.0f || (!sweep->isConvex && dot == 0.0f);
+		if (poly.used) {
 			for (int j = 0; j < poly.numEdges; j++) {
 				const int edgeNum = CM_Abs(poly.edges[j]);
 				cmSweepEdge_t &edge = sweep->edges[edgeNum];
@@ -380,8 +370,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 				// a move meets are passed by its vertices alone.
 				edge.lineSet = false;
 				edge.bitNum = static_cast<uint16_t>(edgeNum);
-				sweep->vertices[edge.vertexNum[0]].used = 1;
-				sweep->vertices[edge.vertexNum[1]].used = 1;
+				usedVertices |= (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
 			}
 		}
 	}
@@ -389,6 +378,8 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	// others are never placed.
 	for (int i = 0; i < sweep->numVerts; i++) {
 		cmSweepVertex_t &v = sweep->vertices[i];
+		v.p = trm->verts[i];
+		v.used = (usedVertices >> i) & 1u;
 		if (!v.used) {
 			continue;
 		}
