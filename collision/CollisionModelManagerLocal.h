@@ -102,7 +102,10 @@ struct cmSweep_t {
 	bool pointTrace;
 	bool positionTest;
 	bool isConvex;
+	// A turn's axis passes through the convex shape; worked out when a test
+	// first asks (CM_AxisIntersectsTrm).
 	bool axisIntersectsTrm;
+	bool axisIntersectsTrmSet;
 	bool getContacts;
 	bool quickExit;
 	// Position test only: the shape's edge lines are made.

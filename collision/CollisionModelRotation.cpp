@@ -194,6 +194,37 @@ void CM_TurnVertices(cmSweep_t *sweep, const axVec3 *verts, const axMat3 *trmAxi
 
 }
 
+void CM_FindAxisIntersectsTrm(cmSweep_t *sweep) {
+	sweep->axisIntersectsTrmSet = true;
+	const axVec3 &axis = sweep->axis;
+	if (sweep->start == sweep->origin) {
+		sweep->axisIntersectsTrm = true;
+		return;
+	}
+	axPluecker axisRay;
+	CM_RayPluecker(axisRay, sweep->origin, axis);
+	for (int i = 0; i < sweep->numPolys && !sweep->axisIntersectsTrm; i++) {
+		const cmSweepPolygon_t &poly = sweep->polys[i];
+		if (poly.plane.Normal() * axis > 0.0f) {
+			continue;
+		}
+		int j;
+		for (j = 0; j < poly.numEdges; j++) {
+			const int edgeNum = poly.edges[j];
+			cmSweepEdge_t &edge = sweep->edges[CM_Abs(edgeNum)];
+			if (!(edge.axisSide & 2)) {
+				edge.axisSide = static_cast<uint16_t>(2 | CM_SideBit(CM_ShapeEdgeLine(sweep, edge), axisRay));
+			}
+			if (((edgeNum < 0) ? 1 : 0) ^ (edge.axisSide & 1)) {
+				break;
+			}
+		}
+		if (j == poly.numEdges) {
+			sweep->axisIntersectsTrm = true;
+		}
+	}
+}
+
 static cmSweep_t &CM_RotationSweep() {
 	static cmSweep_t *sweep = new cmSweep_t();
 	return *sweep;
@@ -365,34 +396,8 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			const float hi = axMath::Fabs(sweep->size[1][i]);
 			sweep->extents[i] = (lo > hi ? lo : hi) + chordError + 1.0f;
 		}
-		if (sweep->isConvex) {
-			if (sweep->start == sweep->origin) {
-				sweep->axisIntersectsTrm = true;
-			} else {
-				axPluecker axisRay;
-				CM_RayPluecker(axisRay, sweep->origin, axis);
-				for (int i = 0; i < sweep->numPolys && !sweep->axisIntersectsTrm; i++) {
-					const cmSweepPolygon_t &poly = sweep->polys[i];
-					if (poly.plane.Normal() * axis > 0.0f) {
-						continue;
-					}
-					int j;
-					for (j = 0; j < poly.numEdges; j++) {
-						const int edgeNum = poly.edges[j];
-						cmSweepEdge_t &edge = sweep->edges[CM_Abs(edgeNum)];
-						if (!(edge.axisSide & 2)) {
-							edge.axisSide = static_cast<uint16_t>(2 | CM_SideBit(CM_ShapeEdgeLine(sweep, edge), axisRay));
-						}
-						if (((edgeNum < 0) ? 1 : 0) ^ (edge.axisSide & 1)) {
-							break;
-						}
-					}
-					if (j == poly.numEdges) {
-						sweep->axisIntersectsTrm = true;
-					}
-				}
-			}
-		}
+		sweep->axisIntersectsTrm = false;
+		sweep->axisIntersectsTrmSet = !sweep->isConvex;
 		sweep->guidePlane1.SetNormal(axis);
 		sweep->guidePlane1.FitThroughPoint(sweep->start);
 		float maxDist = 0.0f;

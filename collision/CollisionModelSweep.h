@@ -164,6 +164,19 @@ inline const axPluecker &CM_ShapeEdgeLine(const cmSweep_t *sweep, cmSweepEdge_t 
 	return edge.pl;
 }
 
+// Works out whether a turn's axis passes through its convex shape: a face
+// turned against the axis with the axis inside all its edges.
+void CM_FindAxisIntersectsTrm(cmSweep_t *sweep);
+
+// Whether a turn's axis passes through its convex shape, worked out when a
+// test first asks: the shape's vertices and faces are placed for good.
+inline bool CM_AxisIntersectsTrm(cmSweep_t *sweep) {
+	if (!sweep->axisIntersectsTrmSet) {
+		CM_FindAxisIntersectsTrm(sweep);
+	}
+	return sweep->axisIntersectsTrm;
+}
+
 // The line of the polygon's edge entry i into its cache.
 inline void CM_CachePolygonEdgeLine(cmSweep_t *sweep, const cmPolygon_t *poly, int i) {
 	const cmModel_t *model = sweep->model;

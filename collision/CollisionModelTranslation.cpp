@@ -17,6 +17,7 @@ void CM_InitSweep(cmSweep_t *sweep) {
 	sweep->positionTest = false;
 	sweep->isConvex = true;
 	sweep->axisIntersectsTrm = false;
+	sweep->axisIntersectsTrmSet = true;
 	sweep->getContacts = false;
 	sweep->quickExit = false;
 	sweep->guidesMade = false;
