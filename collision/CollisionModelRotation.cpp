@@ -342,11 +342,14 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			sweep->start = CM_Rotate(sweep->start, startRotation);
 		}
 		sweep->end = CM_Rotate(sweep->end, endRotation);
-		// Each edge's ends as bits, for the vertices the polygons hold.
+		// Each edge's ends as bits, for the vertices the polygons hold, and
+		// those of every edge: the polygons can hold no more.
 		uint32_t edgeVertices[MAX_TRM_EDGES + 1];
+		uint32_t allEdgeVertices = 0;
 		for (int i = 1; i <= sweep->numEdges; i++) {
 			cmSweepEdge_t &edge = sweep->edges[i];
 			edgeVertices[i] = (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
+			allEdgeVertices |= edgeVertices[i];
 			const cmSweepVertex_t &v0 = sweep->vertices[edge.vertexNum[0]];
 			const cmSweepVertex_t &v1 = sweep->vertices[edge.vertexNum[1]];
 			edge.used = v0.used || v1.used;
@@ -379,7 +382,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			if (poly.numEdges > 0) {
 				poly.plane.FitThroughPoint(sweep->vertices[sweep->edges[CM_Abs(poly.edges[0])].vertexNum[0]].p);
 			}
-			for (int j = 0; j < poly.numEdges; j++) {
+			for (int j = 0; j < poly.numEdges && polygonVertices != allEdgeVertices; j++) {
 				polygonVertices |= edgeVertices[CM_Abs(poly.edges[j])];
 			}
 		}
