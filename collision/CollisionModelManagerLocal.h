@@ -127,6 +127,9 @@ struct cmSweep_t {
 	float guideDistance2;
 	// A translation makes its guide planes when a test first needs them.
 	bool guidesMade;
+	// A translation fits its used shape faces' planes through the placed
+	// vertices when a model vertex first meets them.
+	bool shapePlanesFit;
 	axPluecker edgePlueckerCache[CM_MAX_POLYGON_EDGES];
 	// The entries of edgePlueckerCache made for the polygon in test.
 	uint64_t edgeLinesMade;

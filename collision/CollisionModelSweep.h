@@ -233,6 +233,8 @@ void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm);
 // A translation's guide planes along the move and the used vertices'
 // greatest distances from them.
 void CM_MakeGuides(cmSweep_t *sweep);
+// A translation's used shape faces' planes through their placed vertices.
+void CM_FitShapePlanes(cmSweep_t *sweep);
 // Moves the trace's contact from model space to world space.
 void CM_ContactToWorld(axContactInfo &c, const axVec3 &modelOrigin, const axMat3 &modelAxis, bool modelRotated);
 // The polygon's number as contacts carry it.

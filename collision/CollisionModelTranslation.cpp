@@ -21,6 +21,7 @@ void CM_InitSweep(cmSweep_t *sweep) {
 	sweep->getContacts = false;
 	sweep->quickExit = false;
 	sweep->guidesMade = false;
+	sweep->shapePlanesFit = false;
 	sweep->contacts = nullptr;
 	sweep->maxContacts = 0;
 	sweep->numContacts = 0;
@@ -87,6 +88,16 @@ void CM_MakeGuides(cmSweep_t *sweep) {
 	sweep->guideDistance1 += CM_BOUNDS_MARGIN;
 	sweep->guideDistance2 += CM_BOUNDS_MARGIN;
 	sweep->guidesMade = true;
+}
+
+void CM_FitShapePlanes(cmSweep_t *sweep) {
+	for (int i = 0; i < sweep->numPolys; i++) {
+		cmSweepPolygon_t &poly = sweep->polys[i];
+		if (poly.used && poly.numEdges > 0) {
+			poly.plane.FitThroughPoint(sweep->vertices[sweep->edges[CM_Abs(poly.edges[0])].vertexNum[0]].p);
+		}
+	}
+	sweep->shapePlanesFit = true;
 }
 
 static bool CM_TestNodeFeatures(axCollisionModelManagerLocal &manager, cmSweep_t *sweep, cmNode_t *node) {
@@ -394,14 +405,9 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		sweep->size.AddPoint(v.p - sweep->start);
 		v.endp = v.p + sweep->dir;
 	}
-	// Their rays are made when a test first needs them.
+	// Their rays, and the planes of the faces they hold, are made when a
+	// test first needs them.
 	sweep->shapeRaysMade = 0;
-	for (int i = 0; i < sweep->numPolys; i++) {
-		cmSweepPolygon_t &poly = sweep->polys[i];
-		if (poly.used && poly.numEdges > 0) {
-			poly.plane.FitThroughPoint(sweep->vertices[sweep->edges[CM_Abs(poly.edges[0])].vertexNum[0]].p);
-		}
-	}
 	for (int i = 0; i < 3; i++) {
 		if (sweep->start[i] < sweep->end[i]) {
 			sweep->bounds[0][i] = sweep->start[i] + sweep->size[0][i] - CM_BOUNDS_MARGIN;
