@@ -128,8 +128,11 @@ struct cmSweep_t {
 	// A translation makes its guide planes when a test first needs them.
 	bool guidesMade;
 	// A translation fits its used shape faces' planes through the placed
-	// vertices when a model vertex first meets them.
+	// vertices, and a turn turns and fits them, when a test first needs them.
 	bool shapePlanesFit;
+	// The turn's frames its shape face normals turn by, in order.
+	axMat3 planeAxes[3];
+	int numPlaneAxes;
 	axPluecker edgePlueckerCache[CM_MAX_POLYGON_EDGES];
 	// The entries of edgePlueckerCache made for the polygon in test.
 	uint64_t edgeLinesMade;

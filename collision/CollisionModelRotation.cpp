@@ -194,8 +194,26 @@ void CM_TurnVertices(cmSweep_t *sweep, const axVec3 *verts, const axMat3 *trmAxi
 
 }
 
+void CM_TurnShapePlanes(cmSweep_t *sweep) {
+	for (int i = 0; i < sweep->numPolys; i++) {
+		cmSweepPolygon_t &poly = sweep->polys[i];
+		axVec3 normal = poly.plane.Normal();
+		for (int k = 0; k < sweep->numPlaneAxes; k++) {
+			normal *= sweep->planeAxes[k];
+		}
+		poly.plane.SetNormal(normal);
+		if (poly.numEdges > 0) {
+			poly.plane.FitThroughPoint(sweep->vertices[sweep->edges[CM_Abs(poly.edges[0])].vertexNum[0]].p);
+		}
+	}
+	sweep->shapePlanesFit = true;
+}
+
 void CM_FindAxisIntersectsTrm(cmSweep_t *sweep) {
 	sweep->axisIntersectsTrmSet = true;
+	if (!sweep->shapePlanesFit) {
+		CM_TurnShapePlanes(sweep);
+	}
 	const axVec3 &axis = sweep->axis;
 	if (sweep->start == sweep->origin) {
 		sweep->axisIntersectsTrm = true;
@@ -364,24 +382,22 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		// The union of the polygons' arcs is that of their vertices' arcs:
 		// the same smallest and largest values, whatever the order.
 		uint32_t polygonVertices = 0;
+		// The faces' planes are turned and fitted when a test first needs
+		// them: a body turning on the floor mostly never does.
+		sweep->numPlaneAxes = 0;
+		if (trmRotated) {
+			sweep->planeAxes[sweep->numPlaneAxes++] = trmAxis;
+		}
+		if (modelRotated) {
+			sweep->planeAxes[sweep->numPlaneAxes++] = invModelAxis;
+		}
+		if (startAngle != 0.0f) {
+			sweep->planeAxes[sweep->numPlaneAxes++] = startRotation.ToMat3();
+		}
 		for (int i = 0; i < sweep->numPolys; i++) {
 			cmSweepPolygon_t &poly = sweep->polys[i];
-			axVec3 normal = poly.plane.Normal();
-			if (trmRotated) {
-				normal *= trmAxis;
-			}
-			if (modelRotated) {
-				normal *= invModelAxis;
-			}
-			if (startAngle != 0.0f) {
-				normal *= startRotation.ToMat3();
-			}
-			poly.plane.SetNormal(normal);
 			poly.used = 1;
 			poly.rotationBoundsSet = false;
-			if (poly.numEdges > 0) {
-				poly.plane.FitThroughPoint(sweep->vertices[sweep->edges[CM_Abs(poly.edges[0])].vertexNum[0]].p);
-			}
 			for (int j = 0; j < poly.numEdges && polygonVertices != allEdgeVertices; j++) {
 				polygonVertices |= edgeVertices[CM_Abs(poly.edges[j])];
 			}

@@ -490,6 +490,9 @@ bool axCollisionModelManagerLocal::SweepPolygonRotation(cmSweep_t *sweep, cmPoly
 		}
 		CM_ForEachPolygonModelVertex(sweep, poly, checkCount, [&](int vertexNum, int cacheIndex) {
 			const axVec3 ro = CM_EntryRotationOrigin(sweep, poly, cacheIndex);
+			if (!sweep->shapePlanesFit) {
+				CM_TurnShapePlanes(sweep);
+			}
 			for (int j = 0; j < sweep->numPolys; j++) {
 				if (sweep->polys[j].used) {
 					CM_ModelVertexRotationVersusShapePolygon(sweep, j, poly, vertexNum, ro);
