@@ -125,7 +125,8 @@ struct cmSweep_t {
 	float guideDistance1;
 	axPlane guidePlane2;
 	float guideDistance2;
-	// A translation makes its guide planes when a test first needs them.
+	// A translation makes its guide planes, a turn its guide plane, when a
+	// test first needs them.
 	bool guidesMade;
 	// A translation fits its used shape faces' planes through the placed
 	// vertices, and a turn turns and fits them, when a test first needs them.

@@ -209,6 +209,21 @@ void CM_TurnShapePlanes(cmSweep_t *sweep) {
 	sweep->shapePlanesFit = true;
 }
 
+void CM_MakeTurnGuide(cmSweep_t *sweep) {
+	const axVec3 &axis = sweep->axis;
+	sweep->guidePlane1.SetNormal(axis);
+	sweep->guidePlane1.FitThroughPoint(sweep->start);
+	float maxDist = 0.0f;
+	for (int i = 0; i < sweep->numVerts; i++) {
+		const float d = axMath::Fabs(axis * (sweep->vertices[i].p - sweep->start));
+		if (d > maxDist) {
+			maxDist = d;
+		}
+	}
+	sweep->guideDistance1 = 1.0f + maxDist;
+	sweep->guidesMade = true;
+}
+
 void CM_FindAxisIntersectsTrm(cmSweep_t *sweep) {
 	sweep->axisIntersectsTrmSet = true;
 	if (!sweep->shapePlanesFit) {
@@ -342,6 +357,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		sweep->guidePlane1.SetNormal(axis);
 		sweep->guidePlane1.FitThroughPoint(sweep->start);
 		sweep->guideDistance1 = 1.0f;
+		sweep->guidesMade = true;
 	} else {
 		sweep->pointTrace = false;
 		CM_SetupSweepTopology(sweep, trm);
@@ -417,16 +433,8 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		}
 		sweep->axisIntersectsTrm = false;
 		sweep->axisIntersectsTrmSet = !sweep->isConvex;
-		sweep->guidePlane1.SetNormal(axis);
-		sweep->guidePlane1.FitThroughPoint(sweep->start);
-		float maxDist = 0.0f;
-		for (int i = 0; i < sweep->numVerts; i++) {
-			const float d = axMath::Fabs(axis * (sweep->vertices[i].p - sweep->start));
-			if (d > maxDist) {
-				maxDist = d;
-			}
-		}
-		sweep->guideDistance1 = 1.0f + maxDist;
+		// The guide plane is made when a test first needs it.
+		sweep->guidesMade = false;
 		sweep->inverseRotation = axRotation(sweep->origin, axis, -angle);
 	}
 	TraceSweepThroughModel(sweep);

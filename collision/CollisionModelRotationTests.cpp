@@ -455,6 +455,9 @@ bool axCollisionModelManagerLocal::SweepPolygonRotation(cmSweep_t *sweep, cmPoly
 	if (sweep->isConvex && poly->plane.Distance(sweep->start) < 0.0f && CM_AxisIntersectsTrm(sweep)) {
 		return false;
 	}
+	if (!sweep->guidesMade) {
+		CM_MakeTurnGuide(sweep);
+	}
 	if (axMath::Fabs(CM_BoundsPlaneDistance(poly->bounds, sweep->guidePlane1)) > sweep->guideDistance1) {
 		return false;
 	}

@@ -235,6 +235,9 @@ void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm);
 void CM_MakeGuides(cmSweep_t *sweep);
 // A translation's used shape faces' planes through their placed vertices.
 void CM_FitShapePlanes(cmSweep_t *sweep);
+// A turn's guide plane across its axis through the shape's centre and the
+// vertices' greatest distance from it.
+void CM_MakeTurnGuide(cmSweep_t *sweep);
 // A turn's shape face normals turned by its plane frames and their planes
 // through the placed vertices.
 void CM_TurnShapePlanes(cmSweep_t *sweep);
