@@ -34,6 +34,7 @@ void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm) {
 	for (int i = 1; i <= trm->numEdges; i++) {
 		sweep->edges[i].vertexNum[0] = trm->edges[i].v[0];
 		sweep->edges[i].vertexNum[1] = trm->edges[i].v[1];
+		sweep->edges[i].used = 0;
 	}
 	sweep->numPolys = trm->numPolys;
 	for (int i = 0; i < trm->numPolys; i++) {
@@ -344,9 +345,6 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	sweep->pointTrace = false;
 	sweep->size.Clear();
 	CM_SetupSweepTopology(sweep, trm);
-	for (int i = 1; i <= sweep->numEdges; i++) {
-		sweep->edges[i].used = 0;
-	}
 	const bool trmRotated = CM_IsRotated(trmAxis);
 	const axVec3 shapeStart = sweep->start;
 	axVec3 offset = trm->offset;
