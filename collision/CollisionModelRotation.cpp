@@ -234,6 +234,9 @@ void CM_FindAxisIntersectsTrm(cmSweep_t *sweep) {
 		sweep->axisIntersectsTrm = true;
 		return;
 	}
+	for (int i = 1; i <= sweep->numEdges; i++) {
+		sweep->edges[i].axisSide = 0;
+	}
 	axPluecker axisRay;
 	CM_RayPluecker(axisRay, sweep->origin, axis);
 	for (int i = 0; i < sweep->numPolys && !sweep->axisIntersectsTrm; i++) {
@@ -392,7 +395,6 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			edge.axisFrameSet = false;
 			edge.rotationBounds = v0.rotationBounds;
 			edge.rotationBounds.AddBounds(v1.rotationBounds);
-			edge.axisSide = 0;
 			edge.bitNum = static_cast<uint16_t>(i);
 		}
 		// The union of the polygons' arcs is that of their vertices' arcs:
