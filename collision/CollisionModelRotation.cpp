@@ -271,11 +271,14 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 											   const axVec3 &start, const axTraceModel *trm, const axMat3 &trmAxis,
 											   int contentMask, cmHandle_t model, const axVec3 &modelOrigin,
 											   const axMat3 &modelAxis) {
+	// Every answer below writes the whole result; a refusal leaves it cleared.
 	if (static_cast<unsigned>(model) > CM_TRM_SLOT || model > maxModels || !models) {
+		std::memset(static_cast<void *>(results), 0, sizeof(*results));
 		axLib::common->Printf("axCollisionModelManagerLocal::Rotation180: invalid model handle\n");
 		return;
 	}
 	if (!models[model]) {
+		std::memset(static_cast<void *>(results), 0, sizeof(*results));
 		axLib::common->Printf("axCollisionModelManagerLocal::Rotation180: invalid model\n");
 		return;
 	}
@@ -465,9 +468,9 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 void axCollisionModelManagerLocal::Rotation(axTraceResult *results, const axVec3 &start, const axRotation &rotation,
 											const axTraceModel *trm, const axMat3 &trmAxis, int contentMask,
 											cmHandle_t model, const axVec3 &modelOrigin, const axMat3 &modelAxis) {
-	std::memset(static_cast<void *>(results), 0, sizeof(*results));
 	const float angle = rotation.angle;
 	if (angle == 0.0f) {
+		std::memset(static_cast<void *>(results), 0, sizeof(*results));
 		if (static_cast<unsigned>(model) > CM_TRM_SLOT || model > maxModels || !models || !models[model]) {
 			axLib::common->Printf("axCollisionModelManagerLocal::Rotation: invalid model handle\n");
 			return;
