@@ -246,14 +246,18 @@ bool axCollisionModelManagerLocal::TranslationReachesNothing(const axVec3 &start
 	axVec3 offset = trm->offset * trmAxis;
 	axVec3 at = start - modelOrigin;
 	axVec3 dir = end - start;
-	axMat3 axis = trmAxis;
+	// The shape's axis in the model's frame.
+	axMat3 turnedAxis;
+	const axMat3 *modelFrameAxis = &trmAxis;
 	if (CM_IsRotated(modelAxis)) {
 		const axMat3 invModelAxis = modelAxis.Transpose();
 		offset *= invModelAxis;
 		at *= invModelAxis;
 		dir *= invModelAxis;
-		axis = trmAxis * invModelAxis;
+		turnedAxis = trmAxis * invModelAxis;
+		modelFrameAxis = &turnedAxis;
 	}
+	const axMat3 &axis = *modelFrameAxis;
 	const axBounds vertexBounds = CM_VertexBounds(trm);
 	const axVec3 centre = at + offset;
 	if (CM_NearReachedFeature(model, vertexBounds, trm->offset, centre, axis, dir, contentMask, positionTest)) {
