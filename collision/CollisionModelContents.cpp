@@ -178,14 +178,18 @@ bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolyg
 	}
 	CM_ResetPolygonEdgeSides(sweep, poly, checkCount, [&](cmVertex_t &v, int) { v.checkCount = checkCount; });
 	int vertexSide[MAX_TRM_VERTS];
+	int behind = 0;
 	for (int j = 0; j < sweep->numVerts; j++) {
 		vertexSide[j] = poly->plane.Distance(sweep->vertices[j].p) < 0.0f ? -1 : 1;
+		behind += vertexSide[j] < 0;
 	}
 	// Only a shape edge with its ends on both sides of the plane can pass
-	// through the polygon; without one, an edge's line is made when the
-	// polygon edge itself is tested below.
+	// through the polygon, and only when the vertices lie on both sides;
+	// without one, an edge's line is made when the polygon edge itself is
+	// tested below.
 	bool crossing = false;
-	for (int j = 1; j <= sweep->numEdges && !crossing; j++) {
+	const bool bothSides = behind > 0 && behind < sweep->numVerts;
+	for (int j = 1; j <= sweep->numEdges && !crossing && bothSides; j++) {
 		crossing = vertexSide[sweep->edges[j].vertexNum[0]] != vertexSide[sweep->edges[j].vertexNum[1]];
 	}
 	if (crossing) {
