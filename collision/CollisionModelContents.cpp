@@ -178,14 +178,18 @@ bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolyg
 	}
 	CM_ResetPolygonEdgeSides(sweep, poly, checkCount, [&](cmVertex_t &v, int) { v.checkCount = checkCount; });
 	int vertexSide[MAX_TRM_VERTS];
+	int behind = 0;
 	for (int j = 0; j < sweep->numVerts; j++) {
 		vertexSide[j] = poly->plane.Distance(sweep->vertices[j].p) < 0.0f ? -1 : 1;
+		behind += vertexSide[j] < 0;
 	}
 	// Only a shape edge with its ends on both sides of the plane can pass
-	// through the polygon; without one, an edge's line is made when the
-	// polygon edge itself is tested below.
+	// through the polygon, and only when the vertices lie on both sides;
+	// without one, an edge's line is made when the polygon edge itself is
+	// tested below.
 	bool crossing = false;
-	for (int j = 1; j <= sweep->numEdges && !crossing; j++) {
+	const bool bothSides = behind > 0 && behind < sweep->numVerts;
+	for (int j = 1; j <= sweep->numEdges && !crossing && bothSides; j++) {
 		crossing = vertexSide[sweep->edges[j].vertexNum[0]] != vertexSide[sweep->edges[j].vertexNum[1]];
 	}
 	if (crossing) {
@@ -314,35 +318,33 @@ int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const ax
 	sweep.positionTest = true;
 	sweep.contents = contentMask;
 	sweep.model = cmodel;
-	sweep.start = sweep.end = start - modelOrigin;
+	const axVec3 shapeStart = start - modelOrigin;
 	sweep.dir.Zero();
 	const bool modelRotated = CM_IsRotated(modelAxis);
 	const axMat3 invModelAxis = modelAxis.Transpose();
 	const bool trmRotated = CM_IsRotated(trmAxis);
-	CM_SetupSweepShape(&sweep, trm);
-	for (int i = 0; i < sweep.numVerts; i++) {
-		axVec3 &p = sweep.vertices[i].p;
-		if (trmRotated) {
-			p *= trmAxis;
-		}
-		p += sweep.start;
-		if (modelRotated) {
-			p *= invModelAxis;
-		}
-	}
+	CM_SetupSweepTopology(&sweep, trm);
 	axVec3 offset = trm->offset;
 	if (trmRotated) {
 		offset *= trmAxis;
 	}
-	sweep.start += offset;
-	sweep.end += offset;
+	sweep.start = shapeStart + offset;
 	if (modelRotated) {
 		sweep.start *= invModelAxis;
-		sweep.end *= invModelAxis;
 	}
+	sweep.end = sweep.start;
 	sweep.size.Clear();
 	for (int i = 0; i < sweep.numVerts; i++) {
-		sweep.size.AddPoint(sweep.vertices[i].p - sweep.start);
+		axVec3 p = trm->verts[i];
+		if (trmRotated) {
+			p *= trmAxis;
+		}
+		p += shapeStart;
+		if (modelRotated) {
+			p *= invModelAxis;
+		}
+		sweep.vertices[i].p = p;
+		sweep.size.AddPoint(p - sweep.start);
 	}
 	sweep.shapeLinesMade = false;
 	for (int i = 0; i < sweep.numPolys; i++) {

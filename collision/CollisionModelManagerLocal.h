@@ -73,7 +73,9 @@ struct cmSweepPolygon_t {
 	int used;
 	axPlane plane;
 	int numEdges;
-	int edges[MAX_TRM_POLYEDGES];
+	// The trace model's own face edges: a query reads them while the trace
+	// model it was given lives.
+	const int *edges;
 	// The rotation's union of its edges' arcs, made when a test first needs it.
 	axBounds rotationBounds;
 	bool rotationBoundsSet;
@@ -100,7 +102,10 @@ struct cmSweep_t {
 	bool pointTrace;
 	bool positionTest;
 	bool isConvex;
+	// A turn's axis passes through the convex shape; worked out when a test
+	// first asks (CM_AxisIntersectsTrm).
 	bool axisIntersectsTrm;
+	bool axisIntersectsTrmSet;
 	bool getContacts;
 	bool quickExit;
 	// Position test only: the shape's edge lines are made.
@@ -120,8 +125,15 @@ struct cmSweep_t {
 	float guideDistance1;
 	axPlane guidePlane2;
 	float guideDistance2;
-	// A translation makes its guide planes when a test first needs them.
+	// A translation makes its guide planes, a turn its guide plane, when a
+	// test first needs them.
 	bool guidesMade;
+	// A translation fits its used shape faces' planes through the placed
+	// vertices, and a turn turns and fits them, when a test first needs them.
+	bool shapePlanesFit;
+	// The turn's frames its shape face normals turn by, in order.
+	axMat3 planeAxes[3];
+	int numPlaneAxes;
 	axPluecker edgePlueckerCache[CM_MAX_POLYGON_EDGES];
 	// The entries of edgePlueckerCache made for the polygon in test.
 	uint64_t edgeLinesMade;

@@ -174,53 +174,60 @@ bool CM_ModelFeaturesWithin(const cmModel_t *model, const axBounds &reach, const
 	return false;
 }
 
-// The bounds of the shape's vertices in its own frame. The bodies of a
-// figure trace their own few shapes step after step, so the bounds are kept
-// by shape, with the vertices they came from: a shape whose vertices are
-// byte for byte those kept has the kept bounds.
+// The bounds of the shape's vertices in its own frame, and how far its centre
+// of mass lies inside them along the nearest axis (negative or NaN outside).
+// The bodies of a figure trace their own few shapes step after step, so
+// both are kept by shape, with the vertices and centre they came from: a
+// shape whose vertices and centre are byte for byte those kept has the kept
+// figures.
 struct vertexBoundsEntry_t {
 	const axTraceModel *trm = nullptr;
 	int numVerts = 0;
 	axVec3 verts[MAX_TRM_VERTS];
+	axVec3 offset;
 	axBounds bounds;
+	float inner = 0.0f;
 };
 
 const int VERTEX_BOUNDS_ENTRIES = 64;
 
-axBounds CM_VertexBounds(const axTraceModel *trm) {
+const vertexBoundsEntry_t &CM_VertexBounds(const axTraceModel *trm) {
 	static vertexBoundsEntry_t *entries = new vertexBoundsEntry_t[VERTEX_BOUNDS_ENTRIES];
 	const int numVerts = std::clamp(trm->numVerts, 0, MAX_TRM_VERTS);
 	vertexBoundsEntry_t &entry =
 		entries[(reinterpret_cast<std::uintptr_t>(trm) / sizeof(void *)) % VERTEX_BOUNDS_ENTRIES];
-	if (entry.trm == trm && entry.numVerts == numVerts &&
+	if (entry.trm == trm && entry.numVerts == numVerts && !std::memcmp(&entry.offset, &trm->offset, sizeof(axVec3)) &&
 		!std::memcmp(entry.verts, trm->verts, static_cast<std::size_t>(numVerts) * sizeof(axVec3))) {
-		return entry.bounds;
+		return entry;
 	}
 	axBounds b;
 	b.Clear();
 	for (int i = 0; i < numVerts; i++) {
 		b.AddPoint(trm->verts[i]);
 	}
+	const axVec3 &centreOfMass = trm->offset;
+	float inner = centreOfMass.x - b[0].x;
+	for (int i = 0; i < 3; i++) {
+		inner = std::min(inner, std::min(centreOfMass[i] - b[0][i], b[1][i] - centreOfMass[i]));
+	}
 	entry.trm = trm;
 	entry.numVerts = numVerts;
 	std::memcpy(entry.verts, trm->verts, static_cast<std::size_t>(numVerts) * sizeof(axVec3));
+	entry.offset = trm->offset;
 	entry.bounds = b;
-	return b;
+	entry.inner = inner;
+	return entry;
 }
 
 // Whether the feature the last walk found meets the shape's move, known
-// without working its reach out: the shape's bounds hold the ball round its
-// centre of mass that its own bounds hold, and so the box round the centre
+// without working its reach out: the shape's bounds hold the ball of radius
+// inner round its centre of mass (CM_VertexBounds), and so the box round the centre
 // as far along each axis as that ball, turned by the axis, reaches at
 // least. A walk would find the feature again and the query would run. Only
 // a cost rides on this: the query a reach test lets through gives its own
 // answer.
-bool CM_NearReachedFeature(const cmModel_t *model, const axBounds &vertexBounds, const axVec3 &centreOfMass,
-	const axVec3 &centre, const axMat3 &axis, const axVec3 &dir, int contents, bool brushes) {
-	float inner = centreOfMass.x - vertexBounds[0].x;
-	for (int i = 0; i < 3; i++) {
-		inner = std::min(inner, std::min(centreOfMass[i] - vertexBounds[0][i], vertexBounds[1][i] - centreOfMass[i]));
-	}
+bool CM_NearReachedFeature(const cmModel_t *model, float inner, const axVec3 &centre, const axMat3 &axis,
+	const axVec3 &dir, int contents, bool brushes) {
 	if (!(inner >= 0.0f)) {
 		return false;
 	}
@@ -246,17 +253,22 @@ bool axCollisionModelManagerLocal::TranslationReachesNothing(const axVec3 &start
 	axVec3 offset = trm->offset * trmAxis;
 	axVec3 at = start - modelOrigin;
 	axVec3 dir = end - start;
-	axMat3 axis = trmAxis;
+	// The shape's axis in the model's frame.
+	axMat3 turnedAxis;
+	const axMat3 *modelFrameAxis = &trmAxis;
 	if (CM_IsRotated(modelAxis)) {
 		const axMat3 invModelAxis = modelAxis.Transpose();
 		offset *= invModelAxis;
 		at *= invModelAxis;
 		dir *= invModelAxis;
-		axis = trmAxis * invModelAxis;
+		turnedAxis = trmAxis * invModelAxis;
+		modelFrameAxis = &turnedAxis;
 	}
-	const axBounds vertexBounds = CM_VertexBounds(trm);
+	const axMat3 &axis = *modelFrameAxis;
+	const vertexBoundsEntry_t &shapeBounds = CM_VertexBounds(trm);
+	const axBounds &vertexBounds = shapeBounds.bounds;
 	const axVec3 centre = at + offset;
-	if (CM_NearReachedFeature(model, vertexBounds, trm->offset, centre, axis, dir, contentMask, positionTest)) {
+	if (CM_NearReachedFeature(model, shapeBounds.inner, centre, axis, dir, contentMask, positionTest)) {
 		return false;
 	}
 	axBounds shape;
@@ -283,10 +295,11 @@ bool axCollisionModelManagerLocal::RotationReachesNothing(const axVec3 &rotation
 	// the axis: the shape stays in the ball round the axis point in the
 	// plane of its start.
 	const axVec3 s = start - modelOrigin;
-	const axBounds vertexBounds = CM_VertexBounds(trm);
+	const vertexBoundsEntry_t &shapeBounds = CM_VertexBounds(trm);
+	const axBounds &vertexBounds = shapeBounds.bounds;
 	const axVec3 centre = s + trm->offset * trmAxis;
 	// The reach is the model's own where the model is turned.
-	if (!CM_IsRotated(modelAxis) && CM_NearReachedFeature(model, vertexBounds, trm->offset, centre, trmAxis,
+	if (!CM_IsRotated(modelAxis) && CM_NearReachedFeature(model, shapeBounds.inner, centre, trmAxis,
 										 axVec3(0.0f, 0.0f, 0.0f), contentMask, false)) {
 		return false;
 	}

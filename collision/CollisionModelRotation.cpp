@@ -56,17 +56,18 @@ struct cmLanes_t {
 	float z[MAX_TRM_VERTS];
 };
 
-// (p - origin) * m + origin for the n points, rows of m as vectors.
-void CM_LanesTurn(cmLanes_t &p, const axVec3 &origin, const axMat3 &m, int n) {
+// out = (p - origin) * m + origin for the n points, rows of m as vectors;
+// out may be p.
+void CM_LanesTurn(cmLanes_t &out, const cmLanes_t &p, const axVec3 &origin, const axMat3 &m, int n) {
 	const float ox = origin.x, oy = origin.y, oz = origin.z;
 	const float m00 = m[0].x, m01 = m[0].y, m02 = m[0].z;
 	const float m10 = m[1].x, m11 = m[1].y, m12 = m[1].z;
 	const float m20 = m[2].x, m21 = m[2].y, m22 = m[2].z;
 	for (int i = 0; i < n; i++) {
 		const float x = p.x[i] - ox, y = p.y[i] - oy, z = p.z[i] - oz;
-		p.x[i] = x * m00 + y * m10 + z * m20 + ox;
-		p.y[i] = x * m01 + y * m11 + z * m21 + oy;
-		p.z[i] = x * m02 + y * m12 + z * m22 + oz;
+		out.x[i] = x * m00 + y * m10 + z * m20 + ox;
+		out.y[i] = x * m01 + y * m11 + z * m21 + oy;
+		out.z[i] = x * m02 + y * m12 + z * m22 + oz;
 	}
 }
 
@@ -112,14 +113,14 @@ void CM_LanesSpan(const float *start, const float *end, const float *c1, const f
 // Each vertex placed at the start and the end of the turn, the point of the
 // axis nearest it, the bounds of its arc and whether it moves, as
 // CM_RotationBoundsOfPoint gives a single point's.
-void CM_TurnVertices(cmSweep_t *sweep, const axMat3 *trmAxis, const axMat3 *invModelAxis,
+void CM_TurnVertices(cmSweep_t *sweep, const axVec3 *verts, const axMat3 *trmAxis, const axMat3 *invModelAxis,
 	const axRotation *startRotation, const axRotation &endRotation) {
 	const int n = sweep->numVerts;
 	cmLanes_t p;
 	for (int i = 0; i < n; i++) {
-		p.x[i] = sweep->vertices[i].p.x;
-		p.y[i] = sweep->vertices[i].p.y;
-		p.z[i] = sweep->vertices[i].p.z;
+		p.x[i] = verts[i].x;
+		p.y[i] = verts[i].y;
+		p.z[i] = verts[i].z;
 	}
 	const axVec3 start = sweep->start;
 	if (trmAxis) {
@@ -134,11 +135,12 @@ void CM_TurnVertices(cmSweep_t *sweep, const axMat3 *trmAxis, const axMat3 *invM
 	if (invModelAxis) {
 		CM_LanesTimes(p, *invModelAxis, n);
 	}
-	cmLanes_t e = p;
+	// The end from the shape as placed, before a turn to the start.
+	cmLanes_t e;
+	CM_LanesTurn(e, p, endRotation.origin, endRotation.ToMat3(), n);
 	if (startRotation) {
-		CM_LanesTurn(p, startRotation->origin, startRotation->ToMat3(), n);
+		CM_LanesTurn(p, p, startRotation->origin, startRotation->ToMat3(), n);
 	}
-	CM_LanesTurn(e, endRotation.origin, endRotation.ToMat3(), n);
 	const float ox = sweep->origin.x, oy = sweep->origin.y, oz = sweep->origin.z;
 	const float ax = sweep->axis.x, ay = sweep->axis.y, az = sweep->axis.z;
 	cmLanes_t o, c1, c2;
@@ -192,6 +194,73 @@ void CM_TurnVertices(cmSweep_t *sweep, const axMat3 *trmAxis, const axMat3 *invM
 
 }
 
+void CM_TurnShapePlanes(cmSweep_t *sweep) {
+	for (int i = 0; i < sweep->numPolys; i++) {
+		cmSweepPolygon_t &poly = sweep->polys[i];
+		axVec3 normal = poly.plane.Normal();
+		for (int k = 0; k < sweep->numPlaneAxes; k++) {
+			normal *= sweep->planeAxes[k];
+		}
+		poly.plane.SetNormal(normal);
+		if (poly.numEdges > 0) {
+			poly.plane.FitThroughPoint(sweep->vertices[sweep->edges[CM_Abs(poly.edges[0])].vertexNum[0]].p);
+		}
+	}
+	sweep->shapePlanesFit = true;
+}
+
+void CM_MakeTurnGuide(cmSweep_t *sweep) {
+	const axVec3 &axis = sweep->axis;
+	sweep->guidePlane1.SetNormal(axis);
+	sweep->guidePlane1.FitThroughPoint(sweep->start);
+	float maxDist = 0.0f;
+	for (int i = 0; i < sweep->numVerts; i++) {
+		const float d = axMath::Fabs(axis * (sweep->vertices[i].p - sweep->start));
+		if (d > maxDist) {
+			maxDist = d;
+		}
+	}
+	sweep->guideDistance1 = 1.0f + maxDist;
+	sweep->guidesMade = true;
+}
+
+void CM_FindAxisIntersectsTrm(cmSweep_t *sweep) {
+	sweep->axisIntersectsTrmSet = true;
+	if (!sweep->shapePlanesFit) {
+		CM_TurnShapePlanes(sweep);
+	}
+	const axVec3 &axis = sweep->axis;
+	if (sweep->start == sweep->origin) {
+		sweep->axisIntersectsTrm = true;
+		return;
+	}
+	for (int i = 1; i <= sweep->numEdges; i++) {
+		sweep->edges[i].axisSide = 0;
+	}
+	axPluecker axisRay;
+	CM_RayPluecker(axisRay, sweep->origin, axis);
+	for (int i = 0; i < sweep->numPolys && !sweep->axisIntersectsTrm; i++) {
+		const cmSweepPolygon_t &poly = sweep->polys[i];
+		if (poly.plane.Normal() * axis > 0.0f) {
+			continue;
+		}
+		int j;
+		for (j = 0; j < poly.numEdges; j++) {
+			const int edgeNum = poly.edges[j];
+			cmSweepEdge_t &edge = sweep->edges[CM_Abs(edgeNum)];
+			if (!(edge.axisSide & 2)) {
+				edge.axisSide = static_cast<uint16_t>(2 | CM_SideBit(CM_ShapeEdgeLine(sweep, edge), axisRay));
+			}
+			if (((edgeNum < 0) ? 1 : 0) ^ (edge.axisSide & 1)) {
+				break;
+			}
+		}
+		if (j == poly.numEdges) {
+			sweep->axisIntersectsTrm = true;
+		}
+	}
+}
+
 static cmSweep_t &CM_RotationSweep() {
 	static cmSweep_t *sweep = new cmSweep_t();
 	return *sweep;
@@ -202,11 +271,14 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 											   const axVec3 &start, const axTraceModel *trm, const axMat3 &trmAxis,
 											   int contentMask, cmHandle_t model, const axVec3 &modelOrigin,
 											   const axMat3 &modelAxis) {
+	// Every answer below writes the whole result; a refusal leaves it cleared.
 	if (static_cast<unsigned>(model) > CM_TRM_SLOT || model > maxModels || !models) {
+		std::memset(static_cast<void *>(results), 0, sizeof(*results));
 		axLib::common->Printf("axCollisionModelManagerLocal::Rotation180: invalid model handle\n");
 		return;
 	}
 	if (!models[model]) {
+		std::memset(static_cast<void *>(results), 0, sizeof(*results));
 		axLib::common->Printf("axCollisionModelManagerLocal::Rotation180: invalid model\n");
 		return;
 	}
@@ -291,10 +363,11 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		sweep->guidePlane1.SetNormal(axis);
 		sweep->guidePlane1.FitThroughPoint(sweep->start);
 		sweep->guideDistance1 = 1.0f;
+		sweep->guidesMade = true;
 	} else {
 		sweep->pointTrace = false;
-		CM_SetupSweepShape(sweep, trm);
-		CM_TurnVertices(sweep, trmRotated ? &trmAxis : nullptr, modelRotated ? &invModelAxis : nullptr,
+		CM_SetupSweepTopology(sweep, trm);
+		CM_TurnVertices(sweep, trm->verts, trmRotated ? &trmAxis : nullptr, modelRotated ? &invModelAxis : nullptr,
 			startAngle != 0.0f ? &startRotation : nullptr, endRotation);
 		axVec3 offset = trm->offset;
 		if (trmRotated) {
@@ -309,8 +382,14 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			sweep->start = CM_Rotate(sweep->start, startRotation);
 		}
 		sweep->end = CM_Rotate(sweep->end, endRotation);
+		// Each edge's ends as bits, for the vertices the polygons hold, and
+		// those of every edge: the polygons can hold no more.
+		uint32_t edgeVertices[MAX_TRM_EDGES + 1];
+		uint32_t allEdgeVertices = 0;
 		for (int i = 1; i <= sweep->numEdges; i++) {
 			cmSweepEdge_t &edge = sweep->edges[i];
+			edgeVertices[i] = (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
+			allEdgeVertices |= edgeVertices[i];
 			const cmSweepVertex_t &v0 = sweep->vertices[edge.vertexNum[0]];
 			const cmSweepVertex_t &v1 = sweep->vertices[edge.vertexNum[1]];
 			edge.used = v0.used || v1.used;
@@ -319,33 +398,29 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			edge.axisFrameSet = false;
 			edge.rotationBounds = v0.rotationBounds;
 			edge.rotationBounds.AddBounds(v1.rotationBounds);
-			edge.axisSide = 0;
 			edge.bitNum = static_cast<uint16_t>(i);
 		}
 		// The union of the polygons' arcs is that of their vertices' arcs:
 		// the same smallest and largest values, whatever the order.
 		uint32_t polygonVertices = 0;
+		// The faces' planes are turned and fitted when a test first needs
+		// them: a body turning on the floor mostly never does.
+		sweep->numPlaneAxes = 0;
+		if (trmRotated) {
+			sweep->planeAxes[sweep->numPlaneAxes++] = trmAxis;
+		}
+		if (modelRotated) {
+			sweep->planeAxes[sweep->numPlaneAxes++] = invModelAxis;
+		}
+		if (startAngle != 0.0f) {
+			sweep->planeAxes[sweep->numPlaneAxes++] = startRotation.ToMat3();
+		}
 		for (int i = 0; i < sweep->numPolys; i++) {
 			cmSweepPolygon_t &poly = sweep->polys[i];
-			axVec3 normal = poly.plane.Normal();
-			if (trmRotated) {
-				normal *= trmAxis;
-			}
-			if (modelRotated) {
-				normal *= invModelAxis;
-			}
-			if (startAngle != 0.0f) {
-				normal *= startRotation.ToMat3();
-			}
-			poly.plane.SetNormal(normal);
 			poly.used = 1;
 			poly.rotationBoundsSet = false;
-			if (poly.numEdges > 0) {
-				poly.plane.FitThroughPoint(sweep->vertices[sweep->edges[CM_Abs(poly.edges[0])].vertexNum[0]].p);
-			}
-			for (int j = 0; j < poly.numEdges; j++) {
-				const cmSweepEdge_t &edge = sweep->edges[CM_Abs(poly.edges[j])];
-				polygonVertices |= (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
+			for (int j = 0; j < poly.numEdges && polygonVertices != allEdgeVertices; j++) {
+				polygonVertices |= edgeVertices[CM_Abs(poly.edges[j])];
 			}
 		}
 		sweep->bounds.Clear();
@@ -361,44 +436,10 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			const float hi = axMath::Fabs(sweep->size[1][i]);
 			sweep->extents[i] = (lo > hi ? lo : hi) + chordError + 1.0f;
 		}
-		if (sweep->isConvex) {
-			if (sweep->start == sweep->origin) {
-				sweep->axisIntersectsTrm = true;
-			} else {
-				axPluecker axisRay;
-				CM_RayPluecker(axisRay, sweep->origin, axis);
-				for (int i = 0; i < sweep->numPolys && !sweep->axisIntersectsTrm; i++) {
-					const cmSweepPolygon_t &poly = sweep->polys[i];
-					if (poly.plane.Normal() * axis > 0.0f) {
-						continue;
-					}
-					int j;
-					for (j = 0; j < poly.numEdges; j++) {
-						const int edgeNum = poly.edges[j];
-						cmSweepEdge_t &edge = sweep->edges[CM_Abs(edgeNum)];
-						if (!(edge.axisSide & 2)) {
-							edge.axisSide = static_cast<uint16_t>(2 | CM_SideBit(CM_ShapeEdgeLine(sweep, edge), axisRay));
-						}
-						if (((edgeNum < 0) ? 1 : 0) ^ (edge.axisSide & 1)) {
-							break;
-						}
-					}
-					if (j == poly.numEdges) {
-						sweep->axisIntersectsTrm = true;
-					}
-				}
-			}
-		}
-		sweep->guidePlane1.SetNormal(axis);
-		sweep->guidePlane1.FitThroughPoint(sweep->start);
-		float maxDist = 0.0f;
-		for (int i = 0; i < sweep->numVerts; i++) {
-			const float d = axMath::Fabs(axis * (sweep->vertices[i].p - sweep->start));
-			if (d > maxDist) {
-				maxDist = d;
-			}
-		}
-		sweep->guideDistance1 = 1.0f + maxDist;
+		sweep->axisIntersectsTrm = false;
+		sweep->axisIntersectsTrmSet = !sweep->isConvex;
+		// The guide plane is made when a test first needs it.
+		sweep->guidesMade = false;
 		sweep->inverseRotation = axRotation(sweep->origin, axis, -angle);
 	}
 	TraceSweepThroughModel(sweep);
@@ -427,9 +468,9 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 void axCollisionModelManagerLocal::Rotation(axTraceResult *results, const axVec3 &start, const axRotation &rotation,
 											const axTraceModel *trm, const axMat3 &trmAxis, int contentMask,
 											cmHandle_t model, const axVec3 &modelOrigin, const axMat3 &modelAxis) {
-	std::memset(static_cast<void *>(results), 0, sizeof(*results));
 	const float angle = rotation.angle;
 	if (angle == 0.0f) {
+		std::memset(static_cast<void *>(results), 0, sizeof(*results));
 		if (static_cast<unsigned>(model) > CM_TRM_SLOT || model > maxModels || !models || !models[model]) {
 			axLib::common->Printf("axCollisionModelManagerLocal::Rotation: invalid model handle\n");
 			return;

@@ -256,8 +256,8 @@ static axVec3 CM_EntryRotationOrigin(const cmSweep_t *sweep, const cmPolygon_t *
 
 // Whether the vertex's arc can reach the polygon: the cheap tests, asked in
 // the loop over the vertices before the call that follows the arc.
-static inline bool CM_VertexArcMayMeet(const cmSweep_t *sweep, const cmSweepVertex_t &v, const cmPolygon_t *poly) {
-	if (sweep->isConvex && sweep->axisIntersectsTrm && v.polygonSide) {
+static inline bool CM_VertexArcMayMeet(cmSweep_t *sweep, const cmSweepVertex_t &v, const cmPolygon_t *poly) {
+	if (sweep->isConvex && v.polygonSide && CM_AxisIntersectsTrm(sweep)) {
 		return false;
 	}
 	if (CM_BoundsDisjointStrict(v.rotationBounds, poly->bounds)) {
@@ -312,7 +312,7 @@ static void CM_ModelVertexRotationVersusShapePolygon(cmSweep_t *sweep, int shape
 													 int vertexNum, const axVec3 &ro) {
 	cmSweepPolygon_t &shapePoly = sweep->polys[shapePolyNum];
 	const axVec3 &v = sweep->model->vertices[vertexNum].p;
-	if (sweep->isConvex && sweep->axisIntersectsTrm && shapePoly.plane.Distance(v) < 0.0f) {
+	if (sweep->isConvex && shapePoly.plane.Distance(v) < 0.0f && CM_AxisIntersectsTrm(sweep)) {
 		return;
 	}
 	const axBounds &shapeBounds = CM_ShapePolygonRotationBounds(sweep, shapePoly);
@@ -363,8 +363,8 @@ static const axPluecker &CM_AxisFrameLine(const cmSweep_t *sweep, cmSweepEdge_t 
 static void CM_ShapeEdgeRotationVersusPolygonEdges(axCollisionModelManagerLocal &manager, cmSweep_t *sweep,
 												   const cmPolygon_t *poly, int shapeEdgeNum) {
 	cmSweepEdge_t &E = sweep->edges[shapeEdgeNum];
-	if (sweep->isConvex && sweep->axisIntersectsTrm && sweep->vertices[E.vertexNum[0]].polygonSide &&
-		sweep->vertices[E.vertexNum[1]].polygonSide) {
+	if (sweep->isConvex && sweep->vertices[E.vertexNum[0]].polygonSide && sweep->vertices[E.vertexNum[1]].polygonSide &&
+		CM_AxisIntersectsTrm(sweep)) {
 		return;
 	}
 	if (CM_BoundsDisjointStrict(E.rotationBounds, poly->bounds)) {
@@ -452,8 +452,11 @@ static void CM_ShapeEdgeRotationVersusPolygonEdges(axCollisionModelManagerLocal 
 }
 
 bool axCollisionModelManagerLocal::SweepPolygonRotation(cmSweep_t *sweep, cmPolygon_t *poly) {
-	if (sweep->isConvex && sweep->axisIntersectsTrm && poly->plane.Distance(sweep->start) < 0.0f) {
+	if (sweep->isConvex && poly->plane.Distance(sweep->start) < 0.0f && CM_AxisIntersectsTrm(sweep)) {
 		return false;
+	}
+	if (!sweep->guidesMade) {
+		CM_MakeTurnGuide(sweep);
 	}
 	if (axMath::Fabs(CM_BoundsPlaneDistance(poly->bounds, sweep->guidePlane1)) > sweep->guideDistance1) {
 		return false;
@@ -490,6 +493,9 @@ bool axCollisionModelManagerLocal::SweepPolygonRotation(cmSweep_t *sweep, cmPoly
 		}
 		CM_ForEachPolygonModelVertex(sweep, poly, checkCount, [&](int vertexNum, int cacheIndex) {
 			const axVec3 ro = CM_EntryRotationOrigin(sweep, poly, cacheIndex);
+			if (!sweep->shapePlanesFit) {
+				CM_TurnShapePlanes(sweep);
+			}
 			for (int j = 0; j < sweep->numPolys; j++) {
 				if (sweep->polys[j].used) {
 					CM_ModelVertexRotationVersusShapePolygon(sweep, j, poly, vertexNum, ro);

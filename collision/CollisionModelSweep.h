@@ -164,6 +164,19 @@ inline const axPluecker &CM_ShapeEdgeLine(const cmSweep_t *sweep, cmSweepEdge_t 
 	return edge.pl;
 }
 
+// Works out whether a turn's axis passes through its convex shape: a face
+// turned against the axis with the axis inside all its edges.
+void CM_FindAxisIntersectsTrm(cmSweep_t *sweep);
+
+// Whether a turn's axis passes through its convex shape, worked out when a
+// test first asks: the shape's vertices and faces are placed for good.
+inline bool CM_AxisIntersectsTrm(cmSweep_t *sweep) {
+	if (!sweep->axisIntersectsTrmSet) {
+		CM_FindAxisIntersectsTrm(sweep);
+	}
+	return sweep->axisIntersectsTrm;
+}
+
 // The line of the polygon's edge entry i into its cache.
 inline void CM_CachePolygonEdgeLine(cmSweep_t *sweep, const cmPolygon_t *poly, int i) {
 	const cmModel_t *model = sweep->model;
@@ -213,12 +226,22 @@ template <class F> void CM_ForEachPolygonModelVertex(cmSweep_t *sweep, const cmP
 
 // The fields every query starts its sweep record with.
 void CM_InitSweep(cmSweep_t *sweep);
-// Copies the trace model's shape into the sweep record.
-void CM_SetupSweepShape(cmSweep_t *sweep, const axTraceModel *trm);
+// Copies the trace model's edges and faces into the sweep record, the edges
+// unused; the query places the vertices from the trace model's own and marks
+// what it uses.
+void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm);
 
 // A translation's guide planes along the move and the used vertices'
 // greatest distances from them.
 void CM_MakeGuides(cmSweep_t *sweep);
+// A translation's used shape faces' planes through their placed vertices.
+void CM_FitShapePlanes(cmSweep_t *sweep);
+// A turn's guide plane across its axis through the shape's centre and the
+// vertices' greatest distance from it.
+void CM_MakeTurnGuide(cmSweep_t *sweep);
+// A turn's shape face normals turned by its plane frames and their planes
+// through the placed vertices.
+void CM_TurnShapePlanes(cmSweep_t *sweep);
 // Moves the trace's contact from model space to world space.
 void CM_ContactToWorld(axContactInfo &c, const axVec3 &modelOrigin, const axMat3 &modelAxis, bool modelRotated);
 // The polygon's number as contacts carry it.

@@ -17,21 +17,19 @@ void CM_InitSweep(cmSweep_t *sweep) {
 	sweep->positionTest = false;
 	sweep->isConvex = true;
 	sweep->axisIntersectsTrm = false;
+	sweep->axisIntersectsTrmSet = true;
 	sweep->getContacts = false;
 	sweep->quickExit = false;
 	sweep->guidesMade = false;
+	sweep->shapePlanesFit = false;
 	sweep->contacts = nullptr;
 	sweep->maxContacts = 0;
 	sweep->numContacts = 0;
 	sweep->numVerts = sweep->numEdges = sweep->numPolys = 0;
 }
 
-void CM_SetupSweepShape(cmSweep_t *sweep, const axTraceModel *trm) {
+void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm) {
 	sweep->numVerts = trm->numVerts;
-	for (int i = 0; i < trm->numVerts; i++) {
-		sweep->vertices[i].p = trm->verts[i];
-		sweep->vertices[i].used = 0;
-	}
 	sweep->numEdges = trm->numEdges;
 	for (int i = 1; i <= trm->numEdges; i++) {
 		sweep->edges[i].vertexNum[0] = trm->edges[i].v[0];
@@ -43,10 +41,7 @@ void CM_SetupSweepShape(cmSweep_t *sweep, const axTraceModel *trm) {
 		cmSweepPolygon_t &poly = sweep->polys[i];
 		poly.plane.SetNormal(trm->polys[i].normal);
 		poly.numEdges = trm->polys[i].numEdges;
-		// The whole fixed array: the entries past the count are never read.
-		static_assert(sizeof(poly.edges) == sizeof(trm->polys[i].edges), "the face's edge arrays differ");
-		std::memcpy(poly.edges, trm->polys[i].edges, sizeof(poly.edges));
-		poly.used = 0;
+		poly.edges = trm->polys[i].edges;
 	}
 	sweep->isConvex = trm->isConvex;
 }
@@ -94,6 +89,16 @@ void CM_MakeGuides(cmSweep_t *sweep) {
 	sweep->guideDistance1 += CM_BOUNDS_MARGIN;
 	sweep->guideDistance2 += CM_BOUNDS_MARGIN;
 	sweep->guidesMade = true;
+}
+
+void CM_FitShapePlanes(cmSweep_t *sweep) {
+	for (int i = 0; i < sweep->numPolys; i++) {
+		cmSweepPolygon_t &poly = sweep->polys[i];
+		if (poly.used && poly.numEdges > 0) {
+			poly.plane.FitThroughPoint(sweep->vertices[sweep->edges[CM_Abs(poly.edges[0])].vertexNum[0]].p);
+		}
+	}
+	sweep->shapePlanesFit = true;
 }
 
 static bool CM_TestNodeFeatures(axCollisionModelManagerLocal &manager, cmSweep_t *sweep, cmNode_t *node) {
@@ -283,7 +288,8 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		}
 		return;
 	}
-	std::memset(static_cast<void *>(results), 0, sizeof(*results));
+	// No second clearing: the sweep's result replaces the clear start test's
+	// whole, and a contact query never ran the test.
 	checkCount++;
 	cmSweep_t *sweep = &CM_TranslationSweep();
 	CM_InitSweep(sweep);
@@ -338,7 +344,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 
 	sweep->pointTrace = false;
 	sweep->size.Clear();
-	CM_SetupSweepShape(sweep, trm);
+	CM_SetupSweepTopology(sweep, trm);
 	const bool trmRotated = CM_IsRotated(trmAxis);
 	const axVec3 shapeStart = sweep->start;
 	axVec3 offset = trm->offset;
@@ -352,26 +358,29 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		sweep->end *= invModelAxis;
 		sweep->dir *= invModelAxis;
 	}
+	uint32_t usedVertices = 0;
 	for (int i = 0; i < sweep->numPolys; i++) {
-		axVec3 normal = sweep->polys[i].plane.Normal();
+		cmSweepPolygon_t &poly = sweep->polys[i];
+		axVec3 normal = trm->polys[i].normal;
 		if (trmRotated) {
 			normal *= trmAxis;
 		}
 		if (modelRotated) {
 			normal *= invModelAxis;
 		}
-		sweep->polys[i].plane.SetNormal(normal);
-	}
-	for (int i = 0; i < sweep->numPolys; i++) {
-		cmSweepPolygon_t &poly = sweep->polys[i];
-		const float dot = poly.plane.Normal() * sweep->dir;
-		if (dot > 0.0f || (!sweep->isConvex && dot == 0.0f)) {
-			poly.used = 1;
+		poly.plane.SetNormal(normal);
+		const float dot = normal * sweep->dir;
+		poly.used = dot > 0.0f || (!sweep->isConvex && dot == 0.0f);
+		if (poly.used) {
 			for (int j = 0; j < poly.numEdges; j++) {
-				cmSweepEdge_t &edge = sweep->edges[CM_Abs(poly.edges[j])];
+				const int edgeNum = CM_Abs(poly.edges[j]);
+				cmSweepEdge_t &edge = sweep->edges[edgeNum];
 				edge.used = 1;
-				sweep->vertices[edge.vertexNum[0]].used = 1;
-				sweep->vertices[edge.vertexNum[1]].used = 1;
+				// Its line is made when a test first needs it: most polygons
+				// a move meets are passed by its vertices alone.
+				edge.lineSet = false;
+				edge.bitNum = static_cast<uint16_t>(edgeNum);
+				usedVertices |= (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
 			}
 		}
 	}
@@ -379,6 +388,8 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	// others are never placed.
 	for (int i = 0; i < sweep->numVerts; i++) {
 		cmSweepVertex_t &v = sweep->vertices[i];
+		v.p = trm->verts[i];
+		v.used = (usedVertices >> i) & 1u;
 		if (!v.used) {
 			continue;
 		}
@@ -392,24 +403,9 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		sweep->size.AddPoint(v.p - sweep->start);
 		v.endp = v.p + sweep->dir;
 	}
-	// Their rays are made when a test first needs them.
+	// Their rays, and the planes of the faces they hold, are made when a
+	// test first needs them.
 	sweep->shapeRaysMade = 0;
-	// The used edges' lines are made when a test first needs them: most
-	// polygons a move meets are passed by its vertices alone.
-	for (int i = 1; i <= sweep->numEdges; i++) {
-		cmSweepEdge_t &edge = sweep->edges[i];
-		if (!edge.used) {
-			continue;
-		}
-		edge.lineSet = false;
-		edge.bitNum = static_cast<uint16_t>(i);
-	}
-	for (int i = 0; i < sweep->numPolys; i++) {
-		cmSweepPolygon_t &poly = sweep->polys[i];
-		if (poly.used && poly.numEdges > 0) {
-			poly.plane.FitThroughPoint(sweep->vertices[sweep->edges[CM_Abs(poly.edges[0])].vertexNum[0]].p);
-		}
-	}
 	for (int i = 0; i < 3; i++) {
 		if (sweep->start[i] < sweep->end[i]) {
 			sweep->bounds[0][i] = sweep->start[i] + sweep->size[0][i] - CM_BOUNDS_MARGIN;

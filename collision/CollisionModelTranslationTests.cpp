@@ -367,6 +367,9 @@ bool axCollisionModelManagerLocal::SweepPolygonTranslation(cmSweep_t *sweep, cmP
 		}
 		CM_ForEachPolygonModelVertex(sweep, poly, checkCount, [&](int vertexNum, int cacheIndex) {
 			const axVec3 endp = model->vertices[vertexNum].p - sweep->dir;
+			if (!sweep->shapePlanesFit) {
+				CM_FitShapePlanes(sweep);
+			}
 			for (int j = 0; j < sweep->numPolys; j++) {
 				if (sweep->polys[j].used) {
 					CM_ModelVertexVersusShapePolygon(sweep, j, poly, vertexNum, endp,
