@@ -396,8 +396,11 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			// Its ends are taken with its line.
 			edge.lineSet = false;
 			edge.axisFrameSet = false;
-			edge.rotationBounds = v0.rotationBounds;
-			edge.rotationBounds.AddBounds(v1.rotationBounds);
+			// Joined in a local: built in place, its halves would be read
+			// back from the store that has just written them.
+			axBounds bounds = v0.rotationBounds;
+			bounds.AddBounds(v1.rotationBounds);
+			edge.rotationBounds = bounds;
 			edge.bitNum = static_cast<uint16_t>(i);
 		}
 		// The union of the polygons' arcs is that of their vertices' arcs:

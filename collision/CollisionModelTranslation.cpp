@@ -385,24 +385,33 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		}
 	}
 	// Only the vertices of the faces turned along the move take part; the
-	// others are never placed.
-	for (int i = 0; i < sweep->numVerts; i++) {
+	// others are never placed. Worked out in locals: the vertices' stores
+	// would otherwise make every pass read the sweep's start, move and size
+	// again.
+	const axVec3 sweepStart = sweep->start;
+	const axVec3 sweepDir = sweep->dir;
+	axBounds size = sweep->size;
+	const int numVerts = sweep->numVerts;
+	for (int i = 0; i < numVerts; i++) {
 		cmSweepVertex_t &v = sweep->vertices[i];
-		v.p = trm->verts[i];
+		axVec3 p = trm->verts[i];
 		v.used = (usedVertices >> i) & 1u;
 		if (!v.used) {
+			v.p = p;
 			continue;
 		}
 		if (trmRotated) {
-			v.p *= trmAxis;
+			p *= trmAxis;
 		}
-		v.p += shapeStart;
+		p += shapeStart;
 		if (modelRotated) {
-			v.p *= invModelAxis;
+			p *= invModelAxis;
 		}
-		sweep->size.AddPoint(v.p - sweep->start);
-		v.endp = v.p + sweep->dir;
+		size.AddPoint(p - sweepStart);
+		v.p = p;
+		v.endp = p + sweepDir;
 	}
+	sweep->size = size;
 	// Their rays, and the planes of the faces they hold, are made when a
 	// test first needs them.
 	sweep->shapeRaysMade = 0;
