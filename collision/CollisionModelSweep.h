@@ -2,6 +2,9 @@
 #ifndef VORN3_COLLISION_COLLISIONMODELSWEEP_H
 #define VORN3_COLLISION_COLLISIONMODELSWEEP_H
 
+#include <cstdint>
+#include <cstring>
+
 #include "collision/CollisionModelManagerLocal.h"
 
 // Shared pieces of the translation, rotation and position tests.
@@ -20,6 +23,19 @@ inline bool CM_IsRotated(const axMat3 &axis) {
 		}
 	}
 	return false;
+}
+
+// Every byte of a result to zero, as memset would, in plain stores: a
+// memset of the result's size becomes a string instruction whose start-up
+// costs more than the clear itself, on every query.
+inline void CM_ClearTrace(axTraceResult *trace) {
+	static_assert(sizeof(axTraceResult) % sizeof(uint64_t) == 0, "the result clears in whole words");
+	unsigned char *bytes = reinterpret_cast<unsigned char *>(trace);
+	const uint64_t zero = 0;
+#pragma GCC unroll 16
+	for (std::size_t i = 0; i < sizeof(axTraceResult); i += sizeof(zero)) {
+		std::memcpy(bytes + i, &zero, sizeof(zero));
+	}
 }
 
 // A trace model with no extent on any axis is traced as a point.

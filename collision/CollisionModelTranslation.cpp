@@ -10,7 +10,7 @@
 const float CM_MAX_TRANSLATION_SQUARED = CM_MAX_TRANSLATION * CM_MAX_TRANSLATION;
 
 void CM_InitSweep(cmSweep_t *sweep) {
-	std::memset(static_cast<void *>(&sweep->trace), 0, sizeof(sweep->trace));
+	CM_ClearTrace(&sweep->trace);
 	sweep->trace.fraction = 1.0f;
 	sweep->rotation = false;
 	sweep->pointTrace = false;
@@ -235,7 +235,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 											   const axTraceModel *trm, const axMat3 &trmAxis, int contentMask,
 											   cmHandle_t model, const axVec3 &modelOrigin,
 											   const axMat3 &modelAxis) {
-	std::memset(static_cast<void *>(results), 0, sizeof(*results));
+	CM_ClearTrace(results);
 	if (static_cast<unsigned>(model) > CM_TRM_SLOT || model > maxModels || !models) {
 		axLib::common->Printf("axCollisionModelManagerLocal::Translation: invalid model handle\n");
 		return;
