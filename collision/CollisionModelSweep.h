@@ -132,8 +132,9 @@ inline float CM_BoundsPlaneDistance(const axBounds &bounds, const axPlane &plane
 // Whether a polygon of the walk is new to this query, of its contents and
 // within its bounds (touching meets a translation, not a turn or a position
 // test); stamps it as met. The walk asks before the polygon's own tests, so
-// the many polygons it passes by cost no call.
-inline bool CM_PolygonMayMeet(cmPolygon_t *poly, const cmSweep_t *sweep, int stamp) {
+// the many polygons it passes by cost no call. touchingMeets is the walk's:
+// whether the query is a translation.
+inline bool CM_PolygonMayMeet(cmPolygon_t *poly, const cmSweep_t *sweep, int stamp, bool touchingMeets) {
 	if (poly->checkCount == stamp) {
 		return false;
 	}
@@ -141,7 +142,6 @@ inline bool CM_PolygonMayMeet(cmPolygon_t *poly, const cmSweep_t *sweep, int sta
 	if (!(poly->contents & sweep->contents)) {
 		return false;
 	}
-	const bool touchingMeets = !sweep->rotation && !sweep->positionTest;
 	return touchingMeets ? !CM_BoundsDisjoint(sweep->bounds, poly->bounds)
 						 : !CM_BoundsDisjointStrict(poly->bounds, sweep->bounds);
 }

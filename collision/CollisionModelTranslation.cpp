@@ -101,8 +101,14 @@ void CM_FitShapePlanes(cmSweep_t *sweep) {
 	sweep->shapePlanesFit = true;
 }
 
+// The walk is made once for each kind of query, so that the kind is known
+// where the walk tests it at every node and polygon instead of branching on
+// the sweep's flags, which change from one query to the next.
+enum class cmWalk_t { TRANSLATION, ROTATION, POSITION };
+
+template <cmWalk_t WALK>
 static bool CM_TestNodeFeatures(axCollisionModelManagerLocal &manager, cmSweep_t *sweep, cmNode_t *node) {
-	if (sweep->positionTest) {
+	if (WALK == cmWalk_t::POSITION) {
 		if (sweep->trace.fraction == 0.0f) {
 			return true;
 		}
@@ -113,7 +119,7 @@ static bool CM_TestNodeFeatures(axCollisionModelManagerLocal &manager, cmSweep_t
 		}
 		if (!sweep->pointTrace) {
 			for (cmPolygonRef_t *ref = node->polygons; ref; ref = ref->next) {
-				if (CM_PolygonMayMeet(ref->polygon, sweep, manager.checkCount) &&
+				if (CM_PolygonMayMeet(ref->polygon, sweep, manager.checkCount, false) &&
 					manager.PolygonPositionTest(sweep, ref->polygon)) {
 					return true;
 				}
@@ -122,11 +128,11 @@ static bool CM_TestNodeFeatures(axCollisionModelManagerLocal &manager, cmSweep_t
 		return false;
 	}
 	for (cmPolygonRef_t *ref = node->polygons; ref; ref = ref->next) {
-		if (!CM_PolygonMayMeet(ref->polygon, sweep, manager.checkCount)) {
+		if (!CM_PolygonMayMeet(ref->polygon, sweep, manager.checkCount, WALK == cmWalk_t::TRANSLATION)) {
 			continue;
 		}
-		const bool stop = sweep->rotation ? manager.SweepPolygonRotation(sweep, ref->polygon)
-										  : manager.SweepPolygonTranslation(sweep, ref->polygon);
+		const bool stop = WALK == cmWalk_t::ROTATION ? manager.SweepPolygonRotation(sweep, ref->polygon)
+													 : manager.SweepPolygonTranslation(sweep, ref->polygon);
 		if (stop) {
 			return true;
 		}
@@ -134,8 +140,10 @@ static bool CM_TestNodeFeatures(axCollisionModelManagerLocal &manager, cmSweep_t
 	return false;
 }
 
+template <cmWalk_t WALK>
 static void CM_WalkNodeTree(axCollisionModelManagerLocal &manager, cmSweep_t *sweep, cmNode_t *node, float p1f,
 							float p2f, const axVec3 &p1, const axVec3 &p2) {
+	const bool positionTest = WALK == cmWalk_t::POSITION;
 	// A node whose move lies on one side of its plane goes on down that side
 	// in the same call.
 	int axis;
@@ -144,10 +152,10 @@ static void CM_WalkNodeTree(axCollisionModelManagerLocal &manager, cmSweep_t *sw
 		if (!node || sweep->quickExit || sweep->trace.fraction <= p1f) {
 			return;
 		}
-		if (node->polygons || (sweep->positionTest && node->brushes)) {
-			CM_TestNodeFeatures(manager, sweep, node);
+		if (node->polygons || (positionTest && node->brushes)) {
+			CM_TestNodeFeatures<WALK>(manager, sweep, node);
 		}
-		if ((sweep->positionTest && sweep->trace.fraction == 0.0f) || node->planeType == -1) {
+		if ((positionTest && sweep->trace.fraction == 0.0f) || node->planeType == -1) {
 			return;
 		}
 		axis = node->planeType;
@@ -181,13 +189,20 @@ static void CM_WalkNodeTree(axCollisionModelManagerLocal &manager, cmSweep_t *sw
 	frac = frac < 0.0f ? 0.0f : frac > 1.0f ? 1.0f : frac;
 	frac2 = frac2 < 0.0f ? 0.0f : frac2 > 1.0f ? 1.0f : frac2;
 	// The near side first.
-	CM_WalkNodeTree(manager, sweep, node->children[side], p1f, p1f + (p2f - p1f) * frac, p1, p1 + frac * (p2 - p1));
-	CM_WalkNodeTree(manager, sweep, node->children[side ^ 1], p1f + (p2f - p1f) * frac2, p2f, p1 + frac2 * (p2 - p1),
+	CM_WalkNodeTree<WALK>(manager, sweep, node->children[side], p1f, p1f + (p2f - p1f) * frac, p1, p1 + frac * (p2 - p1));
+	CM_WalkNodeTree<WALK>(manager, sweep, node->children[side ^ 1], p1f + (p2f - p1f) * frac2, p2f, p1 + frac2 * (p2 - p1),
 					p2);
 }
 
 void axCollisionModelManagerLocal::TraceSweepThroughModel(cmSweep_t *sweep) {
-	CM_WalkNodeTree(*this, sweep, sweep->model->node, 0.0f, 1.0f, sweep->start, sweep->end);
+	cmNode_t *root = sweep->model->node;
+	if (sweep->positionTest) {
+		CM_WalkNodeTree<cmWalk_t::POSITION>(*this, sweep, root, 0.0f, 1.0f, sweep->start, sweep->end);
+	} else if (sweep->rotation) {
+		CM_WalkNodeTree<cmWalk_t::ROTATION>(*this, sweep, root, 0.0f, 1.0f, sweep->start, sweep->end);
+	} else {
+		CM_WalkNodeTree<cmWalk_t::TRANSLATION>(*this, sweep, root, 0.0f, 1.0f, sweep->start, sweep->end);
+	}
 }
 
 // Only the vertices, edges and faces in use are copied and compared.
