@@ -1,7 +1,5 @@
 // The rotation query: the arc each point sweeps and the walk of the tree
 // for the first contact of a turn.
-#include <cstring>
-
 #include "collision/CollisionModelSweep.h"
 #include "framework/Common.h"
 
@@ -273,12 +271,12 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 											   const axMat3 &modelAxis) {
 	// Every answer below writes the whole result; a refusal leaves it cleared.
 	if (static_cast<unsigned>(model) > CM_TRM_SLOT || model > maxModels || !models) {
-		std::memset(static_cast<void *>(results), 0, sizeof(*results));
+		CM_ClearTrace(results);
 		axLib::common->Printf("axCollisionModelManagerLocal::Rotation180: invalid model handle\n");
 		return;
 	}
 	if (!models[model]) {
-		std::memset(static_cast<void *>(results), 0, sizeof(*results));
+		CM_ClearTrace(results);
 		axLib::common->Printf("axCollisionModelManagerLocal::Rotation180: invalid model\n");
 		return;
 	}
@@ -286,7 +284,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 	// would answer.
 	if (!CM_TrmIsPoint(trm) && RotationReachesNothing(rotationOrigin, rotationAxis, start, trm, trmAxis, contentMask,
 								   models[model], modelOrigin, modelAxis)) {
-		std::memset(static_cast<void *>(results), 0, sizeof(*results));
+		CM_ClearTrace(results);
 		results->fraction = 1.0f;
 		const axRotation endRot(rotationOrigin, rotationAxis, endAngle);
 		results->endpos = CM_Rotate(start, endRot);
@@ -396,8 +394,11 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			// Its ends are taken with its line.
 			edge.lineSet = false;
 			edge.axisFrameSet = false;
-			edge.rotationBounds = v0.rotationBounds;
-			edge.rotationBounds.AddBounds(v1.rotationBounds);
+			// Joined in a local: built in place, its halves would be read
+			// back from the store that has just written them.
+			axBounds bounds = v0.rotationBounds;
+			bounds.AddBounds(v1.rotationBounds);
+			edge.rotationBounds = bounds;
 			edge.bitNum = static_cast<uint16_t>(i);
 		}
 		// The union of the polygons' arcs is that of their vertices' arcs:
@@ -470,7 +471,7 @@ void axCollisionModelManagerLocal::Rotation(axTraceResult *results, const axVec3
 											cmHandle_t model, const axVec3 &modelOrigin, const axMat3 &modelAxis) {
 	const float angle = rotation.angle;
 	if (angle == 0.0f) {
-		std::memset(static_cast<void *>(results), 0, sizeof(*results));
+		CM_ClearTrace(results);
 		if (static_cast<unsigned>(model) > CM_TRM_SLOT || model > maxModels || !models || !models[model]) {
 			axLib::common->Printf("axCollisionModelManagerLocal::Rotation: invalid model handle\n");
 			return;

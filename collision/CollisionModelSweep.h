@@ -2,6 +2,9 @@
 #ifndef VORN3_COLLISION_COLLISIONMODELSWEEP_H
 #define VORN3_COLLISION_COLLISIONMODELSWEEP_H
 
+#include <cstdint>
+#include <cstring>
+
 #include "collision/CollisionModelManagerLocal.h"
 
 // Shared pieces of the translation, rotation and position tests.
@@ -20,6 +23,19 @@ inline bool CM_IsRotated(const axMat3 &axis) {
 		}
 	}
 	return false;
+}
+
+// Every byte of a result to zero, as memset would, in plain stores: a
+// memset of the result's size becomes a string instruction whose start-up
+// costs more than the clear itself, on every query.
+inline void CM_ClearTrace(axTraceResult *trace) {
+	static_assert(sizeof(axTraceResult) % sizeof(uint64_t) == 0, "the result clears in whole words");
+	unsigned char *bytes = reinterpret_cast<unsigned char *>(trace);
+	const uint64_t zero = 0;
+#pragma GCC unroll 16
+	for (std::size_t i = 0; i < sizeof(axTraceResult); i += sizeof(zero)) {
+		std::memcpy(bytes + i, &zero, sizeof(zero));
+	}
 }
 
 // A trace model with no extent on any axis is traced as a point.
@@ -116,8 +132,9 @@ inline float CM_BoundsPlaneDistance(const axBounds &bounds, const axPlane &plane
 // Whether a polygon of the walk is new to this query, of its contents and
 // within its bounds (touching meets a translation, not a turn or a position
 // test); stamps it as met. The walk asks before the polygon's own tests, so
-// the many polygons it passes by cost no call.
-inline bool CM_PolygonMayMeet(cmPolygon_t *poly, const cmSweep_t *sweep, int stamp) {
+// the many polygons it passes by cost no call. touchingMeets is the walk's:
+// whether the query is a translation.
+inline bool CM_PolygonMayMeet(cmPolygon_t *poly, const cmSweep_t *sweep, int stamp, bool touchingMeets) {
 	if (poly->checkCount == stamp) {
 		return false;
 	}
@@ -125,7 +142,6 @@ inline bool CM_PolygonMayMeet(cmPolygon_t *poly, const cmSweep_t *sweep, int sta
 	if (!(poly->contents & sweep->contents)) {
 		return false;
 	}
-	const bool touchingMeets = !sweep->rotation && !sweep->positionTest;
 	return touchingMeets ? !CM_BoundsDisjoint(sweep->bounds, poly->bounds)
 						 : !CM_BoundsDisjointStrict(poly->bounds, sweep->bounds);
 }

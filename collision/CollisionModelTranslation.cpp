@@ -10,7 +10,7 @@
 const float CM_MAX_TRANSLATION_SQUARED = CM_MAX_TRANSLATION * CM_MAX_TRANSLATION;
 
 void CM_InitSweep(cmSweep_t *sweep) {
-	std::memset(static_cast<void *>(&sweep->trace), 0, sizeof(sweep->trace));
+	CM_ClearTrace(&sweep->trace);
 	sweep->trace.fraction = 1.0f;
 	sweep->rotation = false;
 	sweep->pointTrace = false;
@@ -101,8 +101,14 @@ void CM_FitShapePlanes(cmSweep_t *sweep) {
 	sweep->shapePlanesFit = true;
 }
 
+// The walk is made once for each kind of query, so that the kind is known
+// where the walk tests it at every node and polygon instead of branching on
+// the sweep's flags, which change from one query to the next.
+enum class cmWalk_t { TRANSLATION, ROTATION, POSITION };
+
+template <cmWalk_t WALK>
 static bool CM_TestNodeFeatures(axCollisionModelManagerLocal &manager, cmSweep_t *sweep, cmNode_t *node) {
-	if (sweep->positionTest) {
+	if (WALK == cmWalk_t::POSITION) {
 		if (sweep->trace.fraction == 0.0f) {
 			return true;
 		}
@@ -113,7 +119,7 @@ static bool CM_TestNodeFeatures(axCollisionModelManagerLocal &manager, cmSweep_t
 		}
 		if (!sweep->pointTrace) {
 			for (cmPolygonRef_t *ref = node->polygons; ref; ref = ref->next) {
-				if (CM_PolygonMayMeet(ref->polygon, sweep, manager.checkCount) &&
+				if (CM_PolygonMayMeet(ref->polygon, sweep, manager.checkCount, false) &&
 					manager.PolygonPositionTest(sweep, ref->polygon)) {
 					return true;
 				}
@@ -122,11 +128,11 @@ static bool CM_TestNodeFeatures(axCollisionModelManagerLocal &manager, cmSweep_t
 		return false;
 	}
 	for (cmPolygonRef_t *ref = node->polygons; ref; ref = ref->next) {
-		if (!CM_PolygonMayMeet(ref->polygon, sweep, manager.checkCount)) {
+		if (!CM_PolygonMayMeet(ref->polygon, sweep, manager.checkCount, WALK == cmWalk_t::TRANSLATION)) {
 			continue;
 		}
-		const bool stop = sweep->rotation ? manager.SweepPolygonRotation(sweep, ref->polygon)
-										  : manager.SweepPolygonTranslation(sweep, ref->polygon);
+		const bool stop = WALK == cmWalk_t::ROTATION ? manager.SweepPolygonRotation(sweep, ref->polygon)
+													 : manager.SweepPolygonTranslation(sweep, ref->polygon);
 		if (stop) {
 			return true;
 		}
@@ -134,8 +140,10 @@ static bool CM_TestNodeFeatures(axCollisionModelManagerLocal &manager, cmSweep_t
 	return false;
 }
 
+template <cmWalk_t WALK>
 static void CM_WalkNodeTree(axCollisionModelManagerLocal &manager, cmSweep_t *sweep, cmNode_t *node, float p1f,
 							float p2f, const axVec3 &p1, const axVec3 &p2) {
+	const bool positionTest = WALK == cmWalk_t::POSITION;
 	// A node whose move lies on one side of its plane goes on down that side
 	// in the same call.
 	int axis;
@@ -144,10 +152,10 @@ static void CM_WalkNodeTree(axCollisionModelManagerLocal &manager, cmSweep_t *sw
 		if (!node || sweep->quickExit || sweep->trace.fraction <= p1f) {
 			return;
 		}
-		if (node->polygons || (sweep->positionTest && node->brushes)) {
-			CM_TestNodeFeatures(manager, sweep, node);
+		if (node->polygons || (positionTest && node->brushes)) {
+			CM_TestNodeFeatures<WALK>(manager, sweep, node);
 		}
-		if ((sweep->positionTest && sweep->trace.fraction == 0.0f) || node->planeType == -1) {
+		if ((positionTest && sweep->trace.fraction == 0.0f) || node->planeType == -1) {
 			return;
 		}
 		axis = node->planeType;
@@ -181,13 +189,20 @@ static void CM_WalkNodeTree(axCollisionModelManagerLocal &manager, cmSweep_t *sw
 	frac = frac < 0.0f ? 0.0f : frac > 1.0f ? 1.0f : frac;
 	frac2 = frac2 < 0.0f ? 0.0f : frac2 > 1.0f ? 1.0f : frac2;
 	// The near side first.
-	CM_WalkNodeTree(manager, sweep, node->children[side], p1f, p1f + (p2f - p1f) * frac, p1, p1 + frac * (p2 - p1));
-	CM_WalkNodeTree(manager, sweep, node->children[side ^ 1], p1f + (p2f - p1f) * frac2, p2f, p1 + frac2 * (p2 - p1),
+	CM_WalkNodeTree<WALK>(manager, sweep, node->children[side], p1f, p1f + (p2f - p1f) * frac, p1, p1 + frac * (p2 - p1));
+	CM_WalkNodeTree<WALK>(manager, sweep, node->children[side ^ 1], p1f + (p2f - p1f) * frac2, p2f, p1 + frac2 * (p2 - p1),
 					p2);
 }
 
 void axCollisionModelManagerLocal::TraceSweepThroughModel(cmSweep_t *sweep) {
-	CM_WalkNodeTree(*this, sweep, sweep->model->node, 0.0f, 1.0f, sweep->start, sweep->end);
+	cmNode_t *root = sweep->model->node;
+	if (sweep->positionTest) {
+		CM_WalkNodeTree<cmWalk_t::POSITION>(*this, sweep, root, 0.0f, 1.0f, sweep->start, sweep->end);
+	} else if (sweep->rotation) {
+		CM_WalkNodeTree<cmWalk_t::ROTATION>(*this, sweep, root, 0.0f, 1.0f, sweep->start, sweep->end);
+	} else {
+		CM_WalkNodeTree<cmWalk_t::TRANSLATION>(*this, sweep, root, 0.0f, 1.0f, sweep->start, sweep->end);
+	}
 }
 
 // Only the vertices, edges and faces in use are copied and compared.
@@ -235,7 +250,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 											   const axTraceModel *trm, const axMat3 &trmAxis, int contentMask,
 											   cmHandle_t model, const axVec3 &modelOrigin,
 											   const axMat3 &modelAxis) {
-	std::memset(static_cast<void *>(results), 0, sizeof(*results));
+	CM_ClearTrace(results);
 	if (static_cast<unsigned>(model) > CM_TRM_SLOT || model > maxModels || !models) {
 		axLib::common->Printf("axCollisionModelManagerLocal::Translation: invalid model handle\n");
 		return;
@@ -385,24 +400,33 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		}
 	}
 	// Only the vertices of the faces turned along the move take part; the
-	// others are never placed.
-	for (int i = 0; i < sweep->numVerts; i++) {
+	// others are never placed. Worked out in locals: the vertices' stores
+	// would otherwise make every pass read the sweep's start, move and size
+	// again.
+	const axVec3 sweepStart = sweep->start;
+	const axVec3 sweepDir = sweep->dir;
+	axBounds size = sweep->size;
+	const int numVerts = sweep->numVerts;
+	for (int i = 0; i < numVerts; i++) {
 		cmSweepVertex_t &v = sweep->vertices[i];
-		v.p = trm->verts[i];
+		axVec3 p = trm->verts[i];
 		v.used = (usedVertices >> i) & 1u;
 		if (!v.used) {
+			v.p = p;
 			continue;
 		}
 		if (trmRotated) {
-			v.p *= trmAxis;
+			p *= trmAxis;
 		}
-		v.p += shapeStart;
+		p += shapeStart;
 		if (modelRotated) {
-			v.p *= invModelAxis;
+			p *= invModelAxis;
 		}
-		sweep->size.AddPoint(v.p - sweep->start);
-		v.endp = v.p + sweep->dir;
+		size.AddPoint(p - sweepStart);
+		v.p = p;
+		v.endp = p + sweepDir;
 	}
+	sweep->size = size;
 	// Their rays, and the planes of the faces they hold, are made when a
 	// test first needs them.
 	sweep->shapeRaysMade = 0;
