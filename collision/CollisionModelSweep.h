@@ -29,12 +29,17 @@ inline bool CM_IsRotated(const axMat3 &axis) {
 // memset of the result's size becomes a string instruction whose start-up
 // costs more than the clear itself, on every query.
 inline void CM_ClearTrace(axTraceResult *trace) {
-	static_assert(sizeof(axTraceResult) % sizeof(uint64_t) == 0, "the result clears in whole words");
+	// Whole words, then the bytes a 32-bit processor's result leaves after them.
+	constexpr std::size_t WORDS = sizeof(axTraceResult) / sizeof(uint64_t) * sizeof(uint64_t);
+	constexpr std::size_t TAIL = sizeof(axTraceResult) - WORDS;
 	unsigned char *bytes = reinterpret_cast<unsigned char *>(trace);
 	const uint64_t zero = 0;
 #pragma GCC unroll 16
-	for (std::size_t i = 0; i < sizeof(axTraceResult); i += sizeof(zero)) {
+	for (std::size_t i = 0; i < WORDS; i += sizeof(zero)) {
 		std::memcpy(bytes + i, &zero, sizeof(zero));
+	}
+	if constexpr (TAIL > 0) {
+		std::memcpy(bytes + WORDS, &zero, TAIL);
 	}
 }
 
