@@ -424,12 +424,16 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 				polygonVertices |= edgeVertices[CM_Abs(poly.edges[j])];
 			}
 		}
-		sweep->bounds.Clear();
+		// Joined in a local: in the sweep, each vertex's join would wait on
+		// the store of the one before.
+		axBounds bounds;
+		bounds.Clear();
 		for (int i = 0; i < sweep->numVerts; i++) {
 			if (polygonVertices & (1u << i)) {
-				sweep->bounds.AddBounds(sweep->vertices[i].rotationBounds);
+				bounds.AddBounds(sweep->vertices[i].rotationBounds);
 			}
 		}
+		sweep->bounds = bounds;
 		for (int i = 0; i < 3; i++) {
 			sweep->size[0][i] = sweep->bounds[0][i] - sweep->start[i];
 			sweep->size[1][i] = sweep->bounds[1][i] - sweep->start[i];

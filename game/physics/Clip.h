@@ -46,10 +46,15 @@ struct clipSector_t {
 // One clip model in one leaf, kept by the clip model while it is linked,
 // enabled or not; in the leaf's list while the clip model is enabled.
 struct clipLink_t {
+	// The leaf's walk tests these first: copies of the clip model's,
+	// refreshed wherever those change, so that the models it passes by are
+	// never loaded.
+	clipLink_t *nextInSector;
+	int contents;
+	axBounds absoluteBounds;
 	axClipModel *clipModel;
 	clipSector_t *sector;
 	clipLink_t *prevInSector;
-	clipLink_t *nextInSector;
 	// When it was linked: the leaf's list keeps this order.
 	uint64_t sequence;
 	clipLink_t *nextLink;

@@ -69,7 +69,8 @@ public:
 	void Disable();
 	void SetMaterial(const axMaterial *m) { material = m; }
 	const axMaterial *GetMaterial() const { return material; }
-	void SetContents(int newContents) { contents = newContents; }
+	// Its links keep a copy for the sector walk.
+	void SetContents(int newContents);
 	int GetContents() const { return contents; }
 	void SetEntity(axEntity *newEntity) { entity = newEntity; }
 	axEntity *GetEntity() const { return entity; }

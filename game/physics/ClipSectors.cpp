@@ -254,6 +254,8 @@ void axClip::LinkClipModel(axClipModel *clipModel) {
 		clipLink_t *link = clipLinkPool.Alloc();
 		clipChanges++;
 		link->clipModel = clipModel;
+		link->contents = clipModel->contents;
+		link->absoluteBounds = b;
 		link->sector = node;
 		link->prevInSector = link->nextInSector = nullptr;
 		link->sequence = ++linkSequence;
@@ -297,6 +299,7 @@ bool axClip::RelinkInPlace(axClipModel *clipModel) {
 		// Its unlink and its link.
 		clipChanges += 2;
 		link->sequence = sequence--;
+		link->absoluteBounds = clipModel->absoluteBounds;
 		if (clipModel->enabled) {
 			RemoveFromSector(link);
 			InsertInSector(link);
@@ -314,6 +317,13 @@ void axClipModel::Unlink() {
 			CountLinks(link->sector, -1);
 		}
 		clipLinkPool.Free(link);
+	}
+}
+
+void axClipModel::SetContents(int newContents) {
+	contents = newContents;
+	for (clipLink_t *link = sectorLinks; link; link = link->nextLink) {
+		link->contents = newContents;
 	}
 }
 
@@ -358,14 +368,17 @@ void axClip::ClipModelsTouchingBounds_r(const clipSector_t *node, clipModelQuery
 		}
 	}
 	for (const clipLink_t *link = node->links; link; link = link->nextInSector) {
-		axClipModel *check = link->clipModel;
-		if ((parms.mark && check->touchCount == parms.touchCount) || !(check->contents & parms.contentMask)) {
+		if (!(link->contents & parms.contentMask)) {
 			continue;
 		}
-		const axBounds &a = check->absoluteBounds;
+		const axBounds &a = link->absoluteBounds;
 		const axBounds &q = parms.bounds;
 		if (a[0][0] > q[1][0] || a[0][1] > q[1][1] || a[0][2] > q[1][2] || a[1][0] < q[0][0] ||
 			a[1][1] < q[0][1] || a[1][2] < q[0][2]) {
+			continue;
+		}
+		axClipModel *check = link->clipModel;
+		if (parms.mark && check->touchCount == parms.touchCount) {
 			continue;
 		}
 		if (parms.count >= parms.maxCount) {

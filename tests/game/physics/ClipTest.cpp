@@ -165,6 +165,28 @@ TEST_F(ClipTest, LinkingAgainInTheSameLeavesMakesTheNewestLink) {
 	EXPECT_EQ(touching(left), (models{second.get(), third.get(), first.get()}));
 }
 
+TEST_F(ClipTest, TouchQueriesSeeTheContentsAndBoundsALinkedClipModelHasNow) {
+	LoadRoom();
+	axEntity *ent = Spawn(1, "crate");
+	std::unique_ptr<axClipModel> box(LinkedBox(ent, axBounds(axVec3(10, 10, 10), axVec3(14, 14, 14)), axVec3::origin));
+	// Each side of the box and of the query widens by the link margin of 1.
+	const auto touches = [](float x, int contentMask) {
+		axClipModel *list[4];
+		return gameLocal.clip.ClipModelsTouchingBounds(axBounds(axVec3(x, 12, 12)), contentMask, list, 4);
+	};
+	EXPECT_EQ(touches(12, CONTENTS_SOLID), 1);
+	EXPECT_EQ(touches(12, CONTENTS_WATER), 0);
+	box->SetContents(CONTENTS_WATER);
+	EXPECT_EQ(touches(12, CONTENTS_SOLID), 0);
+	EXPECT_EQ(touches(12, CONTENTS_WATER), 1);
+	EXPECT_EQ(touches(8.1f, CONTENTS_WATER), 1);
+	EXPECT_EQ(touches(16.1f, CONTENTS_WATER), 0);
+	// A step inside its leaves.
+	box->Link(gameLocal.clip, ent, 0, axVec3(0.25f, 0, 0), axMat3::identity);
+	EXPECT_EQ(touches(8.1f, CONTENTS_WATER), 0);
+	EXPECT_EQ(touches(16.1f, CONTENTS_WATER), 1);
+}
+
 // Linking, unlinking and switching take no memory of their own once the
 // link records' pool has a block: a leaf's list runs through the records,
 // also in leaves that never held a clip model before.
