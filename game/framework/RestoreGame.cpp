@@ -73,10 +73,21 @@ void axRestoreGame::DeleteObjects() {
 	}
 	// Later objects go first: an entity's physics, saved after it, still
 	// finds its owner while it is taken apart.
+	deleting = this;
+	deleted.Clear();
 	for (int i = objects.Num() - 1; i >= 0; i--) {
 		delete objects[i];
+		deleted.Append(objects[i]);
 	}
+	deleting = nullptr;
+	deleted.Clear();
 	objects.Clear();
+}
+
+const axRestoreGame *axRestoreGame::deleting = nullptr;
+
+bool axRestoreGame::DeletedAlready(const axClass *obj) {
+	return deleting && deleting->deleted.FindIndex(obj) >= 0;
 }
 
 void axRestoreGame::DeleteObjectLater(axClass *obj) {

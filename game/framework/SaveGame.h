@@ -146,6 +146,9 @@ public:
 	void RestoreObjects();
 	// Deletes every object the load created, the game letting go of them first.
 	void DeleteObjects();
+	// While DeleteObjects runs: whether obj was one of its objects and is
+	// deleted already. The owner a damaged save gives a physics may go first.
+	static bool DeletedAlready(const axClass *obj);
 	// Deletes a created object whose restore found it has no place in the
 	// game; later references to it read none.
 	void DeleteObject(axClass *obj);
@@ -235,6 +238,9 @@ private:
 	axFile *file;
 	axList<axClass *> objects;
 	axList<axClass *> unwanted;
+	// The restore whose DeleteObjects is running, and its objects taken apart.
+	static const axRestoreGame *deleting;
+	axList<const axClass *> deleted;
 };
 
 #endif

@@ -20,7 +20,7 @@ axPhysics_Base::axPhysics_Base() : self(nullptr), clipMask(0), contacts(16), con
 }
 
 axPhysics_Base::~axPhysics_Base() {
-	if (self && self->GetPhysics() == this) {
+	if (self && !axRestoreGame::DeletedAlready(self) && self->GetPhysics() == this) {
 		self->SetPhysics(nullptr);
 	}
 	axForce::DeletePhysics(this);
