@@ -122,7 +122,8 @@ struct boxesEnd_t {
 	int moving = 0;
 	// The last tic at which a box still moved.
 	int restTic = 0;
-	// The processor time of one drop, and our motion's digest.
+	// The processor time of a step in the timed drops, which end at the
+	// step their last box comes to rest in, and our motion's digest.
 	double seconds = 0.0;
 	std::string motion;
 };
@@ -165,10 +166,10 @@ std::string FallFigures() {
 	if (!ourBoxes.ran || !bulletBoxes.ran || ourBoxes.restTic == 0 || bulletBoxes.restTic == 0) {
 		return std::string();
 	}
-	const double ours = ourBoxes.seconds / ourBoxes.restTic, bullet = bulletBoxes.seconds / bulletBoxes.restTic;
+	const double ours = ourBoxes.seconds, bullet = bulletBoxes.seconds;
 	return axStr::FormatRotating("a step until the last box rests %.3f ms in ours (%d steps), %.3f ms in Bullet's (%d "
 								 "steps): %.2f; motion %s",
-		1e3 * ours, ourBoxes.restTic, 1e3 * bullet, bulletBoxes.restTic, ours / bullet,
+		1e3 * ours, ourBoxes.restTic + 1, 1e3 * bullet, bulletBoxes.restTic + 1, ours / bullet,
 		ourBoxes.motion == BOXES_MOTION ? "as recorded" : (ourBoxes.motion + ", recorded " + BOXES_MOTION).c_str());
 }
 
@@ -415,8 +416,9 @@ void BM_RigidBoxesToRest(benchmark::State &state) {
 		ent->SetPhysics(bodies.back().get());
 	}
 	ourBoxes = boxesEnd_t();
-	// One drop from the start; with states, every box's origin, axis and
-	// velocities at every tic.
+	// One drop from the start, its steps counted; with states, every box's
+	// origin, axis and velocities at every tic, else only until every box
+	// rests: a resting body steps no more.
 	auto drop = [&bodies](std::vector<float> *states) {
 		for (int i = 0; i < BOXES; i++) {
 			bodies[i]->SetOrigin(BoxStart(i));
@@ -439,8 +441,11 @@ void BM_RigidBoxesToRest(benchmark::State &state) {
 			}
 			if (moving) {
 				ourBoxes.restTic = tic + 1;
+			} else if (!states) {
+				return tic + 1;
 			}
 		}
+		return FALL_TICS;
 	};
 	// Hashed bit for bit: the label that shows a change to the step left the
 	// boxes' motion as it was.
@@ -448,11 +453,12 @@ void BM_RigidBoxesToRest(benchmark::State &state) {
 	drop(&states);
 	ourBoxes.motion = axBenchDigest(states.data(), states.size() * sizeof(float));
 	state.SetLabel("motion " + ourBoxes.motion);
+	long steps = 0;
 	const std::clock_t start = std::clock();
 	for (auto _ : state) {
-		drop(nullptr);
+		steps += drop(nullptr);
 	}
-	ourBoxes.seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / state.iterations();
+	ourBoxes.seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / steps;
 	ourBoxes.ends.clear();
 	for (int i = 0; i < BOXES; i++) {
 		ourBoxes.ends.push_back(bodies[i]->GetOrigin());
@@ -460,7 +466,7 @@ void BM_RigidBoxesToRest(benchmark::State &state) {
 	}
 	ourBoxes.ran = true;
 	state.counters["rest tic"] = ourBoxes.restTic;
-	state.SetItemsProcessed(state.iterations() * FALL_TICS);
+	state.SetItemsProcessed(steps);
 	for (int i = 0; i < BOXES; i++) {
 		gameLocal.entities[1 + i]->SetPhysics(nullptr);
 	}
@@ -518,6 +524,7 @@ void BM_BulletBoxesToRest(benchmark::State &state) {
 		world.addRigidBody(boxes.back().get());
 	}
 	bulletBoxes = boxesEnd_t();
+	long steps = 0;
 	const std::clock_t start = std::clock();
 	for (auto _ : state) {
 		for (int i = 0; i < BOXES; i++) {
@@ -530,18 +537,21 @@ void BM_BulletBoxesToRest(benchmark::State &state) {
 			boxes[i]->setAngularVelocity(btVector3(0, 0, 0));
 			boxes[i]->activate(true);
 		}
+		// A sleeping body wakes only to a moving one.
 		for (int tic = 0; tic < FALL_TICS; tic++) {
 			world.stepSimulation(TIC, 0, TIC);
+			steps++;
 			bool moving = false;
 			for (int i = 0; i < BOXES; i++) {
 				moving |= boxes[i]->isActive();
 			}
-			if (moving) {
-				bulletBoxes.restTic = tic + 1;
+			if (!moving) {
+				break;
 			}
+			bulletBoxes.restTic = tic + 1;
 		}
 	}
-	bulletBoxes.seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / state.iterations();
+	bulletBoxes.seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / steps;
 	bulletBoxes.ends.clear();
 	for (int i = 0; i < BOXES; i++) {
 		const btVector3 &o = boxes[i]->getWorldTransform().getOrigin();
@@ -550,7 +560,7 @@ void BM_BulletBoxesToRest(benchmark::State &state) {
 	}
 	bulletBoxes.ran = true;
 	state.counters["rest tic"] = bulletBoxes.restTic;
-	state.SetItemsProcessed(state.iterations() * FALL_TICS);
+	state.SetItemsProcessed(steps);
 	for (auto &box : boxes) {
 		world.removeRigidBody(box.get());
 	}
