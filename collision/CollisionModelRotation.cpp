@@ -424,6 +424,8 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		}
 		for (int i = 0; i < sweep->numPolys; i++) {
 			cmSweepPolygon_t &poly = sweep->polys[i];
+			// Turned and fitted when a test first needs it.
+			poly.plane.SetNormal(trm->polys[i].normal);
 			poly.used = 1;
 			poly.rotationBoundsSet = false;
 			for (int j = 0; j < poly.numEdges && polygonVertices != allEdgeVertices; j++) {
