@@ -302,7 +302,7 @@ bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolyg
 int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const axVec3 &start,
 												const axTraceModel *trm, const axMat3 &trmAxis, int contentMask,
 												cmHandle_t model, const axVec3 &modelOrigin,
-												const axMat3 &modelAxis) {
+												const axMat3 &modelAxis, axVec3 *placedNormals) {
 	cmModel_t *cmodel = models[model];
 	if (CM_TrmIsPoint(trm)) {
 		const int contents = TransformedModelPointContents(start, cmodel, modelOrigin, modelAxis);
@@ -333,7 +333,11 @@ int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const ax
 		sweep.start *= invModelAxis;
 	}
 	sweep.end = sweep.start;
-	sweep.size.Clear();
+	// The size is joined in a local: in the sweep, each vertex's join would
+	// wait on the store of the one before.
+	const axVec3 sweepStart = sweep.start;
+	axBounds size;
+	size.Clear();
 	for (int i = 0; i < sweep.numVerts; i++) {
 		axVec3 p = trm->verts[i];
 		if (trmRotated) {
@@ -344,12 +348,13 @@ int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const ax
 			p *= invModelAxis;
 		}
 		sweep.vertices[i].p = p;
-		sweep.size.AddPoint(p - sweep.start);
+		size.AddPoint(p - sweepStart);
 	}
+	sweep.size = size;
 	sweep.shapeLinesMade = false;
 	for (int i = 0; i < sweep.numPolys; i++) {
 		cmSweepPolygon_t &poly = sweep.polys[i];
-		axVec3 normal = poly.plane.Normal();
+		axVec3 normal = trm->polys[i].normal;
 		if (trmRotated) {
 			normal *= trmAxis;
 		}
@@ -357,6 +362,9 @@ int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const ax
 			normal *= invModelAxis;
 		}
 		poly.plane.SetNormal(normal);
+		if (placedNormals) {
+			placedNormals[i] = normal;
+		}
 		if (poly.numEdges > 0) {
 			poly.plane.FitThroughPoint(sweep.vertices[sweep.edges[CM_Abs(poly.edges[0])].vertexNum[0]].p);
 		}

@@ -243,8 +243,11 @@ public:
 	bool TraceModelFromModel(cmModel_t *model, axTraceModel &trm);
 
 	// Queries.
+	// placedNormals, where given, takes the shape faces' normals as placed
+	// in the model's frame (not for a point).
 	int ShapeContents(axTraceResult *results, const axVec3 &start, const axTraceModel *trm, const axMat3 &trmAxis,
-					  int contentMask, cmHandle_t model, const axVec3 &modelOrigin, const axMat3 &modelAxis);
+					  int contentMask, cmHandle_t model, const axVec3 &modelOrigin, const axMat3 &modelAxis,
+					  axVec3 *placedNormals = nullptr);
 	// The trace model moved in by the start-solid depth, in shrunkTrm; kept
 	// while the next trace's model is the same.
 	const axTraceModel *ShrunkAtStart(const axTraceModel &trm);

@@ -168,7 +168,13 @@ void CM_TurnVertices(cmSweep_t *sweep, const axVec3 *verts, const axMat3 *trmAxi
 	const float *origins[3] = { o.x, o.y, o.z };
 	const float axisSqr[3] = { 1.0f - ax * ax, 1.0f - ay * ay, 1.0f - az * az };
 	for (int k = 0; k < 3; k++) {
+		// Most arcs pass no extreme: an axis none passes is left as spanned,
+		// known from an or of its lanes.
+		int anyPasses = 0;
 		for (int i = 0; i < n; i++) {
+			anyPasses |= passes[k][i];
+		}
+		for (int i = 0; i < n && anyPasses; i++) {
 			if (passes[k][i]) {
 				const float reach = axMath::Sqrt(radiusSqr[i] * axisSqr[k]);
 				if ((starts[k][i] + ends[k][i]) * 0.5f - origins[k][i] > 0.0f) {
@@ -418,6 +424,8 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		}
 		for (int i = 0; i < sweep->numPolys; i++) {
 			cmSweepPolygon_t &poly = sweep->polys[i];
+			// Turned and fitted when a test first needs it.
+			poly.plane.SetNormal(trm->polys[i].normal);
 			poly.used = 1;
 			poly.rotationBoundsSet = false;
 			for (int j = 0; j < poly.numEdges && polygonVertices != allEdgeVertices; j++) {

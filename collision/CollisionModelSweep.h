@@ -247,9 +247,9 @@ template <class F> void CM_ForEachPolygonModelVertex(cmSweep_t *sweep, const cmP
 
 // The fields every query starts its sweep record with.
 void CM_InitSweep(cmSweep_t *sweep);
-// Copies the trace model's edges and faces into the sweep record, the edges
-// unused; the query places the vertices from the trace model's own and marks
-// what it uses.
+// Copies the trace model's edges and its faces' edges into the sweep record,
+// the edges unused; the query places the vertices and the faces' normals
+// from the trace model's own and marks what it uses.
 void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm);
 
 // A translation's guide planes along the move and the used vertices'

@@ -39,7 +39,6 @@ void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm) {
 	sweep->numPolys = trm->numPolys;
 	for (int i = 0; i < trm->numPolys; i++) {
 		cmSweepPolygon_t &poly = sweep->polys[i];
-		poly.plane.SetNormal(trm->polys[i].normal);
 		poly.numEdges = trm->polys[i].numEdges;
 		poly.edges = trm->polys[i].edges;
 	}
@@ -292,8 +291,12 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	// floor, along an edge) is not held: the test takes it shrunk by a
 	// little. Gathering contacts of a shape that rests in solid still looks
 	// along the move.
+	// The start test places the shape's faces as the sweep does: the
+	// shrunk shape's normals are the shape's own.
+	axVec3 placedNormals[MAX_TRM_POLYS];
+	const bool normalsPlaced = !getContacts && !point;
 	if (!getContacts && (ShapeContents(results, start, point ? trm : ShrunkAtStart(*trm), trmAxis, contentMask, model,
-							  modelOrigin, modelAxis) &
+							  modelOrigin, modelAxis, normalsPlaced ? placedNormals : nullptr) &
 							contentMask)) {
 		results->fraction = 0.0f;
 		if (point) {
@@ -376,12 +379,17 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	uint32_t usedVertices = 0;
 	for (int i = 0; i < sweep->numPolys; i++) {
 		cmSweepPolygon_t &poly = sweep->polys[i];
-		axVec3 normal = trm->polys[i].normal;
-		if (trmRotated) {
-			normal *= trmAxis;
-		}
-		if (modelRotated) {
-			normal *= invModelAxis;
+		axVec3 normal;
+		if (normalsPlaced) {
+			normal = placedNormals[i];
+		} else {
+			normal = trm->polys[i].normal;
+			if (trmRotated) {
+				normal *= trmAxis;
+			}
+			if (modelRotated) {
+				normal *= invModelAxis;
+			}
 		}
 		poly.plane.SetNormal(normal);
 		const float dot = normal * sweep->dir;
