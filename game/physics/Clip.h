@@ -167,6 +167,10 @@ public:
 private:
 	int numClipSectors;
 	clipSector_t *clipSectors;
+	// Each sector's open region, unbounded where no sector above splits the
+	// axis: bounds strictly inside it reach the sector from the root without
+	// the search splitting.
+	axBounds *sectorRegions;
 	axBounds worldBounds;
 	bool hasWorld = false;
 	axClipModel defaultBoxModel;
@@ -186,7 +190,11 @@ private:
 	// each with the age and place of a new one. False, changing nothing,
 	// where they may reach others.
 	bool RelinkInPlace(axClipModel *clipModel);
-	clipSector_t *CreateClipSectors_r(int depth, const axBounds &bounds, axVec3 &maxSector);
+	clipSector_t *CreateClipSectors_r(int depth, const axBounds &bounds, const axBounds &region, axVec3 &maxSector);
+	// The deepest sector above the clip model's first leaf whose region holds
+	// the bounds, where the root's search would first split or end; the root
+	// without a linked clip model.
+	const clipSector_t *SearchStart(const axClipModel *near, const axBounds &bounds) const;
 	void ClipModelsTouchingBounds_r(const clipSector_t *node, struct clipModelQuery_t &parms) const;
 	// The clip models the bounds touch, with the pass entity's own set to none.
 	int GetTraceClipModels(const axBounds &bounds, int contentMask, const axEntity *passEntity,
