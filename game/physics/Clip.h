@@ -195,7 +195,13 @@ private:
 	// the bounds, where the root's search would first split or end; the root
 	// without a linked clip model.
 	const clipSector_t *SearchStart(const axClipModel *near, const axBounds &bounds) const;
+	// A search's leaves where the bounds lie on the sides of every sector
+	// plane the clip model's own links were made on: those leaves, in the
+	// order the search would take them. False, doing nothing, elsewhere.
+	bool GatherOwnLeaves(const axClipModel *near, struct clipModelQuery_t &parms) const;
 	void ClipModelsTouchingBounds_r(const clipSector_t *node, struct clipModelQuery_t &parms) const;
+	// The search's work in one leaf it reaches.
+	static void CollectLeaf(const clipSector_t *leaf, clipModelQuery_t &parms);
 	// The clip models the bounds touch, with the pass entity's own set to none.
 	int GetTraceClipModels(const axBounds &bounds, int contentMask, const axEntity *passEntity,
 		axClipModel **clipModelList);

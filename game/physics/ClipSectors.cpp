@@ -127,6 +127,42 @@ struct clipModelQuery_t {
 	bool full;
 };
 
+void axClip::CollectLeaf(const clipSector_t *leaf, clipModelQuery_t &parms) {
+	for (const clipLink_t *link = leaf->links; link; link = link->nextInSector) {
+		if (!(link->contents & parms.contentMask)) {
+			continue;
+		}
+		const axBounds &a = link->absoluteBounds;
+		const axBounds &q = parms.bounds;
+		if (a[0][0] > q[1][0] || a[0][1] > q[1][1] || a[0][2] > q[1][2] || a[1][0] < q[0][0] ||
+			a[1][1] < q[0][1] || a[1][2] < q[0][2]) {
+			continue;
+		}
+		axClipModel *check = link->clipModel;
+		if (parms.mark && check->touchCount == parms.touchCount) {
+			continue;
+		}
+		if (parms.count >= parms.maxCount) {
+			if (parms.mark) {
+				gameLocal.Warning("axClip::ClipModelsTouchingBounds_r: max count");
+			}
+			parms.full = true;
+			return;
+		}
+		if (parms.mark) {
+			check->touchCount = parms.touchCount;
+		}
+		parms.list[parms.count++] = check;
+	}
+}
+
+namespace {
+
+// The most leaves a clip model's own links stand in for a search over.
+const int MAX_OWN_LEAVES = 16;
+
+}
+
 axClip::axClip()
 	: numClipSectors(0), clipSectors(nullptr), sectorRegions(nullptr), worldBounds(axBounds::zero), touchCount(~0u), numTranslations(0),
 	  numRotations(0), numMotions(0), numRenderModelTraces(0), numContents(0), numContacts(0) {}
@@ -378,32 +414,7 @@ void axClip::ClipModelsTouchingBounds_r(const clipSector_t *node, clipModelQuery
 			return;
 		}
 	}
-	for (const clipLink_t *link = node->links; link; link = link->nextInSector) {
-		if (!(link->contents & parms.contentMask)) {
-			continue;
-		}
-		const axBounds &a = link->absoluteBounds;
-		const axBounds &q = parms.bounds;
-		if (a[0][0] > q[1][0] || a[0][1] > q[1][1] || a[0][2] > q[1][2] || a[1][0] < q[0][0] ||
-			a[1][1] < q[0][1] || a[1][2] < q[0][2]) {
-			continue;
-		}
-		axClipModel *check = link->clipModel;
-		if (parms.mark && check->touchCount == parms.touchCount) {
-			continue;
-		}
-		if (parms.count >= parms.maxCount) {
-			if (parms.mark) {
-				gameLocal.Warning("axClip::ClipModelsTouchingBounds_r: max count");
-			}
-			parms.full = true;
-			return;
-		}
-		if (parms.mark) {
-			check->touchCount = parms.touchCount;
-		}
-		parms.list[parms.count++] = check;
-	}
+	CollectLeaf(node, parms);
 }
 
 int axClip::ClipModelsTouchingBounds(
@@ -505,6 +516,25 @@ const clipSector_t *axClip::SearchStart(const axClipModel *near, const axBounds 
 	return node;
 }
 
+bool axClip::GatherOwnLeaves(const axClipModel *near, clipModelQuery_t &parms) const {
+	if (!near || !near->sectorLinks || near->linkSides.tree != clipSectors || !near->linkSides.Hold(parms.bounds)) {
+		return false;
+	}
+	const clipSector_t *leaves[MAX_OWN_LEAVES];
+	int num = 0;
+	for (const clipLink_t *link = near->sectorLinks; link; link = link->nextLink) {
+		if (num == MAX_OWN_LEAVES) {
+			return false;
+		}
+		leaves[num++] = link->sector;
+	}
+	// The links were made in the search's order, the last first in the list.
+	while (num-- && !parms.full) {
+		CollectLeaf(leaves[num], parms);
+	}
+	return true;
+}
+
 void axClip::Gather(clipGathering_t &near, const axBounds &bounds, const axClipModel *passed) {
 	near.valid = false;
 	near.num = 0;
@@ -524,10 +554,12 @@ void axClip::Gather(clipGathering_t &near, const axBounds &bounds, const axClipM
 	parms.touchCount = 0;
 	parms.mark = false;
 	parms.full = false;
-	// The passed clip model lies in the bounds: the search starts next to it.
-	const clipSector_t *start = SearchStart(passed, parms.bounds);
-	if (start->numLinks) {
-		ClipModelsTouchingBounds_r(start, parms);
+	if (!GatherOwnLeaves(passed, parms)) {
+		// The passed clip model lies in the bounds: the search starts next to it.
+		const clipSector_t *start = SearchStart(passed, parms.bounds);
+		if (start->numLinks) {
+			ClipModelsTouchingBounds_r(start, parms);
+		}
 	}
 	if (parms.full) {
 		return;
