@@ -94,13 +94,15 @@ public:
 	// contact query at its end, and searches that for its own queries.
 	// Without missEnd the end axis of a move that hits nothing may be left
 	// the start's: a caller that takes only a hit's answer spares the turn's
-	// matrix of every body far from the world.
+	// matrix of every body far from the world. A caller that knows the world
+	// near, as a body touching it, spares the reach tests that answer a
+	// query far from it: the world's own queries give the same answers.
 	bool Motion(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axRotation &rotation,
 		const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity,
-		clipGathering_t *gathering = nullptr, bool missEnd = true);
+		clipGathering_t *gathering = nullptr, bool missEnd = true, bool worldNear = false);
 	int Contacts(axContactInfo *contacts, int maxContacts, const axVec3 &start, const axVec6 &dir, float depth,
 		const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity,
-		const clipGathering_t *near = nullptr);
+		const clipGathering_t *near = nullptr, bool worldNear = false);
 	int Contents(const axVec3 &start, const axClipModel *mdl, const axMat3 &trmAxis, int contentMask,
 		const axEntity *passEntity);
 	// Against the clip models alone, without the world.

@@ -124,6 +124,9 @@ private:
 	// Fills the gathering the step's contact query takes on.
 	bool CheckForCollisions(float deltaTime, axRigidBodyState &next, axTraceResult &collision, clipGathering_t &near);
 	bool GatherContacts(const clipGathering_t *near);
+	// Whether the last contacts found the world: it is near, and the clip
+	// world's tests for a query far from it would only be lost work.
+	bool TouchesWorld() const;
 	bool CollisionImpulse(const axTraceResult &collision, axVec3 &impulse);
 	void ContactFriction(float deltaTime);
 	void DropToFloorAndRest();

@@ -66,7 +66,7 @@ bool axPhysics_RigidBody::CheckForCollisions(
 	axRotation rotation = (current.orientation.Transpose() * next.orientation).ToRotation();
 	rotation.SetOrigin(current.position);
 	if (!gameLocal.clip.Motion(collision, current.position, next.position, rotation, clipModel, current.orientation,
-			clipMask, self, &near, false)) {
+			clipMask, self, &near, false, TouchesWorld())) {
 		return false;
 	}
 	next.position = collision.endpos;
@@ -112,7 +112,17 @@ bool axPhysics_RigidBody::EvaluateContacts() {
 	return GatherContacts(nullptr);
 }
 
+bool axPhysics_RigidBody::TouchesWorld() const {
+	for (int i = 0; i < contacts.Num(); i++) {
+		if (contacts[i].entityNum == ENTITYNUM_WORLD) {
+			return true;
+		}
+	}
+	return false;
+}
+
 bool axPhysics_RigidBody::GatherContacts(const clipGathering_t *near) {
+	const bool worldNear = TouchesWorld();
 	ClearContacts();
 	contacts.SetNum(MAX_CONTACTS, false);
 	axVec3 linear = current.linearMomentum + current.lastTimeStep * gravityVector * mass;
@@ -121,7 +131,7 @@ bool axPhysics_RigidBody::GatherContacts(const clipGathering_t *near) {
 	angular.Normalize();
 	const axVec6 dir(linear.x, linear.y, linear.z, angular.x, angular.y, angular.z);
 	const int num = gameLocal.clip.Contacts(&contacts[0], MAX_CONTACTS, clipModel->GetOrigin(), dir, CONTACT_EPSILON,
-		clipModel, clipModel->GetAxis(), clipMask, self, near);
+		clipModel, clipModel->GetAxis(), clipMask, self, near, worldNear);
 	contacts.SetNum(num, false);
 	RegisterWithContactEntities();
 	return num != 0;
