@@ -94,13 +94,15 @@ public:
 	// contact query at its end, and searches that for its own queries.
 	// Without missEnd the end axis of a move that hits nothing may be left
 	// the start's: a caller that takes only a hit's answer spares the turn's
-	// matrix of every body far from the world.
+	// matrix of every body far from the world. A caller that knows the world
+	// near, as a body touching it, spares the reach tests that answer a
+	// query far from it: the world's own queries give the same answers.
 	bool Motion(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axRotation &rotation,
 		const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity,
-		clipGathering_t *gathering = nullptr, bool missEnd = true);
+		clipGathering_t *gathering = nullptr, bool missEnd = true, bool worldNear = false);
 	int Contacts(axContactInfo *contacts, int maxContacts, const axVec3 &start, const axVec6 &dir, float depth,
 		const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity,
-		const clipGathering_t *near = nullptr);
+		const clipGathering_t *near = nullptr, bool worldNear = false);
 	int Contents(const axVec3 &start, const axClipModel *mdl, const axMat3 &trmAxis, int contentMask,
 		const axEntity *passEntity);
 	// Against the clip models alone, without the world.
@@ -167,6 +169,10 @@ public:
 private:
 	int numClipSectors;
 	clipSector_t *clipSectors;
+	// Each sector's open region, unbounded where no sector above splits the
+	// axis: bounds strictly inside it reach the sector from the root without
+	// the search splitting.
+	axBounds *sectorRegions;
 	axBounds worldBounds;
 	bool hasWorld = false;
 	axClipModel defaultBoxModel;
@@ -186,8 +192,18 @@ private:
 	// each with the age and place of a new one. False, changing nothing,
 	// where they may reach others.
 	bool RelinkInPlace(axClipModel *clipModel);
-	clipSector_t *CreateClipSectors_r(int depth, const axBounds &bounds, axVec3 &maxSector);
+	clipSector_t *CreateClipSectors_r(int depth, const axBounds &bounds, const axBounds &region, axVec3 &maxSector);
+	// The deepest sector above the clip model's first leaf whose region holds
+	// the bounds, where the root's search would first split or end; the root
+	// without a linked clip model.
+	const clipSector_t *SearchStart(const axClipModel *near, const axBounds &bounds) const;
+	// A search's leaves where the bounds lie on the sides of every sector
+	// plane the clip model's own links were made on: those leaves, in the
+	// order the search would take them. False, doing nothing, elsewhere.
+	bool GatherOwnLeaves(const axClipModel *near, struct clipModelQuery_t &parms) const;
 	void ClipModelsTouchingBounds_r(const clipSector_t *node, struct clipModelQuery_t &parms) const;
+	// The search's work in one leaf it reaches.
+	static void CollectLeaf(const clipSector_t *leaf, clipModelQuery_t &parms);
 	// The clip models the bounds touch, with the pass entity's own set to none.
 	int GetTraceClipModels(const axBounds &bounds, int contentMask, const axEntity *passEntity,
 		axClipModel **clipModelList);

@@ -7,14 +7,14 @@
 
 int axClip::Contacts(axContactInfo *contacts, int maxContacts, const axVec3 &start, const axVec6 &dir, float depth,
 	const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity,
-	const clipGathering_t *near) {
+	const clipGathering_t *near, bool worldNear) {
 	const axTraceModel *trm = TraceModelForClipModel(mdl);
 	const axVec3 direction(dir[0], dir[1], dir[2]);
 	int numFound = 0;
 	if (!passEntity || passEntity->entityNumber != ENTITYNUM_WORLD) {
 		numContacts++;
 		// The world's contacts lie along the short move the query sweeps.
-		if (!WorldMissesTranslation(start, start + depth * direction, mdl, trmAxis, contentMask, false)) {
+		if (worldNear || !WorldMissesTranslation(start, start + depth * direction, mdl, trmAxis, contentMask, false)) {
 			numFound = collisionModelManager->Contacts(
 				contacts, maxContacts, start, direction, depth, trm, trmAxis, contentMask, 0, axVec3::origin,
 				axMat3::identity);

@@ -127,12 +127,49 @@ struct clipModelQuery_t {
 	bool full;
 };
 
+void axClip::CollectLeaf(const clipSector_t *leaf, clipModelQuery_t &parms) {
+	for (const clipLink_t *link = leaf->links; link; link = link->nextInSector) {
+		if (!(link->contents & parms.contentMask)) {
+			continue;
+		}
+		const axBounds &a = link->absoluteBounds;
+		const axBounds &q = parms.bounds;
+		if (a[0][0] > q[1][0] || a[0][1] > q[1][1] || a[0][2] > q[1][2] || a[1][0] < q[0][0] ||
+			a[1][1] < q[0][1] || a[1][2] < q[0][2]) {
+			continue;
+		}
+		axClipModel *check = link->clipModel;
+		if (parms.mark && check->touchCount == parms.touchCount) {
+			continue;
+		}
+		if (parms.count >= parms.maxCount) {
+			if (parms.mark) {
+				gameLocal.Warning("axClip::ClipModelsTouchingBounds_r: max count");
+			}
+			parms.full = true;
+			return;
+		}
+		if (parms.mark) {
+			check->touchCount = parms.touchCount;
+		}
+		parms.list[parms.count++] = check;
+	}
+}
+
+namespace {
+
+// The most leaves a clip model's own links stand in for a search over.
+const int MAX_OWN_LEAVES = 16;
+
+}
+
 axClip::axClip()
-	: numClipSectors(0), clipSectors(nullptr), worldBounds(axBounds::zero), touchCount(~0u), numTranslations(0),
+	: numClipSectors(0), clipSectors(nullptr), sectorRegions(nullptr), worldBounds(axBounds::zero), touchCount(~0u), numTranslations(0),
 	  numRotations(0), numMotions(0), numRenderModelTraces(0), numContents(0), numContacts(0) {}
 
 axClip::~axClip() {
 	delete[] clipSectors;
+	delete[] sectorRegions;
 }
 
 namespace {
@@ -146,7 +183,9 @@ void CountLinks(clipSector_t *leaf, int delta) {
 
 }
 
-clipSector_t *axClip::CreateClipSectors_r(int depth, const axBounds &bounds, axVec3 &maxSector) {
+clipSector_t *axClip::CreateClipSectors_r(
+	int depth, const axBounds &bounds, const axBounds &region, axVec3 &maxSector) {
+	sectorRegions[numClipSectors] = region;
 	clipSector_t *anode = &clipSectors[numClipSectors++];
 	if (depth == MAX_SECTOR_DEPTH) {
 		anode->axis = -1;
@@ -170,22 +209,28 @@ clipSector_t *axClip::CreateClipSectors_r(int depth, const axBounds &bounds, axV
 	axBounds front = bounds;
 	axBounds back = bounds;
 	front[0][anode->axis] = back[1][anode->axis] = anode->dist;
-	anode->children[0] = CreateClipSectors_r(depth + 1, front, maxSector);
-	anode->children[1] = CreateClipSectors_r(depth + 1, back, maxSector);
+	axBounds frontRegion = region;
+	axBounds backRegion = region;
+	frontRegion[0][anode->axis] = backRegion[1][anode->axis] = anode->dist;
+	anode->children[0] = CreateClipSectors_r(depth + 1, front, frontRegion, maxSector);
+	anode->children[1] = CreateClipSectors_r(depth + 1, back, backRegion, maxSector);
 	anode->children[0]->parent = anode->children[1]->parent = anode;
 	return anode;
 }
 
 void axClip::Init() {
 	delete[] clipSectors;
+	delete[] sectorRegions;
 	clipSectors = new clipSector_t[MAX_SECTORS]();
+	sectorRegions = new axBounds[MAX_SECTORS];
 	numClipSectors = 0;
 	touchCount = ~0u;
 
 	const cmHandle_t h = collisionModelManager->LoadModel("worldMap", false);
 	hasWorld = collisionModelManager->GetModelBounds(h, worldBounds);
 	axVec3 maxSector = axVec3::origin;
-	CreateClipSectors_r(0, worldBounds, maxSector);
+	const float far = std::numeric_limits<float>::infinity();
+	CreateClipSectors_r(0, worldBounds, axBounds(axVec3(-far, -far, -far), axVec3(far, far, far)), maxSector);
 
 	const axVec3 size = worldBounds[1] - worldBounds[0];
 	gameLocal.Printf("map bounds are (%1.1f, %1.1f, %1.1f)\n", size[0], size[1], size[2]);
@@ -199,6 +244,8 @@ void axClip::Init() {
 void axClip::Shutdown() {
 	delete[] clipSectors;
 	clipSectors = nullptr;
+	delete[] sectorRegions;
+	sectorRegions = nullptr;
 	numClipSectors = 0;
 	hasWorld = false;
 	// Their references go before the cache is cleared.
@@ -367,32 +414,7 @@ void axClip::ClipModelsTouchingBounds_r(const clipSector_t *node, clipModelQuery
 			return;
 		}
 	}
-	for (const clipLink_t *link = node->links; link; link = link->nextInSector) {
-		if (!(link->contents & parms.contentMask)) {
-			continue;
-		}
-		const axBounds &a = link->absoluteBounds;
-		const axBounds &q = parms.bounds;
-		if (a[0][0] > q[1][0] || a[0][1] > q[1][1] || a[0][2] > q[1][2] || a[1][0] < q[0][0] ||
-			a[1][1] < q[0][1] || a[1][2] < q[0][2]) {
-			continue;
-		}
-		axClipModel *check = link->clipModel;
-		if (parms.mark && check->touchCount == parms.touchCount) {
-			continue;
-		}
-		if (parms.count >= parms.maxCount) {
-			if (parms.mark) {
-				gameLocal.Warning("axClip::ClipModelsTouchingBounds_r: max count");
-			}
-			parms.full = true;
-			return;
-		}
-		if (parms.mark) {
-			check->touchCount = parms.touchCount;
-		}
-		parms.list[parms.count++] = check;
-	}
+	CollectLeaf(node, parms);
 }
 
 int axClip::ClipModelsTouchingBounds(
@@ -478,6 +500,41 @@ int axClip::GetTraceClipModels(
 	return num;
 }
 
+const clipSector_t *axClip::SearchStart(const axClipModel *near, const axBounds &bounds) const {
+	if (!near || !near->sectorLinks || near->linkSides.tree != clipSectors) {
+		return clipSectors;
+	}
+	const clipSector_t *node = near->sectorLinks->sector;
+	while (node->parent) {
+		const axBounds &r = sectorRegions[node - clipSectors];
+		if (bounds[0][0] > r[0][0] && bounds[0][1] > r[0][1] && bounds[0][2] > r[0][2] && bounds[1][0] < r[1][0] &&
+			bounds[1][1] < r[1][1] && bounds[1][2] < r[1][2]) {
+			break;
+		}
+		node = node->parent;
+	}
+	return node;
+}
+
+bool axClip::GatherOwnLeaves(const axClipModel *near, clipModelQuery_t &parms) const {
+	if (!near || !near->sectorLinks || near->linkSides.tree != clipSectors || !near->linkSides.Hold(parms.bounds)) {
+		return false;
+	}
+	const clipSector_t *leaves[MAX_OWN_LEAVES];
+	int num = 0;
+	for (const clipLink_t *link = near->sectorLinks; link; link = link->nextLink) {
+		if (num == MAX_OWN_LEAVES) {
+			return false;
+		}
+		leaves[num++] = link->sector;
+	}
+	// The links were made in the search's order, the last first in the list.
+	while (num-- && !parms.full) {
+		CollectLeaf(leaves[num], parms);
+	}
+	return true;
+}
+
 void axClip::Gather(clipGathering_t &near, const axBounds &bounds, const axClipModel *passed) {
 	near.valid = false;
 	near.num = 0;
@@ -497,8 +554,12 @@ void axClip::Gather(clipGathering_t &near, const axBounds &bounds, const axClipM
 	parms.touchCount = 0;
 	parms.mark = false;
 	parms.full = false;
-	if (clipSectors->numLinks) {
-		ClipModelsTouchingBounds_r(clipSectors, parms);
+	if (!GatherOwnLeaves(passed, parms)) {
+		// The passed clip model lies in the bounds: the search starts next to it.
+		const clipSector_t *start = SearchStart(passed, parms.bounds);
+		if (start->numLinks) {
+			ClipModelsTouchingBounds_r(start, parms);
+		}
 	}
 	if (parms.full) {
 		return;

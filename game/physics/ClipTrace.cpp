@@ -349,7 +349,7 @@ bool axClip::Rotation(axTraceResult &results, const axVec3 &start, const axRotat
 
 bool axClip::Motion(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axRotation &rotation,
 	const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity,
-	clipGathering_t *gathering, bool missEnd) {
+	clipGathering_t *gathering, bool missEnd, bool worldNear) {
 	// Counted once whatever its parts count.
 	numMotions++;
 	if (TestHugeTranslation(results, mdl, start, end, trmAxis)) {
@@ -381,9 +381,10 @@ bool axClip::Motion(axTraceResult &results, const axVec3 &start, const axVec3 &e
 	axClipModel *clipModelList[MAX_CANDIDATES];
 	int num = -1;
 
+	const axClipModel *missModel = worldNear ? nullptr : mdl;
 	axTraceResult translationalTrace;
 	if (againstWorld) {
-		TranslateWorld(translationalTrace, start, end, trm, trmAxis, contentMask, mdl);
+		TranslateWorld(translationalTrace, start, end, trm, trmAxis, contentMask, missModel);
 	} else {
 		ClearResult(translationalTrace, end, trmAxis);
 	}
@@ -409,7 +410,7 @@ bool axClip::Motion(axTraceResult &results, const axVec3 &start, const axVec3 &e
 	if (againstWorld) {
 		// A translation's hit takes the turn's end axis whatever the turn
 		// meets.
-		RotateWorld(rotationalTrace, endPosition, endRotation, trm, trmAxis, contentMask, mdl,
+		RotateWorld(rotationalTrace, endPosition, endRotation, trm, trmAxis, contentMask, missModel,
 			missEnd || translationalTrace.fraction < 1.0f);
 	} else {
 		ClearResult(rotationalTrace, endPosition, trmAxis * endRotation.ToMat3());

@@ -2,10 +2,7 @@
 #ifndef VORN3_GAME_PHYSICS_PHYSICS_RIGIDBODY_H
 #define VORN3_GAME_PHYSICS_PHYSICS_RIGIDBODY_H
 
-#include <memory>
-
 #include "game/physics/Physics_Base.h"
-#include "lib/math/Ode.h"
 #include "lib/math/Vector.h"
 
 struct clipGathering_t;
@@ -116,7 +113,6 @@ private:
 	axVec3 centerOfMass;
 	axMat3 inertiaTensor;
 	axMat3 inverseInertiaTensor;
-	std::unique_ptr<axODE> integrator;
 	bool dropToFloor;
 	bool testSolid;
 	bool noImpact;
@@ -124,11 +120,13 @@ private:
 	bool hasMaster;
 	bool isOrientated;
 
-	static void ComputeDerivatives(const float t, const void *userData, const float *state, float *derivatives);
 	void Integrate(float deltaTime, axRigidBodyState &next);
 	// Fills the gathering the step's contact query takes on.
 	bool CheckForCollisions(float deltaTime, axRigidBodyState &next, axTraceResult &collision, clipGathering_t &near);
 	bool GatherContacts(const clipGathering_t *near);
+	// Whether the last contacts found the world: it is near, and the clip
+	// world's tests for a query far from it would only be lost work.
+	bool TouchesWorld() const;
 	bool CollisionImpulse(const axTraceResult &collision, axVec3 &impulse);
 	void ContactFriction(float deltaTime);
 	void DropToFloorAndRest();

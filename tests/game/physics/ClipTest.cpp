@@ -723,4 +723,96 @@ TEST_F(ClipTest, AMotionsGatheringHandsItsQueriesWhatTheirOwnSearchesFind) {
 	EXPECT_TRUE(gameLocal.clip.Holds(near));
 }
 
+// A body's gathering, which takes its own clip model's leaves or starts its
+// search beside them, lists what a search from the root finds, in its order,
+// its own clip model left out.
+TEST_F(ClipTest, ABodysGatheringListsWhatASearchFromTheRootFinds) {
+	LoadRoom();
+	axEntity *crates = Spawn(1, "crates");
+	axEntity *self = Spawn(2, "self");
+	// The body across the tree's first two planes, x = 0 and y = 0, in four
+	// leaves; crates in those leaves and beyond them.
+	const axVec3 at(0, 0, 20);
+	std::vector<std::unique_ptr<axClipModel>> boxes;
+	const axVec3 offsets[] = {{20, 20, 0}, {-20, 20, 0}, {20, -20, 0}, {-20, -20, 0}, {24, 2, 0}, {-60, 0, 0},
+		{0, 60, 4}, {60, -60, -4}};
+	for (int i = 0; i < 8; i++) {
+		boxes.emplace_back(LinkedBox(crates, unitBox, at + offsets[i], 10 + i));
+	}
+	std::unique_ptr<axClipModel> own(LinkedBox(self, unitBox, at, 1));
+	int compared = 0;
+	for (float grow = 0.25f; grow <= 64.0f; grow *= 2.0f) {
+		for (int shift = -3; shift <= 3; shift++) {
+			SCOPED_TRACE(grow);
+			SCOPED_TRACE(shift);
+			const axVec3 centre = at + axVec3(1.5f * shift, -1.0f * shift, 0.25f * shift);
+			const axVec3 half(8.0f + grow, 8.0f + 0.75f * grow, 8.0f);
+			const axBounds bounds(centre - half, centre + half);
+			clipGathering_t near;
+			gameLocal.clip.Gather(near, bounds, own.get());
+			axClipModel *found[64];
+			const int n = gameLocal.clip.ClipModelsTouchingBounds(bounds, -1, found, 64);
+			std::vector<axClipModel *> expected;
+			for (int i = 0; i < n; i++) {
+				if (found[i] != own.get()) {
+					expected.push_back(found[i]);
+				}
+			}
+			if (!near.valid) {
+				continue;
+			}
+			compared++;
+			EXPECT_EQ(std::vector<axClipModel *>(near.list, near.list + near.num), expected);
+		}
+	}
+	EXPECT_GT(compared, 20);
+}
+
+// A caller that knows the world near spares the tests that answer a query
+// far from it: far from the world or against it, near a crate or not, the
+// answers are the same to the bit.
+TEST_F(ClipTest, AMotionAndContactsToldTheWorldIsNearAnswerAlike) {
+	LoadRoom();
+	axEntity *crates = Spawn(1, "crates");
+	std::unique_ptr<axClipModel> crate(LinkedBox(crates, unitBox, axVec3(-150, 40, 120), 10));
+	axClipModel *mover = Point(nullptr, axVec3::origin);
+	const axMat3 tilted = axAngles(10.3f, 20.1f, 5.7f).ToMat3();
+	const struct {
+		const char *what;
+		axVec3 start, end, axis;
+		float angle;
+	} cases[] = {
+		{"a swing mid-air", {100.1f, -60.3f, 150.7f}, {103.3f, -58.9f, 146.1f}, {0, 0, 1}, 7.3f},
+		{"a rock on the floor", {60.3f, 70.9f, 9.2f}, {61.1f, 71.3f, 8.1f}, {1, 0, 0}, 3.1f},
+		{"a fall onto the floor", {60.3f, 70.9f, 12.2f}, {61.1f, 71.3f, 1.7f}, {0, 1, 0}, 13.1f},
+		{"a swing into a wall", {241.3f, 10.7f, 100.1f}, {253.9f, 12.1f, 99.3f}, {0, 1, 0}, -25.3f},
+		{"a swing into a crate", {-130.2f, 40.1f, 120.3f}, {-138.7f, 40.9f, 119.8f}, {0, 0, 1}, 20.5f},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.what);
+		for (const axMat3 &axis : {axMat3::identity, tilted}) {
+			const axRotation turn(c.start, c.axis, c.angle);
+			for (const bool missEnd : {true, false}) {
+				axTraceResult tested, spared;
+				const bool hitTested = gameLocal.clip.Motion(
+					tested, c.start, c.end, turn, mover, axis, CONTENTS_SOLID, nullptr, nullptr, missEnd);
+				const bool hitSpared = gameLocal.clip.Motion(
+					spared, c.start, c.end, turn, mover, axis, CONTENTS_SOLID, nullptr, nullptr, missEnd, true);
+				EXPECT_EQ(hitTested, hitSpared);
+				// Without missEnd a miss may keep either end axis.
+				if (!missEnd && !hitTested) {
+					spared.endAxis = tested.endAxis;
+				}
+				EXPECT_EQ(TraceBits(tested), TraceBits(spared));
+			}
+			axContactInfo a[16], b[16];
+			const axVec6 dir(0, 0, -1, 0, 0, 0);
+			const int na = gameLocal.clip.Contacts(a, 16, c.end, dir, 2.0f, mover, axis, CONTENTS_SOLID, nullptr);
+			const int nb =
+				gameLocal.clip.Contacts(b, 16, c.end, dir, 2.0f, mover, axis, CONTENTS_SOLID, nullptr, nullptr, true);
+			ExpectSameContacts(a, na, b, nb);
+		}
+	}
+}
+
 }
