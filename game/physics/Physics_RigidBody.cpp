@@ -3,6 +3,7 @@
 #include "game/physics/Physics_RigidBody.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "game/GameWorld.h"
 #include "game/entities/entity/Entity.h"
@@ -17,6 +18,9 @@ CLASS_DECLARATION(axPhysics_Base, axPhysics_RigidBody)
 END_CLASS
 
 using namespace axPhysicsSnapshot;
+
+static_assert(offsetof(axRigidBodyState, angularMomentum) - offsetof(axRigidBodyState, position) == 15 * sizeof(float),
+	"the integration state is 18 floats in a row");
 
 namespace {
 
@@ -73,6 +77,7 @@ axPhysics_RigidBody::axPhysics_RigidBody()
 	centerOfMass.Zero();
 	inertiaTensor.Identity();
 	inverseInertiaTensor.Identity();
+	integrator = std::make_unique<axODE_Euler>(18, ComputeDerivatives, this);
 }
 
 axPhysics_RigidBody::~axPhysics_RigidBody() {

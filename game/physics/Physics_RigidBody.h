@@ -2,7 +2,10 @@
 #ifndef VORN3_GAME_PHYSICS_PHYSICS_RIGIDBODY_H
 #define VORN3_GAME_PHYSICS_PHYSICS_RIGIDBODY_H
 
+#include <memory>
+
 #include "game/physics/Physics_Base.h"
+#include "lib/math/Ode.h"
 #include "lib/math/Vector.h"
 
 struct clipGathering_t;
@@ -113,6 +116,7 @@ private:
 	axVec3 centerOfMass;
 	axMat3 inertiaTensor;
 	axMat3 inverseInertiaTensor;
+	std::unique_ptr<axODE> integrator;
 	bool dropToFloor;
 	bool testSolid;
 	bool noImpact;
@@ -120,6 +124,7 @@ private:
 	bool hasMaster;
 	bool isOrientated;
 
+	static void ComputeDerivatives(const float t, const void *userData, const float *state, float *derivatives);
 	void Integrate(float deltaTime, axRigidBodyState &next);
 	// Fills the gathering the step's contact query takes on.
 	bool CheckForCollisions(float deltaTime, axRigidBodyState &next, axTraceResult &collision, clipGathering_t &near);

@@ -25,38 +25,44 @@ axVec3 MulColumn(const axMat3 &m, const axVec3 &v) {
 
 }
 
-void axPhysics_RigidBody::Integrate(float deltaTime, axRigidBodyState &next) {
-	// One explicit Euler step of the centre of mass, the orientation's
-	// transpose and the momenta, written out: the orientation's rows turn
-	// with the angular velocity, w x row.
-	const axMat3 &O = current.orientation;
-	const axVec3 &P = current.linearMomentum;
-	const axVec3 &L = current.angularMomentum;
-	const axVec3 w = MulColumn(WorldInverseInertia(), L);
+void axPhysics_RigidBody::ComputeDerivatives(const float, const void *userData, const float *state, float *derivatives) {
+	const axPhysics_RigidBody *p = static_cast<const axPhysics_RigidBody *>(userData);
+	const axMat3 S(axVec3(state[3], state[4], state[5]), axVec3(state[6], state[7], state[8]),
+		axVec3(state[9], state[10], state[11]));
+	const axVec3 P(state[12], state[13], state[14]);
+	const axVec3 L(state[15], state[16], state[17]);
+	const axMat3 worldInverseInertia = S * p->inverseInertiaTensor * S.Transpose();
+	const axVec3 w = MulColumn(worldInverseInertia, L);
 	const axMat3 skew(axVec3(0.0f, -w.z, w.y), axVec3(w.z, 0.0f, -w.x), axVec3(-w.y, w.x, 0.0f));
-	axMat3 S;
+	const axMat3 rate = skew * S;
+	const axVec3 velocity = P * p->inverseMass;
+	const axVec3 force = p->current.externalForce - p->linearFriction * P;
+	const axVec3 torque = p->current.externalTorque - p->angularFriction * L;
 	for (int i = 0; i < 3; i++) {
-		for (int j = 0; j < 3; j++) {
-			const float rate = skew[i][0] * O[j][0] + skew[i][1] * O[j][1] + skew[i][2] * O[j][2];
-			S[i][j] = O[j][i] + deltaTime * rate;
-		}
+		derivatives[i] = velocity[i];
+		derivatives[3 + i] = rate[0][i];
+		derivatives[6 + i] = rate[1][i];
+		derivatives[9 + i] = rate[2][i];
+		derivatives[12 + i] = force[i];
+		derivatives[15 + i] = torque[i];
 	}
-	const axVec3 velocity = P * inverseMass;
-	const axVec3 force = current.externalForce - linearFriction * P;
-	const axVec3 torque = current.externalTorque - angularFriction * L;
-	const axVec3 centre = WorldCenterOfMass();
-	for (int i = 0; i < 3; i++) {
-		next.position[i] = centre[i] + deltaTime * velocity[i];
-		next.linearMomentum[i] = P[i] + deltaTime * force[i];
-		next.angularMomentum[i] = L[i] + deltaTime * torque[i];
-	}
-	S[0].Normalize();
-	S[2] = S[0].Cross(S[1]);
-	S[2].Normalize();
-	S[1] = S[2].Cross(S[0]);
-	S[1].Normalize();
+}
+
+void axPhysics_RigidBody::Integrate(float deltaTime, axRigidBodyState &next) {
+	const axVec3 position = current.position;
+	current.position = WorldCenterOfMass();
+	current.orientation.TransposeSelf();
+	integrator->Evaluate(&current.position.x, &next.position.x, 0.0f, deltaTime);
+	axMat3 &o = next.orientation;
+	o[0].Normalize();
+	o[2] = o[0].Cross(o[1]);
+	o[2].Normalize();
+	o[1] = o[2].Cross(o[0]);
+	o[1].Normalize();
 	next.linearMomentum += deltaTime * mass * gravityVector;
-	next.orientation = S.Transpose();
+	current.orientation.TransposeSelf();
+	next.orientation.TransposeSelf();
+	current.position = position;
 	next.position = next.position - centerOfMass * next.orientation;
 	next.atRest = current.atRest;
 }
