@@ -11,6 +11,8 @@ support=$(cd "$e2e/../support" && pwd)
 data=$(cd "$e2e/../../data/base" && pwd)
 case_name=$2
 [ -f "$e2e/cases/$case_name.sh" ] || { echo "unknown case $case_name"; exit 2; }
+# A case would wait its whole limit for a program that never starts.
+[ -x "$vorn3" ] && [ -x "$game" ] || { echo "$1 or the vorn3 beside it is not built"; exit 2; }
 tree=$(mktemp -d)
 # VORN3_E2E_KEEP names a folder that keeps the tree of a case that failed.
 keep_failed() {
