@@ -3,10 +3,11 @@
 // player's walk up the stair and back beside Bullet's kinematic character
 // controller with a box of the player's size on the same triangles; 256
 // boxes falling to rest in a room beside Bullet's discrete dynamics world on
-// the room's triangles, with one bounciness and one rest rule; 1,000
-// parametric movers beside a plain loop of the same time functions. Each
-// pair with Bullet prints its ratio only when both sides ended where the
-// other did.
+// the room's brushes as static boxes (its fastest pairing: on the room's
+// triangles its step costs twice ours and its boxes never all sleep), with
+// one bounciness and one rest rule; 1,000 parametric movers beside a plain
+// loop of the same time functions. Each pair with Bullet prints its ratio
+// only when both sides ended where the other did.
 #include <benchmark/benchmark.h>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
