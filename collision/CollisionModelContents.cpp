@@ -313,7 +313,10 @@ int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const ax
 		return contents;
 	}
 	checkCount++;
-	cmSweep_t sweep;
+	// Kept from one test to the next: the shrunk shape of a move's start
+	// test keeps its edges and faces while its key stands.
+	static cmSweep_t *kept = new cmSweep_t();
+	cmSweep_t &sweep = *kept;
 	CM_InitSweep(&sweep);
 	sweep.positionTest = true;
 	sweep.contents = contentMask;
@@ -323,7 +326,7 @@ int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const ax
 	const bool modelRotated = CM_IsRotated(modelAxis);
 	const axMat3 invModelAxis = modelAxis.Transpose();
 	const bool trmRotated = CM_IsRotated(trmAxis);
-	CM_SetupSweepTopology(&sweep, trm);
+	CM_SetupSweepTopology(&sweep, trm, trm == &shrunkTrm ? shrunkKey : 0);
 	axVec3 offset = trm->offset;
 	if (trmRotated) {
 		offset *= trmAxis;

@@ -370,7 +370,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		sweep->guidesMade = true;
 	} else {
 		sweep->pointTrace = false;
-		CM_SetupSweepTopology(sweep, trm);
+		CM_SetupSweepTopology(sweep, trm, 0);
 		CM_TurnVertices(sweep, trm->verts, trmRotated ? &trmAxis : nullptr, modelRotated ? &invModelAxis : nullptr,
 			startAngle != 0.0f ? &startRotation : nullptr, endRotation);
 		axVec3 offset = trm->offset;

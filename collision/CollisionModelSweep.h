@@ -247,10 +247,12 @@ template <class F> void CM_ForEachPolygonModelVertex(cmSweep_t *sweep, const cmP
 
 // The fields every query starts its sweep record with.
 void CM_InitSweep(cmSweep_t *sweep);
-// Copies the trace model's edges and its faces' edges into the sweep record,
-// the edges unused; the query places the vertices and the faces' normals
-// from the trace model's own and marks what it uses.
-void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm);
+// Copies the trace model's edges and its faces' edges into the sweep record;
+// the query places the vertices and the faces' normals from the trace
+// model's own and marks what it uses. key is 0, or one the query has found
+// the trace model's contents to answer to (ShrunkAtStart's): the same trace
+// model under the same key has the edges and faces copied last time.
+void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm, uint64_t key);
 
 // A translation's guide planes along the move and the used vertices'
 // greatest distances from them.

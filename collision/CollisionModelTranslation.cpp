@@ -28,21 +28,25 @@ void CM_InitSweep(cmSweep_t *sweep) {
 	sweep->numVerts = sweep->numEdges = sweep->numPolys = 0;
 }
 
-void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm) {
+void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm, uint64_t key) {
 	sweep->numVerts = trm->numVerts;
 	sweep->numEdges = trm->numEdges;
+	sweep->numPolys = trm->numPolys;
+	sweep->isConvex = trm->isConvex;
+	if (key != 0 && key == sweep->topologyKey && trm == sweep->topologyTrm) {
+		return;
+	}
 	for (int i = 1; i <= trm->numEdges; i++) {
 		sweep->edges[i].vertexNum[0] = trm->edges[i].v[0];
 		sweep->edges[i].vertexNum[1] = trm->edges[i].v[1];
-		sweep->edges[i].used = 0;
 	}
-	sweep->numPolys = trm->numPolys;
 	for (int i = 0; i < trm->numPolys; i++) {
 		cmSweepPolygon_t &poly = sweep->polys[i];
 		poly.numEdges = trm->polys[i].numEdges;
 		poly.edges = trm->polys[i].edges;
 	}
-	sweep->isConvex = trm->isConvex;
+	sweep->topologyTrm = trm;
+	sweep->topologyKey = key;
 }
 
 void CM_ContactToWorld(axContactInfo &c, const axVec3 &modelOrigin, const axMat3 &modelAxis, bool modelRotated) {
@@ -233,16 +237,22 @@ const axTraceModel *axCollisionModelManagerLocal::ShrunkAtStart(const axTraceMod
 	if (shrunkValid && CM_SameInUse(trm, shrunkFrom)) {
 		return &shrunkTrm;
 	}
+	static uint64_t keys = 0;
 	CM_CopyInUse(shrunkFrom, trm);
 	CM_CopyInUse(shrunkTrm, trm);
 	shrunkTrm.Shrink(CM_START_SOLID_DEPTH);
 	shrunkValid = true;
+	shrunkKey = ++keys;
 	return &shrunkTrm;
 }
 
-static cmSweep_t &CM_TranslationSweep() {
-	static cmSweep_t *sweep = new cmSweep_t();
-	return *sweep;
+// Moves and contact queries each keep their own: a move's start test has
+// vouched for its shape, whose edges and faces the next move of the same
+// shape finds in place.
+static cmSweep_t &CM_TranslationSweep(bool contacts) {
+	static cmSweep_t *moves = new cmSweep_t();
+	static cmSweep_t *contactQueries = new cmSweep_t();
+	return contacts ? *contactQueries : *moves;
 }
 
 void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axVec3 &start, const axVec3 &end,
@@ -309,7 +319,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	// No second clearing: the sweep's result replaces the clear start test's
 	// whole, and a contact query never ran the test.
 	checkCount++;
-	cmSweep_t *sweep = &CM_TranslationSweep();
+	cmSweep_t *sweep = &CM_TranslationSweep(getContacts);
 	CM_InitSweep(sweep);
 	sweep->contents = contentMask;
 	sweep->getContacts = getContacts;
@@ -362,7 +372,11 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 
 	sweep->pointTrace = false;
 	sweep->size.Clear();
-	CM_SetupSweepTopology(sweep, trm);
+	// The start test has found the shape to be shrunkFrom.
+	CM_SetupSweepTopology(sweep, trm, getContacts ? 0 : shrunkKey);
+	for (int i = 1; i <= sweep->numEdges; i++) {
+		sweep->edges[i].used = 0;
+	}
 	const bool trmRotated = CM_IsRotated(trmAxis);
 	const axVec3 shapeStart = sweep->start;
 	axVec3 offset = trm->offset;
