@@ -79,6 +79,11 @@ struct cmSweepPolygon_t {
 	// The rotation's union of its edges' arcs, made when a test first needs it.
 	axBounds rotationBounds;
 	bool rotationBoundsSet;
+	// A translation's bits of the face's edges and of their vertices, made
+	// when the face is first used after its edges were copied.
+	bool bitsMade;
+	uint64_t edgeBits;
+	uint32_t vertexBits;
 };
 
 // Everything one translation, rotation or position test works on.

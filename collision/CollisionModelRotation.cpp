@@ -405,7 +405,6 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			axBounds bounds = v0.rotationBounds;
 			bounds.AddBounds(v1.rotationBounds);
 			edge.rotationBounds = bounds;
-			edge.bitNum = static_cast<uint16_t>(i);
 		}
 		// The union of the polygons' arcs is that of their vertices' arcs:
 		// the same smallest and largest values, whatever the order.

@@ -39,11 +39,13 @@ void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm, uint64_t k
 	for (int i = 1; i <= trm->numEdges; i++) {
 		sweep->edges[i].vertexNum[0] = trm->edges[i].v[0];
 		sweep->edges[i].vertexNum[1] = trm->edges[i].v[1];
+		sweep->edges[i].bitNum = static_cast<uint16_t>(i);
 	}
 	for (int i = 0; i < trm->numPolys; i++) {
 		cmSweepPolygon_t &poly = sweep->polys[i];
 		poly.numEdges = trm->polys[i].numEdges;
 		poly.edges = trm->polys[i].edges;
+		poly.bitsMade = false;
 	}
 	sweep->topologyTrm = trm;
 	sweep->topologyKey = key;
@@ -374,9 +376,6 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	sweep->size.Clear();
 	// The start test has found the shape to be shrunkFrom.
 	CM_SetupSweepTopology(sweep, trm, getContacts ? 0 : shrunkKey);
-	for (int i = 1; i <= sweep->numEdges; i++) {
-		sweep->edges[i].used = 0;
-	}
 	const bool trmRotated = CM_IsRotated(trmAxis);
 	const axVec3 shapeStart = sweep->start;
 	axVec3 offset = trm->offset;
@@ -391,6 +390,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		sweep->dir *= invModelAxis;
 	}
 	uint32_t usedVertices = 0;
+	uint64_t usedEdges = 0;
 	for (int i = 0; i < sweep->numPolys; i++) {
 		cmSweepPolygon_t &poly = sweep->polys[i];
 		axVec3 normal;
@@ -409,17 +409,27 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		const float dot = normal * sweep->dir;
 		poly.used = dot > 0.0f || (!sweep->isConvex && dot == 0.0f);
 		if (poly.used) {
-			for (int j = 0; j < poly.numEdges; j++) {
-				const int edgeNum = CM_Abs(poly.edges[j]);
-				cmSweepEdge_t &edge = sweep->edges[edgeNum];
-				edge.used = 1;
-				// Its line is made when a test first needs it: most polygons
-				// a move meets are passed by its vertices alone.
-				edge.lineSet = false;
-				edge.bitNum = static_cast<uint16_t>(edgeNum);
-				usedVertices |= (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
+			if (!poly.bitsMade) {
+				poly.edgeBits = 0;
+				poly.vertexBits = 0;
+				for (int j = 0; j < poly.numEdges; j++) {
+					const int edgeNum = CM_Abs(poly.edges[j]);
+					const cmSweepEdge_t &edge = sweep->edges[edgeNum];
+					poly.edgeBits |= uint64_t(1) << edgeNum;
+					poly.vertexBits |= (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
+				}
+				poly.bitsMade = true;
 			}
+			usedEdges |= poly.edgeBits;
+			usedVertices |= poly.vertexBits;
 		}
+	}
+	for (int i = 1; i <= sweep->numEdges; i++) {
+		cmSweepEdge_t &edge = sweep->edges[i];
+		edge.used = static_cast<int>((usedEdges >> i) & 1u);
+		// Its line is made when a test first needs it: most polygons a move
+		// meets are passed by its vertices alone.
+		edge.lineSet = false;
 	}
 	// Only the vertices of the faces turned along the move take part; the
 	// others are never placed. Worked out in locals: the vertices' stores
