@@ -370,7 +370,9 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		sweep->guidesMade = true;
 	} else {
 		sweep->pointTrace = false;
-		CM_SetupSweepTopology(sweep, trm, 0);
+		// The edges and faces are copied as the passes below first read
+		// them.
+		CM_SetupSweepCounts(sweep, trm);
 		CM_TurnVertices(sweep, trm->verts, trmRotated ? &trmAxis : nullptr, modelRotated ? &invModelAxis : nullptr,
 			startAngle != 0.0f ? &startRotation : nullptr, endRotation);
 		axVec3 offset = trm->offset;
@@ -392,6 +394,9 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		uint32_t allEdgeVertices = 0;
 		for (int i = 1; i <= sweep->numEdges; i++) {
 			cmSweepEdge_t &edge = sweep->edges[i];
+			edge.vertexNum[0] = trm->edges[i].v[0];
+			edge.vertexNum[1] = trm->edges[i].v[1];
+			edge.bitNum = static_cast<uint16_t>(i);
 			edgeVertices[i] = (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
 			allEdgeVertices |= edgeVertices[i];
 			const cmSweepVertex_t &v0 = sweep->vertices[edge.vertexNum[0]];
@@ -423,6 +428,8 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		}
 		for (int i = 0; i < sweep->numPolys; i++) {
 			cmSweepPolygon_t &poly = sweep->polys[i];
+			poly.numEdges = trm->polys[i].numEdges;
+			poly.edges = trm->polys[i].edges;
 			// Turned and fitted when a test first needs it.
 			poly.plane.SetNormal(trm->polys[i].normal);
 			poly.used = 1;

@@ -253,6 +253,13 @@ void CM_InitSweep(cmSweep_t *sweep);
 // the trace model's contents to answer to (ShrunkAtStart's): the same trace
 // model under the same key has the edges and faces copied last time.
 void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm, uint64_t key);
+// The trace model's counts and convexity, which every query's sweep takes.
+inline void CM_SetupSweepCounts(cmSweep_t *sweep, const axTraceModel *trm) {
+	sweep->numVerts = trm->numVerts;
+	sweep->numEdges = trm->numEdges;
+	sweep->numPolys = trm->numPolys;
+	sweep->isConvex = trm->isConvex;
+}
 
 // A translation's guide planes along the move and the used vertices'
 // greatest distances from them.

@@ -29,10 +29,7 @@ void CM_InitSweep(cmSweep_t *sweep) {
 }
 
 void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm, uint64_t key) {
-	sweep->numVerts = trm->numVerts;
-	sweep->numEdges = trm->numEdges;
-	sweep->numPolys = trm->numPolys;
-	sweep->isConvex = trm->isConvex;
+	CM_SetupSweepCounts(sweep, trm);
 	if (key != 0 && key == sweep->topologyKey && trm == sweep->topologyTrm) {
 		return;
 	}
