@@ -432,44 +432,40 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	// others are never placed. Worked out in locals: the vertices' stores
 	// would otherwise make every pass read the sweep's start, move and size
 	// again.
-	// Each vertex's sums in the lanes of one vector (the fourth lane is
-	// never read), each lane's taken in the order a vector's own are.
-	typedef float lanes_t __attribute__((vector_size(16)));
-	const lanes_t sweepStart = { sweep->start.x, sweep->start.y, sweep->start.z, 0.0f };
-	const lanes_t sweepDir = { sweep->dir.x, sweep->dir.y, sweep->dir.z, 0.0f };
-	const lanes_t shapeStart4 = { shapeStart.x, shapeStart.y, shapeStart.z, 0.0f };
-	const lanes_t t0 = { trmAxis[0].x, trmAxis[0].y, trmAxis[0].z, 0.0f };
-	const lanes_t t1 = { trmAxis[1].x, trmAxis[1].y, trmAxis[1].z, 0.0f };
-	const lanes_t t2 = { trmAxis[2].x, trmAxis[2].y, trmAxis[2].z, 0.0f };
-	const lanes_t m0 = { invModelAxis[0].x, invModelAxis[0].y, invModelAxis[0].z, 0.0f };
-	const lanes_t m1 = { invModelAxis[1].x, invModelAxis[1].y, invModelAxis[1].z, 0.0f };
-	const lanes_t m2 = { invModelAxis[2].x, invModelAxis[2].y, invModelAxis[2].z, 0.0f };
-	lanes_t lo = { sweep->size[0].x, sweep->size[0].y, sweep->size[0].z, 0.0f };
-	lanes_t hi = { sweep->size[1].x, sweep->size[1].y, sweep->size[1].z, 0.0f };
+	// Worked out in lanes.
+	cmLanes4_t sweepStart, sweepDir, shapeStart4, lo, hi;
+	CM_ToLanes(sweepStart, sweep->start);
+	CM_ToLanes(sweepDir, sweep->dir);
+	CM_ToLanes(shapeStart4, shapeStart);
+	CM_ToLanes(lo, sweep->size[0]);
+	CM_ToLanes(hi, sweep->size[1]);
+	cmLanesMat_t trmRows, invModelRows;
+	CM_ToLanes(trmRows, trmAxis);
+	CM_ToLanes(invModelRows, invModelAxis);
 	const int numVerts = sweep->numVerts;
 	for (int i = 0; i < numVerts; i++) {
 		cmSweepVertex_t &v = sweep->vertices[i];
-		const axVec3 &q = trm->verts[i];
 		v.used = (usedVertices >> i) & 1u;
 		if (!v.used) {
-			v.p = q;
+			v.p = trm->verts[i];
 			continue;
 		}
-		lanes_t p = trmRotated ? q.x * t0 + q.y * t1 + q.z * t2 : lanes_t{ q.x, q.y, q.z, 0.0f };
+		cmLanes4_t p;
+		CM_ToLanes(p, trm->verts[i]);
+		if (trmRotated) {
+			CM_LanesTimes(p, trmRows);
+		}
 		p += shapeStart4;
 		if (modelRotated) {
-			p = p[0] * m0 + p[1] * m1 + p[2] * m2;
+			CM_LanesTimes(p, invModelRows);
 		}
-		const lanes_t d = p - sweepStart;
-		lo = d < lo ? d : lo;
-		hi = d > hi ? d : hi;
-		const lanes_t e = p + sweepDir;
-		v.p.Set(p[0], p[1], p[2]);
-		v.endp.Set(e[0], e[1], e[2]);
+		CM_LanesAddPoint(lo, hi, p - sweepStart);
+		CM_FromLanes(v.p, p);
+		CM_FromLanes(v.endp, p + sweepDir);
 	}
 	axBounds size;
-	size[0].Set(lo[0], lo[1], lo[2]);
-	size[1].Set(hi[0], hi[1], hi[2]);
+	CM_FromLanes(size[0], lo);
+	CM_FromLanes(size[1], hi);
 	sweep->size = size;
 	// Their rays, and the planes of the faces they hold, are made when a
 	// test first needs them.
