@@ -386,6 +386,10 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		sweep->end *= invModelAxis;
 		sweep->dir *= invModelAxis;
 	}
+	// Turned and placed in lanes.
+	cmLanesMat_t trmRows, invModelRows;
+	CM_ToLanes(trmRows, trmAxis);
+	CM_ToLanes(invModelRows, invModelAxis);
 	uint32_t usedVertices = 0;
 	uint64_t usedEdges = 0;
 	for (int i = 0; i < sweep->numPolys; i++) {
@@ -394,13 +398,15 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		if (normalsPlaced) {
 			normal = placedNormals[i];
 		} else {
-			normal = trm->polys[i].normal;
+			cmLanes4_t turned;
+			CM_ToLanes(turned, trm->polys[i].normal);
 			if (trmRotated) {
-				normal *= trmAxis;
+				CM_LanesTimes(turned, trmRows);
 			}
 			if (modelRotated) {
-				normal *= invModelAxis;
+				CM_LanesTimes(turned, invModelRows);
 			}
+			CM_FromLanes(normal, turned);
 		}
 		poly.plane.SetNormal(normal);
 		const float dot = normal * sweep->dir;
@@ -432,16 +438,12 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	// others are never placed. Worked out in locals: the vertices' stores
 	// would otherwise make every pass read the sweep's start, move and size
 	// again.
-	// Worked out in lanes.
 	cmLanes4_t sweepStart, sweepDir, shapeStart4, lo, hi;
 	CM_ToLanes(sweepStart, sweep->start);
 	CM_ToLanes(sweepDir, sweep->dir);
 	CM_ToLanes(shapeStart4, shapeStart);
 	CM_ToLanes(lo, sweep->size[0]);
 	CM_ToLanes(hi, sweep->size[1]);
-	cmLanesMat_t trmRows, invModelRows;
-	CM_ToLanes(trmRows, trmAxis);
-	CM_ToLanes(invModelRows, invModelAxis);
 	const int numVerts = sweep->numVerts;
 	for (int i = 0; i < numVerts; i++) {
 		cmSweepVertex_t &v = sweep->vertices[i];
