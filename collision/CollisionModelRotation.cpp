@@ -438,16 +438,20 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 				polygonVertices |= edgeVertices[CM_Abs(poly.edges[j])];
 			}
 		}
-		// Joined in a local: in the sweep, each vertex's join would wait on
+		// Joined in lanes: in the sweep, each vertex's join would wait on
 		// the store of the one before.
 		axBounds bounds;
 		bounds.Clear();
+		cmLanes4_t lo, hi;
+		CM_ToLanes(lo, bounds[0]);
+		CM_ToLanes(hi, bounds[1]);
 		for (int i = 0; i < sweep->numVerts; i++) {
 			if (polygonVertices & (1u << i)) {
-				bounds.AddBounds(sweep->vertices[i].rotationBounds);
+				CM_LanesAddBounds(lo, hi, sweep->vertices[i].rotationBounds);
 			}
 		}
-		sweep->bounds = bounds;
+		CM_FromLanes(sweep->bounds[0], lo);
+		CM_FromLanes(sweep->bounds[1], hi);
 		for (int i = 0; i < 3; i++) {
 			sweep->size[0][i] = sweep->bounds[0][i] - sweep->start[i];
 			sweep->size[1][i] = sweep->bounds[1][i] - sweep->start[i];

@@ -281,6 +281,15 @@ struct cmLanesMat_t {
 	hi = p > hi ? p : hi;
 }
 
+// The bounds joined with b, as axBounds::AddBounds joins them.
+[[gnu::always_inline]] inline void CM_LanesAddBounds(cmLanes4_t &lo, cmLanes4_t &hi, const axBounds &b) {
+	cmLanes4_t blo, bhi;
+	CM_ToLanes(blo, b[0]);
+	CM_ToLanes(bhi, b[1]);
+	lo = blo < lo ? blo : lo;
+	hi = bhi > hi ? bhi : hi;
+}
+
 // The fields every query starts its sweep record with.
 void CM_InitSweep(cmSweep_t *sweep);
 // Copies the trace model's edges and its faces' edges into the sweep record;
