@@ -74,22 +74,26 @@ static void CM_SetupGuidePlanes(cmSweep_t *sweep) {
 
 void CM_MakeGuides(cmSweep_t *sweep) {
 	CM_SetupGuidePlanes(sweep);
-	sweep->guideDistance1 = sweep->guideDistance2 = 0.0f;
+	// Both planes' distances in the lanes of one vector; a -0 left as it is
+	// is no greater than any distance, as the +0 of its magnitude is not.
+	const axPlane &g1 = sweep->guidePlane1;
+	const axPlane &g2 = sweep->guidePlane2;
+	const cmLanes4_t a = { g1.a, g2.a, 0.0f, 0.0f };
+	const cmLanes4_t b = { g1.b, g2.b, 0.0f, 0.0f };
+	const cmLanes4_t c = { g1.c, g2.c, 0.0f, 0.0f };
+	const cmLanes4_t d = { g1.d, g2.d, 0.0f, 0.0f };
+	cmLanes4_t greatest = { 0.0f, 0.0f, 0.0f, 0.0f };
 	for (int i = 0; i < sweep->numVerts; i++) {
 		if (!sweep->vertices[i].used) {
 			continue;
 		}
-		const float d1 = axMath::Fabs(sweep->guidePlane1.Distance(sweep->vertices[i].p));
-		const float d2 = axMath::Fabs(sweep->guidePlane2.Distance(sweep->vertices[i].p));
-		if (d1 > sweep->guideDistance1) {
-			sweep->guideDistance1 = d1;
-		}
-		if (d2 > sweep->guideDistance2) {
-			sweep->guideDistance2 = d2;
-		}
+		const axVec3 &p = sweep->vertices[i].p;
+		cmLanes4_t dist = a * p.x + b * p.y + c * p.z + d;
+		dist = dist < 0.0f ? -dist : dist;
+		greatest = dist > greatest ? dist : greatest;
 	}
-	sweep->guideDistance1 += CM_BOUNDS_MARGIN;
-	sweep->guideDistance2 += CM_BOUNDS_MARGIN;
+	sweep->guideDistance1 = greatest[0] + CM_BOUNDS_MARGIN;
+	sweep->guideDistance2 = greatest[1] + CM_BOUNDS_MARGIN;
 	sweep->guidesMade = true;
 }
 
