@@ -231,12 +231,20 @@ bool CM_NearReachedFeature(const cmModel_t *model, float inner, const axVec3 &ce
 	if (!(inner >= 0.0f)) {
 		return false;
 	}
-	axBounds box;
+	// The three axes in lanes.
+	cmLanesMat_t rows;
+	CM_ToLanes(rows, axis);
 	for (int i = 0; i < 3; i++) {
-		const float r = inner * (std::fabs(axis[0][i]) + std::fabs(axis[1][i]) + std::fabs(axis[2][i]));
-		box[0][i] = centre[i] - r + (dir[i] < 0.0f ? dir[i] : 0.0f) - CM_BOUNDS_MARGIN;
-		box[1][i] = centre[i] + r + (dir[i] > 0.0f ? dir[i] : 0.0f) + CM_BOUNDS_MARGIN;
+		CM_LanesFabs(rows.r[i]);
 	}
+	const cmLanes4_t r = inner * (rows.r[0] + rows.r[1] + rows.r[2]);
+	cmLanes4_t c, d;
+	CM_ToLanes(c, centre);
+	CM_ToLanes(d, dir);
+	const cmLanes4_t zero = { 0.0f, 0.0f, 0.0f, 0.0f };
+	axBounds box;
+	CM_FromLanes(box[0], c - r + (d < zero ? d : zero) - CM_BOUNDS_MARGIN);
+	CM_FromLanes(box[1], c + r + (d > zero ? d : zero) + CM_BOUNDS_MARGIN);
 	return CM_ReachedFeatureMeets(model, box, contents, brushes);
 }
 

@@ -250,6 +250,13 @@ template <class F> void CM_ForEachPolygonModelVertex(cmSweep_t *sweep, const cmP
 // lanes, each lane's taken in the order the vector's own are. Passed by
 // reference only, as the targets without such registers call them.
 typedef float cmLanes4_t __attribute__((vector_size(16)));
+// The lanes' bits.
+typedef int32_t cmLanes4i_t __attribute__((vector_size(16)));
+
+// The magnitudes, as std::fabs gives them: the sign bits cleared.
+[[gnu::always_inline]] inline void CM_LanesFabs(cmLanes4_t &v) {
+	v = (cmLanes4_t)((cmLanes4i_t)v & 0x7fffffff);
+}
 
 // A matrix's rows.
 struct cmLanesMat_t {
