@@ -313,7 +313,10 @@ int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const ax
 		return contents;
 	}
 	checkCount++;
-	cmSweep_t sweep;
+	// Kept from one test to the next: the shrunk shape of a move's start
+	// test keeps its edges and faces while its key stands.
+	static cmSweep_t *kept = new cmSweep_t();
+	cmSweep_t &sweep = *kept;
 	CM_InitSweep(&sweep);
 	sweep.positionTest = true;
 	sweep.contents = contentMask;
@@ -323,7 +326,7 @@ int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const ax
 	const bool modelRotated = CM_IsRotated(modelAxis);
 	const axMat3 invModelAxis = modelAxis.Transpose();
 	const bool trmRotated = CM_IsRotated(trmAxis);
-	CM_SetupSweepTopology(&sweep, trm);
+	CM_SetupSweepTopology(&sweep, trm, trm == &shrunkTrm ? shrunkKey : 0);
 	axVec3 offset = trm->offset;
 	if (trmRotated) {
 		offset *= trmAxis;
@@ -335,32 +338,46 @@ int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const ax
 	sweep.end = sweep.start;
 	// The size is joined in a local: in the sweep, each vertex's join would
 	// wait on the store of the one before.
-	const axVec3 sweepStart = sweep.start;
+	// Worked out in lanes.
 	axBounds size;
 	size.Clear();
+	cmLanes4_t sweepStart, shapeStart4, lo, hi;
+	CM_ToLanes(sweepStart, sweep.start);
+	CM_ToLanes(shapeStart4, shapeStart);
+	CM_ToLanes(lo, size[0]);
+	CM_ToLanes(hi, size[1]);
+	cmLanesMat_t trmRows, invModelRows;
+	CM_ToLanes(trmRows, trmAxis);
+	CM_ToLanes(invModelRows, invModelAxis);
 	for (int i = 0; i < sweep.numVerts; i++) {
-		axVec3 p = trm->verts[i];
+		cmLanes4_t p;
+		CM_ToLanes(p, trm->verts[i]);
 		if (trmRotated) {
-			p *= trmAxis;
+			CM_LanesTimes(p, trmRows);
 		}
-		p += shapeStart;
+		p += shapeStart4;
 		if (modelRotated) {
-			p *= invModelAxis;
+			CM_LanesTimes(p, invModelRows);
 		}
-		sweep.vertices[i].p = p;
-		size.AddPoint(p - sweepStart);
+		CM_FromLanes(sweep.vertices[i].p, p);
+		CM_LanesAddPoint(lo, hi, p - sweepStart);
 	}
+	CM_FromLanes(size[0], lo);
+	CM_FromLanes(size[1], hi);
 	sweep.size = size;
 	sweep.shapeLinesMade = false;
 	for (int i = 0; i < sweep.numPolys; i++) {
 		cmSweepPolygon_t &poly = sweep.polys[i];
-		axVec3 normal = trm->polys[i].normal;
+		cmLanes4_t turned;
+		CM_ToLanes(turned, trm->polys[i].normal);
 		if (trmRotated) {
-			normal *= trmAxis;
+			CM_LanesTimes(turned, trmRows);
 		}
 		if (modelRotated) {
-			normal *= invModelAxis;
+			CM_LanesTimes(turned, invModelRows);
 		}
+		axVec3 normal;
+		CM_FromLanes(normal, turned);
 		poly.plane.SetNormal(normal);
 		if (placedNormals) {
 			placedNormals[i] = normal;

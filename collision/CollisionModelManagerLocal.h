@@ -79,6 +79,11 @@ struct cmSweepPolygon_t {
 	// The rotation's union of its edges' arcs, made when a test first needs it.
 	axBounds rotationBounds;
 	bool rotationBoundsSet;
+	// A translation's bits of the face's edges and of their vertices, made
+	// when the face is first used after its edges were copied.
+	bool bitsMade;
+	uint64_t edgeBits;
+	uint32_t vertexBits;
 };
 
 // Everything one translation, rotation or position test works on.
@@ -142,6 +147,11 @@ struct cmSweep_t {
 	axPluecker vertexPlueckerCache[CM_MAX_POLYGON_EDGES];
 	// The translation's entries of vertexPlueckerCache made for the polygon in test.
 	uint64_t vertexRaysMade;
+	// The trace model the edges and faces were last copied from, and the key
+	// its query vouched for its contents by (0: none), see
+	// CM_SetupSweepTopology.
+	const axTraceModel *topologyTrm;
+	uint64_t topologyKey;
 };
 
 class axCollisionModelManagerLocal : public axCollisionModelManager {
@@ -309,6 +319,10 @@ public:
 	axTraceModel shrunkTrm;
 	axTraceModel shrunkFrom;
 	bool shrunkValid = false;
+	// Taken afresh from one count of every manager each time shrunkFrom is
+	// replaced: a trace model found equal to shrunkFrom under the same key
+	// holds the same contents as when the key was taken.
+	uint64_t shrunkKey = 0;
 	buildState_t *build = nullptr;
 
 private:

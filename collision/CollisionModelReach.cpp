@@ -231,12 +231,20 @@ bool CM_NearReachedFeature(const cmModel_t *model, float inner, const axVec3 &ce
 	if (!(inner >= 0.0f)) {
 		return false;
 	}
-	axBounds box;
+	// The three axes in lanes.
+	cmLanesMat_t rows;
+	CM_ToLanes(rows, axis);
 	for (int i = 0; i < 3; i++) {
-		const float r = inner * (std::fabs(axis[0][i]) + std::fabs(axis[1][i]) + std::fabs(axis[2][i]));
-		box[0][i] = centre[i] - r + (dir[i] < 0.0f ? dir[i] : 0.0f) - CM_BOUNDS_MARGIN;
-		box[1][i] = centre[i] + r + (dir[i] > 0.0f ? dir[i] : 0.0f) + CM_BOUNDS_MARGIN;
+		CM_LanesFabs(rows.r[i]);
 	}
+	const cmLanes4_t r = inner * (rows.r[0] + rows.r[1] + rows.r[2]);
+	cmLanes4_t c, d;
+	CM_ToLanes(c, centre);
+	CM_ToLanes(d, dir);
+	const cmLanes4_t zero = { 0.0f, 0.0f, 0.0f, 0.0f };
+	axBounds box;
+	CM_FromLanes(box[0], c - r + (d < zero ? d : zero) - CM_BOUNDS_MARGIN);
+	CM_FromLanes(box[1], c + r + (d > zero ? d : zero) + CM_BOUNDS_MARGIN);
 	return CM_ReachedFeatureMeets(model, box, contents, brushes);
 }
 
@@ -250,41 +258,59 @@ bool axCollisionModelManagerLocal::TranslationReachesNothing(const axVec3 &start
 	if (positionTest && !trm->isConvex) {
 		return false;
 	}
-	axVec3 offset = trm->offset * trmAxis;
-	axVec3 at = start - modelOrigin;
-	axVec3 dir = end - start;
+	// Worked out in lanes.
+	cmLanesMat_t rows;
+	CM_ToLanes(rows, trmAxis);
+	cmLanes4_t offset, at, dir, s, e, o;
+	CM_ToLanes(offset, trm->offset);
+	CM_LanesTimes(offset, rows);
+	CM_ToLanes(s, start);
+	CM_ToLanes(e, end);
+	CM_ToLanes(o, modelOrigin);
+	at = s - o;
+	dir = e - s;
 	// The shape's axis in the model's frame.
 	axMat3 turnedAxis;
 	const axMat3 *modelFrameAxis = &trmAxis;
 	if (CM_IsRotated(modelAxis)) {
 		const axMat3 invModelAxis = modelAxis.Transpose();
-		offset *= invModelAxis;
-		at *= invModelAxis;
-		dir *= invModelAxis;
+		CM_ToLanes(rows, invModelAxis);
+		CM_LanesTimes(offset, rows);
+		CM_LanesTimes(at, rows);
+		CM_LanesTimes(dir, rows);
 		turnedAxis = trmAxis * invModelAxis;
 		modelFrameAxis = &turnedAxis;
 	}
 	const axMat3 &axis = *modelFrameAxis;
 	const vertexBoundsEntry_t &shapeBounds = CM_VertexBounds(trm);
 	const axBounds &vertexBounds = shapeBounds.bounds;
-	const axVec3 centre = at + offset;
-	if (CM_NearReachedFeature(model, shapeBounds.inner, centre, axis, dir, contentMask, positionTest)) {
+	const cmLanes4_t centre = at + offset;
+	axVec3 centreVec, dirVec, atVec;
+	CM_FromLanes(centreVec, centre);
+	CM_FromLanes(dirVec, dir);
+	if (CM_NearReachedFeature(model, shapeBounds.inner, centreVec, axis, dirVec, contentMask, positionTest)) {
 		return false;
 	}
+	CM_FromLanes(atVec, at);
 	axBounds shape;
-	shape.FromTransformedBounds(vertexBounds, at, axis);
+	shape.FromTransformedBounds(vertexBounds, atVec, axis);
 	const float margin = CM_BOUNDS_MARGIN + REACH_SLACK;
+	const cmLanes4_t zero = { 0.0f, 0.0f, 0.0f, 0.0f };
+	const cmLanes4_t back = dir < zero ? dir : zero;
+	const cmLanes4_t ahead = dir > zero ? dir : zero;
+	cmLanes4_t shapeLo, shapeHi;
+	CM_ToLanes(shapeLo, shape[0]);
+	CM_ToLanes(shapeHi, shape[1]);
 	axBounds reach, centres;
+	CM_FromLanes(reach[0], shapeLo + back - margin);
+	CM_FromLanes(reach[1], shapeHi + ahead + margin);
+	CM_FromLanes(centres[0], centre + back);
+	CM_FromLanes(centres[1], centre + ahead);
+	cmLanes4_t fromLo = shapeLo - centre, fromHi = shapeHi - centre;
+	CM_LanesFabs(fromLo);
+	CM_LanesFabs(fromHi);
 	axVec3 extents;
-	for (int i = 0; i < 3; i++) {
-		const float lo = shape[0][i] + (dir[i] < 0.0f ? dir[i] : 0.0f);
-		const float hi = shape[1][i] + (dir[i] > 0.0f ? dir[i] : 0.0f);
-		reach[0][i] = lo - margin;
-		reach[1][i] = hi + margin;
-		centres[0][i] = centre[i] + (dir[i] < 0.0f ? dir[i] : 0.0f);
-		centres[1][i] = centre[i] + (dir[i] > 0.0f ? dir[i] : 0.0f);
-		extents[i] = std::max(std::fabs(shape[0][i] - centre[i]), std::fabs(shape[1][i] - centre[i])) + margin;
-	}
+	CM_FromLanes(extents, (fromLo < fromHi ? fromHi : fromLo) + margin);
 	return !CM_ModelFeaturesWithin(model, reach, centres, extents, contentMask, positionTest);
 }
 

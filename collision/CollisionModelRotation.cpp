@@ -370,7 +370,9 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		sweep->guidesMade = true;
 	} else {
 		sweep->pointTrace = false;
-		CM_SetupSweepTopology(sweep, trm);
+		// The edges and faces are copied as the passes below first read
+		// them.
+		CM_SetupSweepCounts(sweep, trm);
 		CM_TurnVertices(sweep, trm->verts, trmRotated ? &trmAxis : nullptr, modelRotated ? &invModelAxis : nullptr,
 			startAngle != 0.0f ? &startRotation : nullptr, endRotation);
 		axVec3 offset = trm->offset;
@@ -392,6 +394,9 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		uint32_t allEdgeVertices = 0;
 		for (int i = 1; i <= sweep->numEdges; i++) {
 			cmSweepEdge_t &edge = sweep->edges[i];
+			edge.vertexNum[0] = trm->edges[i].v[0];
+			edge.vertexNum[1] = trm->edges[i].v[1];
+			edge.bitNum = static_cast<uint16_t>(i);
 			edgeVertices[i] = (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
 			allEdgeVertices |= edgeVertices[i];
 			const cmSweepVertex_t &v0 = sweep->vertices[edge.vertexNum[0]];
@@ -405,7 +410,6 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			axBounds bounds = v0.rotationBounds;
 			bounds.AddBounds(v1.rotationBounds);
 			edge.rotationBounds = bounds;
-			edge.bitNum = static_cast<uint16_t>(i);
 		}
 		// The union of the polygons' arcs is that of their vertices' arcs:
 		// the same smallest and largest values, whatever the order.
@@ -424,6 +428,8 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		}
 		for (int i = 0; i < sweep->numPolys; i++) {
 			cmSweepPolygon_t &poly = sweep->polys[i];
+			poly.numEdges = trm->polys[i].numEdges;
+			poly.edges = trm->polys[i].edges;
 			// Turned and fitted when a test first needs it.
 			poly.plane.SetNormal(trm->polys[i].normal);
 			poly.used = 1;
@@ -432,16 +438,20 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 				polygonVertices |= edgeVertices[CM_Abs(poly.edges[j])];
 			}
 		}
-		// Joined in a local: in the sweep, each vertex's join would wait on
+		// Joined in lanes: in the sweep, each vertex's join would wait on
 		// the store of the one before.
 		axBounds bounds;
 		bounds.Clear();
+		cmLanes4_t lo, hi;
+		CM_ToLanes(lo, bounds[0]);
+		CM_ToLanes(hi, bounds[1]);
 		for (int i = 0; i < sweep->numVerts; i++) {
 			if (polygonVertices & (1u << i)) {
-				bounds.AddBounds(sweep->vertices[i].rotationBounds);
+				CM_LanesAddBounds(lo, hi, sweep->vertices[i].rotationBounds);
 			}
 		}
-		sweep->bounds = bounds;
+		CM_FromLanes(sweep->bounds[0], lo);
+		CM_FromLanes(sweep->bounds[1], hi);
 		for (int i = 0; i < 3; i++) {
 			sweep->size[0][i] = sweep->bounds[0][i] - sweep->start[i];
 			sweep->size[1][i] = sweep->bounds[1][i] - sweep->start[i];

@@ -245,12 +245,73 @@ template <class F> void CM_ForEachPolygonModelVertex(cmSweep_t *sweep, const cmP
 	}
 }
 
+// A vector's three floats in the lanes of one (the fourth lane is never
+// read): its three sums in one operation where the processor has the
+// lanes, each lane's taken in the order the vector's own are. Passed by
+// reference only, as the targets without such registers call them.
+typedef float cmLanes4_t __attribute__((vector_size(16)));
+// The lanes' bits.
+typedef int32_t cmLanes4i_t __attribute__((vector_size(16)));
+
+// The magnitudes, as std::fabs gives them: the sign bits cleared.
+[[gnu::always_inline]] inline void CM_LanesFabs(cmLanes4_t &v) {
+	v = (cmLanes4_t)((cmLanes4i_t)v & 0x7fffffff);
+}
+
+// A matrix's rows.
+struct cmLanesMat_t {
+	cmLanes4_t r[3];
+};
+
+[[gnu::always_inline]] inline void CM_ToLanes(cmLanes4_t &out, const axVec3 &v) {
+	out = cmLanes4_t{ v.x, v.y, v.z, 0.0f };
+}
+
+[[gnu::always_inline]] inline void CM_ToLanes(cmLanesMat_t &out, const axMat3 &m) {
+	for (int i = 0; i < 3; i++) {
+		CM_ToLanes(out.r[i], m[i]);
+	}
+}
+
+[[gnu::always_inline]] inline void CM_FromLanes(axVec3 &out, const cmLanes4_t &v) {
+	out.Set(v[0], v[1], v[2]);
+}
+
+// v * m, as the row vector times the matrix sums it.
+[[gnu::always_inline]] inline void CM_LanesTimes(cmLanes4_t &v, const cmLanesMat_t &m) {
+	v = v[0] * m.r[0] + v[1] * m.r[1] + v[2] * m.r[2];
+}
+
+// The bounds joined with the point, as axBounds::AddPoint joins it.
+[[gnu::always_inline]] inline void CM_LanesAddPoint(cmLanes4_t &lo, cmLanes4_t &hi, const cmLanes4_t &p) {
+	lo = p < lo ? p : lo;
+	hi = p > hi ? p : hi;
+}
+
+// The bounds joined with b, as axBounds::AddBounds joins them.
+[[gnu::always_inline]] inline void CM_LanesAddBounds(cmLanes4_t &lo, cmLanes4_t &hi, const axBounds &b) {
+	cmLanes4_t blo, bhi;
+	CM_ToLanes(blo, b[0]);
+	CM_ToLanes(bhi, b[1]);
+	lo = blo < lo ? blo : lo;
+	hi = bhi > hi ? bhi : hi;
+}
+
 // The fields every query starts its sweep record with.
 void CM_InitSweep(cmSweep_t *sweep);
-// Copies the trace model's edges and its faces' edges into the sweep record,
-// the edges unused; the query places the vertices and the faces' normals
-// from the trace model's own and marks what it uses.
-void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm);
+// Copies the trace model's edges and its faces' edges into the sweep record;
+// the query places the vertices and the faces' normals from the trace
+// model's own and marks what it uses. key is 0, or one the query has found
+// the trace model's contents to answer to (ShrunkAtStart's): the same trace
+// model under the same key has the edges and faces copied last time.
+void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm, uint64_t key);
+// The trace model's counts and convexity, which every query's sweep takes.
+inline void CM_SetupSweepCounts(cmSweep_t *sweep, const axTraceModel *trm) {
+	sweep->numVerts = trm->numVerts;
+	sweep->numEdges = trm->numEdges;
+	sweep->numPolys = trm->numPolys;
+	sweep->isConvex = trm->isConvex;
+}
 
 // A translation's guide planes along the move and the used vertices'
 // greatest distances from them.

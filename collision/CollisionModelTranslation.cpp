@@ -28,21 +28,24 @@ void CM_InitSweep(cmSweep_t *sweep) {
 	sweep->numVerts = sweep->numEdges = sweep->numPolys = 0;
 }
 
-void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm) {
-	sweep->numVerts = trm->numVerts;
-	sweep->numEdges = trm->numEdges;
+void CM_SetupSweepTopology(cmSweep_t *sweep, const axTraceModel *trm, uint64_t key) {
+	CM_SetupSweepCounts(sweep, trm);
+	if (key != 0 && key == sweep->topologyKey && trm == sweep->topologyTrm) {
+		return;
+	}
 	for (int i = 1; i <= trm->numEdges; i++) {
 		sweep->edges[i].vertexNum[0] = trm->edges[i].v[0];
 		sweep->edges[i].vertexNum[1] = trm->edges[i].v[1];
-		sweep->edges[i].used = 0;
+		sweep->edges[i].bitNum = static_cast<uint16_t>(i);
 	}
-	sweep->numPolys = trm->numPolys;
 	for (int i = 0; i < trm->numPolys; i++) {
 		cmSweepPolygon_t &poly = sweep->polys[i];
 		poly.numEdges = trm->polys[i].numEdges;
 		poly.edges = trm->polys[i].edges;
+		poly.bitsMade = false;
 	}
-	sweep->isConvex = trm->isConvex;
+	sweep->topologyTrm = trm;
+	sweep->topologyKey = key;
 }
 
 void CM_ContactToWorld(axContactInfo &c, const axVec3 &modelOrigin, const axMat3 &modelAxis, bool modelRotated) {
@@ -71,22 +74,26 @@ static void CM_SetupGuidePlanes(cmSweep_t *sweep) {
 
 void CM_MakeGuides(cmSweep_t *sweep) {
 	CM_SetupGuidePlanes(sweep);
-	sweep->guideDistance1 = sweep->guideDistance2 = 0.0f;
+	// Both planes' distances in the lanes of one vector; a -0 left as it is
+	// is no greater than any distance, as the +0 of its magnitude is not.
+	const axPlane &g1 = sweep->guidePlane1;
+	const axPlane &g2 = sweep->guidePlane2;
+	const cmLanes4_t a = { g1.a, g2.a, 0.0f, 0.0f };
+	const cmLanes4_t b = { g1.b, g2.b, 0.0f, 0.0f };
+	const cmLanes4_t c = { g1.c, g2.c, 0.0f, 0.0f };
+	const cmLanes4_t d = { g1.d, g2.d, 0.0f, 0.0f };
+	cmLanes4_t greatest = { 0.0f, 0.0f, 0.0f, 0.0f };
 	for (int i = 0; i < sweep->numVerts; i++) {
 		if (!sweep->vertices[i].used) {
 			continue;
 		}
-		const float d1 = axMath::Fabs(sweep->guidePlane1.Distance(sweep->vertices[i].p));
-		const float d2 = axMath::Fabs(sweep->guidePlane2.Distance(sweep->vertices[i].p));
-		if (d1 > sweep->guideDistance1) {
-			sweep->guideDistance1 = d1;
-		}
-		if (d2 > sweep->guideDistance2) {
-			sweep->guideDistance2 = d2;
-		}
+		const axVec3 &p = sweep->vertices[i].p;
+		cmLanes4_t dist = a * p.x + b * p.y + c * p.z + d;
+		dist = dist < 0.0f ? -dist : dist;
+		greatest = dist > greatest ? dist : greatest;
 	}
-	sweep->guideDistance1 += CM_BOUNDS_MARGIN;
-	sweep->guideDistance2 += CM_BOUNDS_MARGIN;
+	sweep->guideDistance1 = greatest[0] + CM_BOUNDS_MARGIN;
+	sweep->guideDistance2 = greatest[1] + CM_BOUNDS_MARGIN;
 	sweep->guidesMade = true;
 }
 
@@ -233,16 +240,22 @@ const axTraceModel *axCollisionModelManagerLocal::ShrunkAtStart(const axTraceMod
 	if (shrunkValid && CM_SameInUse(trm, shrunkFrom)) {
 		return &shrunkTrm;
 	}
+	static uint64_t keys = 0;
 	CM_CopyInUse(shrunkFrom, trm);
 	CM_CopyInUse(shrunkTrm, trm);
 	shrunkTrm.Shrink(CM_START_SOLID_DEPTH);
 	shrunkValid = true;
+	shrunkKey = ++keys;
 	return &shrunkTrm;
 }
 
-static cmSweep_t &CM_TranslationSweep() {
-	static cmSweep_t *sweep = new cmSweep_t();
-	return *sweep;
+// Moves and contact queries each keep their own: a move's start test has
+// vouched for its shape, whose edges and faces the next move of the same
+// shape finds in place.
+static cmSweep_t &CM_TranslationSweep(bool contacts) {
+	static cmSweep_t *moves = new cmSweep_t();
+	static cmSweep_t *contactQueries = new cmSweep_t();
+	return contacts ? *contactQueries : *moves;
 }
 
 void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axVec3 &start, const axVec3 &end,
@@ -309,7 +322,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	// No second clearing: the sweep's result replaces the clear start test's
 	// whole, and a contact query never ran the test.
 	checkCount++;
-	cmSweep_t *sweep = &CM_TranslationSweep();
+	cmSweep_t *sweep = &CM_TranslationSweep(getContacts);
 	CM_InitSweep(sweep);
 	sweep->contents = contentMask;
 	sweep->getContacts = getContacts;
@@ -362,7 +375,8 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 
 	sweep->pointTrace = false;
 	sweep->size.Clear();
-	CM_SetupSweepTopology(sweep, trm);
+	// The start test has found the shape to be shrunkFrom.
+	CM_SetupSweepTopology(sweep, trm, getContacts ? 0 : shrunkKey);
 	const bool trmRotated = CM_IsRotated(trmAxis);
 	const axVec3 shapeStart = sweep->start;
 	axVec3 offset = trm->offset;
@@ -376,64 +390,88 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		sweep->end *= invModelAxis;
 		sweep->dir *= invModelAxis;
 	}
+	// Turned and placed in lanes.
+	cmLanesMat_t trmRows, invModelRows;
+	CM_ToLanes(trmRows, trmAxis);
+	CM_ToLanes(invModelRows, invModelAxis);
 	uint32_t usedVertices = 0;
+	uint64_t usedEdges = 0;
 	for (int i = 0; i < sweep->numPolys; i++) {
 		cmSweepPolygon_t &poly = sweep->polys[i];
 		axVec3 normal;
 		if (normalsPlaced) {
 			normal = placedNormals[i];
 		} else {
-			normal = trm->polys[i].normal;
+			cmLanes4_t turned;
+			CM_ToLanes(turned, trm->polys[i].normal);
 			if (trmRotated) {
-				normal *= trmAxis;
+				CM_LanesTimes(turned, trmRows);
 			}
 			if (modelRotated) {
-				normal *= invModelAxis;
+				CM_LanesTimes(turned, invModelRows);
 			}
+			CM_FromLanes(normal, turned);
 		}
 		poly.plane.SetNormal(normal);
 		const float dot = normal * sweep->dir;
 		poly.used = dot > 0.0f || (!sweep->isConvex && dot == 0.0f);
 		if (poly.used) {
-			for (int j = 0; j < poly.numEdges; j++) {
-				const int edgeNum = CM_Abs(poly.edges[j]);
-				cmSweepEdge_t &edge = sweep->edges[edgeNum];
-				edge.used = 1;
-				// Its line is made when a test first needs it: most polygons
-				// a move meets are passed by its vertices alone.
-				edge.lineSet = false;
-				edge.bitNum = static_cast<uint16_t>(edgeNum);
-				usedVertices |= (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
+			if (!poly.bitsMade) {
+				poly.edgeBits = 0;
+				poly.vertexBits = 0;
+				for (int j = 0; j < poly.numEdges; j++) {
+					const int edgeNum = CM_Abs(poly.edges[j]);
+					const cmSweepEdge_t &edge = sweep->edges[edgeNum];
+					poly.edgeBits |= uint64_t(1) << edgeNum;
+					poly.vertexBits |= (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
+				}
+				poly.bitsMade = true;
 			}
+			usedEdges |= poly.edgeBits;
+			usedVertices |= poly.vertexBits;
 		}
+	}
+	for (int i = 1; i <= sweep->numEdges; i++) {
+		cmSweepEdge_t &edge = sweep->edges[i];
+		edge.used = static_cast<int>((usedEdges >> i) & 1u);
+		// Its line is made when a test first needs it: most polygons a move
+		// meets are passed by its vertices alone.
+		edge.lineSet = false;
 	}
 	// Only the vertices of the faces turned along the move take part; the
 	// others are never placed. Worked out in locals: the vertices' stores
 	// would otherwise make every pass read the sweep's start, move and size
 	// again.
-	const axVec3 sweepStart = sweep->start;
-	const axVec3 sweepDir = sweep->dir;
-	axBounds size = sweep->size;
+	cmLanes4_t sweepStart, sweepDir, shapeStart4, lo, hi;
+	CM_ToLanes(sweepStart, sweep->start);
+	CM_ToLanes(sweepDir, sweep->dir);
+	CM_ToLanes(shapeStart4, shapeStart);
+	CM_ToLanes(lo, sweep->size[0]);
+	CM_ToLanes(hi, sweep->size[1]);
 	const int numVerts = sweep->numVerts;
 	for (int i = 0; i < numVerts; i++) {
 		cmSweepVertex_t &v = sweep->vertices[i];
-		axVec3 p = trm->verts[i];
 		v.used = (usedVertices >> i) & 1u;
 		if (!v.used) {
-			v.p = p;
+			v.p = trm->verts[i];
 			continue;
 		}
+		cmLanes4_t p;
+		CM_ToLanes(p, trm->verts[i]);
 		if (trmRotated) {
-			p *= trmAxis;
+			CM_LanesTimes(p, trmRows);
 		}
-		p += shapeStart;
+		p += shapeStart4;
 		if (modelRotated) {
-			p *= invModelAxis;
+			CM_LanesTimes(p, invModelRows);
 		}
-		size.AddPoint(p - sweepStart);
-		v.p = p;
-		v.endp = p + sweepDir;
+		CM_LanesAddPoint(lo, hi, p - sweepStart);
+		CM_FromLanes(v.p, p);
+		CM_FromLanes(v.endp, p + sweepDir);
 	}
+	axBounds size;
+	CM_FromLanes(size[0], lo);
+	CM_FromLanes(size[1], hi);
 	sweep->size = size;
 	// Their rays, and the planes of the faces they hold, are made when a
 	// test first needs them.

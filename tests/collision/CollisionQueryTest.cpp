@@ -221,6 +221,41 @@ TEST_F(CollisionQuery, AShapeGrownInPlaceFarFromEverythingReachesWhatItNowReache
 	}
 }
 
+TEST_F(CollisionQuery, AShapeOfOtherEdgesMadeInPlaceTracesAsACopyOfItWould) {
+	// One trace model made again and again in place as shapes of other
+	// edges and faces (and twice the same), traced turned against the cube's
+	// corner: each trace answers as a copy of the shape elsewhere does.
+	const axBounds bounds(axVec3(-10, -10, -10), axVec3(10, 10, 10));
+	const std::function<void(axTraceModel &)> shapes[] = {
+		[&](axTraceModel &t) { t.SetupDodecahedron(bounds); },
+		[&](axTraceModel &t) { t.SetupBox(bounds); },
+		[&](axTraceModel &t) { t.SetupBox(bounds); },
+		[&](axTraceModel &t) { t.SetupCylinder(bounds, 6); },
+		[&](axTraceModel &t) { t.SetupOctahedron(bounds); },
+		[&](axTraceModel &t) { t.SetupDodecahedron(bounds); },
+		[&](axTraceModel &t) { t.SetupOctahedron(bounds); },
+	};
+	const axMat3 turned = axAngles(20.0f, 35.0f, 10.0f).ToMat3();
+	const axVec3 start(70, 60, 16);
+	const axVec3 end(130, 110, 16);
+	axTraceModel inPlace;
+	std::vector<axTraceResult> results;
+	for (const auto &make : shapes) {
+		make(inPlace);
+		results.push_back(Trace(start, end, &inPlace, 2, axMat3::identity, turned));
+	}
+	for (size_t i = 0; i < results.size(); i++) {
+		axTraceModel copy;
+		shapes[i](copy);
+		const axTraceResult fresh = Trace(start, end, &copy, 2, axMat3::identity, turned);
+		EXPECT_LT(fresh.fraction, 1.0f) << i;
+		EXPECT_EQ(fresh.fraction, results[i].fraction) << i;
+		EXPECT_EQ(fresh.endpos, results[i].endpos) << i;
+		EXPECT_EQ(fresh.c.normal, results[i].c.normal) << i;
+		EXPECT_EQ(fresh.c.point, results[i].c.point) << i;
+	}
+}
+
 TEST_F(CollisionQuery, TranslationsLongerThanTheLimitAreRefused) {
 	const axTraceModel trm = Box(1.0f);
 	axRecordingRenderWorld world;
