@@ -114,7 +114,8 @@ void CM_LanesSpan(const float *start, const float *end, const float *c1, const f
 void CM_TurnVertices(cmSweep_t *sweep, const axVec3 *verts, const axMat3 *trmAxis, const axMat3 *invModelAxis,
 	const axRotation *startRotation, const axRotation &endRotation) {
 	const int n = sweep->numVerts;
-	cmLanes_t p;
+	// Whole, though only n lanes are read: the compiler cannot see that bound.
+	cmLanes_t p{};
 	for (int i = 0; i < n; i++) {
 		p.x[i] = verts[i].x;
 		p.y[i] = verts[i].y;
