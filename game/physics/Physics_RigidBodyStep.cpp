@@ -31,7 +31,8 @@ void axPhysics_RigidBody::ComputeDerivatives(const float, const void *userData, 
 		axVec3(state[9], state[10], state[11]));
 	const axVec3 P(state[12], state[13], state[14]);
 	const axVec3 L(state[15], state[16], state[17]);
-	const axMat3 worldInverseInertia = S * p->inverseInertiaTensor * S.Transpose();
+	// S is the orientation transposed: its world inverse inertia is the body's own.
+	const axMat3 worldInverseInertia = p->WorldInverseInertia(S.Transpose());
 	const axVec3 w = MulColumn(worldInverseInertia, L);
 	const axMat3 skew(axVec3(0.0f, -w.z, w.y), axVec3(w.z, 0.0f, -w.x), axVec3(-w.y, w.x, 0.0f));
 	const axMat3 rate = skew * S;
