@@ -50,10 +50,20 @@ void axPhysics_RigidBody::ComputeDerivatives(const float, const void *userData, 
 }
 
 void axPhysics_RigidBody::Integrate(float deltaTime, axRigidBodyState &next) {
-	const axVec3 position = current.position;
-	current.position = WorldCenterOfMass();
-	current.orientation.TransposeSelf();
-	integrator->Evaluate(&current.position.x, &next.position.x, 0.0f, deltaTime);
+	// The state integrated: the centre of mass, the orientation's transpose
+	// and the momenta, laid out as the body's own 18 floats.
+	float start[18];
+	const axVec3 centre = WorldCenterOfMass();
+	const axMat3 &O = current.orientation;
+	for (int i = 0; i < 3; i++) {
+		start[i] = centre[i];
+		start[3 + i] = O[i][0];
+		start[6 + i] = O[i][1];
+		start[9 + i] = O[i][2];
+		start[12 + i] = current.linearMomentum[i];
+		start[15 + i] = current.angularMomentum[i];
+	}
+	integrator->Evaluate(start, &next.position.x, 0.0f, deltaTime);
 	axMat3 &o = next.orientation;
 	o[0].Normalize();
 	o[2] = o[0].Cross(o[1]);
@@ -61,9 +71,7 @@ void axPhysics_RigidBody::Integrate(float deltaTime, axRigidBodyState &next) {
 	o[1] = o[2].Cross(o[0]);
 	o[1].Normalize();
 	next.linearMomentum += deltaTime * mass * gravityVector;
-	current.orientation.TransposeSelf();
 	next.orientation.TransposeSelf();
-	current.position = position;
 	next.position = next.position - centerOfMass * next.orientation;
 	next.atRest = current.atRest;
 }
