@@ -73,7 +73,6 @@ void axPhysics_RigidBody::Integrate(float deltaTime, axRigidBodyState &next) {
 	next.linearMomentum += deltaTime * mass * gravityVector;
 	next.orientation.TransposeSelf();
 	next.position = next.position - centerOfMass * next.orientation;
-	next.atRest = current.atRest;
 }
 
 bool axPhysics_RigidBody::CheckForCollisions(
@@ -332,7 +331,9 @@ bool axPhysics_RigidBody::Evaluate(int timeStepMSec, int) {
 	// The step's own queries pass its clip model by, so it stays where it
 	// was linked until the owner hears of a collision: a body stepping
 	// inside its leaves then keeps its links.
-	axRigidBodyState next = current;
+	// Only the integrated part of the next state is worked out and taken
+	// on: the rest stays the current one's.
+	axRigidBodyState next;
 	Integrate(timeStep, next);
 	axTraceResult collision;
 	clipGathering_t near;
@@ -356,7 +357,10 @@ bool axPhysics_RigidBody::Evaluate(int timeStepMSec, int) {
 		Link();
 		return false;
 	}
-	current = next;
+	current.position = next.position;
+	current.orientation = next.orientation;
+	current.linearMomentum = next.linearMomentum;
+	current.angularMomentum = next.angularMomentum;
 	axVec3 impulse(0.0f, 0.0f, 0.0f);
 	if (collided && CollisionImpulse(collision, impulse)) {
 		current.atRest = gameLocal.time;
