@@ -76,7 +76,7 @@ axPhysics_RigidBody::axPhysics_RigidBody()
 	saved = current;
 	centerOfMass.Zero();
 	inertiaTensor.Identity();
-	inverseInertiaTensor.Identity();
+	SetInverseInertia(axMat3::identity);
 	integrator = std::make_unique<axODE_Euler>(18, ComputeDerivatives, this);
 }
 
@@ -118,7 +118,9 @@ void axPhysics_RigidBody::Restore(axRestoreGame *savefile) {
 	savefile->ReadFloat(inverseMass);
 	savefile->ReadVec3(centerOfMass);
 	savefile->ReadMat3(inertiaTensor);
-	savefile->ReadMat3(inverseInertiaTensor);
+	axMat3 inverse;
+	savefile->ReadMat3(inverse);
+	SetInverseInertia(inverse);
 	savefile->ReadBool(dropToFloor);
 	savefile->ReadBool(testSolid);
 	savefile->ReadBool(noImpact);
@@ -189,7 +191,7 @@ void axPhysics_RigidBody::SetClipModel(axClipModel *model, int, bool freeOld, fl
 		inertiaTensor *= inertiaScale;
 	}
 	inverseMass = 1.0f / mass;
-	inverseInertiaTensor = InverseOverSix(inertiaTensor);
+	SetInverseInertia(InverseOverSix(inertiaTensor));
 	current.linearMomentum.Zero();
 	current.angularMomentum.Zero();
 }
@@ -201,7 +203,7 @@ void axPhysics_RigidBody::SetMass(float newMass, int) {
 		return;
 	}
 	inertiaTensor = inertiaTensor * (newMass / mass);
-	inverseInertiaTensor = InverseOverSix(inertiaTensor);
+	SetInverseInertia(InverseOverSix(inertiaTensor));
 	mass = newMass;
 	inverseMass = 1.0f / newMass;
 }
@@ -226,8 +228,26 @@ int axPhysics_RigidBody::GetTime() const {
 	return gameLocal.time;
 }
 
-axMat3 axPhysics_RigidBody::WorldInverseInertia() const {
-	return current.orientation.Transpose() * inverseInertiaTensor * current.orientation;
+void axPhysics_RigidBody::SetInverseInertia(const axMat3 &inverse) {
+	inverseInertiaTensor = inverse;
+	inertiaMemo.valid = false;
+}
+
+const axMat3 &axPhysics_RigidBody::WorldInverseInertia(const axMat3 &orientation) const {
+	// The orientation's bits decide the product: an equal one of other
+	// bits (a zero's sign) is worked out afresh.
+	const float *a = orientation.ToFloatPtr();
+	const float *b = inertiaMemo.orientation.ToFloatPtr();
+	bool same = inertiaMemo.valid;
+	for (int i = 0; same && i < 9; i++) {
+		same = axMath::FloatBits(a[i]) == axMath::FloatBits(b[i]);
+	}
+	if (!same) {
+		inertiaMemo.world = orientation.Transpose() * inverseInertiaTensor * orientation;
+		inertiaMemo.orientation = orientation;
+		inertiaMemo.valid = true;
+	}
+	return inertiaMemo.world;
 }
 
 axImpactInfo axPhysics_RigidBody::GetImpactInfo(int, const axVec3 &point) const {

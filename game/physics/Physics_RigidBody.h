@@ -116,6 +116,15 @@ private:
 	axVec3 centerOfMass;
 	axMat3 inertiaTensor;
 	axMat3 inverseInertiaTensor;
+	// The world inverse inertia of the orientation last asked of, kept with
+	// its bits: the step's derivative, impulse and friction ask of one
+	// orientation, and the next step's derivative of the same again.
+	struct inertiaMemo_t {
+		bool valid;
+		axMat3 orientation;
+		axMat3 world;
+	};
+	mutable inertiaMemo_t inertiaMemo;
 	std::unique_ptr<axODE> integrator;
 	bool dropToFloor;
 	bool testSolid;
@@ -137,8 +146,11 @@ private:
 	void DropToFloorAndRest();
 	void DebugDraw() const;
 	void Link();
-	// The world inverse inertia for the current orientation.
-	axMat3 WorldInverseInertia() const;
+	// The world inverse inertia for the current orientation, and for another.
+	const axMat3 &WorldInverseInertia() const { return WorldInverseInertia(current.orientation); }
+	const axMat3 &WorldInverseInertia(const axMat3 &orientation) const;
+	// Sets the body-space inverse inertia and forgets the world one.
+	void SetInverseInertia(const axMat3 &inverse);
 	axVec3 WorldCenterOfMass() const { return current.position + centerOfMass * current.orientation; }
 	void Rest();
 	// Whether the clip model overlaps solid where it stands, with the

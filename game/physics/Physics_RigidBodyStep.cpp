@@ -31,7 +31,8 @@ void axPhysics_RigidBody::ComputeDerivatives(const float, const void *userData, 
 		axVec3(state[9], state[10], state[11]));
 	const axVec3 P(state[12], state[13], state[14]);
 	const axVec3 L(state[15], state[16], state[17]);
-	const axMat3 worldInverseInertia = S * p->inverseInertiaTensor * S.Transpose();
+	// S is the orientation transposed: its world inverse inertia is the body's own.
+	const axMat3 worldInverseInertia = p->WorldInverseInertia(S.Transpose());
 	const axVec3 w = MulColumn(worldInverseInertia, L);
 	const axMat3 skew(axVec3(0.0f, -w.z, w.y), axVec3(w.z, 0.0f, -w.x), axVec3(-w.y, w.x, 0.0f));
 	const axMat3 rate = skew * S;
@@ -49,10 +50,20 @@ void axPhysics_RigidBody::ComputeDerivatives(const float, const void *userData, 
 }
 
 void axPhysics_RigidBody::Integrate(float deltaTime, axRigidBodyState &next) {
-	const axVec3 position = current.position;
-	current.position = WorldCenterOfMass();
-	current.orientation.TransposeSelf();
-	integrator->Evaluate(&current.position.x, &next.position.x, 0.0f, deltaTime);
+	// The state integrated: the centre of mass, the orientation's transpose
+	// and the momenta, laid out as the body's own 18 floats.
+	float start[18];
+	const axVec3 centre = WorldCenterOfMass();
+	const axMat3 &O = current.orientation;
+	for (int i = 0; i < 3; i++) {
+		start[i] = centre[i];
+		start[3 + i] = O[i][0];
+		start[6 + i] = O[i][1];
+		start[9 + i] = O[i][2];
+		start[12 + i] = current.linearMomentum[i];
+		start[15 + i] = current.angularMomentum[i];
+	}
+	integrator->Evaluate(start, &next.position.x, 0.0f, deltaTime);
 	axMat3 &o = next.orientation;
 	o[0].Normalize();
 	o[2] = o[0].Cross(o[1]);
@@ -60,11 +71,8 @@ void axPhysics_RigidBody::Integrate(float deltaTime, axRigidBodyState &next) {
 	o[1] = o[2].Cross(o[0]);
 	o[1].Normalize();
 	next.linearMomentum += deltaTime * mass * gravityVector;
-	current.orientation.TransposeSelf();
 	next.orientation.TransposeSelf();
-	current.position = position;
 	next.position = next.position - centerOfMass * next.orientation;
-	next.atRest = current.atRest;
 }
 
 bool axPhysics_RigidBody::CheckForCollisions(
@@ -323,7 +331,9 @@ bool axPhysics_RigidBody::Evaluate(int timeStepMSec, int) {
 	// The step's own queries pass its clip model by, so it stays where it
 	// was linked until the owner hears of a collision: a body stepping
 	// inside its leaves then keeps its links.
-	axRigidBodyState next = current;
+	// Only the integrated part of the next state is worked out and taken
+	// on: the rest stays the current one's.
+	axRigidBodyState next;
 	Integrate(timeStep, next);
 	axTraceResult collision;
 	clipGathering_t near;
@@ -347,7 +357,10 @@ bool axPhysics_RigidBody::Evaluate(int timeStepMSec, int) {
 		Link();
 		return false;
 	}
-	current = next;
+	current.position = next.position;
+	current.orientation = next.orientation;
+	current.linearMomentum = next.linearMomentum;
+	current.angularMomentum = next.angularMomentum;
 	axVec3 impulse(0.0f, 0.0f, 0.0f);
 	if (collided && CollisionImpulse(collision, impulse)) {
 		current.atRest = gameLocal.time;

@@ -141,13 +141,18 @@ void axBounds::FromTransformedBounds(const axBounds &bounds, const axVec3 &origi
 	}
 	const axVec3 center = bounds.GetCenter();
 	const axVec3 extents = bounds[1] - center;
+	// Worked out whole before the store: the box may be its own source.
+	axVec3 low;
+	axVec3 high;
 	for (int i = 0; i < 3; i++) {
 		const float rotatedExtent = std::fabs(extents[0] * axis[0][i]) + std::fabs(extents[1] * axis[1][i]) +
 									std::fabs(extents[2] * axis[2][i]);
 		const float rotatedCenter = center[0] * axis[0][i] + center[1] * axis[1][i] + center[2] * axis[2][i];
-		b[0][i] = rotatedCenter - rotatedExtent + origin[i];
-		b[1][i] = rotatedCenter + rotatedExtent + origin[i];
+		low[i] = rotatedCenter - rotatedExtent + origin[i];
+		high[i] = rotatedCenter + rotatedExtent + origin[i];
 	}
+	b[0] = low;
+	b[1] = high;
 }
 
 void axBounds::FromPointTranslation(const axVec3 &point, const axVec3 &translation) {

@@ -84,6 +84,26 @@ TEST_F(RigidBodyTest, MassesAndInertia) {
 	EXPECT_NEAR(rod->GetImpactInfo(0, rod->GetOrigin()).invMass, 0.5f / mass, 1e-9f);
 }
 
+// The world inverse inertia the body keeps for its orientation follows a
+// new mass, a new shape and a new orientation.
+TEST_F(RigidBodyTest, WorldInverseInertiaFollowsMassShapeAndOrientation) {
+	axContactBody *rod = Body(1, axBounds(axVec3(-64, -1, -1), axVec3(64, 1, 1)), axVec3(0, 0, 100));
+	const axMat3 first = rod->GetImpactInfo(0, rod->GetOrigin()).invInertiaTensor;
+	rod->SetMass(2.0f * rod->GetMass());
+	const axMat3 heavier = rod->GetImpactInfo(0, rod->GetOrigin()).invInertiaTensor;
+	EXPECT_NEAR(heavier[0][0], 0.5f * first[0][0], 1e-6f * first[0][0]);
+	EXPECT_NEAR(heavier[1][1], 0.5f * first[1][1], 1e-6f * first[1][1]);
+	// A quarter turn about z swaps the long axis with the side one.
+	rod->SetAxis(axMat3(0, 1, 0, -1, 0, 0, 0, 0, 1));
+	const axMat3 turned = rod->GetImpactInfo(0, rod->GetOrigin()).invInertiaTensor;
+	EXPECT_NEAR(turned[0][0], heavier[1][1], 1e-6f * heavier[1][1]);
+	EXPECT_NEAR(turned[1][1], heavier[0][0], 1e-6f * heavier[0][0]);
+	rod->SetClipBox(crateBox, 1.0f);
+	const axMat3 cube = rod->GetImpactInfo(0, rod->GetOrigin()).invInertiaTensor;
+	EXPECT_NEAR(cube[0][0], cube[1][1], 1e-6f * cube[0][0]);
+	EXPECT_NEAR(cube[0][0], cube[2][2], 1e-6f * cube[0][0]);
+}
+
 TEST_F(RigidBodyTest, ImpulseNumeratorsAndImpactDisabled) {
 	axContactBody *b = Body(1, crateBox, axVec3(0, 0, 100));
 	EXPECT_EQ(b->ImpulseNumerator(-5.0f), 10.0f);
