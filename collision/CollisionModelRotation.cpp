@@ -402,7 +402,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			allEdgeVertices |= edgeVertices[i];
 			const cmSweepVertex_t &v0 = sweep->vertices[edge.vertexNum[0]];
 			const cmSweepVertex_t &v1 = sweep->vertices[edge.vertexNum[1]];
-			edge.used = v0.used || v1.used;
+			edge.used = v0.used | v1.used;
 			// Its ends are taken with its line.
 			edge.lineSet = false;
 			edge.axisFrameSet = false;

@@ -360,8 +360,40 @@ static const axPluecker &CM_AxisFrameLine(const cmSweep_t *sweep, cmSweepEdge_t 
 	return edge.axisFramePl;
 }
 
-static void CM_ShapeEdgeRotationVersusPolygonEdges(axCollisionModelManagerLocal &manager, cmSweep_t *sweep,
-												   const cmPolygon_t *poly, int shapeEdgeNum) {
+namespace {
+
+// The entries of the polygon's edges a turning shape edge can meet: not met
+// yet in this query and not internal, with their bounds. The edge tests
+// change none of these, so the list holds for every shape edge of the
+// polygon.
+struct cmTurnEdgeCandidates_t {
+	int num;
+	int entries[CM_MAX_POLYGON_EDGES];
+	axBounds bounds[CM_MAX_POLYGON_EDGES];
+};
+
+void CM_TurnEdgeCandidates(const cmSweep_t *sweep, const cmPolygon_t *poly, int stamp, cmTurnEdgeCandidates_t &out) {
+	const cmModel_t *model = sweep->model;
+	int num = 0;
+	for (int i = 0; i < poly->numEdges; i++) {
+		const int edgeNum = poly->edges[i];
+		const cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
+		if (edge.checkCount == stamp || edge.internal) {
+			continue;
+		}
+		out.entries[num] = i;
+		axBounds &bounds = out.bounds[num];
+		bounds = axBounds(model->vertices[CM_EdgeFirstVertex(edge, edgeNum)].p);
+		bounds.AddPoint(model->vertices[CM_EdgeSecondVertex(edge, edgeNum)].p);
+		num++;
+	}
+	out.num = num;
+}
+
+}
+
+static void CM_ShapeEdgeRotationVersusPolygonEdges(cmSweep_t *sweep, const cmPolygon_t *poly, int shapeEdgeNum,
+												   const cmTurnEdgeCandidates_t &candidates) {
 	cmSweepEdge_t &E = sweep->edges[shapeEdgeNum];
 	if (sweep->isConvex && sweep->vertices[E.vertexNum[0]].polygonSide && sweep->vertices[E.vertexNum[1]].polygonSide &&
 		CM_AxisIntersectsTrm(sweep)) {
@@ -374,19 +406,15 @@ static void CM_ShapeEdgeRotationVersusPolygonEdges(axCollisionModelManagerLocal 
 		return;
 	}
 	const cmModel_t *model = sweep->model;
-	for (int i = 0; i < poly->numEdges; i++) {
+	for (int candidate = 0; candidate < candidates.num; candidate++) {
+		if (CM_BoundsDisjointStrict(candidates.bounds[candidate], E.rotationBounds)) {
+			continue;
+		}
+		const int i = candidates.entries[candidate];
 		const int edgeNum = poly->edges[i];
 		const cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
-		if (edge.checkCount == manager.checkCount || edge.internal) {
-			continue;
-		}
 		const axVec3 &m1 = model->vertices[CM_EdgeFirstVertex(edge, edgeNum)].p;
 		const axVec3 &m2 = model->vertices[CM_EdgeSecondVertex(edge, edgeNum)].p;
-		axBounds edgeBounds(m1);
-		edgeBounds.AddPoint(m2);
-		if (CM_BoundsDisjointStrict(edgeBounds, E.rotationBounds)) {
-			continue;
-		}
 		const axVec3 &v0 = model->vertices[edge.vertexNum[0]].p;
 		const axVec3 &v1 = model->vertices[edge.vertexNum[1]].p;
 		const float s0 = CM_PolygonEdgeLine(sweep, poly, i).PermutedInnerProduct(CM_ShapeEdgeLine(sweep, E));
@@ -486,9 +514,11 @@ bool axCollisionModelManagerLocal::SweepPolygonRotation(cmSweep_t *sweep, cmPoly
 				CM_ShapeVertexRotationVersusPolygon(sweep, poly, i);
 			}
 		}
-		for (int i = 1; i <= sweep->numEdges; i++) {
+		cmTurnEdgeCandidates_t candidates;
+		CM_TurnEdgeCandidates(sweep, poly, checkCount, candidates);
+		for (int i = 1; i <= sweep->numEdges && candidates.num; i++) {
 			if (sweep->edges[i].used) {
-				CM_ShapeEdgeRotationVersusPolygonEdges(*this, sweep, poly, i);
+				CM_ShapeEdgeRotationVersusPolygonEdges(sweep, poly, i, candidates);
 			}
 		}
 		CM_ForEachPolygonModelVertex(sweep, poly, checkCount, [&](int vertexNum, int cacheIndex) {

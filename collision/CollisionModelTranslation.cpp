@@ -375,8 +375,11 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 
 	sweep->pointTrace = false;
 	sweep->size.Clear();
-	// The start test has found the shape to be shrunkFrom.
-	CM_SetupSweepTopology(sweep, trm, getContacts ? 0 : shrunkKey);
+	// The start test has found the shape to be shrunkFrom; a contact query,
+	// which makes none, finds it so by comparing (its shape is mostly the
+	// last move's).
+	const uint64_t key = !getContacts || (shrunkValid && CM_SameInUse(*trm, shrunkFrom)) ? shrunkKey : 0;
+	CM_SetupSweepTopology(sweep, trm, key);
 	const bool trmRotated = CM_IsRotated(trmAxis);
 	const axVec3 shapeStart = sweep->start;
 	axVec3 offset = trm->offset;

@@ -256,6 +256,59 @@ TEST_F(CollisionQuery, AShapeOfOtherEdgesMadeInPlaceTracesAsACopyOfItWould) {
 	}
 }
 
+TEST_F(CollisionQuery, AShapeRemadeInPlaceAfterAMoveFindsTheContactsACopyWould) {
+	// One trace model moved, asked for its contacts, made again in place as
+	// a shape of other edges and faces and asked again with no move between:
+	// each answer is a copy's.
+	const axBounds bounds(axVec3(-10, -10, -10), axVec3(10, 10, 10));
+	const std::function<void(axTraceModel &)> shapes[] = {
+		[&](axTraceModel &t) { t.SetupBox(bounds); },
+		[&](axTraceModel &t) { t.SetupCylinder(bounds, 6); },
+		[&](axTraceModel &t) { t.SetupOctahedron(bounds); },
+		[&](axTraceModel &t) { t.SetupDodecahedron(bounds); },
+		[&](axTraceModel &t) { t.SetupBox(bounds); },
+	};
+	const axMat3 tilted = axAngles(5.0f, 0.0f, 3.0f).ToMat3();
+	const axVec3 start(0, 0, 10.5f);
+	const axVec3 down(0, 0, -1);
+	struct answer_t {
+		int num;
+		axContactInfo contacts[16];
+	};
+	const auto contactsOf = [&](const axTraceModel &trm) {
+		answer_t answer;
+		answer.num = cm.Contacts(answer.contacts, 16, start, down, 1.0f, &trm, tilted, MASK_SOLID, 0,
+								 axVec3(0, 0, 0), axMat3::identity);
+		return answer;
+	};
+	axTraceModel inPlace;
+	std::vector<answer_t> answers;
+	std::vector<size_t> made;
+	for (size_t i = 0; i + 1 < std::size(shapes); i++) {
+		shapes[i](inPlace);
+		Trace(start + axVec3(0, 0, 8), start, &inPlace, 0, axMat3::identity, tilted);
+		answers.push_back(contactsOf(inPlace));
+		made.push_back(i);
+		shapes[i + 1](inPlace);
+		answers.push_back(contactsOf(inPlace));
+		made.push_back(i + 1);
+	}
+	for (size_t k = 0; k < answers.size(); k++) {
+		axTraceModel copy;
+		shapes[made[k]](copy);
+		const answer_t fresh = contactsOf(copy);
+		EXPECT_GT(fresh.num, 0) << k;
+		ASSERT_EQ(fresh.num, answers[k].num) << k;
+		for (int c = 0; c < fresh.num; c++) {
+			EXPECT_EQ(fresh.contacts[c].type, answers[k].contacts[c].type) << k;
+			EXPECT_EQ(fresh.contacts[c].trmFeature, answers[k].contacts[c].trmFeature) << k;
+			EXPECT_EQ(fresh.contacts[c].modelFeature, answers[k].contacts[c].modelFeature) << k;
+			EXPECT_EQ(fresh.contacts[c].point, answers[k].contacts[c].point) << k;
+			EXPECT_EQ(fresh.contacts[c].normal, answers[k].contacts[c].normal) << k;
+		}
+	}
+}
+
 TEST_F(CollisionQuery, TranslationsLongerThanTheLimitAreRefused) {
 	const axTraceModel trm = Box(1.0f);
 	axRecordingRenderWorld world;
