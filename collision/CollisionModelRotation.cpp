@@ -55,8 +55,10 @@ struct cmLanes_t {
 };
 
 // out = (p - origin) * m + origin for the n points, rows of m as vectors;
-// out may be p.
-void CM_LanesTurn(cmLanes_t &out, const cmLanes_t &p, const axVec3 &origin, const axMat3 &m, int n) {
+// out may be p. Inlined, so that the compiler sees the n lanes it reads were
+// written and the caller need not clear its lanes first.
+[[gnu::always_inline]] inline void CM_LanesTurn(
+	cmLanes_t &out, const cmLanes_t &p, const axVec3 &origin, const axMat3 &m, int n) {
 	const float ox = origin.x, oy = origin.y, oz = origin.z;
 	const float m00 = m[0].x, m01 = m[0].y, m02 = m[0].z;
 	const float m10 = m[1].x, m11 = m[1].y, m12 = m[1].z;
@@ -114,8 +116,7 @@ void CM_LanesSpan(const float *start, const float *end, const float *c1, const f
 void CM_TurnVertices(cmSweep_t *sweep, const axVec3 *verts, const axMat3 *trmAxis, const axMat3 *invModelAxis,
 	const axRotation *startRotation, const axRotation &endRotation) {
 	const int n = sweep->numVerts;
-	// Whole, though only n lanes are read: the compiler cannot see that bound.
-	cmLanes_t p{};
+	cmLanes_t p;
 	for (int i = 0; i < n; i++) {
 		p.x[i] = verts[i].x;
 		p.y[i] = verts[i].y;

@@ -158,6 +158,18 @@ static bool CM_PointRotationVersusMarginPlane(const cmSweep_t *sweep, const axVe
 	if (od * od > (p - o).LengthSqr()) {
 		return false;
 	}
+	// The cheap refusals of a point turning away first: about half the
+	// points asked end in front of the plane, turning away from it.
+	const axVec3 u = CM_TurnDirection(p, o, sweep->axis, angle);
+	if (!(margin.Normal() * u < 0.0f)) {
+		if (!axMath::FloatSignBitSet(margin.Distance(e))) {
+			return false;
+		}
+		endDir = CM_TurnDirection(e, o, sweep->axis, angle);
+		if (margin.Normal() * endDir > 0.0f) {
+			return false;
+		}
+	}
 	// A point whose distance from the plane stays the same all the way round
 	// (the plane square to the axis, as where two boxes on one floor turn
 	// about the vertical) never comes nearer: a start on or behind such a
@@ -167,20 +179,7 @@ static bool CM_PointRotationVersusMarginPlane(const cmSweep_t *sweep, const axVe
 	if (K * K + L * L <= CM_ROTATION_START_EPSILON * CM_ROTATION_START_EPSILON) {
 		return false;
 	}
-	const axVec3 u = CM_TurnDirection(p, o, sweep->axis, angle);
-	bool starting;
-	if (margin.Normal() * u < 0.0f) {
-		starting = !(margin.Distance(p) > CM_ROTATION_START_EPSILON);
-	} else {
-		if (!axMath::FloatSignBitSet(margin.Distance(e))) {
-			return false;
-		}
-		endDir = CM_TurnDirection(e, o, sweep->axis, angle);
-		if (margin.Normal() * endDir > 0.0f) {
-			return false;
-		}
-		starting = !(margin.Distance(p) > CM_ROTATION_START_EPSILON);
-	}
+	const bool starting = !(margin.Distance(p) > CM_ROTATION_START_EPSILON);
 	if (starting) {
 		float tf, dir;
 		if (!CM_PointFarthestTangent(sweep, p, margin, angle, tf, dir)) {
