@@ -1,5 +1,6 @@
 // The translation query: the sweep's set-up, the walk of the tree, the
 // contact in world space and the start shrunk out of solid.
+#include <cfloat>
 #include <cstring>
 
 #include "collision/CollisionModelSweep.h"
@@ -200,10 +201,46 @@ static void CM_WalkNodeTree(axCollisionModelManagerLocal &manager, cmSweep_t *sw
 					p2);
 }
 
+// A position test's walk from a finite point: its box goes down each side
+// it overlaps, the front one first, as the walk of a move of no length does
+// without working out the fractions that stay 0 and 1 all the way.
+static void CM_WalkPositionTree(axCollisionModelManagerLocal &manager, cmSweep_t *sweep, cmNode_t *node,
+								const axVec3 &p) {
+	for (;;) {
+		if (!node || sweep->quickExit || sweep->trace.fraction <= 0.0f) {
+			return;
+		}
+		if (node->polygons || node->brushes) {
+			CM_TestNodeFeatures<cmWalk_t::POSITION>(manager, sweep, node);
+		}
+		if (sweep->trace.fraction == 0.0f || node->planeType == -1) {
+			return;
+		}
+		const int axis = node->planeType;
+		const float t = p[axis] - node->planeDist;
+		const float offset = sweep->extents[axis];
+		if (t >= offset) {
+			node = node->children[0];
+		} else if (t < -offset) {
+			node = node->children[1];
+		} else {
+			CM_WalkPositionTree(manager, sweep, node->children[0], p);
+			node = node->children[1];
+		}
+	}
+}
+
 void axCollisionModelManagerLocal::TraceSweepThroughModel(cmSweep_t *sweep) {
 	cmNode_t *root = sweep->model->node;
 	if (sweep->positionTest) {
-		CM_WalkNodeTree<cmWalk_t::POSITION>(*this, sweep, root, 0.0f, 1.0f, sweep->start, sweep->end);
+		// An infinite coordinate makes the general walk's split points NaN.
+		const axVec3 &p = sweep->start;
+		if (p == sweep->end && axMath::Fabs(p.x) <= FLT_MAX && axMath::Fabs(p.y) <= FLT_MAX &&
+			axMath::Fabs(p.z) <= FLT_MAX) {
+			CM_WalkPositionTree(*this, sweep, root, p);
+		} else {
+			CM_WalkNodeTree<cmWalk_t::POSITION>(*this, sweep, root, 0.0f, 1.0f, sweep->start, sweep->end);
+		}
 	} else if (sweep->rotation) {
 		CM_WalkNodeTree<cmWalk_t::ROTATION>(*this, sweep, root, 0.0f, 1.0f, sweep->start, sweep->end);
 	} else {
