@@ -73,29 +73,47 @@ static void CM_SetupGuidePlanes(cmSweep_t *sweep) {
 	sweep->guidePlane2.FitThroughPoint(sweep->start);
 }
 
+// The planes only: the distances wait until a polygon's bounds lie further
+// from a plane than the least distance can be, the margin.
 void CM_MakeGuides(cmSweep_t *sweep) {
 	CM_SetupGuidePlanes(sweep);
-	// Both planes' distances in the lanes of one vector; a -0 left as it is
-	// is no greater than any distance, as the +0 of its magnitude is not.
-	const axPlane &g1 = sweep->guidePlane1;
-	const axPlane &g2 = sweep->guidePlane2;
-	const cmLanes4_t a = { g1.a, g2.a, 0.0f, 0.0f };
-	const cmLanes4_t b = { g1.b, g2.b, 0.0f, 0.0f };
-	const cmLanes4_t c = { g1.c, g2.c, 0.0f, 0.0f };
-	const cmLanes4_t d = { g1.d, g2.d, 0.0f, 0.0f };
-	cmLanes4_t greatest = { 0.0f, 0.0f, 0.0f, 0.0f };
-	for (int i = 0; i < sweep->numVerts; i++) {
-		if (!sweep->vertices[i].used) {
-			continue;
-		}
-		const axVec3 &p = sweep->vertices[i].p;
-		cmLanes4_t dist = a * p.x + b * p.y + c * p.z + d;
-		dist = dist < 0.0f ? -dist : dist;
-		greatest = dist > greatest ? dist : greatest;
-	}
-	sweep->guideDistance1 = greatest[0] + CM_BOUNDS_MARGIN;
-	sweep->guideDistance2 = greatest[1] + CM_BOUNDS_MARGIN;
+	sweep->guideDistance1 = sweep->guideDistance2 = -1.0f;
 	sweep->guidesMade = true;
+}
+
+float CM_GuideDistance(cmSweep_t *sweep, int plane) {
+	if (sweep->guideDistance1 < 0.0f) {
+		// Both planes' distances in the lanes of one vector; a -0 left as
+		// it is is no greater than any distance, as the +0 of its magnitude
+		// is not.
+		const axPlane &g1 = sweep->guidePlane1;
+		const axPlane &g2 = sweep->guidePlane2;
+		const cmLanes4_t a = { g1.a, g2.a, 0.0f, 0.0f };
+		const cmLanes4_t b = { g1.b, g2.b, 0.0f, 0.0f };
+		const cmLanes4_t c = { g1.c, g2.c, 0.0f, 0.0f };
+		const cmLanes4_t d = { g1.d, g2.d, 0.0f, 0.0f };
+		// The vertices the move set out with: a contact found since may
+		// have taken one out of use.
+		uint32_t used = 0;
+		for (int i = 0; i < sweep->numPolys; i++) {
+			if (sweep->polys[i].used) {
+				used |= sweep->polys[i].vertexBits;
+			}
+		}
+		cmLanes4_t greatest = { 0.0f, 0.0f, 0.0f, 0.0f };
+		for (int i = 0; i < sweep->numVerts; i++) {
+			if (!((used >> i) & 1u)) {
+				continue;
+			}
+			const axVec3 &p = sweep->vertices[i].p;
+			cmLanes4_t dist = a * p.x + b * p.y + c * p.z + d;
+			dist = dist < 0.0f ? -dist : dist;
+			greatest = dist > greatest ? dist : greatest;
+		}
+		sweep->guideDistance1 = greatest[0] + CM_BOUNDS_MARGIN;
+		sweep->guideDistance2 = greatest[1] + CM_BOUNDS_MARGIN;
+	}
+	return plane == 1 ? sweep->guideDistance1 : sweep->guideDistance2;
 }
 
 void CM_FitShapePlanes(cmSweep_t *sweep) {

@@ -328,10 +328,14 @@ bool axCollisionModelManagerLocal::SweepPolygonTranslation(cmSweep_t *sweep, cmP
 	if (!sweep->guidesMade) {
 		CM_MakeGuides(sweep);
 	}
-	if (axMath::Fabs(CM_BoundsPlaneDistance(poly->bounds, sweep->guidePlane1)) > sweep->guideDistance1) {
+	// A distance is at least the margin: within it, no plane's distance is
+	// needed.
+	const float far1 = axMath::Fabs(CM_BoundsPlaneDistance(poly->bounds, sweep->guidePlane1));
+	if (!(far1 <= CM_BOUNDS_MARGIN) && far1 > CM_GuideDistance(sweep, 1)) {
 		return false;
 	}
-	if (axMath::Fabs(CM_BoundsPlaneDistance(poly->bounds, sweep->guidePlane2)) > sweep->guideDistance2) {
+	const float far2 = axMath::Fabs(CM_BoundsPlaneDistance(poly->bounds, sweep->guidePlane2));
+	if (!(far2 <= CM_BOUNDS_MARGIN) && far2 > CM_GuideDistance(sweep, 2)) {
 		return false;
 	}
 	const float startFraction = sweep->trace.fraction;
