@@ -416,6 +416,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		sweep->vertices[0].endp = sweep->start + sweep->dir;
 		CM_RayPluecker(sweep->vertices[0].pl, sweep->start, sweep->dir);
 		sweep->numEdges = sweep->numPolys = 0;
+		sweep->usedEdges = 0;
 		sweep->pointTrace = true;
 		TraceSweepThroughModel(sweep);
 		*results = sweep->trace;
@@ -489,13 +490,13 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 			usedVertices |= poly.vertexBits;
 		}
 	}
-	for (int i = 1; i <= sweep->numEdges; i++) {
-		cmSweepEdge_t &edge = sweep->edges[i];
-		edge.used = static_cast<int>((usedEdges >> i) & 1u);
-		// Its line is made when a test first needs it: most polygons a move
-		// meets are passed by its vertices alone.
-		edge.lineSet = false;
-	}
+	// An edge's line is made when a test first needs it: most polygons a
+	// move meets are passed by its vertices alone.
+	const int numEdges = sweep->numEdges;
+	const uint64_t numbered =
+		numEdges <= 0 ? 0 : numEdges >= 63 ? ~uint64_t(1) : (uint64_t(1) << (numEdges + 1)) - 2;
+	sweep->usedEdges = usedEdges & numbered;
+	sweep->edgeLinesMadeByNumber = 0;
 	// Only the vertices of the faces turned along the move take part; the
 	// others are never placed. Worked out in locals: the vertices' stores
 	// would otherwise make every pass read the sweep's start, move and size
