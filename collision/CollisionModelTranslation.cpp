@@ -417,6 +417,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		CM_RayPluecker(sweep->vertices[0].pl, sweep->start, sweep->dir);
 		sweep->numEdges = sweep->numPolys = 0;
 		sweep->usedEdges = 0;
+		sweep->usedEdgeVertices = 0;
 		sweep->pointTrace = true;
 		TraceSweepThroughModel(sweep);
 		*results = sweep->trace;
@@ -454,6 +455,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	CM_ToLanes(trmRows, trmAxis);
 	CM_ToLanes(invModelRows, invModelAxis);
 	uint32_t usedVertices = 0;
+	uint32_t usedEdgeVertices = 0;
 	uint64_t usedEdges = 0;
 	for (int i = 0; i < sweep->numPolys; i++) {
 		cmSweepPolygon_t &poly = sweep->polys[i];
@@ -478,16 +480,23 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 			if (!poly.bitsMade) {
 				poly.edgeBits = 0;
 				poly.vertexBits = 0;
+				poly.edgeVertexBits = 0;
 				for (int j = 0; j < poly.numEdges; j++) {
 					const int edgeNum = CM_Abs(poly.edges[j]);
 					const cmSweepEdge_t &edge = sweep->edges[edgeNum];
+					const uint32_t ends = (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
 					poly.edgeBits |= uint64_t(1) << edgeNum;
-					poly.vertexBits |= (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
+					poly.vertexBits |= ends;
+					// As the edges in use are numbered below.
+					if (edgeNum >= 1 && edgeNum <= sweep->numEdges && edgeNum < 64) {
+						poly.edgeVertexBits |= ends;
+					}
 				}
 				poly.bitsMade = true;
 			}
 			usedEdges |= poly.edgeBits;
 			usedVertices |= poly.vertexBits;
+			usedEdgeVertices |= poly.edgeVertexBits;
 		}
 	}
 	// An edge's line is made when a test first needs it: most polygons a
@@ -496,6 +505,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	const uint64_t numbered =
 		numEdges <= 0 ? 0 : numEdges >= 63 ? ~uint64_t(1) : (uint64_t(1) << (numEdges + 1)) - 2;
 	sweep->usedEdges = usedEdges & numbered;
+	sweep->usedEdgeVertices = usedEdgeVertices;
 	sweep->edgeLinesMadeByNumber = 0;
 	// Only the vertices of the faces turned along the move take part; the
 	// others are never placed. Worked out in locals: the vertices' stores

@@ -207,11 +207,7 @@ static uint32_t CM_EdgeSideOfVertex(cmSweep_t *sweep, const cmPolygon_t *poly, c
 static int CM_PolygonEdgeCandidates(const axCollisionModelManagerLocal &manager, cmSweep_t *sweep,
 									const cmPolygon_t *poly, int *candidates) {
 	cmModel_t *model = sweep->model;
-	uint32_t used = 0;
-	for (uint64_t m = sweep->usedEdges; m; m &= m - 1) {
-		const cmSweepEdge_t &e = sweep->edges[__builtin_ctzll(m)];
-		used |= (1u << e.vertexNum[0]) | (1u << e.vertexNum[1]);
-	}
+	const uint32_t used = sweep->usedEdgeVertices;
 	int num = 0;
 	for (int i = 0; i < poly->numEdges; i++) {
 		cmEdge_t &edge = model->edges[CM_Abs(poly->edges[i])];
