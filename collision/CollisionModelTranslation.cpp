@@ -522,7 +522,6 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		cmSweepVertex_t &v = sweep->vertices[i];
 		v.used = (usedVertices >> i) & 1u;
 		if (!v.used) {
-			v.p = trm->verts[i];
 			continue;
 		}
 		cmLanes4_t p;
