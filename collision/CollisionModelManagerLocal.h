@@ -79,11 +79,13 @@ struct cmSweepPolygon_t {
 	// The rotation's union of its edges' arcs, made when a test first needs it.
 	axBounds rotationBounds;
 	bool rotationBoundsSet;
-	// A translation's bits of the face's edges and of their vertices, made
-	// when the face is first used after its edges were copied.
+	// A translation's bits of the face's edges and of their vertices, and of
+	// the vertices of those of its edges the shape numbers, made when the
+	// face is first used after its edges were copied.
 	bool bitsMade;
 	uint64_t edgeBits;
 	uint32_t vertexBits;
+	uint32_t edgeVertexBits;
 };
 
 // Everything one translation, rotation or position test works on.
@@ -144,6 +146,11 @@ struct cmSweep_t {
 	uint64_t edgeLinesMade;
 	// The translation's shape vertices whose rays are made.
 	uint32_t shapeRaysMade;
+	// The translation's shape edges in use, and those whose lines are made,
+	// by number, and the vertices of the edges in use.
+	uint64_t usedEdges;
+	uint32_t usedEdgeVertices;
+	uint64_t edgeLinesMadeByNumber;
 	axPluecker vertexPlueckerCache[CM_MAX_POLYGON_EDGES];
 	// The translation's entries of vertexPlueckerCache made for the polygon in test.
 	uint64_t vertexRaysMade;

@@ -313,9 +313,10 @@ inline void CM_SetupSweepCounts(cmSweep_t *sweep, const axTraceModel *trm) {
 	sweep->isConvex = trm->isConvex;
 }
 
-// A translation's guide planes along the move and the used vertices'
-// greatest distances from them.
+// A translation's guide planes along the move, and the used vertices'
+// greatest distance from plane 1 or 2, worked out when first asked.
 void CM_MakeGuides(cmSweep_t *sweep);
+float CM_GuideDistance(cmSweep_t *sweep, int plane);
 // A translation's used shape faces' planes through their placed vertices.
 void CM_FitShapePlanes(cmSweep_t *sweep);
 // A turn's guide plane across its axis through the shape's centre and the

@@ -1,5 +1,6 @@
 // The translation query: the sweep's set-up, the walk of the tree, the
 // contact in world space and the start shrunk out of solid.
+#include <cfloat>
 #include <cstring>
 
 #include "collision/CollisionModelSweep.h"
@@ -72,29 +73,47 @@ static void CM_SetupGuidePlanes(cmSweep_t *sweep) {
 	sweep->guidePlane2.FitThroughPoint(sweep->start);
 }
 
+// The planes only: the distances wait until a polygon's bounds lie further
+// from a plane than the least distance can be, the margin.
 void CM_MakeGuides(cmSweep_t *sweep) {
 	CM_SetupGuidePlanes(sweep);
-	// Both planes' distances in the lanes of one vector; a -0 left as it is
-	// is no greater than any distance, as the +0 of its magnitude is not.
-	const axPlane &g1 = sweep->guidePlane1;
-	const axPlane &g2 = sweep->guidePlane2;
-	const cmLanes4_t a = { g1.a, g2.a, 0.0f, 0.0f };
-	const cmLanes4_t b = { g1.b, g2.b, 0.0f, 0.0f };
-	const cmLanes4_t c = { g1.c, g2.c, 0.0f, 0.0f };
-	const cmLanes4_t d = { g1.d, g2.d, 0.0f, 0.0f };
-	cmLanes4_t greatest = { 0.0f, 0.0f, 0.0f, 0.0f };
-	for (int i = 0; i < sweep->numVerts; i++) {
-		if (!sweep->vertices[i].used) {
-			continue;
-		}
-		const axVec3 &p = sweep->vertices[i].p;
-		cmLanes4_t dist = a * p.x + b * p.y + c * p.z + d;
-		dist = dist < 0.0f ? -dist : dist;
-		greatest = dist > greatest ? dist : greatest;
-	}
-	sweep->guideDistance1 = greatest[0] + CM_BOUNDS_MARGIN;
-	sweep->guideDistance2 = greatest[1] + CM_BOUNDS_MARGIN;
+	sweep->guideDistance1 = sweep->guideDistance2 = -1.0f;
 	sweep->guidesMade = true;
+}
+
+float CM_GuideDistance(cmSweep_t *sweep, int plane) {
+	if (sweep->guideDistance1 < 0.0f) {
+		// Both planes' distances in the lanes of one vector; a -0 left as
+		// it is is no greater than any distance, as the +0 of its magnitude
+		// is not.
+		const axPlane &g1 = sweep->guidePlane1;
+		const axPlane &g2 = sweep->guidePlane2;
+		const cmLanes4_t a = { g1.a, g2.a, 0.0f, 0.0f };
+		const cmLanes4_t b = { g1.b, g2.b, 0.0f, 0.0f };
+		const cmLanes4_t c = { g1.c, g2.c, 0.0f, 0.0f };
+		const cmLanes4_t d = { g1.d, g2.d, 0.0f, 0.0f };
+		// The vertices the move set out with: a contact found since may
+		// have taken one out of use.
+		uint32_t used = 0;
+		for (int i = 0; i < sweep->numPolys; i++) {
+			if (sweep->polys[i].used) {
+				used |= sweep->polys[i].vertexBits;
+			}
+		}
+		cmLanes4_t greatest = { 0.0f, 0.0f, 0.0f, 0.0f };
+		for (int i = 0; i < sweep->numVerts; i++) {
+			if (!((used >> i) & 1u)) {
+				continue;
+			}
+			const axVec3 &p = sweep->vertices[i].p;
+			cmLanes4_t dist = a * p.x + b * p.y + c * p.z + d;
+			dist = dist < 0.0f ? -dist : dist;
+			greatest = dist > greatest ? dist : greatest;
+		}
+		sweep->guideDistance1 = greatest[0] + CM_BOUNDS_MARGIN;
+		sweep->guideDistance2 = greatest[1] + CM_BOUNDS_MARGIN;
+	}
+	return plane == 1 ? sweep->guideDistance1 : sweep->guideDistance2;
 }
 
 void CM_FitShapePlanes(cmSweep_t *sweep) {
@@ -200,10 +219,46 @@ static void CM_WalkNodeTree(axCollisionModelManagerLocal &manager, cmSweep_t *sw
 					p2);
 }
 
+// A position test's walk from a finite point: its box goes down each side
+// it overlaps, the front one first, as the walk of a move of no length does
+// without working out the fractions that stay 0 and 1 all the way.
+static void CM_WalkPositionTree(axCollisionModelManagerLocal &manager, cmSweep_t *sweep, cmNode_t *node,
+								const axVec3 &p) {
+	for (;;) {
+		if (!node || sweep->quickExit || sweep->trace.fraction <= 0.0f) {
+			return;
+		}
+		if (node->polygons || node->brushes) {
+			CM_TestNodeFeatures<cmWalk_t::POSITION>(manager, sweep, node);
+		}
+		if (sweep->trace.fraction == 0.0f || node->planeType == -1) {
+			return;
+		}
+		const int axis = node->planeType;
+		const float t = p[axis] - node->planeDist;
+		const float offset = sweep->extents[axis];
+		if (t >= offset) {
+			node = node->children[0];
+		} else if (t < -offset) {
+			node = node->children[1];
+		} else {
+			CM_WalkPositionTree(manager, sweep, node->children[0], p);
+			node = node->children[1];
+		}
+	}
+}
+
 void axCollisionModelManagerLocal::TraceSweepThroughModel(cmSweep_t *sweep) {
 	cmNode_t *root = sweep->model->node;
 	if (sweep->positionTest) {
-		CM_WalkNodeTree<cmWalk_t::POSITION>(*this, sweep, root, 0.0f, 1.0f, sweep->start, sweep->end);
+		// An infinite coordinate makes the general walk's split points NaN.
+		const axVec3 &p = sweep->start;
+		if (p == sweep->end && axMath::Fabs(p.x) <= FLT_MAX && axMath::Fabs(p.y) <= FLT_MAX &&
+			axMath::Fabs(p.z) <= FLT_MAX) {
+			CM_WalkPositionTree(*this, sweep, root, p);
+		} else {
+			CM_WalkNodeTree<cmWalk_t::POSITION>(*this, sweep, root, 0.0f, 1.0f, sweep->start, sweep->end);
+		}
 	} else if (sweep->rotation) {
 		CM_WalkNodeTree<cmWalk_t::ROTATION>(*this, sweep, root, 0.0f, 1.0f, sweep->start, sweep->end);
 	} else {
@@ -361,6 +416,8 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		sweep->vertices[0].endp = sweep->start + sweep->dir;
 		CM_RayPluecker(sweep->vertices[0].pl, sweep->start, sweep->dir);
 		sweep->numEdges = sweep->numPolys = 0;
+		sweep->usedEdges = 0;
+		sweep->usedEdgeVertices = 0;
 		sweep->pointTrace = true;
 		TraceSweepThroughModel(sweep);
 		*results = sweep->trace;
@@ -398,6 +455,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	CM_ToLanes(trmRows, trmAxis);
 	CM_ToLanes(invModelRows, invModelAxis);
 	uint32_t usedVertices = 0;
+	uint32_t usedEdgeVertices = 0;
 	uint64_t usedEdges = 0;
 	for (int i = 0; i < sweep->numPolys; i++) {
 		cmSweepPolygon_t &poly = sweep->polys[i];
@@ -422,25 +480,33 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 			if (!poly.bitsMade) {
 				poly.edgeBits = 0;
 				poly.vertexBits = 0;
+				poly.edgeVertexBits = 0;
 				for (int j = 0; j < poly.numEdges; j++) {
 					const int edgeNum = CM_Abs(poly.edges[j]);
 					const cmSweepEdge_t &edge = sweep->edges[edgeNum];
+					const uint32_t ends = (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
 					poly.edgeBits |= uint64_t(1) << edgeNum;
-					poly.vertexBits |= (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
+					poly.vertexBits |= ends;
+					// As the edges in use are numbered below.
+					if (edgeNum >= 1 && edgeNum <= sweep->numEdges && edgeNum < 64) {
+						poly.edgeVertexBits |= ends;
+					}
 				}
 				poly.bitsMade = true;
 			}
 			usedEdges |= poly.edgeBits;
 			usedVertices |= poly.vertexBits;
+			usedEdgeVertices |= poly.edgeVertexBits;
 		}
 	}
-	for (int i = 1; i <= sweep->numEdges; i++) {
-		cmSweepEdge_t &edge = sweep->edges[i];
-		edge.used = static_cast<int>((usedEdges >> i) & 1u);
-		// Its line is made when a test first needs it: most polygons a move
-		// meets are passed by its vertices alone.
-		edge.lineSet = false;
-	}
+	// An edge's line is made when a test first needs it: most polygons a
+	// move meets are passed by its vertices alone.
+	const int numEdges = sweep->numEdges;
+	const uint64_t numbered =
+		numEdges <= 0 ? 0 : numEdges >= 63 ? ~uint64_t(1) : (uint64_t(1) << (numEdges + 1)) - 2;
+	sweep->usedEdges = usedEdges & numbered;
+	sweep->usedEdgeVertices = usedEdgeVertices;
+	sweep->edgeLinesMadeByNumber = 0;
 	// Only the vertices of the faces turned along the move take part; the
 	// others are never placed. Worked out in locals: the vertices' stores
 	// would otherwise make every pass read the sweep's start, move and size
@@ -456,7 +522,6 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		cmSweepVertex_t &v = sweep->vertices[i];
 		v.used = (usedVertices >> i) & 1u;
 		if (!v.used) {
-			v.p = trm->verts[i];
 			continue;
 		}
 		cmLanes4_t p;

@@ -23,15 +23,17 @@ static float CM_PlaneCrossingFraction(const axPlane &plane, const axVec3 &start,
 
 // The used shape edge's ends, line and the cross of its direction with the
 // move, made when a test first needs them.
-static const cmSweepEdge_t &CM_TranslationEdge(const cmSweep_t *sweep, cmSweepEdge_t &edge) {
-	if (!edge.lineSet) {
+static const cmSweepEdge_t &CM_TranslationEdge(cmSweep_t *sweep, int edgeNum) {
+	cmSweepEdge_t &edge = sweep->edges[edgeNum];
+	const uint64_t bit = uint64_t(1) << edgeNum;
+	if (!(sweep->edgeLinesMadeByNumber & bit)) {
 		edge.start = sweep->vertices[edge.vertexNum[0]].p;
 		edge.end = sweep->vertices[edge.vertexNum[1]].p;
 		edge.pl.FromLine(edge.start, edge.end);
 		const axVec3 d = edge.start - edge.end;
 		const axVec3 &D = sweep->dir;
 		edge.cross = axVec3(d.x * D.y - d.y * D.x, d.x * D.z - d.z * D.x, d.y * D.z - d.z * D.y);
-		edge.lineSet = true;
+		sweep->edgeLinesMadeByNumber |= bit;
 	}
 	return edge;
 }
@@ -137,12 +139,12 @@ static void CM_ModelVertexVersusShapePolygon(cmSweep_t *sweep, int shapePolyNum,
 	}
 	for (int i = 0; i < shapePoly.numEdges; i++) {
 		const int edgeNum = shapePoly.edges[i];
-		cmSweepEdge_t &edge = sweep->edges[CM_Abs(edgeNum)];
+		const cmSweepEdge_t &edge = sweep->edges[CM_Abs(edgeNum)];
 		const int bitNum = CM_CacheBit(edge.bitNum);
 		const uint32_t bit = 1u << bitNum;
 		if (!(v.sideSet & bit)) {
 			v.sideSet |= bit;
-			v.side = (v.side & ~bit) | (CM_SideBit(vertexRay, CM_TranslationEdge(sweep, edge).pl) << bitNum);
+			v.side = (v.side & ~bit) | (CM_SideBit(vertexRay, CM_TranslationEdge(sweep, CM_Abs(edgeNum)).pl) << bitNum);
 		}
 		if (((edgeNum < 0) ? 1u : 0u) ^ ((v.side >> bitNum) & 1u)) {
 			return;
@@ -205,13 +207,7 @@ static uint32_t CM_EdgeSideOfVertex(cmSweep_t *sweep, const cmPolygon_t *poly, c
 static int CM_PolygonEdgeCandidates(const axCollisionModelManagerLocal &manager, cmSweep_t *sweep,
 									const cmPolygon_t *poly, int *candidates) {
 	cmModel_t *model = sweep->model;
-	uint32_t used = 0;
-	for (int j = 1; j <= sweep->numEdges; j++) {
-		const cmSweepEdge_t &e = sweep->edges[j];
-		if (e.used) {
-			used |= (1u << e.vertexNum[0]) | (1u << e.vertexNum[1]);
-		}
-	}
+	const uint32_t used = sweep->usedEdgeVertices;
 	int num = 0;
 	for (int i = 0; i < poly->numEdges; i++) {
 		cmEdge_t &edge = model->edges[CM_Abs(poly->edges[i])];
@@ -234,7 +230,7 @@ static int CM_PolygonEdgeCandidates(const axCollisionModelManagerLocal &manager,
 static void CM_ShapeEdgeVersusPolygonEdges(cmSweep_t *sweep, const cmPolygon_t *poly, int shapeEdgeNum,
 										   const int *candidates, int numCandidates) {
 	cmModel_t *model = sweep->model;
-	const cmSweepEdge_t &E = CM_TranslationEdge(sweep, sweep->edges[shapeEdgeNum]);
+	const cmSweepEdge_t &E = CM_TranslationEdge(sweep, shapeEdgeNum);
 	const int eBitNum = CM_CacheBit(E.bitNum);
 	const uint32_t eBit = 1u << eBitNum;
 	for (int candidate = 0; candidate < numCandidates; candidate++) {
@@ -328,10 +324,14 @@ bool axCollisionModelManagerLocal::SweepPolygonTranslation(cmSweep_t *sweep, cmP
 	if (!sweep->guidesMade) {
 		CM_MakeGuides(sweep);
 	}
-	if (axMath::Fabs(CM_BoundsPlaneDistance(poly->bounds, sweep->guidePlane1)) > sweep->guideDistance1) {
+	// A distance is at least the margin: within it, no plane's distance is
+	// needed.
+	const float far1 = axMath::Fabs(CM_BoundsPlaneDistance(poly->bounds, sweep->guidePlane1));
+	if (!(far1 <= CM_BOUNDS_MARGIN) && far1 > CM_GuideDistance(sweep, 1)) {
 		return false;
 	}
-	if (axMath::Fabs(CM_BoundsPlaneDistance(poly->bounds, sweep->guidePlane2)) > sweep->guideDistance2) {
+	const float far2 = axMath::Fabs(CM_BoundsPlaneDistance(poly->bounds, sweep->guidePlane2));
+	if (!(far2 <= CM_BOUNDS_MARGIN) && far2 > CM_GuideDistance(sweep, 2)) {
 		return false;
 	}
 	const float startFraction = sweep->trace.fraction;
@@ -360,10 +360,9 @@ bool axCollisionModelManagerLocal::SweepPolygonTranslation(cmSweep_t *sweep, cmP
 		}
 		int candidates[CM_MAX_POLYGON_EDGES];
 		const int numCandidates = CM_PolygonEdgeCandidates(*this, sweep, poly, candidates);
-		for (int j = 1; j <= sweep->numEdges && numCandidates; j++) {
-			if (sweep->edges[j].used) {
-				CM_ShapeEdgeVersusPolygonEdges(sweep, poly, j, candidates, numCandidates);
-			}
+		// The used edges in order of number.
+		for (uint64_t m = numCandidates ? sweep->usedEdges : 0; m; m &= m - 1) {
+			CM_ShapeEdgeVersusPolygonEdges(sweep, poly, __builtin_ctzll(m), candidates, numCandidates);
 		}
 		CM_ForEachPolygonModelVertex(sweep, poly, checkCount, [&](int vertexNum, int cacheIndex) {
 			const axVec3 endp = model->vertices[vertexNum].p - sweep->dir;
