@@ -4,6 +4,7 @@
 #include "lib/core/Lib.h"
 
 uint32_t axMath::invSqrtTable[512];
+uint64_t axMath::invSqrtSeeds[512];
 bool axMath::initialized = false;
 
 void axMath::Init() {
@@ -17,6 +18,9 @@ void axMath::Init() {
 	// seed exponent below it that would give 0.5, so take the largest
 	// mantissa under that exponent instead.
 	invSqrtTable[256] = 0x007F8000;
+	for (int i = 0; i < 512; i++) {
+		invSqrtSeeds[i] = static_cast<uint64_t>(invSqrtTable[i]) << 29;
+	}
 	initialized = true;
 }
 

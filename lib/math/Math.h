@@ -35,6 +35,9 @@ public:
 	// Seeds of InvSqrt: eight mantissa bits in their float position, indexed
 	// by the lowest exponent bit and the eight highest mantissa bits.
 	static uint32_t invSqrtTable[512];
+	// The same seeds in a double's mantissa position: InvSqrt builds its
+	// seed as the double its steps take, without a conversion on the way.
+	static uint64_t invSqrtSeeds[512];
 	static bool initialized;
 
 	static void Init();
@@ -235,10 +238,13 @@ public:
 private:
 	static double InvSqrtSteps(float x, int steps) {
 		const uint32_t bits = FloatBits(x);
-		const uint32_t exponent = (bits >> 23) & 0xFF;
-		const uint32_t seed = (((380 - exponent) >> 1) << 23) | invSqrtTable[(bits >> 15) & 0x1FF];
+		const uint64_t exponent = (bits >> 23) & 0xFF;
+		// The float seed's exponent, (380 - exponent) / 2, always a normal
+		// float's, rebiased for a double: the same value to the bit.
+		const uint64_t seed = ((((380 - exponent) >> 1) + 896) << 52) | invSqrtSeeds[(bits >> 15) & 0x1FF];
 		const double h = 0.5f * x;
-		double y = FloatFromBits(seed);
+		double y;
+		std::memcpy(&y, &seed, sizeof(y));
 		for (int i = 0; i < steps; i++) {
 			y = y * (1.5 - h * y * y);
 		}
