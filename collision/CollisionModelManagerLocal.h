@@ -146,11 +146,13 @@ struct cmSweep_t {
 	uint64_t edgeLinesMade;
 	// The translation's shape vertices whose rays are made.
 	uint32_t shapeRaysMade;
-	// The translation's shape edges in use, and those whose lines are made,
-	// by number, and the vertices of the edges in use.
+	// The translation's shape edges in use and those whose lines are made, by
+	// number; the vertices in use as the move set out, and those of the
+	// edges in use.
 	uint64_t usedEdges;
+	uint64_t shapeEdgeLinesMade;
+	uint32_t usedVertices;
 	uint32_t usedEdgeVertices;
-	uint64_t edgeLinesMadeByNumber;
 	axPluecker vertexPlueckerCache[CM_MAX_POLYGON_EDGES];
 	// The translation's entries of vertexPlueckerCache made for the polygon in test.
 	uint64_t vertexRaysMade;

@@ -94,12 +94,7 @@ float CM_GuideDistance(cmSweep_t *sweep, int plane) {
 		const cmLanes4_t d = { g1.d, g2.d, 0.0f, 0.0f };
 		// The vertices the move set out with: a contact found since may
 		// have taken one out of use.
-		uint32_t used = 0;
-		for (int i = 0; i < sweep->numPolys; i++) {
-			if (sweep->polys[i].used) {
-				used |= sweep->polys[i].vertexBits;
-			}
-		}
+		const uint32_t used = sweep->usedVertices;
 		cmLanes4_t greatest = { 0.0f, 0.0f, 0.0f, 0.0f };
 		for (int i = 0; i < sweep->numVerts; i++) {
 			if (!((used >> i) & 1u)) {
@@ -417,6 +412,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		CM_RayPluecker(sweep->vertices[0].pl, sweep->start, sweep->dir);
 		sweep->numEdges = sweep->numPolys = 0;
 		sweep->usedEdges = 0;
+		sweep->usedVertices = 0;
 		sweep->usedEdgeVertices = 0;
 		sweep->pointTrace = true;
 		TraceSweepThroughModel(sweep);
@@ -505,8 +501,9 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	const uint64_t numbered =
 		numEdges <= 0 ? 0 : numEdges >= 63 ? ~uint64_t(1) : (uint64_t(1) << (numEdges + 1)) - 2;
 	sweep->usedEdges = usedEdges & numbered;
+	sweep->usedVertices = usedVertices;
 	sweep->usedEdgeVertices = usedEdgeVertices;
-	sweep->edgeLinesMadeByNumber = 0;
+	sweep->shapeEdgeLinesMade = 0;
 	// Only the vertices of the faces turned along the move take part; the
 	// others are never placed. Worked out in locals: the vertices' stores
 	// would otherwise make every pass read the sweep's start, move and size

@@ -26,14 +26,14 @@ static float CM_PlaneCrossingFraction(const axPlane &plane, const axVec3 &start,
 static const cmSweepEdge_t &CM_TranslationEdge(cmSweep_t *sweep, int edgeNum) {
 	cmSweepEdge_t &edge = sweep->edges[edgeNum];
 	const uint64_t bit = uint64_t(1) << edgeNum;
-	if (!(sweep->edgeLinesMadeByNumber & bit)) {
+	if (!(sweep->shapeEdgeLinesMade & bit)) {
 		edge.start = sweep->vertices[edge.vertexNum[0]].p;
 		edge.end = sweep->vertices[edge.vertexNum[1]].p;
 		edge.pl.FromLine(edge.start, edge.end);
 		const axVec3 d = edge.start - edge.end;
 		const axVec3 &D = sweep->dir;
 		edge.cross = axVec3(d.x * D.y - d.y * D.x, d.x * D.z - d.z * D.x, d.y * D.z - d.z * D.y);
-		sweep->edgeLinesMadeByNumber |= bit;
+		sweep->shapeEdgeLinesMade |= bit;
 	}
 	return edge;
 }
