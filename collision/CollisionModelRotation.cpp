@@ -68,14 +68,6 @@ namespace {
 	return __builtin_shufflevector(v, v, 1, 2, 0, 3) * zxy - __builtin_shufflevector(v, v, 2, 0, 1, 3) * yzx;
 }
 
-// The vertices' arcs' bounds as their lanes, and which vertices move, for
-// the edges joined from them.
-struct cmTurnedArcs_t {
-	cmLanes4_t lo[MAX_TRM_VERTS];
-	cmLanes4_t hi[MAX_TRM_VERTS];
-	uint32_t used;
-};
-
 // The arc's bounds stretched to its extreme along each axis it passes one,
 // as CM_RotationBoundsOfPoint stretches them; out of line, as few arcs do.
 [[gnu::noinline]] void CM_ArcExtremes(const cmLanes4i_t &passes, const cmLanes4_t &p, const cmLanes4_t &e,
@@ -99,7 +91,7 @@ struct cmTurnedArcs_t {
 // coordinates share the lanes of one vector, so the vertex is stored as it
 // is worked out, with no pass to gather it from lanes by axis.
 void CM_TurnVertices(cmSweep_t *sweep, const axVec3 *verts, const axMat3 *trmAxis, const axMat3 *invModelAxis,
-	const axRotation *startRotation, const axRotation &endRotation, uint32_t polygonVertices, cmTurnedArcs_t &arcs) {
+	const axRotation *startRotation, const axRotation &endRotation, uint32_t polygonVertices) {
 	cmLanesMat_t place, model, endTurn, startTurn;
 	if (trmAxis) {
 		CM_ToLanes(place, *trmAxis);
@@ -129,7 +121,6 @@ void CM_TurnVertices(cmSweep_t *sweep, const axVec3 *verts, const axMat3 *trmAxi
 	cmLanes4_t unionLo, unionHi;
 	CM_ToLanes(unionLo, cleared[0]);
 	CM_ToLanes(unionHi, cleared[1]);
-	uint32_t used = 0;
 	for (int i = 0; i < sweep->numVerts; i++) {
 		cmLanes4_t p;
 		CM_ToLanes(p, verts[i]);
@@ -170,23 +161,41 @@ void CM_TurnVertices(cmSweep_t *sweep, const axVec3 *verts, const axMat3 *trmAxi
 		const cmLanes4_t boundsHi = hi + CM_BOUNDS_MARGIN;
 		CM_FromLanes(v.rotationBounds[0], boundsLo);
 		CM_FromLanes(v.rotationBounds[1], boundsHi);
-		arcs.lo[i] = boundsLo;
-		arcs.hi[i] = boundsHi;
 		if (polygonVertices & (1u << i)) {
 			unionLo = boundsLo < unionLo ? boundsLo : unionLo;
 			unionHi = boundsHi > unionHi ? boundsHi : unionHi;
 		}
 		v.used = radiusSqr > CM_AXIS_DISTANCE_SQUARED;
-		used |= static_cast<uint32_t>(v.used) << i;
 	}
 	CM_FromLanes(sweep->bounds[0], unionLo);
 	CM_FromLanes(sweep->bounds[1], unionHi);
-	arcs.used = used;
 }
 
+}
+
+void CM_MakeTurnEdges(cmSweep_t *sweep) {
+	for (int i = 1; i <= sweep->numEdges; i++) {
+		cmSweepEdge_t &edge = sweep->edges[i];
+		edge.vertexNum[0] = sweep->turnEdges[i].v[0];
+		edge.vertexNum[1] = sweep->turnEdges[i].v[1];
+		edge.bitNum = static_cast<uint16_t>(i);
+		const cmSweepVertex_t &v0 = sweep->vertices[edge.vertexNum[0]];
+		const cmSweepVertex_t &v1 = sweep->vertices[edge.vertexNum[1]];
+		edge.used = v0.used | v1.used;
+		// Its ends are taken with its line.
+		edge.lineSet = false;
+		edge.axisFrameSet = false;
+		// Joined in a local: built in place, its halves would be read back
+		// from the store that has just written them.
+		axBounds bounds = v0.rotationBounds;
+		bounds.AddBounds(v1.rotationBounds);
+		edge.rotationBounds = bounds;
+	}
+	sweep->turnEdgesMade = true;
 }
 
 void CM_TurnShapePlanes(cmSweep_t *sweep) {
+	CM_TurnEdges(sweep);
 	for (int i = 0; i < sweep->numPolys; i++) {
 		cmSweepPolygon_t &poly = sweep->polys[i];
 		axVec3 normal = poly.plane.Normal();
@@ -218,6 +227,7 @@ void CM_MakeTurnGuide(cmSweep_t *sweep) {
 
 void CM_FindAxisIntersectsTrm(cmSweep_t *sweep) {
 	sweep->axisIntersectsTrmSet = true;
+	CM_TurnEdges(sweep);
 	if (!sweep->shapePlanesFit) {
 		CM_TurnShapePlanes(sweep);
 	}
@@ -343,6 +353,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		v.rotationOrigin = sweep->origin + axis * (axis * (v.p - sweep->origin));
 		v.rotationBounds = CM_RotationBoundsOfPoint(v.rotationOrigin, axis, sweep->start, sweep->end);
 		sweep->numEdges = sweep->numPolys = 0;
+		sweep->turnEdgesMade = true;
 		sweep->pointTrace = true;
 		sweep->bounds = v.rotationBounds;
 		// The walk follows the chord from start to end: its extents must
@@ -378,9 +389,8 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 				polygonVertices |= (1u << edge.v[0]) | (1u << edge.v[1]);
 			}
 		}
-		cmTurnedArcs_t arcs;
 		CM_TurnVertices(sweep, trm->verts, trmRotated ? &trmAxis : nullptr, modelRotated ? &invModelAxis : nullptr,
-			startAngle != 0.0f ? &startRotation : nullptr, endRotation, polygonVertices, arcs);
+			startAngle != 0.0f ? &startRotation : nullptr, endRotation, polygonVertices);
 		axVec3 offset = trm->offset;
 		if (trmRotated) {
 			offset *= trmAxis;
@@ -394,24 +404,8 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			sweep->start = CM_Rotate(sweep->start, startRotation);
 		}
 		sweep->end = CM_Rotate(sweep->end, endRotation);
-		for (int i = 1; i <= sweep->numEdges; i++) {
-			cmSweepEdge_t &edge = sweep->edges[i];
-			const int v0 = trm->edges[i].v[0];
-			const int v1 = trm->edges[i].v[1];
-			edge.vertexNum[0] = v0;
-			edge.vertexNum[1] = v1;
-			edge.bitNum = static_cast<uint16_t>(i);
-			edge.used = ((arcs.used >> v0) | (arcs.used >> v1)) & 1u;
-			// Its ends are taken with its line.
-			edge.lineSet = false;
-			edge.axisFrameSet = false;
-			// Joined as axBounds::AddBounds joins the second end's arc to
-			// the first's.
-			const cmLanes4_t lo = arcs.lo[v1] < arcs.lo[v0] ? arcs.lo[v1] : arcs.lo[v0];
-			const cmLanes4_t hi = arcs.hi[v1] > arcs.hi[v0] ? arcs.hi[v1] : arcs.hi[v0];
-			CM_FromLanes(edge.rotationBounds[0], lo);
-			CM_FromLanes(edge.rotationBounds[1], hi);
-		}
+		sweep->turnEdges = trm->edges;
+		sweep->turnEdgesMade = false;
 		// The faces' planes are turned and fitted when a test first needs
 		// them: a body turning on the floor mostly never does.
 		sweep->numPlaneAxes = 0;
