@@ -141,6 +141,10 @@ struct cmSweep_t {
 	// The turn's frames its shape face normals turn by, in order.
 	axMat3 planeAxes[3];
 	int numPlaneAxes;
+	// A turn copies its shape's edges from these and joins their arcs when a
+	// test first needs them.
+	const axTraceModelEdge *turnEdges;
+	bool turnEdgesMade;
 	axPluecker edgePlueckerCache[CM_MAX_POLYGON_EDGES];
 	// The entries of edgePlueckerCache made for the polygon in test.
 	uint64_t edgeLinesMade;

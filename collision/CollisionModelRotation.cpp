@@ -1,5 +1,8 @@
 // The rotation query: the arc each point sweeps and the walk of the tree
 // for the first contact of a turn.
+#include <cstdint>
+#include <cstring>
+
 #include "collision/CollisionModelSweep.h"
 #include "framework/Common.h"
 
@@ -45,162 +48,154 @@ static inline axBounds CM_RotationBoundsOfPoint(const axVec3 &origin, const axVe
 
 namespace {
 
-// Coordinates by axis: the loops over them do for each vertex the sums a
-// single vertex would, several vertices at a time where the processor has
-// the lanes.
-struct cmLanes_t {
-	float x[MAX_TRM_VERTS];
-	float y[MAX_TRM_VERTS];
-	float z[MAX_TRM_VERTS];
-};
-
-// out = (p - origin) * m + origin for the n points, rows of m as vectors;
-// out may be p. Inlined, so that the compiler sees the n lanes it reads were
-// written and the caller need not clear its lanes first.
-[[gnu::always_inline]] inline void CM_LanesTurn(
-	cmLanes_t &out, const cmLanes_t &p, const axVec3 &origin, const axMat3 &m, int n) {
-	const float ox = origin.x, oy = origin.y, oz = origin.z;
-	const float m00 = m[0].x, m01 = m[0].y, m02 = m[0].z;
-	const float m10 = m[1].x, m11 = m[1].y, m12 = m[1].z;
-	const float m20 = m[2].x, m21 = m[2].y, m22 = m[2].z;
-	for (int i = 0; i < n; i++) {
-		const float x = p.x[i] - ox, y = p.y[i] - oy, z = p.z[i] - oz;
-		out.x[i] = x * m00 + y * m10 + z * m20 + ox;
-		out.y[i] = x * m01 + y * m11 + z * m21 + oy;
-		out.z[i] = x * m02 + y * m12 + z * m22 + oz;
-	}
+// (p - origin) * m + origin in the lanes of p, each lane's sum in the
+// order a single coordinate's is taken.
+[[gnu::always_inline]] inline void CM_LanesTurn(cmLanes4_t &p, const cmLanes4_t &origin, const cmLanesMat_t &m) {
+	p = p - origin;
+	CM_LanesTimes(p, m);
+	p = p + origin;
 }
 
-// p * m for the n points.
-void CM_LanesTimes(cmLanes_t &p, const axMat3 &m, int n) {
-	const float m00 = m[0].x, m01 = m[0].y, m02 = m[0].z;
-	const float m10 = m[1].x, m11 = m[1].y, m12 = m[1].z;
-	const float m20 = m[2].x, m21 = m[2].y, m22 = m[2].z;
-	for (int i = 0; i < n; i++) {
-		const float x = p.x[i], y = p.y[i], z = p.z[i];
-		p.x[i] = x * m00 + y * m10 + z * m20;
-		p.y[i] = x * m01 + y * m11 + z * m21;
-		p.z[i] = x * m02 + y * m12 + z * m22;
-	}
+// The three lanes' sum, first to last.
+[[gnu::always_inline]] inline float CM_LanesSum(const cmLanes4_t &v) {
+	return v[0] + v[1] + v[2];
 }
 
-// p * m + offset for the n points.
-void CM_LanesPlace(cmLanes_t &p, const axMat3 &m, const axVec3 &offset, int n) {
-	const float ox = offset.x, oy = offset.y, oz = offset.z;
-	const float m00 = m[0].x, m01 = m[0].y, m02 = m[0].z;
-	const float m10 = m[1].x, m11 = m[1].y, m12 = m[1].z;
-	const float m20 = m[2].x, m21 = m[2].y, m22 = m[2].z;
-	for (int i = 0; i < n; i++) {
-		const float x = p.x[i], y = p.y[i], z = p.z[i];
-		p.x[i] = x * m00 + y * m10 + z * m20 + ox;
-		p.y[i] = x * m01 + y * m11 + z * m21 + oy;
-		p.z[i] = x * m02 + y * m12 + z * m22 + oz;
-	}
+// v x axis, each lane's products as the cross product of two vectors takes
+// them; yzx and zxy are the axis' lanes so turned.
+[[gnu::always_inline]] inline cmLanes4_t CM_LanesCross(
+	const cmLanes4_t &v, const cmLanes4_t &yzx, const cmLanes4_t &zxy) {
+	return __builtin_shufflevector(v, v, 1, 2, 0, 3) * zxy - __builtin_shufflevector(v, v, 2, 0, 1, 3) * yzx;
 }
 
-// One axis of the arcs' bounds: the span of start and end, and whether the
-// arc passes its extreme along the axis between them (the cross products
-// with the axis change sign).
-void CM_LanesSpan(const float *start, const float *end, const float *c1, const float *c2, float *lo, float *hi,
-	int *passes, int n) {
-	for (int i = 0; i < n; i++) {
-		lo[i] = start[i] < end[i] ? start[i] : end[i];
-		hi[i] = start[i] > end[i] ? start[i] : end[i];
-		passes[i] = ((c1[i] > 0.0f) & (c2[i] < 0.0f)) | ((c1[i] < 0.0f) & (c2[i] > 0.0f));
+// The arc's bounds stretched to its extreme along each axis it passes one,
+// as CM_RotationBoundsOfPoint stretches them; out of line, as few arcs do.
+[[gnu::noinline]] void CM_ArcExtremes(const cmLanes4i_t &passes, const cmLanes4_t &p, const cmLanes4_t &e,
+	const cmLanes4_t &o, float radiusSqr, const float *axisSqr, cmLanes4_t &lo, cmLanes4_t &hi) {
+	for (int k = 0; k < 3; k++) {
+		if (passes[k]) {
+			const float reach = axMath::Sqrt(radiusSqr * axisSqr[k]);
+			if ((p[k] + e[k]) * 0.5f - o[k] > 0.0f) {
+				hi[k] = o[k] + reach;
+			} else {
+				lo[k] = o[k] - reach;
+			}
+		}
 	}
 }
 
 // Each vertex placed at the start and the end of the turn, the point of the
 // axis nearest it, the bounds of its arc and whether it moves, as
-// CM_RotationBoundsOfPoint gives a single point's.
+// CM_RotationBoundsOfPoint gives a single point's, and the union of the arcs
+// of the polygons' vertices as the sweep's bounds. A vertex's three
+// coordinates share the lanes of one vector, so the vertex is stored as it
+// is worked out, with no pass to gather it from lanes by axis.
 void CM_TurnVertices(cmSweep_t *sweep, const axVec3 *verts, const axMat3 *trmAxis, const axMat3 *invModelAxis,
-	const axRotation *startRotation, const axRotation &endRotation) {
-	const int n = sweep->numVerts;
-	cmLanes_t p;
-	for (int i = 0; i < n; i++) {
-		p.x[i] = verts[i].x;
-		p.y[i] = verts[i].y;
-		p.z[i] = verts[i].z;
-	}
-	const axVec3 start = sweep->start;
+	const axRotation *startRotation, const axRotation &endRotation, uint32_t polygonVertices) {
+	cmLanesMat_t place, model, endTurn, startTurn;
 	if (trmAxis) {
-		CM_LanesPlace(p, *trmAxis, start, n);
-	} else {
-		for (int i = 0; i < n; i++) {
-			p.x[i] += start.x;
-			p.y[i] += start.y;
-			p.z[i] += start.z;
-		}
+		CM_ToLanes(place, *trmAxis);
 	}
 	if (invModelAxis) {
-		CM_LanesTimes(p, *invModelAxis, n);
+		CM_ToLanes(model, *invModelAxis);
 	}
 	// The end from the shape as placed, before a turn to the start.
-	cmLanes_t e;
-	CM_LanesTurn(e, p, endRotation.origin, endRotation.ToMat3(), n);
+	CM_ToLanes(endTurn, endRotation.ToMat3());
+	cmLanes4_t start, endOrigin, startOrigin, origin, axis;
+	CM_ToLanes(start, sweep->start);
+	CM_ToLanes(endOrigin, endRotation.origin);
 	if (startRotation) {
-		CM_LanesTurn(p, p, startRotation->origin, startRotation->ToMat3(), n);
+		CM_ToLanes(startTurn, startRotation->ToMat3());
+		CM_ToLanes(startOrigin, startRotation->origin);
 	}
-	const float ox = sweep->origin.x, oy = sweep->origin.y, oz = sweep->origin.z;
+	CM_ToLanes(origin, sweep->origin);
+	CM_ToLanes(axis, sweep->axis);
+	const cmLanes4_t axisYzx = __builtin_shufflevector(axis, axis, 1, 2, 0, 3);
+	const cmLanes4_t axisZxy = __builtin_shufflevector(axis, axis, 2, 0, 1, 3);
+	const cmLanes4_t zero = { 0.0f, 0.0f, 0.0f, 0.0f };
 	const float ax = sweep->axis.x, ay = sweep->axis.y, az = sweep->axis.z;
-	cmLanes_t o, c1, c2;
-	float radiusSqr[MAX_TRM_VERTS];
-	for (int i = 0; i < n; i++) {
-		const float dot = ax * (p.x[i] - ox) + ay * (p.y[i] - oy) + az * (p.z[i] - oz);
-		o.x[i] = ox + ax * dot;
-		o.y[i] = oy + ay * dot;
-		o.z[i] = oz + az * dot;
-		const float rx = p.x[i] - o.x[i], ry = p.y[i] - o.y[i], rz = p.z[i] - o.z[i];
-		radiusSqr[i] = rx * rx + ry * ry + rz * rz;
-		c1.x[i] = ry * az - rz * ay;
-		c1.y[i] = rz * ax - rx * az;
-		c1.z[i] = rx * ay - ry * ax;
-		const float sx = e.x[i] - o.x[i], sy = e.y[i] - o.y[i], sz = e.z[i] - o.z[i];
-		c2.x[i] = sy * az - sz * ay;
-		c2.y[i] = sz * ax - sx * az;
-		c2.z[i] = sx * ay - sy * ax;
-	}
-	float lo[3][MAX_TRM_VERTS], hi[3][MAX_TRM_VERTS];
-	int passes[3][MAX_TRM_VERTS];
-	CM_LanesSpan(p.x, e.x, c1.x, c2.x, lo[0], hi[0], passes[0], n);
-	CM_LanesSpan(p.y, e.y, c1.y, c2.y, lo[1], hi[1], passes[1], n);
-	CM_LanesSpan(p.z, e.z, c1.z, c2.z, lo[2], hi[2], passes[2], n);
-	const float *starts[3] = { p.x, p.y, p.z };
-	const float *ends[3] = { e.x, e.y, e.z };
-	const float *origins[3] = { o.x, o.y, o.z };
 	const float axisSqr[3] = { 1.0f - ax * ax, 1.0f - ay * ay, 1.0f - az * az };
-	for (int k = 0; k < 3; k++) {
-		// Most arcs pass no extreme: an axis none passes is left as spanned,
-		// known from an or of its lanes.
-		int anyPasses = 0;
-		for (int i = 0; i < n; i++) {
-			anyPasses |= passes[k][i];
+	// Joined in lanes as axBounds::AddBounds joins, vertex by vertex.
+	axBounds cleared;
+	cleared.Clear();
+	cmLanes4_t unionLo, unionHi;
+	CM_ToLanes(unionLo, cleared[0]);
+	CM_ToLanes(unionHi, cleared[1]);
+	for (int i = 0; i < sweep->numVerts; i++) {
+		cmLanes4_t p;
+		CM_ToLanes(p, verts[i]);
+		if (trmAxis) {
+			CM_LanesTimes(p, place);
 		}
-		for (int i = 0; i < n && anyPasses; i++) {
-			if (passes[k][i]) {
-				const float reach = axMath::Sqrt(radiusSqr[i] * axisSqr[k]);
-				if ((starts[k][i] + ends[k][i]) * 0.5f - origins[k][i] > 0.0f) {
-					hi[k][i] = origins[k][i] + reach;
-				} else {
-					lo[k][i] = origins[k][i] - reach;
-				}
-			}
+		p = p + start;
+		if (invModelAxis) {
+			CM_LanesTimes(p, model);
 		}
-	}
-	for (int i = 0; i < n; i++) {
+		cmLanes4_t e = p;
+		CM_LanesTurn(e, endOrigin, endTurn);
+		if (startRotation) {
+			CM_LanesTurn(p, startOrigin, startTurn);
+		}
+		const float dot = CM_LanesSum(axis * (p - origin));
+		const cmLanes4_t o = origin + axis * dot;
+		const cmLanes4_t r = p - o;
+		const float radiusSqr = CM_LanesSum(r * r);
+		const cmLanes4_t c1 = CM_LanesCross(r, axisYzx, axisZxy);
+		const cmLanes4_t c2 = CM_LanesCross(e - o, axisYzx, axisZxy);
+		cmLanes4_t lo = p < e ? p : e;
+		cmLanes4_t hi = p > e ? p : e;
+		// Most arcs pass no extreme along any axis: the cross products with
+		// the axis keep their signs. The fourth lanes never pass, their
+		// products being of the axis' zero.
+		const cmLanes4i_t passes = ((c1 > zero) & (c2 < zero)) | ((c1 < zero) & (c2 > zero));
+		uint64_t halves[2];
+		std::memcpy(halves, &passes, sizeof(halves));
+		if (halves[0] | halves[1]) {
+			CM_ArcExtremes(passes, p, e, o, radiusSqr, axisSqr, lo, hi);
+		}
 		cmSweepVertex_t &v = sweep->vertices[i];
-		v.p.Set(p.x[i], p.y[i], p.z[i]);
-		v.endp.Set(e.x[i], e.y[i], e.z[i]);
-		v.rotationOrigin.Set(o.x[i], o.y[i], o.z[i]);
-		v.rotationBounds[0].Set(lo[0][i] - CM_BOUNDS_MARGIN, lo[1][i] - CM_BOUNDS_MARGIN, lo[2][i] - CM_BOUNDS_MARGIN);
-		v.rotationBounds[1].Set(hi[0][i] + CM_BOUNDS_MARGIN, hi[1][i] + CM_BOUNDS_MARGIN, hi[2][i] + CM_BOUNDS_MARGIN);
-		v.used = radiusSqr[i] > CM_AXIS_DISTANCE_SQUARED;
+		CM_FromLanes(v.p, p);
+		CM_FromLanes(v.endp, e);
+		CM_FromLanes(v.rotationOrigin, o);
+		const cmLanes4_t boundsLo = lo - CM_BOUNDS_MARGIN;
+		const cmLanes4_t boundsHi = hi + CM_BOUNDS_MARGIN;
+		CM_FromLanes(v.rotationBounds[0], boundsLo);
+		CM_FromLanes(v.rotationBounds[1], boundsHi);
+		if (polygonVertices & (1u << i)) {
+			unionLo = boundsLo < unionLo ? boundsLo : unionLo;
+			unionHi = boundsHi > unionHi ? boundsHi : unionHi;
+		}
+		v.used = radiusSqr > CM_AXIS_DISTANCE_SQUARED;
 	}
+	CM_FromLanes(sweep->bounds[0], unionLo);
+	CM_FromLanes(sweep->bounds[1], unionHi);
 }
 
+}
+
+void CM_MakeTurnEdges(cmSweep_t *sweep) {
+	for (int i = 1; i <= sweep->numEdges; i++) {
+		cmSweepEdge_t &edge = sweep->edges[i];
+		edge.vertexNum[0] = sweep->turnEdges[i].v[0];
+		edge.vertexNum[1] = sweep->turnEdges[i].v[1];
+		edge.bitNum = static_cast<uint16_t>(i);
+		const cmSweepVertex_t &v0 = sweep->vertices[edge.vertexNum[0]];
+		const cmSweepVertex_t &v1 = sweep->vertices[edge.vertexNum[1]];
+		edge.used = v0.used | v1.used;
+		// Its ends are taken with its line.
+		edge.lineSet = false;
+		edge.axisFrameSet = false;
+		// Joined in a local: built in place, its halves would be read back
+		// from the store that has just written them.
+		axBounds bounds = v0.rotationBounds;
+		bounds.AddBounds(v1.rotationBounds);
+		edge.rotationBounds = bounds;
+	}
+	sweep->turnEdgesMade = true;
 }
 
 void CM_TurnShapePlanes(cmSweep_t *sweep) {
+	CM_TurnEdges(sweep);
 	for (int i = 0; i < sweep->numPolys; i++) {
 		cmSweepPolygon_t &poly = sweep->polys[i];
 		axVec3 normal = poly.plane.Normal();
@@ -232,6 +227,7 @@ void CM_MakeTurnGuide(cmSweep_t *sweep) {
 
 void CM_FindAxisIntersectsTrm(cmSweep_t *sweep) {
 	sweep->axisIntersectsTrmSet = true;
+	CM_TurnEdges(sweep);
 	if (!sweep->shapePlanesFit) {
 		CM_TurnShapePlanes(sweep);
 	}
@@ -357,6 +353,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		v.rotationOrigin = sweep->origin + axis * (axis * (v.p - sweep->origin));
 		v.rotationBounds = CM_RotationBoundsOfPoint(v.rotationOrigin, axis, sweep->start, sweep->end);
 		sweep->numEdges = sweep->numPolys = 0;
+		sweep->turnEdgesMade = true;
 		sweep->pointTrace = true;
 		sweep->bounds = v.rotationBounds;
 		// The walk follows the chord from start to end: its extents must
@@ -372,11 +369,28 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		sweep->guidesMade = true;
 	} else {
 		sweep->pointTrace = false;
-		// The edges and faces are copied as the passes below first read
-		// them.
 		CM_SetupSweepCounts(sweep, trm);
+		// The faces first, for the vertices they hold: the union of the
+		// polygons' arcs is that of their vertices' arcs, the same smallest
+		// and largest values whatever the order. A closed shape's first faces
+		// hold every vertex.
+		const uint32_t allVertices = sweep->numVerts >= 32 ? ~0u : (1u << sweep->numVerts) - 1u;
+		uint32_t polygonVertices = 0;
+		for (int i = 0; i < sweep->numPolys; i++) {
+			cmSweepPolygon_t &poly = sweep->polys[i];
+			poly.numEdges = trm->polys[i].numEdges;
+			poly.edges = trm->polys[i].edges;
+			// Turned and fitted when a test first needs it.
+			poly.plane.SetNormal(trm->polys[i].normal);
+			poly.used = 1;
+			poly.rotationBoundsSet = false;
+			for (int j = 0; j < poly.numEdges && polygonVertices != allVertices; j++) {
+				const axTraceModelEdge &edge = trm->edges[CM_Abs(poly.edges[j])];
+				polygonVertices |= (1u << edge.v[0]) | (1u << edge.v[1]);
+			}
+		}
 		CM_TurnVertices(sweep, trm->verts, trmRotated ? &trmAxis : nullptr, modelRotated ? &invModelAxis : nullptr,
-			startAngle != 0.0f ? &startRotation : nullptr, endRotation);
+			startAngle != 0.0f ? &startRotation : nullptr, endRotation, polygonVertices);
 		axVec3 offset = trm->offset;
 		if (trmRotated) {
 			offset *= trmAxis;
@@ -390,32 +404,8 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			sweep->start = CM_Rotate(sweep->start, startRotation);
 		}
 		sweep->end = CM_Rotate(sweep->end, endRotation);
-		// Each edge's ends as bits, for the vertices the polygons hold, and
-		// those of every edge: the polygons can hold no more.
-		uint32_t edgeVertices[MAX_TRM_EDGES + 1];
-		uint32_t allEdgeVertices = 0;
-		for (int i = 1; i <= sweep->numEdges; i++) {
-			cmSweepEdge_t &edge = sweep->edges[i];
-			edge.vertexNum[0] = trm->edges[i].v[0];
-			edge.vertexNum[1] = trm->edges[i].v[1];
-			edge.bitNum = static_cast<uint16_t>(i);
-			edgeVertices[i] = (1u << edge.vertexNum[0]) | (1u << edge.vertexNum[1]);
-			allEdgeVertices |= edgeVertices[i];
-			const cmSweepVertex_t &v0 = sweep->vertices[edge.vertexNum[0]];
-			const cmSweepVertex_t &v1 = sweep->vertices[edge.vertexNum[1]];
-			edge.used = v0.used | v1.used;
-			// Its ends are taken with its line.
-			edge.lineSet = false;
-			edge.axisFrameSet = false;
-			// Joined in a local: built in place, its halves would be read
-			// back from the store that has just written them.
-			axBounds bounds = v0.rotationBounds;
-			bounds.AddBounds(v1.rotationBounds);
-			edge.rotationBounds = bounds;
-		}
-		// The union of the polygons' arcs is that of their vertices' arcs:
-		// the same smallest and largest values, whatever the order.
-		uint32_t polygonVertices = 0;
+		sweep->turnEdges = trm->edges;
+		sweep->turnEdgesMade = false;
 		// The faces' planes are turned and fitted when a test first needs
 		// them: a body turning on the floor mostly never does.
 		sweep->numPlaneAxes = 0;
@@ -428,32 +418,6 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		if (startAngle != 0.0f) {
 			sweep->planeAxes[sweep->numPlaneAxes++] = startRotation.ToMat3();
 		}
-		for (int i = 0; i < sweep->numPolys; i++) {
-			cmSweepPolygon_t &poly = sweep->polys[i];
-			poly.numEdges = trm->polys[i].numEdges;
-			poly.edges = trm->polys[i].edges;
-			// Turned and fitted when a test first needs it.
-			poly.plane.SetNormal(trm->polys[i].normal);
-			poly.used = 1;
-			poly.rotationBoundsSet = false;
-			for (int j = 0; j < poly.numEdges && polygonVertices != allEdgeVertices; j++) {
-				polygonVertices |= edgeVertices[CM_Abs(poly.edges[j])];
-			}
-		}
-		// Joined in lanes: in the sweep, each vertex's join would wait on
-		// the store of the one before.
-		axBounds bounds;
-		bounds.Clear();
-		cmLanes4_t lo, hi;
-		CM_ToLanes(lo, bounds[0]);
-		CM_ToLanes(hi, bounds[1]);
-		for (int i = 0; i < sweep->numVerts; i++) {
-			if (polygonVertices & (1u << i)) {
-				CM_LanesAddBounds(lo, hi, sweep->vertices[i].rotationBounds);
-			}
-		}
-		CM_FromLanes(sweep->bounds[0], lo);
-		CM_FromLanes(sweep->bounds[1], hi);
 		for (int i = 0; i < 3; i++) {
 			sweep->size[0][i] = sweep->bounds[0][i] - sweep->start[i];
 			sweep->size[1][i] = sweep->bounds[1][i] - sweep->start[i];

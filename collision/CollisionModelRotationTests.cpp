@@ -515,6 +515,9 @@ bool axCollisionModelManagerLocal::SweepPolygonRotation(cmSweep_t *sweep, cmPoly
 		}
 		cmTurnEdgeCandidates_t candidates;
 		CM_TurnEdgeCandidates(sweep, poly, checkCount, candidates);
+		if (candidates.num) {
+			CM_TurnEdges(sweep);
+		}
 		for (int i = 1; i <= sweep->numEdges && candidates.num; i++) {
 			if (sweep->edges[i].used) {
 				CM_ShapeEdgeRotationVersusPolygonEdges(sweep, poly, i, candidates);

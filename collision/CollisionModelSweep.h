@@ -325,6 +325,15 @@ void CM_MakeTurnGuide(cmSweep_t *sweep);
 // A turn's shape face normals turned by its plane frames and their planes
 // through the placed vertices.
 void CM_TurnShapePlanes(cmSweep_t *sweep);
+// A turn's shape edges, their ends, marks and arcs, made when a test first
+// needs them: the polygon under a body turning on the floor mostly has no
+// edge a shape edge can meet.
+void CM_MakeTurnEdges(cmSweep_t *sweep);
+inline void CM_TurnEdges(cmSweep_t *sweep) {
+	if (!sweep->turnEdgesMade) {
+		CM_MakeTurnEdges(sweep);
+	}
+}
 // Moves the trace's contact from model space to world space.
 void CM_ContactToWorld(axContactInfo &c, const axVec3 &modelOrigin, const axMat3 &modelAxis, bool modelRotated);
 // The polygon's number as contacts carry it.
