@@ -347,7 +347,8 @@ bool axClip::RelinkInPlace(axClipModel *clipModel) {
 		clipChanges += 2;
 		link->sequence = sequence--;
 		link->absoluteBounds = clipModel->absoluteBounds;
-		if (clipModel->enabled) {
+		// A link heading its leaf keeps its place there, the newest.
+		if (clipModel->enabled && link->prevInSector) {
 			RemoveFromSector(link);
 			InsertInSector(link);
 		}
@@ -618,7 +619,11 @@ int axClip::GetTraceClipModels(const axBounds &bounds, int contentMask, const ax
 	const axVec3 lo = bounds[0] - axClipModel::linkMargin;
 	const axVec3 hi = bounds[1] + axClipModel::linkMargin;
 	const unsigned int stamp = ++touchCount;
-	const axEntity *passOwner = PassOwner(passEntity);
+	// The pass entity's owner is looked up only for a clip model met that is
+	// not the pass entity's own: the entity is seldom in the cache, and most
+	// gatherings meet only the body's own clip model.
+	const axEntity *passOwner = nullptr;
+	bool ownerFound = false;
 	int num = 0;
 	for (int i = 0; i < near->num; i++) {
 		axClipModel *check = near->list[i];
@@ -628,8 +633,17 @@ int axClip::GetTraceClipModels(const axBounds &bounds, int contentMask, const ax
 			continue;
 		}
 		check->touchCount = stamp;
-		if (passEntity && Passed(check, passEntity, passOwner)) {
-			continue;
+		if (passEntity) {
+			if (check->GetEntity() == passEntity) {
+				continue;
+			}
+			if (!ownerFound) {
+				passOwner = PassOwner(passEntity);
+				ownerFound = true;
+			}
+			if (Passed(check, passEntity, passOwner)) {
+				continue;
+			}
 		}
 		clipModelList[num++] = check;
 	}
