@@ -192,6 +192,10 @@ private:
 	// each with the age and place of a new one. False, changing nothing,
 	// where they may reach others.
 	bool RelinkInPlace(axClipModel *clipModel);
+	// Links an unlinked clip model again through the records its
+	// UnlinkForRelink kept, as LinkClipModel would, where its new absolute
+	// bounds reach the leaves they were in. False, changing nothing, elsewhere.
+	bool RelinkLifted(axClipModel *clipModel);
 	clipSector_t *CreateClipSectors_r(int depth, const axBounds &bounds, const axBounds &region, axVec3 &maxSector);
 	// The deepest sector above the clip model's first leaf whose region holds
 	// the bounds, where the root's search would first split or end; the root

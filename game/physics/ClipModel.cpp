@@ -39,6 +39,9 @@ void axClipModel::Init() {
 	traceModelCacheIndex = -1;
 	renderModelHandle = -1;
 	sectorLinks = nullptr;
+	liftedLinks = nullptr;
+	liftedCounted = false;
+	liftedTree = 0;
 	ForgetLinkSides();
 	touchCount = ~0u;
 }
@@ -89,6 +92,9 @@ axClipModel::axClipModel(const axClipModel *model) {
 	}
 	renderModelHandle = model->renderModelHandle;
 	sectorLinks = nullptr;
+	liftedLinks = nullptr;
+	liftedCounted = false;
+	liftedTree = 0;
 	ForgetLinkSides();
 	touchCount = ~0u;
 }
@@ -195,9 +201,7 @@ void axClipModel::Link(axClip &clp) {
 		return;
 	}
 	if (bounds.IsCleared()) {
-		if (sectorLinks) {
-			Unlink();
-		}
+		Unlink();
 		return;
 	}
 	if (axis == axMat3::identity) {
@@ -212,16 +216,15 @@ void axClipModel::Link(axClip &clp) {
 	if (sectorLinks && clp.RelinkInPlace(this)) {
 		return;
 	}
-	if (sectorLinks) {
-		Unlink();
+	if (liftedLinks && clp.RelinkLifted(this)) {
+		return;
 	}
+	Unlink();
 	clp.LinkClipModel(this);
 }
 
 void axClipModel::SetPosition(const axVec3 &newOrigin, const axMat3 &newAxis) {
-	if (sectorLinks) {
-		Unlink();
-	}
+	Unlink();
 	origin = newOrigin;
 	axis = newAxis;
 }
@@ -276,6 +279,7 @@ void axClipModel::Restore(axRestoreGame *savefile) {
 	int stamp;
 	savefile->ReadInt(stamp);
 	renderModelHandle = -1;
+	DropLifted();
 	sectorLinks = nullptr;
 	touchCount = ~0u;
 	if (linked) {

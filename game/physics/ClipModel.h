@@ -63,6 +63,10 @@ public:
 	void Link(axClip &clp, axEntity *ent, int newId, const axVec3 &newOrigin, const axMat3 &newAxis,
 		int renderModelHandle = -1);
 	void Unlink();
+	// Unlinks as Unlink does, keeping the link records aside: a Link soon
+	// after whose bounds reach the same leaves takes them back instead of
+	// walking the sector tree and counting the links afresh.
+	void UnlinkForRelink();
 	// Unlinks; the caller links at the new place.
 	void SetPosition(const axVec3 &newOrigin, const axMat3 &newAxis);
 	void Enable();
@@ -139,6 +143,13 @@ private:
 		bool Hold(const axBounds &b) const;
 	};
 	linkSides_t linkSides;
+	// The records UnlinkForRelink kept, out of their leaves' lists; the
+	// sectors' link counts still hold them where the clip model was enabled,
+	// which only the searches' skipping of empty sectors reads. Made in the
+	// clip world's tree of that number.
+	clipLink_t *liftedLinks;
+	bool liftedCounted;
+	unsigned int liftedTree;
 	// Stamp of the last touch query that collected this clip model; it wraps
 	// as an unsigned count in a long level.
 	unsigned int touchCount;
@@ -146,6 +157,8 @@ private:
 	void Init();
 	// A model not linked yet has walked no tree: the state it saves is the same every time.
 	void ForgetLinkSides();
+	// Takes back the kept records' counts and frees them.
+	void DropLifted();
 	static traceModelCacheEntry_t *CachedEntry(int traceModelCacheIndex);
 	// Gives the trace-model reference back, if any.
 	void FreeModel();

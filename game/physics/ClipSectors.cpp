@@ -77,6 +77,9 @@ uint64_t linkSequence = 0;
 // Counts the links, unlinks and switches of clip models: a gathering made
 // at one count holds while it stands.
 uint64_t clipChanges = 0;
+// Counts the clip world's trees: records kept aside by a clip model from an
+// earlier one are gone with it.
+unsigned int clipTrees = 0;
 
 // Out of its leaf's enabled clip models, keeping the order of the rest.
 void RemoveFromSector(clipLink_t *link) {
@@ -223,6 +226,7 @@ void axClip::Init() {
 	delete[] sectorRegions;
 	clipSectors = new clipSector_t[MAX_SECTORS]();
 	sectorRegions = new axBounds[MAX_SECTORS];
+	clipTrees++;
 	numClipSectors = 0;
 	touchCount = ~0u;
 
@@ -247,6 +251,7 @@ void axClip::Shutdown() {
 	delete[] sectorRegions;
 	sectorRegions = nullptr;
 	numClipSectors = 0;
+	clipTrees++;
 	hasWorld = false;
 	// Their references go before the cache is cleared.
 	FreeOwnedClipModels();
@@ -347,7 +352,8 @@ bool axClip::RelinkInPlace(axClipModel *clipModel) {
 		clipChanges += 2;
 		link->sequence = sequence--;
 		link->absoluteBounds = clipModel->absoluteBounds;
-		if (clipModel->enabled) {
+		// A link heading its leaf keeps its place there, the newest.
+		if (clipModel->enabled && link->prevInSector) {
 			RemoveFromSector(link);
 			InsertInSector(link);
 		}
@@ -355,7 +361,69 @@ bool axClip::RelinkInPlace(axClipModel *clipModel) {
 	return true;
 }
 
+bool axClip::RelinkLifted(axClipModel *clipModel) {
+	if (!clipSectors || clipModel->liftedTree != clipTrees || clipModel->liftedCounted != clipModel->enabled ||
+		clipModel->linkSides.tree != clipSectors || !clipModel->linkSides.Hold(clipModel->absoluteBounds)) {
+		return false;
+	}
+	// The ages new links would take, as RelinkInPlace gives them; the
+	// sectors' counts still hold the records.
+	int num = 0;
+	for (const clipLink_t *link = clipModel->liftedLinks; link; link = link->nextLink) {
+		num++;
+	}
+	uint64_t sequence = linkSequence + static_cast<uint64_t>(num);
+	linkSequence = sequence;
+	for (clipLink_t *link = clipModel->liftedLinks; link; link = link->nextLink) {
+		clipChanges++;
+		link->sequence = sequence--;
+		link->contents = clipModel->contents;
+		link->absoluteBounds = clipModel->absoluteBounds;
+		if (clipModel->enabled) {
+			InsertInSector(link);
+		}
+	}
+	clipModel->sectorLinks = clipModel->liftedLinks;
+	clipModel->liftedLinks = nullptr;
+	return true;
+}
+
+void axClipModel::DropLifted() {
+	if (!liftedLinks) {
+		return;
+	}
+	// Records of a tree gone went with it.
+	if (liftedTree == clipTrees) {
+		for (clipLink_t *link = liftedLinks; link; link = liftedLinks) {
+			liftedLinks = link->nextLink;
+			if (liftedCounted) {
+				CountLinks(link->sector, -1);
+			}
+			clipLinkPool.Free(link);
+		}
+	}
+	liftedLinks = nullptr;
+}
+
+void axClipModel::UnlinkForRelink() {
+	DropLifted();
+	if (!sectorLinks) {
+		return;
+	}
+	for (clipLink_t *link = sectorLinks; link; link = link->nextLink) {
+		clipChanges++;
+		if (enabled) {
+			RemoveFromSector(link);
+		}
+	}
+	liftedLinks = sectorLinks;
+	liftedCounted = enabled;
+	liftedTree = clipTrees;
+	sectorLinks = nullptr;
+}
+
 void axClipModel::Unlink() {
+	DropLifted();
 	for (clipLink_t *link = sectorLinks; link; link = sectorLinks) {
 		clipChanges++;
 		sectorLinks = link->nextLink;
@@ -378,6 +446,7 @@ void axClipModel::Enable() {
 	if (enabled) {
 		return;
 	}
+	DropLifted();
 	enabled = true;
 	clipChanges++;
 	for (clipLink_t *link = sectorLinks; link; link = link->nextLink) {
@@ -390,6 +459,7 @@ void axClipModel::Disable() {
 	if (!enabled) {
 		return;
 	}
+	DropLifted();
 	enabled = false;
 	clipChanges++;
 	for (clipLink_t *link = sectorLinks; link; link = link->nextLink) {
@@ -618,7 +688,11 @@ int axClip::GetTraceClipModels(const axBounds &bounds, int contentMask, const ax
 	const axVec3 lo = bounds[0] - axClipModel::linkMargin;
 	const axVec3 hi = bounds[1] + axClipModel::linkMargin;
 	const unsigned int stamp = ++touchCount;
-	const axEntity *passOwner = PassOwner(passEntity);
+	// The pass entity's owner is looked up only for a clip model met that is
+	// not the pass entity's own: the entity is seldom in the cache, and most
+	// gatherings meet only the body's own clip model.
+	const axEntity *passOwner = nullptr;
+	bool ownerFound = false;
 	int num = 0;
 	for (int i = 0; i < near->num; i++) {
 		axClipModel *check = near->list[i];
@@ -628,8 +702,17 @@ int axClip::GetTraceClipModels(const axBounds &bounds, int contentMask, const ax
 			continue;
 		}
 		check->touchCount = stamp;
-		if (passEntity && Passed(check, passEntity, passOwner)) {
-			continue;
+		if (passEntity) {
+			if (check->GetEntity() == passEntity) {
+				continue;
+			}
+			if (!ownerFound) {
+				passOwner = PassOwner(passEntity);
+				ownerFound = true;
+			}
+			if (Passed(check, passEntity, passOwner)) {
+				continue;
+			}
 		}
 		clipModelList[num++] = check;
 	}

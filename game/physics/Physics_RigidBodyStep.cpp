@@ -342,7 +342,7 @@ bool axPhysics_RigidBody::Evaluate(int timeStepMSec, int) {
 		// What the owner's collision callback asks meets the world without
 		// it; the gathering, which left it out, holds on.
 		const bool held = gameLocal.clip.Holds(near);
-		clipModel->Unlink();
+		clipModel->UnlinkForRelink();
 		if (held) {
 			gameLocal.clip.Renew(near, nullptr);
 		}

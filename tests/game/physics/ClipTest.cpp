@@ -165,6 +165,70 @@ TEST_F(ClipTest, LinkingAgainInTheSameLeavesMakesTheNewestLink) {
 	EXPECT_EQ(touching(left), (models{second.get(), third.get(), first.get()}));
 }
 
+TEST_F(ClipTest, AClipModelUnlinkedForARelinkIsGoneUntilLinkedAsANewLinkWouldBe) {
+	LoadRoom();
+	axEntity *ent = Spawn(1, "crate");
+	// Across the root's split plane at x = 0, so in leaves on both sides.
+	const axBounds box(axVec3(-20, 10, 10), axVec3(20, 12, 12));
+	std::unique_ptr<axClipModel> first(LinkedBox(ent, box, axVec3::origin));
+	std::unique_ptr<axClipModel> second(LinkedBox(ent, box, axVec3::origin));
+	std::unique_ptr<axClipModel> third(LinkedBox(ent, box, axVec3::origin));
+	using models = std::vector<axClipModel *>;
+	const auto touching = [](const axVec3 &at) {
+		axClipModel *list[4];
+		const int n = gameLocal.clip.ClipModelsTouchingBounds(axBounds(at), -1, list, 4);
+		return models(list, list + n);
+	};
+	const axVec3 left(-15, 11, 11), right(15, 11, 11), far(0, 200, 0);
+	const auto lifted = [&](axClipModel *model) {
+		clipGathering_t near;
+		gameLocal.clip.Gather(near, axBounds(left));
+		model->UnlinkForRelink();
+		EXPECT_FALSE(model->IsLinked());
+		EXPECT_FALSE(gameLocal.clip.Holds(near));
+	};
+	const auto linked = [&](axClipModel *model, const axVec3 &at) {
+		clipGathering_t near;
+		gameLocal.clip.Gather(near, axBounds(left));
+		model->Link(gameLocal.clip, ent, 0, at, axMat3::identity);
+		EXPECT_TRUE(model->IsLinked());
+		EXPECT_FALSE(gameLocal.clip.Holds(near));
+	};
+	// Taken back in the same leaves: the newest link in each.
+	lifted(second.get());
+	for (const axVec3 &at : {left, right}) {
+		EXPECT_EQ(touching(at), (models{third.get(), first.get()}));
+	}
+	linked(second.get(), axVec3(0.5f, 0, 0));
+	for (const axVec3 &at : {left, right}) {
+		EXPECT_EQ(touching(at), (models{second.get(), third.get(), first.get()}));
+	}
+	// Linked elsewhere: the kept records give way to new ones.
+	lifted(first.get());
+	linked(first.get(), far);
+	for (const axVec3 &at : {left, right}) {
+		EXPECT_EQ(touching(at), (models{second.get(), third.get()}));
+	}
+	EXPECT_EQ(touching(right + far), (models{first.get()}));
+	// Switched off meanwhile, then on: as an unlinked clip model would be.
+	lifted(third.get());
+	third->Disable();
+	third->Enable();
+	EXPECT_EQ(touching(left), (models{second.get()}));
+	linked(third.get(), axVec3::origin);
+	EXPECT_EQ(touching(left), (models{third.get(), second.get()}));
+	// The sectors' counts stay true: with every model gone from a side and
+	// one linked there again, a search still walks down to it.
+	lifted(second.get());
+	second.reset();
+	lifted(third.get());
+	linked(third.get(), far);
+	EXPECT_TRUE(touching(left).empty());
+	first->Link(gameLocal.clip, ent, 0, axVec3::origin, axMat3::identity);
+	EXPECT_EQ(touching(left), (models{first.get()}));
+	EXPECT_EQ(touching(right + far), (models{third.get()}));
+}
+
 TEST_F(ClipTest, TouchQueriesSeeTheContentsAndBoundsALinkedClipModelHasNow) {
 	LoadRoom();
 	axEntity *ent = Spawn(1, "crate");
