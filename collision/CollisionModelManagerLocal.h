@@ -117,6 +117,13 @@ struct cmSweep_t {
 	bool quickExit;
 	// Position test only: the shape's edge lines are made.
 	bool shapeLinesMade;
+	// Position test only: every placed vertex is finite and within
+	// vertexBounds; the shape plane and the brush plane that last put a
+	// vertex outside, asked first.
+	bool verticesBounded;
+	axBounds vertexBounds;
+	int outShapePlane;
+	int outBrushPlane;
 	// Rotation only.
 	axVec3 origin;
 	axVec3 axis;

@@ -23,6 +23,7 @@ void CM_InitSweep(cmSweep_t *sweep) {
 	sweep->quickExit = false;
 	sweep->guidesMade = false;
 	sweep->shapePlanesFit = false;
+	sweep->verticesBounded = false;
 	sweep->contacts = nullptr;
 	sweep->maxContacts = 0;
 	sweep->numContacts = 0;
