@@ -275,8 +275,8 @@ public:
 					  int contentMask, cmHandle_t model, const axVec3 &modelOrigin, const axMat3 &modelAxis,
 					  axVec3 *placedNormals = nullptr);
 	// The trace model moved in by the start-solid depth, in shrunkTrm; kept
-	// while the next trace's model is the same.
-	const axTraceModel *ShrunkAtStart(const axTraceModel &trm);
+	// while the next trace's model is the same (same: found so already).
+	const axTraceModel *ShrunkAtStart(const axTraceModel &trm, bool same);
 	int TransformedModelPointContents(const axVec3 &p, cmModel_t *model, const axVec3 &origin,
 									  const axMat3 &axis) const;
 	static int ModelPointContents(const axVec3 &p, const cmModel_t *model);
@@ -290,7 +290,7 @@ public:
 	// in too.
 	bool TranslationReachesNothing(const axVec3 &start, const axVec3 &end, const axTraceModel *trm,
 		const axMat3 &trmAxis, int contentMask, const cmModel_t *model, const axVec3 &modelOrigin,
-		const axMat3 &modelAxis, bool positionTest) const;
+		const axMat3 &modelAxis, bool positionTest, bool shrunkShape) const;
 	bool RotationReachesNothing(const axVec3 &rotationOrigin, const axVec3 &rotationAxis, const axVec3 &start,
 		const axTraceModel *trm, const axMat3 &trmAxis, int contentMask, const cmModel_t *model,
 		const axVec3 &modelOrigin, const axMat3 &modelAxis) const;
@@ -335,6 +335,9 @@ public:
 	axTraceModel shrunkTrm;
 	axTraceModel shrunkFrom;
 	bool shrunkValid = false;
+	// shrunkFrom's vertex bounds and inner reach, as the reach tests take them.
+	axBounds shrunkFromBounds;
+	float shrunkFromInner = 0.0f;
 	// Taken afresh from one count of every manager each time shrunkFrom is
 	// replaced: a trace model found equal to shrunkFrom under the same key
 	// holds the same contents as when the key was taken.
