@@ -60,14 +60,14 @@ static bool CM_BoundsInFront(const axPlane &plane, const axBounds &bounds) {
 }
 
 // A plane of the shape has the point on or in front of it; the plane found
-// is asked first next time.
-static bool CM_OutsideShapePlanes(cmSweep_t *sweep, const axVec3 &p) {
-	if (sweep->polys[sweep->outShapePlane].plane.Distance(p) >= 0.0f) {
+// is asked first next time (hint: one of the shape's planes).
+static bool CM_OutsideShapePlanes(const cmSweep_t *sweep, const axVec3 &p, uint8_t &hint) {
+	if (sweep->polys[hint].plane.Distance(p) >= 0.0f) {
 		return true;
 	}
 	for (int j = 0; j < sweep->numPolys; j++) {
 		if (sweep->polys[j].plane.Distance(p) >= 0.0f) {
-			sweep->outShapePlane = j;
+			hint = static_cast<uint8_t>(j);
 			return true;
 		}
 	}
@@ -87,9 +87,6 @@ static bool CM_PolygonMissesShape(cmSweep_t *sweep, const cmPolygon_t *poly) {
 	}
 	const cmModel_t *model = sweep->model;
 	const bool vertices = sweep->isConvex && sweep->numPolys > 0;
-	if (vertices && sweep->outShapePlane >= sweep->numPolys) {
-		sweep->outShapePlane = 0;
-	}
 	// Each vertex once: one shared with the entry before, or the first
 	// entry's, is asked no more.
 	int first = -1, last = -1;
@@ -106,13 +103,23 @@ static bool CM_PolygonMissesShape(cmSweep_t *sweep, const cmPolygon_t *poly) {
 		if (!vertices) {
 			continue;
 		}
-		if (v0 != last && v0 != first && !CM_OutsideShapePlanes(sweep, p0)) {
+		// A polygon's vertex in one place is mostly put out by one plane
+		// query after query.
+		uint8_t &hint0 = sweep->outShapePlanes[(2 * i) & 15];
+		uint8_t &hint1 = sweep->outShapePlanes[(2 * i + 1) & 15];
+		if (hint0 >= sweep->numPolys) {
+			hint0 = 0;
+		}
+		if (hint1 >= sweep->numPolys) {
+			hint1 = 0;
+		}
+		if (v0 != last && v0 != first && !CM_OutsideShapePlanes(sweep, p0, hint0)) {
 			return false;
 		}
 		if (first < 0) {
 			first = v0;
 		}
-		if (v1 != first && !CM_OutsideShapePlanes(sweep, p1)) {
+		if (v1 != first && !CM_OutsideShapePlanes(sweep, p1, hint1)) {
 			return false;
 		}
 		last = v1;

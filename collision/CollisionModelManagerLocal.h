@@ -118,11 +118,12 @@ struct cmSweep_t {
 	// Position test only: the shape's edge lines are made.
 	bool shapeLinesMade;
 	// Position test only: every placed vertex is finite and within
-	// vertexBounds; the shape plane and the brush plane that last put a
-	// vertex outside, asked first.
+	// vertexBounds; the shape planes that last put a polygon's vertices
+	// outside, by their place in it, and the brush plane that last put the
+	// shape outside, asked first.
 	bool verticesBounded;
 	axBounds vertexBounds;
-	int outShapePlane;
+	uint8_t outShapePlanes[16];
 	int outBrushPlane;
 	// Rotation only.
 	axVec3 origin;
