@@ -1,5 +1,6 @@
 // The contents and position queries: what lies at a point, and which
 // brushes and polygons a placed trace model touches.
+#include <cfloat>
 #include <cstring>
 
 #include "collision/CollisionModelSweep.h"
@@ -46,6 +47,86 @@ int axCollisionModelManagerLocal::TransformedModelPointContents(const axVec3 &p,
 	return ModelPointContents(local, model);
 }
 
+// No less than the distance from the plane of any point within the bounds,
+// as Distance works it out: a product and a sum round in the order of their
+// terms, so the corner furthest behind the plane gives the least. Only a
+// finite answer is taken, for which no term can have been infinite or not
+// a number.
+static bool CM_BoundsInFront(const axPlane &plane, const axBounds &bounds) {
+	const axVec3 corner(plane.a >= 0.0f ? bounds[0].x : bounds[1].x, plane.b >= 0.0f ? bounds[0].y : bounds[1].y,
+						plane.c >= 0.0f ? bounds[0].z : bounds[1].z);
+	const float d = plane.Distance(corner);
+	return d >= 0.0f && d <= FLT_MAX;
+}
+
+// A plane of the shape has the point on or in front of it; the plane found
+// is asked first next time (hint: one of the shape's planes).
+static bool CM_OutsideShapePlanes(const cmSweep_t *sweep, const axVec3 &p, uint8_t &hint) {
+	if (sweep->polys[hint].plane.Distance(p) >= 0.0f) {
+		return true;
+	}
+	for (int j = 0; j < sweep->numPolys; j++) {
+		if (sweep->polys[j].plane.Distance(p) >= 0.0f) {
+			hint = static_cast<uint8_t>(j);
+			return true;
+		}
+	}
+	return false;
+}
+
+// Whether the polygon's position test can be seen to find nothing without
+// its work: the shape wholly in front of the polygon's plane (no shape edge
+// crosses it), every polygon edge outside the shape's bounds (none passes
+// through a face) and, for a convex shape, every polygon vertex in front of
+// a shape plane (none inside). It asks of every feature what the test would
+// and changes nothing the test reads, so that where it cannot tell, the test
+// runs as before.
+static bool CM_PolygonMissesShape(cmSweep_t *sweep, const cmPolygon_t *poly) {
+	if (!sweep->verticesBounded || !CM_BoundsInFront(poly->plane, sweep->vertexBounds)) {
+		return false;
+	}
+	const cmModel_t *model = sweep->model;
+	const bool vertices = sweep->isConvex && sweep->numPolys > 0;
+	// Each vertex once: one shared with the entry before, or the first
+	// entry's, is asked no more.
+	int first = -1, last = -1;
+	for (int i = 0; i < poly->numEdges; i++) {
+		const int edgeNum = poly->edges[i];
+		const cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
+		const int v0 = CM_EdgeFirstVertex(edge, edgeNum);
+		const int v1 = CM_EdgeSecondVertex(edge, edgeNum);
+		const axVec3 &p0 = model->vertices[v0].p;
+		const axVec3 &p1 = model->vertices[v1].p;
+		if (!CM_SegmentOutsideBounds(p0, p1, sweep->bounds)) {
+			return false;
+		}
+		if (!vertices) {
+			continue;
+		}
+		// A polygon's vertex in one place is mostly put out by one plane
+		// query after query.
+		uint8_t &hint0 = sweep->outShapePlanes[(2 * i) & 15];
+		uint8_t &hint1 = sweep->outShapePlanes[(2 * i + 1) & 15];
+		if (hint0 >= sweep->numPolys) {
+			hint0 = 0;
+		}
+		if (hint1 >= sweep->numPolys) {
+			hint1 = 0;
+		}
+		if (v0 != last && v0 != first && !CM_OutsideShapePlanes(sweep, p0, hint0)) {
+			return false;
+		}
+		if (first < 0) {
+			first = v0;
+		}
+		if (v1 != first && !CM_OutsideShapePlanes(sweep, p1, hint1)) {
+			return false;
+		}
+		last = v1;
+	}
+	return true;
+}
+
 bool axCollisionModelManagerLocal::BrushPositionTest(cmSweep_t *sweep, cmBrush_t *brush) {
 	if (brush->checkCount == checkCount) {
 		return false;
@@ -53,6 +134,17 @@ bool axCollisionModelManagerLocal::BrushPositionTest(cmSweep_t *sweep, cmBrush_t
 	brush->checkCount = checkCount;
 	if (!(brush->contents & sweep->contents) || CM_BoundsDisjointStrict(brush->bounds, sweep->bounds)) {
 		return false;
+	}
+	// The shape's bounds wholly in front of a plane put every vertex outside.
+	if (sweep->verticesBounded && brush->numPlanes > 0) {
+		const int hint = sweep->outBrushPlane < brush->numPlanes ? sweep->outBrushPlane : 0;
+		for (int k = 0; k < brush->numPlanes; k++) {
+			const int i = hint + k < brush->numPlanes ? hint + k : hint + k - brush->numPlanes;
+			if (CM_BoundsInFront(brush->planes[i], sweep->vertexBounds)) {
+				sweep->outBrushPlane = i;
+				return false;
+			}
+		}
 	}
 	const int numVerts = sweep->pointTrace ? 1 : sweep->numVerts;
 	// A vertex is outside when any plane has it in front, whichever plane
@@ -122,6 +214,9 @@ bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolyg
 		return false;
 	}
 	if (side == CM_SIDE_BACK) {
+		return false;
+	}
+	if (CM_PolygonMissesShape(sweep, poly)) {
 		return false;
 	}
 	axContactInfo &c = sweep->trace.c;
@@ -349,6 +444,10 @@ int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const ax
 	cmLanesMat_t trmRows, invModelRows;
 	CM_ToLanes(trmRows, trmAxis);
 	CM_ToLanes(invModelRows, invModelAxis);
+	// The placed vertices' own bounds too, and their sum, which is finite
+	// only when every vertex is.
+	const float inf = __builtin_inff();
+	cmLanes4_t placedLo = { inf, inf, inf, inf }, placedHi = -placedLo, sum = { 0.0f, 0.0f, 0.0f, 0.0f };
 	for (int i = 0; i < sweep.numVerts; i++) {
 		cmLanes4_t p;
 		CM_ToLanes(p, trm->verts[i]);
@@ -361,9 +460,15 @@ int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const ax
 		}
 		CM_FromLanes(sweep.vertices[i].p, p);
 		CM_LanesAddPoint(lo, hi, p - sweepStart);
+		CM_LanesAddPoint(placedLo, placedHi, p);
+		sum += p;
 	}
 	CM_FromLanes(size[0], lo);
 	CM_FromLanes(size[1], hi);
+	sweep.verticesBounded = axMath::Fabs(sum[0]) <= FLT_MAX && axMath::Fabs(sum[1]) <= FLT_MAX &&
+							axMath::Fabs(sum[2]) <= FLT_MAX;
+	CM_FromLanes(sweep.vertexBounds[0], placedLo);
+	CM_FromLanes(sweep.vertexBounds[1], placedHi);
 	sweep.size = size;
 	sweep.shapeLinesMade = false;
 	for (int i = 0; i < sweep.numPolys; i++) {

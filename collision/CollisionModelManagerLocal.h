@@ -117,6 +117,14 @@ struct cmSweep_t {
 	bool quickExit;
 	// Position test only: the shape's edge lines are made.
 	bool shapeLinesMade;
+	// Position test only: every placed vertex is finite and within
+	// vertexBounds; the shape planes that last put a polygon's vertices
+	// outside, by their place in it, and the brush plane that last put the
+	// shape outside, asked first.
+	bool verticesBounded;
+	axBounds vertexBounds;
+	uint8_t outShapePlanes[16];
+	int outBrushPlane;
 	// Rotation only.
 	axVec3 origin;
 	axVec3 axis;
@@ -272,8 +280,8 @@ public:
 					  int contentMask, cmHandle_t model, const axVec3 &modelOrigin, const axMat3 &modelAxis,
 					  axVec3 *placedNormals = nullptr);
 	// The trace model moved in by the start-solid depth, in shrunkTrm; kept
-	// while the next trace's model is the same.
-	const axTraceModel *ShrunkAtStart(const axTraceModel &trm);
+	// while the next trace's model is the same (same: found so already).
+	const axTraceModel *ShrunkAtStart(const axTraceModel &trm, bool same);
 	int TransformedModelPointContents(const axVec3 &p, cmModel_t *model, const axVec3 &origin,
 									  const axMat3 &axis) const;
 	static int ModelPointContents(const axVec3 &p, const cmModel_t *model);
@@ -287,7 +295,7 @@ public:
 	// in too.
 	bool TranslationReachesNothing(const axVec3 &start, const axVec3 &end, const axTraceModel *trm,
 		const axMat3 &trmAxis, int contentMask, const cmModel_t *model, const axVec3 &modelOrigin,
-		const axMat3 &modelAxis, bool positionTest) const;
+		const axMat3 &modelAxis, bool positionTest, bool shrunkShape) const;
 	bool RotationReachesNothing(const axVec3 &rotationOrigin, const axVec3 &rotationAxis, const axVec3 &start,
 		const axTraceModel *trm, const axMat3 &trmAxis, int contentMask, const cmModel_t *model,
 		const axVec3 &modelOrigin, const axMat3 &modelAxis) const;
@@ -332,6 +340,9 @@ public:
 	axTraceModel shrunkTrm;
 	axTraceModel shrunkFrom;
 	bool shrunkValid = false;
+	// shrunkFrom's vertex bounds and inner reach, as the reach tests take them.
+	axBounds shrunkFromBounds;
+	float shrunkFromInner = 0.0f;
 	// Taken afresh from one count of every manager each time shrunkFrom is
 	// replaced: a trace model found equal to shrunkFrom under the same key
 	// holds the same contents as when the key was taken.

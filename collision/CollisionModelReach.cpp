@@ -13,6 +13,22 @@
 
 #include "collision/CollisionModelSweep.h"
 
+void CM_MakeShapeBounds(const axTraceModel &trm, axBounds &bounds, float &inner) {
+	const int numVerts = std::clamp(trm.numVerts, 0, MAX_TRM_VERTS);
+	axBounds b;
+	b.Clear();
+	for (int i = 0; i < numVerts; i++) {
+		b.AddPoint(trm.verts[i]);
+	}
+	const axVec3 &centreOfMass = trm.offset;
+	float in = centreOfMass.x - b[0].x;
+	for (int i = 0; i < 3; i++) {
+		in = std::min(in, std::min(centreOfMass[i] - b[0][i], b[1][i] - centreOfMass[i]));
+	}
+	bounds = b;
+	inner = in;
+}
+
 namespace {
 
 // Room for the rounding between these bounds and the query's own.
@@ -174,8 +190,6 @@ bool CM_ModelFeaturesWithin(const cmModel_t *model, const axBounds &reach, const
 	return false;
 }
 
-// The bounds of the shape's vertices in its own frame, and how far its centre
-// of mass lies inside them along the nearest axis (negative or NaN outside).
 // The bodies of a figure trace their own few shapes step after step, so
 // both are kept by shape, with the vertices and centre they came from: a
 // shape whose vertices and centre are byte for byte those kept has the kept
@@ -200,22 +214,11 @@ const vertexBoundsEntry_t &CM_VertexBounds(const axTraceModel *trm) {
 		!std::memcmp(entry.verts, trm->verts, static_cast<std::size_t>(numVerts) * sizeof(axVec3))) {
 		return entry;
 	}
-	axBounds b;
-	b.Clear();
-	for (int i = 0; i < numVerts; i++) {
-		b.AddPoint(trm->verts[i]);
-	}
-	const axVec3 &centreOfMass = trm->offset;
-	float inner = centreOfMass.x - b[0].x;
-	for (int i = 0; i < 3; i++) {
-		inner = std::min(inner, std::min(centreOfMass[i] - b[0][i], b[1][i] - centreOfMass[i]));
-	}
+	CM_MakeShapeBounds(*trm, entry.bounds, entry.inner);
 	entry.trm = trm;
 	entry.numVerts = numVerts;
 	std::memcpy(entry.verts, trm->verts, static_cast<std::size_t>(numVerts) * sizeof(axVec3));
 	entry.offset = trm->offset;
-	entry.bounds = b;
-	entry.inner = inner;
 	return entry;
 }
 
@@ -252,7 +255,7 @@ bool CM_NearReachedFeature(const cmModel_t *model, float inner, const axVec3 &ce
 
 bool axCollisionModelManagerLocal::TranslationReachesNothing(const axVec3 &start, const axVec3 &end,
 	const axTraceModel *trm, const axMat3 &trmAxis, int contentMask, const cmModel_t *model,
-	const axVec3 &modelOrigin, const axMat3 &modelAxis, bool positionTest) const {
+	const axVec3 &modelOrigin, const axMat3 &modelAxis, bool positionTest, bool shrunkShape) const {
 	// The start test takes the shape shrunk, which stays inside a convex
 	// shape's bounds only.
 	if (positionTest && !trm->isConvex) {
@@ -282,13 +285,14 @@ bool axCollisionModelManagerLocal::TranslationReachesNothing(const axVec3 &start
 		modelFrameAxis = &turnedAxis;
 	}
 	const axMat3 &axis = *modelFrameAxis;
-	const vertexBoundsEntry_t &shapeBounds = CM_VertexBounds(trm);
-	const axBounds &vertexBounds = shapeBounds.bounds;
+	const vertexBoundsEntry_t *shapeBounds = shrunkShape ? nullptr : &CM_VertexBounds(trm);
+	const axBounds &vertexBounds = shrunkShape ? shrunkFromBounds : shapeBounds->bounds;
+	const float inner = shrunkShape ? shrunkFromInner : shapeBounds->inner;
 	const cmLanes4_t centre = at + offset;
 	axVec3 centreVec, dirVec, atVec;
 	CM_FromLanes(centreVec, centre);
 	CM_FromLanes(dirVec, dir);
-	if (CM_NearReachedFeature(model, shapeBounds.inner, centreVec, axis, dirVec, contentMask, positionTest)) {
+	if (CM_NearReachedFeature(model, inner, centreVec, axis, dirVec, contentMask, positionTest)) {
 		return false;
 	}
 	CM_FromLanes(atVec, at);

@@ -313,6 +313,10 @@ inline void CM_SetupSweepCounts(cmSweep_t *sweep, const axTraceModel *trm) {
 	sweep->isConvex = trm->isConvex;
 }
 
+// The bounds of the trace model's vertices in its own frame, and how far its
+// centre of mass lies inside them along the nearest axis (negative or NaN
+// outside).
+void CM_MakeShapeBounds(const axTraceModel &trm, axBounds &bounds, float &inner);
 // A translation's guide planes along the move, and the used vertices'
 // greatest distance from plane 1 or 2, worked out when first asked.
 void CM_MakeGuides(cmSweep_t *sweep);

@@ -23,6 +23,7 @@ void CM_InitSweep(cmSweep_t *sweep) {
 	sweep->quickExit = false;
 	sweep->guidesMade = false;
 	sweep->shapePlanesFit = false;
+	sweep->verticesBounded = false;
 	sweep->contacts = nullptr;
 	sweep->maxContacts = 0;
 	sweep->numContacts = 0;
@@ -285,15 +286,16 @@ static bool CM_SameInUse(const axTraceModel &a, const axTraceModel &b) {
 		   !std::memcmp(a.polys, b.polys, sizeof(a.polys[0]) * a.numPolys);
 }
 
-const axTraceModel *axCollisionModelManagerLocal::ShrunkAtStart(const axTraceModel &trm) {
+const axTraceModel *axCollisionModelManagerLocal::ShrunkAtStart(const axTraceModel &trm, bool same) {
 	// Walking feet and movers trace the same shape again and again.
-	if (shrunkValid && CM_SameInUse(trm, shrunkFrom)) {
+	if (same) {
 		return &shrunkTrm;
 	}
 	static uint64_t keys = 0;
 	CM_CopyInUse(shrunkFrom, trm);
 	CM_CopyInUse(shrunkTrm, trm);
 	shrunkTrm.Shrink(CM_START_SOLID_DEPTH);
+	CM_MakeShapeBounds(shrunkFrom, shrunkFromBounds, shrunkFromInner);
 	shrunkValid = true;
 	shrunkKey = ++keys;
 	return &shrunkTrm;
@@ -337,10 +339,14 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		axLib::common->Printf("axCollisionModelManagerLocal::Translation: huge translation\n");
 		return;
 	}
+	// One comparison with the shape last shrunk answers for the reach test's
+	// bounds, the start test's shrunk shape and the contact query's edges
+	// and faces.
+	const bool shrunkShape = !point && shrunkValid && CM_SameInUse(*trm, shrunkFrom);
 	// Out of reach of every feature: the move goes its whole way and finds
 	// no contact, as the full query would answer.
 	if (!point && TranslationReachesNothing(start, end, trm, trmAxis, contentMask, models[model], modelOrigin,
-					  modelAxis, !getContacts)) {
+					  modelAxis, !getContacts, shrunkShape)) {
 		numContacts = 0;
 		if (!getContacts) {
 			results->fraction = 1.0f;
@@ -358,8 +364,8 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	// shrunk shape's normals are the shape's own.
 	axVec3 placedNormals[MAX_TRM_POLYS];
 	const bool normalsPlaced = !getContacts && !point;
-	if (!getContacts && (ShapeContents(results, start, point ? trm : ShrunkAtStart(*trm), trmAxis, contentMask, model,
-							  modelOrigin, modelAxis, normalsPlaced ? placedNormals : nullptr) &
+	if (!getContacts && (ShapeContents(results, start, point ? trm : ShrunkAtStart(*trm, shrunkShape), trmAxis,
+							  contentMask, model, modelOrigin, modelAxis, normalsPlaced ? placedNormals : nullptr) &
 							contentMask)) {
 		results->fraction = 0.0f;
 		if (point) {
@@ -431,7 +437,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	// The start test has found the shape to be shrunkFrom; a contact query,
 	// which makes none, finds it so by comparing (its shape is mostly the
 	// last move's).
-	const uint64_t key = !getContacts || (shrunkValid && CM_SameInUse(*trm, shrunkFrom)) ? shrunkKey : 0;
+	const uint64_t key = !getContacts || shrunkShape ? shrunkKey : 0;
 	CM_SetupSweepTopology(sweep, trm, key);
 	const bool trmRotated = CM_IsRotated(trmAxis);
 	const axVec3 shapeStart = sweep->start;

@@ -10,6 +10,7 @@
 #include "collision/CollisionModelCVars.h"
 #include "lib/geometry/TraceModel.h"
 #include "lib/math/Angles.h"
+#include "lib/math/Quat.h"
 #include "tests/support/NullRenderWorld.h"
 #include "tests/support/QuietSession.h"
 #include "tests/collision/CollisionTest.h"
@@ -707,6 +708,77 @@ TEST_F(CollisionQuery, QueriesGrazingTheRoomGiveTheAnswersTheyGave) {
 		}
 	}
 	EXPECT_EQ(3560555445u, hash);
+}
+
+// Start tests of boxes resting on the floor, against the walls, the pillar
+// and the cube, upright and tilted, just clear and just in: the cheap
+// proofs of a clear start give the full tests' answers to the bit.
+TEST_F(CollisionQuery, StartTestsAtRestGiveTheAnswersTheyGave) {
+	// Drawn and turned in float sums and products and square roots alone, so
+	// that both byte orders' builds test the same shapes.
+	std::mt19937 random(11);
+	const auto in = [&random](float lo, float hi) {
+		return lo + (hi - lo) * (static_cast<float>(random() >> 8) * (1.0f / 16777216.0f));
+	};
+	// One draw after another: a constructor's arguments are drawn in no set order.
+	const auto vec = [&in](float lo, float hi) {
+		axVec3 v;
+		for (int k = 0; k < 3; k++) {
+			v[k] = in(lo, hi);
+		}
+		return v;
+	};
+	const axMat3 &I = axMat3::identity;
+	const axVec3 spots[] = { axVec3(-100, -100, 0), axVec3(-248, 0, 0), axVec3(0, 248, 0), axVec3(40, 0, 64),
+		axVec3(140, 116, 32), axVec3(-200, 200, 248) };
+	std::string bits;
+	for (int i = 0; i < 480; i++) {
+		const float half = in(2, 12);
+		const axTraceModel trm = Box(half);
+		const axVec3 &spot = spots[i % 6];
+		// Upright, tipped by a little as resting bodies are, or turned anyhow.
+		const float tip = i % 3 == 1 ? 0.004f : 1.0f;
+		const axVec3 turn = vec(-tip, tip);
+		axQuat q(turn.x, turn.y, turn.z, i % 3 == 2 ? in(-1.0f, 1.0f) : 1.0f);
+		const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+		const axMat3 axis = i % 3 == 0 ? I : axQuat(q.x / length, q.y / length, q.z / length, q.w / length).ToMat3();
+		const axVec3 away = spot.z == 248 ? axVec3(0, 0, -1) : spot.z > 0 && i % 6 == 3 ? axVec3(0, 0, 1) :
+			spot.x == -248 ? axVec3(1, 0, 0) : spot.y == 248 ? axVec3(0, -1, 0) : axVec3(0, 0, 1);
+		const float gap = in(-0.3f, 1.3f);
+		const axVec3 start = spot + away * (half + gap) + vec(-4, 4) * (away.z != 0.0f ? 1.0f : 0.0f);
+		const cmHandle_t model = i % 6 == 3 ? 1 : 0;
+		bits += AnswerBits(Trace(start, start, &trm, model, I, axis), nullptr, 0);
+		const float across = in(-1, 1);
+		const float along = in(-1, 1);
+		bits += AnswerBits(Trace(start, start - away * 0.5f + axVec3(across, along, 0), &trm, model, I, axis),
+			nullptr, 0);
+		const int contents = cm.Contents(start, &trm, axis, MASK_SOLID, model, axVec3(0, 0, 0), I);
+		bits.append(reinterpret_cast<const char *>(&contents), sizeof(contents));
+	}
+	ASSERT_EQ(0u, bits.size() % 4);
+	uint32_t hash = 2166136261u;
+	for (size_t i = 0; i < bits.size(); i += 4) {
+		uint32_t word;
+		std::memcpy(&word, bits.data() + i, sizeof(word));
+		for (int k = 0; k < 4; k++) {
+			hash = (hash ^ ((word >> (8 * k)) & 0xffu)) * 16777619u;
+		}
+	}
+	EXPECT_EQ(4138199089u, hash);
+}
+
+// A vertex that is not a number is inside every brush whose bounds the
+// shape's meet, as no plane has it in front: a shape just clear of the floor
+// is held by it, whatever its other vertices.
+TEST_F(CollisionQuery, AShapeWithAVertexNotANumberIsHeldByTheBrushItsBoundsMeet) {
+	axTraceModel trm = Box(8.0f);
+	const axVec3 start(-100, -100, 8.5f);
+	EXPECT_EQ(1.0f, Trace(start, start, &trm).fraction);
+	trm.verts[3].y = std::nanf("");
+	const axTraceResult held = Trace(start, start, &trm);
+	EXPECT_EQ(0.0f, held.fraction);
+	EXPECT_EQ(1, held.c.contents);
+	EXPECT_EQ(1, cm.Contents(start, &trm, axMat3::identity, MASK_SOLID, 0, axVec3(0, 0, 0), axMat3::identity));
 }
 
 TEST_F(CollisionQuery, CollisionTestPrintsItsTimingsEveryFrame) {
