@@ -334,19 +334,24 @@ bool axClipModel::linkSides_t::Hold(const axBounds &b) const {
 	return true;
 }
 
+// Takes the ages new links of a clip model's records would get and returns
+// the first record's: the walk's order is the reverse of the list's, so the
+// last link made comes first and takes the newest age.
+static uint64_t TakeNewLinkAges(const clipLink_t *links) {
+	uint64_t num = 0;
+	for (const clipLink_t *link = links; link; link = link->nextLink) {
+		num++;
+	}
+	linkSequence += num;
+	return linkSequence;
+}
+
 bool axClip::RelinkInPlace(axClipModel *clipModel) {
 	if (!clipSectors || clipModel->linkSides.tree != clipSectors ||
 		!clipModel->linkSides.Hold(clipModel->absoluteBounds)) {
 		return false;
 	}
-	// The walk's order is the reverse of the list's: the last link made
-	// comes first and takes the newest age.
-	int num = 0;
-	for (const clipLink_t *link = clipModel->sectorLinks; link; link = link->nextLink) {
-		num++;
-	}
-	uint64_t sequence = linkSequence + static_cast<uint64_t>(num);
-	linkSequence = sequence;
+	uint64_t sequence = TakeNewLinkAges(clipModel->sectorLinks);
 	for (clipLink_t *link = clipModel->sectorLinks; link; link = link->nextLink) {
 		// Its unlink and its link.
 		clipChanges += 2;
@@ -366,14 +371,8 @@ bool axClip::RelinkLifted(axClipModel *clipModel) {
 		clipModel->linkSides.tree != clipSectors || !clipModel->linkSides.Hold(clipModel->absoluteBounds)) {
 		return false;
 	}
-	// The ages new links would take, as RelinkInPlace gives them; the
-	// sectors' counts still hold the records.
-	int num = 0;
-	for (const clipLink_t *link = clipModel->liftedLinks; link; link = link->nextLink) {
-		num++;
-	}
-	uint64_t sequence = linkSequence + static_cast<uint64_t>(num);
-	linkSequence = sequence;
+	// The sectors' counts still hold the records.
+	uint64_t sequence = TakeNewLinkAges(clipModel->liftedLinks);
 	for (clipLink_t *link = clipModel->liftedLinks; link; link = link->nextLink) {
 		clipChanges++;
 		link->sequence = sequence--;

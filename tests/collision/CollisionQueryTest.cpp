@@ -434,6 +434,21 @@ std::string AnswerBits(const axTraceResult &r, const axContactInfo *contacts, in
 	return bits;
 }
 
+// A hash of answers' bits, which are four-byte words: each word is hashed
+// low byte first, so both byte orders hash the same values alike.
+uint32_t HashOfWords(const std::string &bits) {
+	EXPECT_EQ(0u, bits.size() % 4);
+	uint32_t hash = 2166136261u;
+	for (size_t i = 0; i + 4 <= bits.size(); i += 4) {
+		uint32_t word;
+		std::memcpy(&word, bits.data() + i, sizeof(word));
+		for (int k = 0; k < 4; k++) {
+			hash = (hash ^ ((word >> (8 * k)) & 0xffu)) * 16777619u;
+		}
+	}
+	return hash;
+}
+
 TEST_F(CollisionQuery, AnswersDoNotDependOnTheQueriesBefore) {
 	// The queries remember what they last met to ask it first; the answers
 	// come out the same in any order.
@@ -696,18 +711,7 @@ TEST_F(CollisionQuery, QueriesGrazingTheRoomGiveTheAnswersTheyGave) {
 		std::memset(static_cast<void *>(&none), 0, sizeof(none));
 		bits += AnswerBits(none, contacts, n);
 	}
-	// Every answer is of four-byte words: each is hashed low byte first, so
-	// both byte orders hash the same values alike.
-	ASSERT_EQ(0u, bits.size() % 4);
-	uint32_t hash = 2166136261u;
-	for (size_t i = 0; i < bits.size(); i += 4) {
-		uint32_t word;
-		std::memcpy(&word, bits.data() + i, sizeof(word));
-		for (int k = 0; k < 4; k++) {
-			hash = (hash ^ ((word >> (8 * k)) & 0xffu)) * 16777619u;
-		}
-	}
-	EXPECT_EQ(3560555445u, hash);
+	EXPECT_EQ(3560555445u, HashOfWords(bits));
 }
 
 // Start tests of boxes resting on the floor, against the walls, the pillar
@@ -755,16 +759,7 @@ TEST_F(CollisionQuery, StartTestsAtRestGiveTheAnswersTheyGave) {
 		const int contents = cm.Contents(start, &trm, axis, MASK_SOLID, model, axVec3(0, 0, 0), I);
 		bits.append(reinterpret_cast<const char *>(&contents), sizeof(contents));
 	}
-	ASSERT_EQ(0u, bits.size() % 4);
-	uint32_t hash = 2166136261u;
-	for (size_t i = 0; i < bits.size(); i += 4) {
-		uint32_t word;
-		std::memcpy(&word, bits.data() + i, sizeof(word));
-		for (int k = 0; k < 4; k++) {
-			hash = (hash ^ ((word >> (8 * k)) & 0xffu)) * 16777619u;
-		}
-	}
-	EXPECT_EQ(4138199089u, hash);
+	EXPECT_EQ(4138199089u, HashOfWords(bits));
 }
 
 // A vertex that is not a number is inside every brush whose bounds the

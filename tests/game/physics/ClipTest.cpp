@@ -30,12 +30,26 @@ protected:
 		return scratch.back().get();
 	}
 	std::vector<std::unique_ptr<axClipModel>> scratch;
+	// A box linked across the root's split plane at x = 0, so in leaves on
+	// both sides.
+	axClipModel *AcrossTheSplit(axEntity *ent) {
+		return LinkedBox(ent, axBounds(axVec3(-20, 10, 10), axVec3(20, 12, 12)), axVec3::origin);
+	}
 
 	void TearDown() override {
 		scratch.clear();
 		axPhysicsTest::TearDown();
 	}
 };
+
+using models = std::vector<axClipModel *>;
+
+// The clip models whose bounds hold the point, newest link first.
+models TouchingPoint(const axVec3 &at) {
+	axClipModel *list[4];
+	const int n = gameLocal.clip.ClipModelsTouchingBounds(axBounds(at), -1, list, 4);
+	return models(list, list + n);
+}
 
 TEST_F(ClipTest, TheTreeOfALongWorldEndsInLeavesOfOneSize) {
 	axMapFile source;
@@ -86,12 +100,7 @@ TEST_F(ClipTest, ADisabledClipModelIsPassedOverAndComesBackInItsPlace) {
 	std::unique_ptr<axClipModel> first(LinkedBox(ent, box, axVec3::origin));
 	std::unique_ptr<axClipModel> second(LinkedBox(ent, box, axVec3::origin));
 	std::unique_ptr<axClipModel> third(LinkedBox(ent, box, axVec3::origin));
-	const auto touching = [] {
-		axClipModel *list[4];
-		const int n = gameLocal.clip.ClipModelsTouchingBounds(axBounds(axVec3(11, 11, 11)), -1, list, 4);
-		return std::vector<axClipModel *>(list, list + n);
-	};
-	using models = std::vector<axClipModel *>;
+	const auto touching = [] { return TouchingPoint(axVec3(11, 11, 11)); };
 	// The newest link first.
 	EXPECT_EQ(touching(), (models{third.get(), second.get(), first.get()}));
 	second->Disable();
@@ -124,17 +133,8 @@ TEST_F(ClipTest, ADisabledClipModelIsPassedOverAndComesBackInItsPlace) {
 TEST_F(ClipTest, LinkingAgainInTheSameLeavesMakesTheNewestLink) {
 	LoadRoom();
 	axEntity *ent = Spawn(1, "crate");
-	// Across the root's split plane at x = 0, so in leaves on both sides.
-	const axBounds box(axVec3(-20, 10, 10), axVec3(20, 12, 12));
-	std::unique_ptr<axClipModel> first(LinkedBox(ent, box, axVec3::origin));
-	std::unique_ptr<axClipModel> second(LinkedBox(ent, box, axVec3::origin));
-	std::unique_ptr<axClipModel> third(LinkedBox(ent, box, axVec3::origin));
-	using models = std::vector<axClipModel *>;
-	const auto touching = [](const axVec3 &at) {
-		axClipModel *list[4];
-		const int n = gameLocal.clip.ClipModelsTouchingBounds(axBounds(at), -1, list, 4);
-		return models(list, list + n);
-	};
+	std::unique_ptr<axClipModel> first(AcrossTheSplit(ent)), second(AcrossTheSplit(ent)), third(AcrossTheSplit(ent));
+	const auto touching = TouchingPoint;
 	const axVec3 left(-15, 11, 11), right(15, 11, 11);
 	const auto moved = [&](axClipModel *model, const axVec3 &by) {
 		clipGathering_t near;
@@ -168,17 +168,8 @@ TEST_F(ClipTest, LinkingAgainInTheSameLeavesMakesTheNewestLink) {
 TEST_F(ClipTest, AClipModelUnlinkedForARelinkIsGoneUntilLinkedAsANewLinkWouldBe) {
 	LoadRoom();
 	axEntity *ent = Spawn(1, "crate");
-	// Across the root's split plane at x = 0, so in leaves on both sides.
-	const axBounds box(axVec3(-20, 10, 10), axVec3(20, 12, 12));
-	std::unique_ptr<axClipModel> first(LinkedBox(ent, box, axVec3::origin));
-	std::unique_ptr<axClipModel> second(LinkedBox(ent, box, axVec3::origin));
-	std::unique_ptr<axClipModel> third(LinkedBox(ent, box, axVec3::origin));
-	using models = std::vector<axClipModel *>;
-	const auto touching = [](const axVec3 &at) {
-		axClipModel *list[4];
-		const int n = gameLocal.clip.ClipModelsTouchingBounds(axBounds(at), -1, list, 4);
-		return models(list, list + n);
-	};
+	std::unique_ptr<axClipModel> first(AcrossTheSplit(ent)), second(AcrossTheSplit(ent)), third(AcrossTheSplit(ent));
+	const auto touching = TouchingPoint;
 	const axVec3 left(-15, 11, 11), right(15, 11, 11), far(0, 200, 0);
 	const auto lifted = [&](axClipModel *model) {
 		clipGathering_t near;
