@@ -46,7 +46,6 @@ struct cmSweepVertex_t {
 	int used;
 	axVec3 p;
 	axVec3 endp;
-	int polygonSide;
 	axPluecker pl;
 	axVec3 rotationOrigin;
 	axBounds rotationBounds;

@@ -1,5 +1,9 @@
 // The rotation's feature tests: points against planes and edges against
 // edges, measured by the half-angle tangent of the turn.
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
 #include "collision/CollisionModelSweep.h"
 
 // The turn is measured by t, the tangent of half the angle turned so far.
@@ -253,16 +257,18 @@ static axVec3 CM_EntryRotationOrigin(const cmSweep_t *sweep, const cmPolygon_t *
 	return sweep->origin + axis * (axis * (first - sweep->origin));
 }
 
-// Whether the vertex's arc can reach the polygon: the cheap tests, asked in
-// the loop over the vertices before the call that follows the arc.
-static inline bool CM_VertexArcMayMeet(cmSweep_t *sweep, const cmSweepVertex_t &v, const cmPolygon_t *poly) {
-	if (sweep->isConvex && v.polygonSide && CM_AxisIntersectsTrm(sweep)) {
+// Whether the turn starts the shape vertex behind the polygon's plane.
+static inline bool CM_BehindPolygon(const cmSweepVertex_t &v, const cmPolygon_t *poly) {
+	return axMath::FloatSignBitSet(poly->plane.Distance(v.p));
+}
+
+// Whether the vertex's arc, within the polygon's bounds, can reach its
+// plane: the cheap tests, asked before the call that follows the arc.
+static inline bool CM_VertexArcMeetsPlane(cmSweep_t *sweep, const cmSweepVertex_t &v, const cmPolygon_t *poly) {
+	if (CM_BoundsPlaneSide(v.rotationBounds, poly->plane, CM_PLANESIDE_EPSILON) != CM_SIDE_CROSS) {
 		return false;
 	}
-	if (CM_BoundsDisjointStrict(v.rotationBounds, poly->bounds)) {
-		return false;
-	}
-	return CM_BoundsPlaneSide(v.rotationBounds, poly->plane, CM_PLANESIDE_EPSILON) == CM_SIDE_CROSS;
+	return !(sweep->isConvex && CM_BehindPolygon(v, poly) && CM_AxisIntersectsTrm(sweep));
 }
 
 // The arc of a vertex that may meet the polygon.
@@ -394,14 +400,14 @@ void CM_TurnEdgeCandidates(const cmSweep_t *sweep, const cmPolygon_t *poly, int 
 static void CM_ShapeEdgeRotationVersusPolygonEdges(cmSweep_t *sweep, const cmPolygon_t *poly, int shapeEdgeNum,
 												   const cmTurnEdgeCandidates_t &candidates) {
 	cmSweepEdge_t &E = sweep->edges[shapeEdgeNum];
-	if (sweep->isConvex && sweep->vertices[E.vertexNum[0]].polygonSide && sweep->vertices[E.vertexNum[1]].polygonSide &&
-		CM_AxisIntersectsTrm(sweep)) {
-		return;
-	}
 	if (CM_BoundsDisjointStrict(E.rotationBounds, poly->bounds)) {
 		return;
 	}
 	if (CM_BoundsPlaneSide(E.rotationBounds, poly->plane, CM_PLANESIDE_EPSILON) != CM_SIDE_CROSS) {
+		return;
+	}
+	if (sweep->isConvex && CM_BehindPolygon(sweep->vertices[E.vertexNum[0]], poly) &&
+		CM_BehindPolygon(sweep->vertices[E.vertexNum[1]], poly) && CM_AxisIntersectsTrm(sweep)) {
 		return;
 	}
 	const cmModel_t *model = sweep->model;
@@ -499,17 +505,35 @@ bool axCollisionModelManagerLocal::SweepPolygonRotation(cmSweep_t *sweep, cmPoly
 	if (side != CM_SIDE_CROSS) {
 		return false;
 	}
-	for (int i = 0; i < sweep->numVerts; i++) {
-		sweep->vertices[i].polygonSide = axMath::FloatSignBitSet(poly->plane.Distance(sweep->vertices[i].p)) ? 1 : 0;
-	}
 	sweep->edgeLinesMade = 0;
 	if (sweep->pointTrace) {
-		if (CM_VertexArcMayMeet(sweep, sweep->vertices[0], poly)) {
+		const cmSweepVertex_t &v = sweep->vertices[0];
+		if (!CM_BoundsDisjointStrict(v.rotationBounds, poly->bounds) && CM_VertexArcMeetsPlane(sweep, v, poly)) {
 			CM_ShapeVertexRotationVersusPolygon(sweep, poly, 0);
 		}
 	} else {
+		// Most arcs miss the polygon's bounds: asked of all three axes at
+		// once, from the first four of the bounds' six floats (the smallest
+		// values, then one more) and the last four (one more, then the
+		// largest values). The extra lanes are asked against a NaN, which no
+		// comparison meets.
+		static_assert(sizeof(axBounds) == 6 * sizeof(float), "bounds of six floats");
+		const float nan = std::numeric_limits<float>::quiet_NaN();
+		const cmLanes4_t polyHi = { poly->bounds[1].x, poly->bounds[1].y, poly->bounds[1].z, nan };
+		const cmLanes4_t polyLo = { nan, poly->bounds[0].x, poly->bounds[0].y, poly->bounds[0].z };
 		for (int i = 0; i < sweep->numVerts; i++) {
-			if (sweep->vertices[i].used && CM_VertexArcMayMeet(sweep, sweep->vertices[i], poly)) {
+			const cmSweepVertex_t &v = sweep->vertices[i];
+			if (!v.used) {
+				continue;
+			}
+			const char *bounds = reinterpret_cast<const char *>(&v.rotationBounds);
+			cmLanes4_t lo, hi;
+			std::memcpy(&lo, bounds, sizeof(lo));
+			std::memcpy(&hi, bounds + 2 * sizeof(float), sizeof(hi));
+			const cmLanes4i_t disjoint = (lo >= polyHi) | (hi <= polyLo);
+			uint64_t halves[2];
+			std::memcpy(halves, &disjoint, sizeof(halves));
+			if (!(halves[0] | halves[1]) && CM_VertexArcMeetsPlane(sweep, v, poly)) {
 				CM_ShapeVertexRotationVersusPolygon(sweep, poly, i);
 			}
 		}
