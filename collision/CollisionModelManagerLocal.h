@@ -142,6 +142,12 @@ struct cmSweep_t {
 	// A translation makes its guide planes, a turn its guide plane, when a
 	// test first needs them.
 	bool guidesMade;
+	// A translation's line: its greatest axis, -1 where only the guide
+	// planes can answer, and the move's reciprocal along it, made when a
+	// test first asks.
+	int lineAxis;
+	float lineInvDir;
+	bool lineMade;
 	// A translation fits its used shape faces' planes through the placed
 	// vertices, and a turn turns and fits them, when a test first needs them.
 	bool shapePlanesFit;

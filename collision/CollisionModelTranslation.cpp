@@ -22,6 +22,7 @@ void CM_InitSweep(cmSweep_t *sweep) {
 	sweep->getContacts = false;
 	sweep->quickExit = false;
 	sweep->guidesMade = false;
+	sweep->lineMade = false;
 	sweep->shapePlanesFit = false;
 	sweep->verticesBounded = false;
 	sweep->contacts = nullptr;

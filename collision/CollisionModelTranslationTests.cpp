@@ -317,22 +317,83 @@ static void CM_ShapeEdgeVersusPolygonEdges(cmSweep_t *sweep, const cmPolygon_t *
 	}
 }
 
+// Coordinates under which rounding in the guide planes' distances stays far
+// under the margin.
+const float CM_LINE_LIMIT = 65536.0f;
+
+// The move's greatest axis where the guide planes' normals are made of sound
+// lengths and the start is near enough; else (NaN too) -1.
+static void CM_MakeMoveLine(cmSweep_t *sweep) {
+	const axVec3 &s = sweep->start;
+	const axVec3 &d = sweep->dir;
+	const float across = d.x * d.x + d.y * d.y;
+	const float lengthSqr = across + d.z * d.z;
+	sweep->lineAxis = -1;
+	sweep->lineMade = true;
+	if (!(lengthSqr >= 1e-20f && lengthSqr <= 1e20f) || !(across == 0.0f || across >= 1e-12f * lengthSqr) ||
+		!(axMath::Fabs(s.x) < CM_LINE_LIMIT && axMath::Fabs(s.y) < CM_LINE_LIMIT &&
+		  axMath::Fabs(s.z) < CM_LINE_LIMIT)) {
+		return;
+	}
+	const axVec3 m(axMath::Fabs(d.x), axMath::Fabs(d.y), axMath::Fabs(d.z));
+	const int k = m.x >= m.y ? (m.x >= m.z ? 0 : 2) : (m.y >= m.z ? 1 : 2);
+	sweep->lineAxis = k;
+	sweep->lineInvDir = 1.0f / d[k];
+}
+
+// Whether the line of the move passes through the bounds grown by a quarter
+// unit: both guide planes hold the line, so the bounds then lie within the
+// margin of each, rounding included, and neither plane can refuse them. The
+// line's point is taken near where it crosses the middle of the bounds along
+// the move's greatest axis.
+static bool CM_MoveLineMeetsBounds(cmSweep_t *sweep, const axBounds &bounds) {
+	if (!sweep->lineMade) {
+		CM_MakeMoveLine(sweep);
+	}
+	const int k = sweep->lineAxis;
+	if (k < 0) {
+		return false;
+	}
+	for (int i = 0; i < 3; i++) {
+		if (!(axMath::Fabs(bounds[0][i]) < CM_LINE_LIMIT && axMath::Fabs(bounds[1][i]) < CM_LINE_LIMIT)) {
+			return false;
+		}
+	}
+	const axVec3 &s = sweep->start;
+	const axVec3 &d = sweep->dir;
+	const float t = ((bounds[0][k] + bounds[1][k]) * 0.5f - s[k]) * sweep->lineInvDir;
+	for (int i = 0; i < 3; i++) {
+		if (i == k) {
+			continue;
+		}
+		const float p = s[i] + t * d[i];
+		if (!(p >= bounds[0][i] - 0.25f && p <= bounds[1][i] + 0.25f)) {
+			return false;
+		}
+	}
+	return true;
+}
+
 bool axCollisionModelManagerLocal::SweepPolygonTranslation(cmSweep_t *sweep, cmPolygon_t *poly) {
 	if (poly->plane.Normal() * sweep->dir > 0.0f) {
 		return false;
 	}
-	if (!sweep->guidesMade) {
-		CM_MakeGuides(sweep);
-	}
-	// A distance is at least the margin: within it, no plane's distance is
-	// needed.
-	const float far1 = axMath::Fabs(CM_BoundsPlaneDistance(poly->bounds, sweep->guidePlane1));
-	if (!(far1 <= CM_BOUNDS_MARGIN) && far1 > CM_GuideDistance(sweep, 1)) {
-		return false;
-	}
-	const float far2 = axMath::Fabs(CM_BoundsPlaneDistance(poly->bounds, sweep->guidePlane2));
-	if (!(far2 <= CM_BOUNDS_MARGIN) && far2 > CM_GuideDistance(sweep, 2)) {
-		return false;
+	// The floor under a body lies across its move's line: its guide planes
+	// are not needed.
+	if (!CM_MoveLineMeetsBounds(sweep, poly->bounds)) {
+		if (!sweep->guidesMade) {
+			CM_MakeGuides(sweep);
+		}
+		// A distance is at least the margin: within it, no plane's distance
+		// is needed.
+		const float far1 = axMath::Fabs(CM_BoundsPlaneDistance(poly->bounds, sweep->guidePlane1));
+		if (!(far1 <= CM_BOUNDS_MARGIN) && far1 > CM_GuideDistance(sweep, 1)) {
+			return false;
+		}
+		const float far2 = axMath::Fabs(CM_BoundsPlaneDistance(poly->bounds, sweep->guidePlane2));
+		if (!(far2 <= CM_BOUNDS_MARGIN) && far2 > CM_GuideDistance(sweep, 2)) {
+			return false;
+		}
 	}
 	const float startFraction = sweep->trace.fraction;
 	cmModel_t *model = sweep->model;
