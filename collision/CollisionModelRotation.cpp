@@ -62,10 +62,11 @@ namespace {
 }
 
 // v x axis, each lane's products as the cross product of two vectors takes
-// them; yzx and zxy are the axis' lanes so turned.
-[[gnu::always_inline]] inline cmLanes4_t CM_LanesCross(
-	const cmLanes4_t &v, const cmLanes4_t &yzx, const cmLanes4_t &zxy) {
-	return __builtin_shufflevector(v, v, 1, 2, 0, 3) * zxy - __builtin_shufflevector(v, v, 2, 0, 1, 3) * yzx;
+// them; yzx and zxy are the axis' lanes so turned. Given back through out, as
+// a vector returned by value has no set calling convention on every target.
+[[gnu::always_inline]] inline void CM_LanesCross(
+	cmLanes4_t &out, const cmLanes4_t &v, const cmLanes4_t &yzx, const cmLanes4_t &zxy) {
+	out = __builtin_shufflevector(v, v, 1, 2, 0, 3) * zxy - __builtin_shufflevector(v, v, 2, 0, 1, 3) * yzx;
 }
 
 // The arc's bounds stretched to its extreme along each axis it passes one,
@@ -140,8 +141,9 @@ void CM_TurnVertices(cmSweep_t *sweep, const axVec3 *verts, const axMat3 *trmAxi
 		const cmLanes4_t o = origin + axis * dot;
 		const cmLanes4_t r = p - o;
 		const float radiusSqr = CM_LanesSum(r * r);
-		const cmLanes4_t c1 = CM_LanesCross(r, axisYzx, axisZxy);
-		const cmLanes4_t c2 = CM_LanesCross(e - o, axisYzx, axisZxy);
+		cmLanes4_t c1, c2;
+		CM_LanesCross(c1, r, axisYzx, axisZxy);
+		CM_LanesCross(c2, e - o, axisYzx, axisZxy);
 		cmLanes4_t lo = p < e ? p : e;
 		cmLanes4_t hi = p > e ? p : e;
 		// Most arcs pass no extreme along any axis: the cross products with
