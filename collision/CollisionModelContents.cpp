@@ -136,15 +136,12 @@ bool axCollisionModelManagerLocal::BrushPositionTest(cmSweep_t *sweep, cmBrush_t
 		return false;
 	}
 	// The shape's bounds wholly in front of a plane put every vertex outside.
-	if (sweep->verticesBounded && brush->numPlanes > 0) {
-		const int hint = sweep->outBrushPlane < brush->numPlanes ? sweep->outBrushPlane : 0;
-		for (int k = 0; k < brush->numPlanes; k++) {
-			const int i = hint + k < brush->numPlanes ? hint + k : hint + k - brush->numPlanes;
-			if (CM_BoundsInFront(brush->planes[i], sweep->vertexBounds)) {
-				sweep->outBrushPlane = i;
-				return false;
-			}
-		}
+	// Only the plane that put the last shape's vertices out is asked: where
+	// it fails, the shape mostly meets the brush, and the vertices must be
+	// asked anyway.
+	if (sweep->verticesBounded && sweep->outBrushPlane < brush->numPlanes &&
+		CM_BoundsInFront(brush->planes[sweep->outBrushPlane], sweep->vertexBounds)) {
+		return false;
 	}
 	const int numVerts = sweep->pointTrace ? 1 : sweep->numVerts;
 	// A vertex is outside when any plane has it in front, whichever plane
@@ -185,6 +182,9 @@ bool axCollisionModelManagerLocal::BrushPositionTest(cmSweep_t *sweep, cmBrush_t
 		c.modelFeature = 0;
 		c.trmFeature = j;
 		return true;
+	}
+	if (outPlane >= 0) {
+		sweep->outBrushPlane = outPlane;
 	}
 	return false;
 }
