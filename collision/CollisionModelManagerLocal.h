@@ -297,10 +297,10 @@ public:
 
 	// True when the query cannot meet any feature of the model
 	// (CollisionModelReach.cpp); positionTest takes the start test's brushes
-	// in too.
+	// in too; shrunkVertices, that the shape's vertices are shrunkFrom's.
 	bool TranslationReachesNothing(const axVec3 &start, const axVec3 &end, const axTraceModel *trm,
 		const axMat3 &trmAxis, int contentMask, const cmModel_t *model, const axVec3 &modelOrigin,
-		const axMat3 &modelAxis, bool positionTest, bool shrunkShape) const;
+		const axMat3 &modelAxis, bool positionTest, bool shrunkVertices) const;
 	bool RotationReachesNothing(const axVec3 &rotationOrigin, const axVec3 &rotationAxis, const axVec3 &start,
 		const axTraceModel *trm, const axMat3 &trmAxis, int contentMask, const cmModel_t *model,
 		const axVec3 &modelOrigin, const axMat3 &modelAxis) const;

@@ -255,7 +255,7 @@ bool CM_NearReachedFeature(const cmModel_t *model, float inner, const axVec3 &ce
 
 bool axCollisionModelManagerLocal::TranslationReachesNothing(const axVec3 &start, const axVec3 &end,
 	const axTraceModel *trm, const axMat3 &trmAxis, int contentMask, const cmModel_t *model,
-	const axVec3 &modelOrigin, const axMat3 &modelAxis, bool positionTest, bool shrunkShape) const {
+	const axVec3 &modelOrigin, const axMat3 &modelAxis, bool positionTest, bool shrunkVertices) const {
 	// The start test takes the shape shrunk, which stays inside a convex
 	// shape's bounds only.
 	if (positionTest && !trm->isConvex) {
@@ -285,9 +285,9 @@ bool axCollisionModelManagerLocal::TranslationReachesNothing(const axVec3 &start
 		modelFrameAxis = &turnedAxis;
 	}
 	const axMat3 &axis = *modelFrameAxis;
-	const vertexBoundsEntry_t *shapeBounds = shrunkShape ? nullptr : &CM_VertexBounds(trm);
-	const axBounds &vertexBounds = shrunkShape ? shrunkFromBounds : shapeBounds->bounds;
-	const float inner = shrunkShape ? shrunkFromInner : shapeBounds->inner;
+	const vertexBoundsEntry_t *shapeBounds = shrunkVertices ? nullptr : &CM_VertexBounds(trm);
+	const axBounds &vertexBounds = shrunkVertices ? shrunkFromBounds : shapeBounds->bounds;
+	const float inner = shrunkVertices ? shrunkFromInner : shapeBounds->inner;
 	const cmLanes4_t centre = at + offset;
 	axVec3 centreVec, dirVec, atVec;
 	CM_FromLanes(centreVec, centre);

@@ -277,12 +277,17 @@ static void CM_CopyInUse(axTraceModel &out, const axTraceModel &trm) {
 	out.isConvex = trm.isConvex;
 }
 
-// Bitwise, so that equal sources shrink to equal bits.
-static bool CM_SameInUse(const axTraceModel &a, const axTraceModel &b) {
-	return a.type == b.type && a.numVerts == b.numVerts && a.numEdges == b.numEdges && a.numPolys == b.numPolys &&
-		   a.isConvex == b.isConvex && !std::memcmp(&a.offset, &b.offset, sizeof(a.offset)) &&
+// Bitwise, so that equal sources shrink to equal bits: the vertices and the
+// centre of mass, all the shape's vertex bounds are made of.
+static bool CM_SameVertices(const axTraceModel &a, const axTraceModel &b) {
+	return a.numVerts == b.numVerts && !std::memcmp(&a.offset, &b.offset, sizeof(a.offset)) &&
+		   !std::memcmp(a.verts, b.verts, sizeof(a.verts[0]) * a.numVerts);
+}
+
+// The rest of what is in use, for shapes of the same vertices.
+static bool CM_SameRestInUse(const axTraceModel &a, const axTraceModel &b) {
+	return a.type == b.type && a.numEdges == b.numEdges && a.numPolys == b.numPolys && a.isConvex == b.isConvex &&
 		   !std::memcmp(&a.bounds, &b.bounds, sizeof(a.bounds)) &&
-		   !std::memcmp(a.verts, b.verts, sizeof(a.verts[0]) * a.numVerts) &&
 		   !std::memcmp(a.edges, b.edges, sizeof(a.edges[0]) * (a.numEdges + 1)) &&
 		   !std::memcmp(a.polys, b.polys, sizeof(a.polys[0]) * a.numPolys);
 }
@@ -340,14 +345,15 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		axLib::common->Printf("axCollisionModelManagerLocal::Translation: huge translation\n");
 		return;
 	}
-	// One comparison with the shape last shrunk answers for the reach test's
-	// bounds, the start test's shrunk shape and the contact query's edges
+	// The vertices compared with the shape last shrunk answer for the reach
+	// test's bounds; the rest, compared only where the reach test cannot
+	// answer, for the start test's shrunk shape and the contact query's edges
 	// and faces.
-	const bool shrunkShape = !point && shrunkValid && CM_SameInUse(*trm, shrunkFrom);
+	const bool shrunkVertices = !point && shrunkValid && CM_SameVertices(*trm, shrunkFrom);
 	// Out of reach of every feature: the move goes its whole way and finds
 	// no contact, as the full query would answer.
 	if (!point && TranslationReachesNothing(start, end, trm, trmAxis, contentMask, models[model], modelOrigin,
-					  modelAxis, !getContacts, shrunkShape)) {
+					  modelAxis, !getContacts, shrunkVertices)) {
 		numContacts = 0;
 		if (!getContacts) {
 			results->fraction = 1.0f;
@@ -356,6 +362,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		}
 		return;
 	}
+	const bool shrunkShape = shrunkVertices && CM_SameRestInUse(*trm, shrunkFrom);
 	// A move that starts in solid goes nowhere: the answer is the position
 	// test's at the start. A shape only touching at the start (placed on a
 	// floor, along an edge) is not held: the test takes it shrunk by a
