@@ -131,7 +131,9 @@ struct cmSweep_t {
 	float maxTan;
 	float radius;
 	axMat3 axisFrame;
+	// The turn back, made when a test first needs it.
 	axRotation inverseRotation;
+	bool inverseRotationMade;
 	axContactInfo *contacts;
 	int maxContacts;
 	int numContacts;
@@ -152,7 +154,7 @@ struct cmSweep_t {
 	// vertices, and a turn turns and fits them, when a test first needs them.
 	bool shapePlanesFit;
 	// The turn's frames its shape face normals turn by, in order.
-	axMat3 planeAxes[3];
+	const axMat3 *planeAxes[3];
 	int numPlaneAxes;
 	// A turn copies its shape's edges from these and joins their arcs when a
 	// test first needs them.

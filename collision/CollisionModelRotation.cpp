@@ -202,7 +202,7 @@ void CM_TurnShapePlanes(cmSweep_t *sweep) {
 		cmSweepPolygon_t &poly = sweep->polys[i];
 		axVec3 normal = poly.plane.Normal();
 		for (int k = 0; k < sweep->numPlaneAxes; k++) {
-			normal *= sweep->planeAxes[k];
+			normal *= *sweep->planeAxes[k];
 		}
 		poly.plane.SetNormal(normal);
 		if (poly.numEdges > 0) {
@@ -317,23 +317,22 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 	const float chordError =
 		radiusSqr > CM_ARC_STEP_SQUARED ? sweep->radius - axMath::Sqrt(radiusSqr - CM_ARC_STEP_SQUARED) : sweep->radius;
 	const bool modelRotated = CM_IsRotated(modelAxis);
-	const axMat3 invModelAxis = modelAxis.Transpose();
+	// Made only for a turned model: most turns are in the world's frame.
+	axMat3 invModelAxis;
 	if (modelRotated) {
+		invModelAxis = modelAxis.Transpose();
 		sweep->axis *= invModelAxis;
 		sweep->origin *= invModelAxis;
 	}
 	const axVec3 &axis = sweep->axis;
+	// The frame's vectors are its columns, written in place.
 	if (axis.x == 0.0f && axis.y == 0.0f) {
-		sweep->axisFrame[0] = axVec3(1.0f, 0.0f, 0.0f);
-		sweep->axisFrame[1] = axVec3(0.0f, axis.z, 0.0f);
+		sweep->axisFrame = axMat3(1.0f, 0.0f, axis.x, 0.0f, axis.z, axis.y, 0.0f, 0.0f, axis.z);
 	} else {
 		const float r = axMath::Sqrt(axis.x * axis.x + axis.y * axis.y);
-		sweep->axisFrame[0] = axVec3(-axis.y / r, axis.x / r, 0.0f);
-		sweep->axisFrame[1] = axVec3(-axis.x * axis.z / r, -axis.y * axis.z / r, r);
+		sweep->axisFrame = axMat3(-axis.y / r, -axis.x * axis.z / r, axis.x, axis.x / r, -axis.y * axis.z / r, axis.y,
+			0.0f, r, axis.z);
 	}
-	sweep->axisFrame[2] = axis;
-	// The frame's vectors are its columns.
-	sweep->axisFrame.TransposeSelf();
 	const axRotation startRotation(sweep->origin, axis, startAngle);
 	const axRotation endRotation(sweep->origin, axis, endAngle);
 	const bool trmRotated = CM_IsRotated(trmAxis);
@@ -410,28 +409,28 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		sweep->turnEdgesMade = false;
 		// The faces' planes are turned and fitted when a test first needs
 		// them: a body turning on the floor mostly never does.
+		// The frames are this call's and its caller's, which outlive the walk.
 		sweep->numPlaneAxes = 0;
 		if (trmRotated) {
-			sweep->planeAxes[sweep->numPlaneAxes++] = trmAxis;
+			sweep->planeAxes[sweep->numPlaneAxes++] = &trmAxis;
 		}
 		if (modelRotated) {
-			sweep->planeAxes[sweep->numPlaneAxes++] = invModelAxis;
+			sweep->planeAxes[sweep->numPlaneAxes++] = &invModelAxis;
 		}
 		if (startAngle != 0.0f) {
-			sweep->planeAxes[sweep->numPlaneAxes++] = startRotation.ToMat3();
+			sweep->planeAxes[sweep->numPlaneAxes++] = &startRotation.ToMat3();
 		}
 		for (int i = 0; i < 3; i++) {
-			sweep->size[0][i] = sweep->bounds[0][i] - sweep->start[i];
-			sweep->size[1][i] = sweep->bounds[1][i] - sweep->start[i];
-			const float lo = axMath::Fabs(sweep->size[0][i]);
-			const float hi = axMath::Fabs(sweep->size[1][i]);
+			const float lo = axMath::Fabs(sweep->bounds[0][i] - sweep->start[i]);
+			const float hi = axMath::Fabs(sweep->bounds[1][i] - sweep->start[i]);
 			sweep->extents[i] = (lo > hi ? lo : hi) + chordError + 1.0f;
 		}
 		sweep->axisIntersectsTrm = false;
 		sweep->axisIntersectsTrmSet = !sweep->isConvex;
-		// The guide plane is made when a test first needs it.
+		// The guide plane and the turn back are made when a test first needs
+		// them.
 		sweep->guidesMade = false;
-		sweep->inverseRotation = axRotation(sweep->origin, axis, -angle);
+		sweep->inverseRotationMade = false;
 	}
 	TraceSweepThroughModel(sweep);
 

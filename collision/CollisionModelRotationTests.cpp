@@ -329,6 +329,10 @@ static void CM_ModelVertexRotationVersusShapePolygon(cmSweep_t *sweep, int shape
 	if ((v - ro).LengthSqr() < CM_AXIS_DISTANCE_SQUARED) {
 		return;
 	}
+	if (!sweep->inverseRotationMade) {
+		sweep->inverseRotation = axRotation(sweep->origin, sweep->axis, -sweep->angle);
+		sweep->inverseRotationMade = true;
+	}
 	const axVec3 e = (v - sweep->inverseRotation.origin) * sweep->inverseRotation.ToMat3() + sweep->inverseRotation.origin;
 	float t;
 	axVec3 cp, endDir;
@@ -370,7 +374,9 @@ namespace {
 // The entries of the polygon's edges a turning shape edge can meet: not met
 // yet in this query and not internal, with their bounds. The edge tests
 // change none of these, so the list holds for every shape edge of the
-// polygon.
+// polygon. Internal edges are stamped as met, as the pass over the
+// polygon's vertices would stamp them: with no entry listed, that pass has
+// nothing left to do.
 struct cmTurnEdgeCandidates_t {
 	int num;
 	int entries[CM_MAX_POLYGON_EDGES];
@@ -378,12 +384,16 @@ struct cmTurnEdgeCandidates_t {
 };
 
 void CM_TurnEdgeCandidates(const cmSweep_t *sweep, const cmPolygon_t *poly, int stamp, cmTurnEdgeCandidates_t &out) {
-	const cmModel_t *model = sweep->model;
+	cmModel_t *model = sweep->model;
 	int num = 0;
 	for (int i = 0; i < poly->numEdges; i++) {
 		const int edgeNum = poly->edges[i];
-		const cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
-		if (edge.checkCount == stamp || edge.internal) {
+		cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
+		if (edge.checkCount == stamp) {
+			continue;
+		}
+		if (edge.internal) {
+			edge.checkCount = stamp;
 			continue;
 		}
 		out.entries[num] = i;
@@ -541,23 +551,23 @@ bool axCollisionModelManagerLocal::SweepPolygonRotation(cmSweep_t *sweep, cmPoly
 		CM_TurnEdgeCandidates(sweep, poly, checkCount, candidates);
 		if (candidates.num) {
 			CM_TurnEdges(sweep);
-		}
-		for (int i = 1; i <= sweep->numEdges && candidates.num; i++) {
-			if (sweep->edges[i].used) {
-				CM_ShapeEdgeRotationVersusPolygonEdges(sweep, poly, i, candidates);
-			}
-		}
-		CM_ForEachPolygonModelVertex(sweep, poly, checkCount, [&](int vertexNum, int cacheIndex) {
-			const axVec3 ro = CM_EntryRotationOrigin(sweep, poly, cacheIndex);
-			if (!sweep->shapePlanesFit) {
-				CM_TurnShapePlanes(sweep);
-			}
-			for (int j = 0; j < sweep->numPolys; j++) {
-				if (sweep->polys[j].used) {
-					CM_ModelVertexRotationVersusShapePolygon(sweep, j, poly, vertexNum, ro);
+			for (int i = 1; i <= sweep->numEdges; i++) {
+				if (sweep->edges[i].used) {
+					CM_ShapeEdgeRotationVersusPolygonEdges(sweep, poly, i, candidates);
 				}
 			}
-		});
+			CM_ForEachPolygonModelVertex(sweep, poly, checkCount, [&](int vertexNum, int cacheIndex) {
+				const axVec3 ro = CM_EntryRotationOrigin(sweep, poly, cacheIndex);
+				if (!sweep->shapePlanesFit) {
+					CM_TurnShapePlanes(sweep);
+				}
+				for (int j = 0; j < sweep->numPolys; j++) {
+					if (sweep->polys[j].used) {
+						CM_ModelVertexRotationVersusShapePolygon(sweep, j, poly, vertexNum, ro);
+					}
+				}
+			});
+		}
 	}
 	return sweep->maxTan == 0.0f;
 }
