@@ -139,6 +139,11 @@ struct cmSweep_t {
 	int numContacts;
 	axPlane guidePlane1;
 	float guideDistance1;
+	// A turn's greatest vertex distance from its guide plane so far, and the
+	// vertices it has taken: the rest are asked only of a polygon the
+	// distance so far would refuse.
+	float guideReach;
+	int guideVertices;
 	axPlane guidePlane2;
 	float guideDistance2;
 	// A translation makes its guide planes, a turn its guide plane, when a

@@ -85,6 +85,29 @@ namespace {
 	}
 }
 
+// The end the turn reached and the shape's axis there (the identity for a
+// point), in lanes summed as the vector and matrix products sum them.
+void CM_TurnResult(axTraceResult *results, const axVec3 &start, const axVec3 &origin, const axMat3 &turn,
+	const axMat3 *trmAxis) {
+	cmLanesMat_t m;
+	CM_ToLanes(m, turn);
+	cmLanes4_t p, o;
+	CM_ToLanes(p, start);
+	CM_ToLanes(o, origin);
+	CM_LanesTurn(p, o, m);
+	CM_FromLanes(results->endpos, p);
+	if (!trmAxis) {
+		results->endAxis = axMat3::identity;
+		return;
+	}
+	for (int i = 0; i < 3; i++) {
+		cmLanes4_t row;
+		CM_ToLanes(row, (*trmAxis)[i]);
+		CM_LanesTimes(row, m);
+		CM_FromLanes(results->endAxis[i], row);
+	}
+}
+
 // Each vertex placed at the start and the end of the turn, the point of the
 // axis nearest it, the bounds of its arc and whether it moves, as
 // CM_RotationBoundsOfPoint gives a single point's, and the union of the arcs
@@ -212,19 +235,28 @@ void CM_TurnShapePlanes(cmSweep_t *sweep) {
 	sweep->shapePlanesFit = true;
 }
 
-void CM_MakeTurnGuide(cmSweep_t *sweep) {
+bool CM_BeyondTurnGuide(cmSweep_t *sweep, const axBounds &bounds) {
 	const axVec3 &axis = sweep->axis;
-	sweep->guidePlane1.SetNormal(axis);
-	sweep->guidePlane1.FitThroughPoint(sweep->start);
-	float maxDist = 0.0f;
-	for (int i = 0; i < sweep->numVerts; i++) {
-		const float d = axMath::Fabs(axis * (sweep->vertices[i].p - sweep->start));
-		if (d > maxDist) {
-			maxDist = d;
+	if (!sweep->guidesMade) {
+		sweep->guidePlane1.SetNormal(axis);
+		sweep->guidePlane1.FitThroughPoint(sweep->start);
+		sweep->guideReach = 0.0f;
+		sweep->guideVertices = 0;
+		sweep->guideDistance1 = 1.0f;
+		sweep->guidesMade = true;
+	}
+	const float dist = axMath::Fabs(CM_BoundsPlaneDistance(bounds, sweep->guidePlane1));
+	// The distance grows with each vertex taken, and so does its sum with
+	// one as rounded: bounds within the distance so far are within the
+	// whole shape's.
+	while (dist > sweep->guideDistance1 && sweep->guideVertices < sweep->numVerts) {
+		const float d = axMath::Fabs(axis * (sweep->vertices[sweep->guideVertices++].p - sweep->start));
+		if (d > sweep->guideReach) {
+			sweep->guideReach = d;
+			sweep->guideDistance1 = 1.0f + d;
 		}
 	}
-	sweep->guideDistance1 = 1.0f + maxDist;
-	sweep->guidesMade = true;
+	return dist > sweep->guideDistance1;
 }
 
 void CM_FindAxisIntersectsTrm(cmSweep_t *sweep) {
@@ -367,6 +399,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		sweep->guidePlane1.SetNormal(axis);
 		sweep->guidePlane1.FitThroughPoint(sweep->start);
 		sweep->guideDistance1 = 1.0f;
+		sweep->guideVertices = sweep->numVerts;
 		sweep->guidesMade = true;
 	} else {
 		sweep->pointTrace = false;
@@ -448,8 +481,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 	// The whole turn about an axis the model left as it was is the sweep's
 	// own end turn: its matrix is made once.
 	const axMat3 &reachedTurn = fraction == 1.0f && !modelRotated ? endRotation.ToMat3() : endRot.ToMat3();
-	results->endpos = CM_Rotate(start, rotationOrigin, reachedTurn);
-	results->endAxis = sweep->pointTrace ? axMat3::identity : trmAxis * reachedTurn;
+	CM_TurnResult(results, start, rotationOrigin, reachedTurn, sweep->pointTrace ? nullptr : &trmAxis);
 	if (fraction < 1.0f) {
 		CM_ContactToWorld(results->c, modelOrigin, modelAxis, modelRotated);
 	}

@@ -498,10 +498,7 @@ bool axCollisionModelManagerLocal::SweepPolygonRotation(cmSweep_t *sweep, cmPoly
 	if (sweep->isConvex && poly->plane.Distance(sweep->start) < 0.0f && CM_AxisIntersectsTrm(sweep)) {
 		return false;
 	}
-	if (!sweep->guidesMade) {
-		CM_MakeTurnGuide(sweep);
-	}
-	if (axMath::Fabs(CM_BoundsPlaneDistance(poly->bounds, sweep->guidePlane1)) > sweep->guideDistance1) {
+	if (CM_BeyondTurnGuide(sweep, poly->bounds)) {
 		return false;
 	}
 	const int side = CM_BoundsPlaneSide(sweep->bounds, poly->plane, CM_PLANESIDE_EPSILON);

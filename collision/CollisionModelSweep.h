@@ -323,9 +323,10 @@ void CM_MakeGuides(cmSweep_t *sweep);
 float CM_GuideDistance(cmSweep_t *sweep, int plane);
 // A translation's used shape faces' planes through their placed vertices.
 void CM_FitShapePlanes(cmSweep_t *sweep);
-// A turn's guide plane across its axis through the shape's centre and the
-// vertices' greatest distance from it.
-void CM_MakeTurnGuide(cmSweep_t *sweep);
+// Whether the bounds lie beyond the turn's guide plane across its axis
+// through the shape's centre, by more than the vertices' greatest distance
+// from it; the plane made and the vertices taken as far as the answer needs.
+bool CM_BeyondTurnGuide(cmSweep_t *sweep, const axBounds &bounds);
 // A turn's shape face normals turned by its plane frames and their planes
 // through the placed vertices.
 void CM_TurnShapePlanes(cmSweep_t *sweep);
