@@ -480,6 +480,33 @@ TEST_F(CollisionQuery, AnswersDoNotDependOnTheQueriesBefore) {
 									  MASK_SOLID, 0, axVec3(0, 0, 0), I);
 			return AnswerBits(axTraceResult(), contacts, n);
 		},
+		// Turns that make what they need as they go: a tilted box on the
+		// floor about a tilted axis, a turn past half a circle, a turn in a
+		// turned model's frame and a point's.
+		[&] {
+			axTraceResult r;
+			cm.Rotation(&r, axVec3(-60, 20, 11), axRotation(axVec3(-58, 21, 11), axVec3(0.6f, 0, 0.8f), -40.0f), &trm,
+						tilted, MASK_SOLID, 0, axVec3(0, 0, 0), I);
+			return AnswerBits(r, nullptr, 0);
+		},
+		[&] {
+			axTraceResult r;
+			cm.Rotation(&r, axVec3(20, 0, 9), axRotation(axVec3(28, 0, 1), axVec3(0, 1, 0), 250.0f), &trm, tilted,
+						MASK_SOLID, 0, axVec3(0, 0, 0), I);
+			return AnswerBits(r, nullptr, 0);
+		},
+		[&] {
+			axTraceResult r;
+			cm.Rotation(&r, axVec3(60, 0, 40), axRotation(axVec3(48, 0, 40), axVec3(0, 0.8f, 0.6f), 170.0f), &trm,
+						tilted, MASK_SOLID, 1, axVec3(0, 0, 0), tilted);
+			return AnswerBits(r, nullptr, 0);
+		},
+		[&] {
+			axTraceResult r;
+			cm.Rotation(&r, axVec3(8, 0, 6), axRotation(axVec3(0, 0, 6), axVec3(0, 1, 0), -120.0f), nullptr, I,
+						MASK_SOLID, 0, axVec3(0, 0, 0), I);
+			return AnswerBits(r, nullptr, 0);
+		},
 	};
 	const int count = static_cast<int>(sizeof(queries) / sizeof(queries[0]));
 	std::vector<std::string> first;
