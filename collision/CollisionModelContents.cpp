@@ -459,14 +459,26 @@ int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const ax
 			CM_LanesTimes(p, invModelRows);
 		}
 		CM_FromLanes(sweep.vertices[i].p, p);
-		CM_LanesAddPoint(lo, hi, p - sweepStart);
 		CM_LanesAddPoint(placedLo, placedHi, p);
 		sum += p;
 	}
-	CM_FromLanes(size[0], lo);
-	CM_FromLanes(size[1], hi);
 	sweep.verticesBounded = axMath::Fabs(sum[0]) <= FLT_MAX && axMath::Fabs(sum[1]) <= FLT_MAX &&
 							axMath::Fabs(sum[2]) <= FLT_MAX;
+	if (sweep.verticesBounded) {
+		// Of finite vertices the least less the start is the least of each
+		// less the start, subtraction keeping their order.
+		const cmLanes4_t least = placedLo - sweepStart, most = placedHi - sweepStart;
+		lo = least < lo ? least : lo;
+		hi = most > hi ? most : hi;
+	} else {
+		for (int i = 0; i < sweep.numVerts; i++) {
+			cmLanes4_t p;
+			CM_ToLanes(p, sweep.vertices[i].p);
+			CM_LanesAddPoint(lo, hi, p - sweepStart);
+		}
+	}
+	CM_FromLanes(size[0], lo);
+	CM_FromLanes(size[1], hi);
 	CM_FromLanes(sweep.vertexBounds[0], placedLo);
 	CM_FromLanes(sweep.vertexBounds[1], placedHi);
 	sweep.size = size;

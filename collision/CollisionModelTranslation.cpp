@@ -168,16 +168,21 @@ static void CM_WalkNodeTree(axCollisionModelManagerLocal &manager, cmSweep_t *sw
 	const bool positionTest = WALK == cmWalk_t::POSITION;
 	// A node whose move lies on one side of its plane goes on down that side
 	// in the same call.
+	// Only a node's features change the trace and the exit: the checks of
+	// them wait for a node that has some.
 	int axis;
 	float t1, t2;
+	if (!node || sweep->quickExit || sweep->trace.fraction <= p1f) {
+		return;
+	}
 	for (;;) {
-		if (!node || sweep->quickExit || sweep->trace.fraction <= p1f) {
-			return;
-		}
 		if (node->polygons || (positionTest && node->brushes)) {
 			CM_TestNodeFeatures<WALK>(manager, sweep, node);
+			if (sweep->quickExit || sweep->trace.fraction <= p1f || (positionTest && sweep->trace.fraction == 0.0f)) {
+				return;
+			}
 		}
-		if ((positionTest && sweep->trace.fraction == 0.0f) || node->planeType == -1) {
+		if (node->planeType == -1) {
 			return;
 		}
 		axis = node->planeType;
@@ -190,6 +195,9 @@ static void CM_WalkNodeTree(axCollisionModelManagerLocal &manager, cmSweep_t *sw
 			node = node->children[1];
 		} else {
 			break;
+		}
+		if (!node) {
+			return;
 		}
 	}
 	const float offset = sweep->extents[axis];
@@ -221,14 +229,17 @@ static void CM_WalkNodeTree(axCollisionModelManagerLocal &manager, cmSweep_t *sw
 // without working out the fractions that stay 0 and 1 all the way.
 static void CM_WalkPositionTree(axCollisionModelManagerLocal &manager, cmSweep_t *sweep, cmNode_t *node,
 								const axVec3 &p) {
+	if (!node || sweep->quickExit || sweep->trace.fraction <= 0.0f) {
+		return;
+	}
 	for (;;) {
-		if (!node || sweep->quickExit || sweep->trace.fraction <= 0.0f) {
-			return;
-		}
 		if (node->polygons || node->brushes) {
 			CM_TestNodeFeatures<cmWalk_t::POSITION>(manager, sweep, node);
+			if (sweep->quickExit || sweep->trace.fraction <= 0.0f) {
+				return;
+			}
 		}
-		if (sweep->trace.fraction == 0.0f || node->planeType == -1) {
+		if (node->planeType == -1) {
 			return;
 		}
 		const int axis = node->planeType;
@@ -241,6 +252,12 @@ static void CM_WalkPositionTree(axCollisionModelManagerLocal &manager, cmSweep_t
 		} else {
 			CM_WalkPositionTree(manager, sweep, node->children[0], p);
 			node = node->children[1];
+			if (sweep->quickExit || sweep->trace.fraction <= 0.0f) {
+				return;
+			}
+		}
+		if (!node) {
+			return;
 		}
 	}
 }
@@ -320,21 +337,27 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 											   const axTraceModel *trm, const axMat3 &trmAxis, int contentMask,
 											   cmHandle_t model, const axVec3 &modelOrigin,
 											   const axMat3 &modelAxis) {
-	CM_ClearTrace(results);
+	// A shape's move has its answer written whole by its start test or its
+	// sweep, and a contact query gives none: the other ways out answer from a
+	// cleared result.
 	if (static_cast<unsigned>(model) > CM_TRM_SLOT || model > maxModels || !models) {
+		CM_ClearTrace(results);
 		axLib::common->Printf("axCollisionModelManagerLocal::Translation: invalid model handle\n");
 		return;
 	}
 	if (!models[model]) {
+		CM_ClearTrace(results);
 		axLib::common->Printf("axCollisionModelManagerLocal::Translation: invalid model\n");
 		return;
 	}
 	if (start == end) {
+		CM_ClearTrace(results);
 		ShapeContents(results, start, trm, trmAxis, contentMask, model, modelOrigin, modelAxis);
 		return;
 	}
 	const bool point = CM_TrmIsPoint(trm);
 	if (!point && (end - start) * (end - start) > CM_MAX_TRANSLATION_SQUARED) {
+		CM_ClearTrace(results);
 		results->fraction = 0.0f;
 		results->endpos = start;
 		results->endAxis = trmAxis;
@@ -356,6 +379,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 					  modelAxis, !getContacts, shrunkVertices)) {
 		numContacts = 0;
 		if (!getContacts) {
+			CM_ClearTrace(results);
 			results->fraction = 1.0f;
 			results->endpos = start + results->fraction * (end - start);
 			results->endAxis = trmAxis;
@@ -372,6 +396,9 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	// shrunk shape's normals are the shape's own.
 	axVec3 placedNormals[MAX_TRM_POLYS];
 	const bool normalsPlaced = !getContacts && !point;
+	if (point) {
+		CM_ClearTrace(results);
+	}
 	if (!getContacts && (ShapeContents(results, start, point ? trm : ShrunkAtStart(*trm, shrunkShape), trmAxis,
 							  contentMask, model, modelOrigin, modelAxis, normalsPlaced ? placedNormals : nullptr) &
 							contentMask)) {
