@@ -32,7 +32,12 @@ int axClip::Contacts(axContactInfo *contacts, int maxContacts, const axVec3 &sta
 		traceBounds[0] = start - axVec3(depth, depth, depth);
 		traceBounds[1] = start + axVec3(depth, depth, depth);
 	} else {
-		traceBounds.FromTransformedBounds(trm->bounds, start, trmAxis);
+		// A body asking where it was just linked has them already.
+		if (const axBounds *placed = mdl->PlacedBounds(trm->bounds, start, trmAxis)) {
+			traceBounds = *placed;
+		} else {
+			traceBounds.FromTransformedBounds(trm->bounds, start, trmAxis);
+		}
 		traceBounds[0] -= axVec3(depth, depth, depth);
 		traceBounds[1] += axVec3(depth, depth, depth);
 	}

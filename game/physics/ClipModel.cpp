@@ -33,6 +33,7 @@ void axClipModel::Init() {
 	axis.Identity();
 	bounds.Zero();
 	absoluteBounds.Zero();
+	ForgetPlaced();
 	material = nullptr;
 	contents = CONTENTS_BODY;
 	collisionModelHandle = 0;
@@ -44,6 +45,11 @@ void axClipModel::Init() {
 	liftedTree = 0;
 	ForgetLinkSides();
 	touchCount = ~0u;
+}
+
+void axClipModel::ForgetPlaced() {
+	placedBounds.Zero();
+	placed = false;
 }
 
 void axClipModel::ForgetLinkSides() {
@@ -83,6 +89,7 @@ axClipModel::axClipModel(const axClipModel *model) {
 	axis = model->axis;
 	bounds = model->bounds;
 	absoluteBounds = model->absoluteBounds;
+	ForgetPlaced();
 	material = model->material;
 	contents = model->contents;
 	collisionModelHandle = model->collisionModelHandle;
@@ -112,6 +119,7 @@ void axClipModel::FreeModel() {
 }
 
 bool axClipModel::LoadModel(const char *name) {
+	ForgetPlaced();
 	renderModelHandle = -1;
 	FreeModel();
 	collisionModelHandle = collisionModelManager->LoadModel(name, false);
@@ -125,6 +133,7 @@ bool axClipModel::LoadModel(const char *name) {
 }
 
 void axClipModel::LoadModel(const axTraceModel &trm) {
+	ForgetPlaced();
 	collisionModelHandle = 0;
 	renderModelHandle = -1;
 	FreeModel();
@@ -133,6 +142,7 @@ void axClipModel::LoadModel(const axTraceModel &trm) {
 }
 
 void axClipModel::LoadModel(int handle) {
+	ForgetPlaced();
 	collisionModelHandle = 0;
 	renderModelHandle = handle;
 	if (renderModelHandle != -1 && gameLocal.gameRenderWorld) {
@@ -198,20 +208,26 @@ void axClipModel::Link(axClip &clp, axEntity *ent, int newId, const axVec3 &newO
 
 void axClipModel::Link(axClip &clp) {
 	if (!entity) {
+		ForgetPlaced();
 		return;
 	}
 	if (bounds.IsCleared()) {
+		ForgetPlaced();
 		Unlink();
 		return;
 	}
+	// The margins are taken in the same step as the placing: the placed
+	// bounds read back whole right after their stores would wait on them.
 	if (axis == axMat3::identity) {
-		absoluteBounds[0] = bounds[0] + origin;
-		absoluteBounds[1] = bounds[1] + origin;
+		ForgetPlaced();
+		absoluteBounds[0] = (bounds[0] + origin) - linkMargin;
+		absoluteBounds[1] = (bounds[1] + origin) + linkMargin;
 	} else {
-		absoluteBounds.FromTransformedBounds(bounds, origin, axis);
+		placedBounds.FromTransformedBounds(bounds, origin, axis);
+		placed = true;
+		absoluteBounds[0] = placedBounds[0] - linkMargin;
+		absoluteBounds[1] = placedBounds[1] + linkMargin;
 	}
-	absoluteBounds[0] -= linkMargin;
-	absoluteBounds[1] += linkMargin;
 	// A body stepping inside its leaves keeps its links.
 	if (sectorLinks && clp.RelinkInPlace(this)) {
 		return;
@@ -225,6 +241,7 @@ void axClipModel::Link(axClip &clp) {
 
 void axClipModel::SetPosition(const axVec3 &newOrigin, const axMat3 &newAxis) {
 	Unlink();
+	ForgetPlaced();
 	origin = newOrigin;
 	axis = newAxis;
 }
@@ -259,6 +276,7 @@ void axClipModel::Restore(axRestoreGame *savefile) {
 	savefile->ReadMat3(axis);
 	savefile->ReadBounds(bounds);
 	savefile->ReadBounds(absoluteBounds);
+	ForgetPlaced();
 	savefile->ReadMaterial(material);
 	savefile->ReadInt(contents);
 	axStr collisionModelName;

@@ -2,6 +2,8 @@
 #ifndef VORN3_GAME_PHYSICS_CLIPMODEL_H
 #define VORN3_GAME_PHYSICS_CLIPMODEL_H
 
+#include <cstring>
+
 #include "collision/CollisionModel.h"
 #include "lib/geometry/Bounds.h"
 #include "lib/geometry/TraceModel.h"
@@ -86,6 +88,14 @@ public:
 	const axBounds &GetAbsBounds() const { return absoluteBounds; }
 	const axVec3 &GetOrigin() const { return origin; }
 	const axMat3 &GetAxis() const { return axis; }
+	// The shape's bounds turned and moved by FromTransformedBounds where
+	// the clip model was linked, when asked of those bounds placed at its
+	// own origin and axis (the members themselves), or null.
+	const axBounds *PlacedBounds(const axBounds &shape, const axVec3 &at, const axMat3 &atAxis) const {
+		return placed && &at == &origin && &atAxis == &axis && std::memcmp(&shape, &bounds, sizeof(bounds)) == 0
+				   ? &placedBounds
+				   : nullptr;
+	}
 	bool IsTraceModel() const { return traceModelCacheIndex != -1; }
 	bool IsRenderModel() const { return renderModelHandle != -1; }
 	bool IsLinked() const { return sectorLinks != nullptr; }
@@ -126,6 +136,10 @@ private:
 	axMat3 axis;
 	axBounds bounds;
 	axBounds absoluteBounds;
+	// bounds by origin and axis as the last link turned them; placed holds
+	// while none of the three has changed since.
+	axBounds placedBounds;
+	bool placed;
 	const axMaterial *material;
 	int contents;
 	cmHandle_t collisionModelHandle;
@@ -157,6 +171,9 @@ private:
 	void Init();
 	// A model not linked yet has walked no tree: the state it saves is the same every time.
 	void ForgetLinkSides();
+	// No placed bounds, and zero ones: a clip model prints the same
+	// whatever it was placed at before.
+	void ForgetPlaced();
 	// Takes back the kept records' counts and frees them.
 	void DropLifted();
 	static traceModelCacheEntry_t *CachedEntry(int traceModelCacheIndex);

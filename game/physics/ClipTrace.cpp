@@ -44,11 +44,29 @@ float TurningReach(const axTraceModel *trm, const axVec3 &start, const axRotatio
 		   ROTATION_CUBE_SLACK;
 }
 
+// The corners of the cube of the reach round the rotation's origin,
+// stretched by the translation. Worked out as single floats: bounds stored
+// a float at a time and read back whole at once stall the read.
+void TurningCorners(const axRotation &rotation, float reach, const axVec3 &dir, float *low, float *high) {
+	for (int i = 0; i < 3; i++) {
+		float l = rotation.origin[i] - reach;
+		float h = rotation.origin[i] + reach;
+		if (dir[i] < 0.0f) {
+			l += dir[i];
+		} else {
+			h += dir[i];
+		}
+		low[i] = l;
+		high[i] = h;
+	}
+}
+
 // The cube of the reach round the rotation's origin, stretched by the translation.
 axBounds TurningCube(const axRotation &rotation, float reach, const axVec3 &dir) {
-	axBounds cube(rotation.origin - axVec3(reach, reach, reach), rotation.origin + axVec3(reach, reach, reach));
-	ExtendByTranslation(cube, dir);
-	return cube;
+	float low[3];
+	float high[3];
+	TurningCorners(rotation, reach, dir, low, high);
+	return axBounds(axVec3(low[0], low[1], low[2]), axVec3(high[0], high[1], high[2]));
 }
 
 // Bounds holding every query of a motion whatever the world cuts off it,
@@ -56,11 +74,17 @@ axBounds TurningCube(const axRotation &rotation, float reach, const axVec3 &dir)
 // the shape's translation, with room round them.
 axBounds MotionBounds(const axTraceModel *trm, const axVec3 &start, const axVec3 &end, const axRotation &rotation,
 	const axMat3 &trmAxis, bool turns, float reach) {
+	if (trm && turns) {
+		float low[3];
+		float high[3];
+		TurningCorners(rotation, reach, end - start, low, high);
+		const float room = MOTION_CONTACT_ROOM;
+		return axBounds(axVec3(low[0] - room, low[1] - room, low[2] - room),
+			axVec3(high[0] + room, high[1] + room, high[2] + room));
+	}
 	axBounds bounds;
 	if (!trm) {
 		bounds.FromPointTranslation(start, end - start);
-	} else if (turns) {
-		bounds = TurningCube(rotation, reach, end - start);
 	} else {
 		bounds.FromBoundsTranslation(trm->bounds, start, trmAxis, end - start);
 	}

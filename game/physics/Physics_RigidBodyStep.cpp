@@ -269,6 +269,11 @@ void axPhysics_RigidBody::DropToFloorAndRest() {
 }
 
 void axPhysics_RigidBody::DebugDraw() const {
+	// Every step asks: the local player is looked up only for a drawing.
+	if (!rb_showBodies.GetBool() && !rb_showActive.GetBool() && !rb_showMass.GetBool() && !rb_showInertia.GetBool() &&
+		!rb_showVelocity.GetBool()) {
+		return;
+	}
 	const axPlayer *player = gameLocal.GetLocalPlayer();
 	if (rb_showBodies.GetBool() || (rb_showActive.GetBool() && current.atRest < 0)) {
 		const axVec3 view = player ? player->GetPhysics()->GetOrigin() : axVec3::origin;

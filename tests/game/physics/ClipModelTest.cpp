@@ -1,8 +1,10 @@
 // Clip models: shared trace models, freeing, linking and their bounds.
+#include <cstring>
 #include <memory>
 
 #include "game/GameWorld.h"
 #include "game/physics/ClipModel.h"
+#include "lib/math/Angles.h"
 #include "tests/game/physics/PhysicsTest.h"
 
 namespace {
@@ -138,6 +140,42 @@ TEST_F(ClipModelTest, AnAxisOffTheIdentityByRoundingLinksItsRotatedBounds) {
 	EXPECT_EQ(model.GetAbsBounds()[0], rotated[0] - axClipModel::linkMargin);
 	EXPECT_EQ(model.GetAbsBounds()[1], rotated[1] + axClipModel::linkMargin);
 	EXPECT_NE(model.GetAbsBounds()[1].y, 8.0f + 1.0f);
+}
+
+
+// The bounds a link turned are handed out only for the clip model's own
+// origin and axis and its own shape, to the bit, and only while none of
+// them has changed.
+TEST_F(ClipModelTest, PlacedBoundsHoldOnlyForTheOwnPlaceAndShape) {
+	LoadRoom();
+	axEntity *ent = Spawn(1, "crate");
+	const axTraceModel box = Box(axVec3(-8, -4, -2), axVec3(8, 4, 2));
+	axClipModel model(box);
+	const axMat3 turned = axAngles(10.0f, 20.0f, 30.0f).ToMat3();
+	const axVec3 at(1.5f, -2.25f, 64.0f);
+	EXPECT_EQ(model.PlacedBounds(box.bounds, model.GetOrigin(), model.GetAxis()), nullptr);
+	model.Link(gameLocal.clip, ent, 0, at, turned);
+	axBounds expected;
+	expected.FromTransformedBounds(box.bounds, at, turned);
+	const axBounds *placed = model.PlacedBounds(box.bounds, model.GetOrigin(), model.GetAxis());
+	ASSERT_NE(placed, nullptr);
+	EXPECT_EQ(std::memcmp(placed, &expected, sizeof(expected)), 0);
+	// Equal values elsewhere, or another shape, are not its own.
+	const axVec3 sameOrigin = at;
+	const axMat3 sameAxis = turned;
+	EXPECT_EQ(model.PlacedBounds(box.bounds, sameOrigin, model.GetAxis()), nullptr);
+	EXPECT_EQ(model.PlacedBounds(box.bounds, model.GetOrigin(), sameAxis), nullptr);
+	const axTraceModel other = Box(axVec3(-8, -4, -2), axVec3(8, 4, 3));
+	EXPECT_EQ(model.PlacedBounds(other.bounds, model.GetOrigin(), model.GetAxis()), nullptr);
+	// Linked unturned, moved, or given a new shape, it has none.
+	model.Link(gameLocal.clip, ent, 0, at, axMat3::identity);
+	EXPECT_EQ(model.PlacedBounds(box.bounds, model.GetOrigin(), model.GetAxis()), nullptr);
+	model.Link(gameLocal.clip, ent, 0, at, turned);
+	model.SetPosition(at, turned);
+	EXPECT_EQ(model.PlacedBounds(box.bounds, model.GetOrigin(), model.GetAxis()), nullptr);
+	model.Link(gameLocal.clip, ent, 0, at, turned);
+	model.LoadModel(box);
+	EXPECT_EQ(model.PlacedBounds(box.bounds, model.GetOrigin(), model.GetAxis()), nullptr);
 }
 
 }
