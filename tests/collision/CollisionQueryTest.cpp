@@ -455,6 +455,13 @@ TEST_F(CollisionQuery, AnswersDoNotDependOnTheQueriesBefore) {
 	const axTraceModel trm = Box(8.0f);
 	const axMat3 &I = axMat3::identity;
 	const axMat3 tilted = axAngles(10.0f, 20.0f, 5.0f).ToMat3();
+	// A turn's answer, in the world or in collision model 1.
+	const auto Turn = [&](const axVec3 &start, const axRotation &rotation, const axTraceModel *shape,
+						 const axMat3 &shapeAxis, int model, const axVec3 &origin, const axMat3 &modelAxis) {
+		axTraceResult r;
+		cm.Rotation(&r, start, rotation, shape, shapeAxis, MASK_SOLID, model, origin, modelAxis);
+		return AnswerBits(r, nullptr, 0);
+	};
 	const std::function<std::string()> queries[] = {
 		[&] { return AnswerBits(Trace(axVec3(100, 0, 8.5f), axVec3(150, 0, 8.5f), &trm), nullptr, 0); },
 		[&] { return AnswerBits(Trace(axVec3(100, 0, 128), axVec3(150, 20, 100), &trm), nullptr, 0); },
@@ -463,16 +470,12 @@ TEST_F(CollisionQuery, AnswersDoNotDependOnTheQueriesBefore) {
 		[&] { return AnswerBits(Trace(axVec3(60, 0, 40), axVec3(20, 0, 40), &trm, 1), nullptr, 0); },
 		[&] { return AnswerBits(Trace(axVec3(0, 0, 100), axVec3(0, 0, 50), &trm, 1, I, tilted), nullptr, 0); },
 		[&] {
-			axTraceResult r;
-			cm.Rotation(&r, axVec3(100, 0, 8.5f), axRotation(axVec3(108, 0, 0.5f), axVec3(0, 1, 0), 30.0f), &trm,
-						I, MASK_SOLID, 0, axVec3(0, 0, 0), I);
-			return AnswerBits(r, nullptr, 0);
+			return Turn(axVec3(100, 0, 8.5f), axRotation(axVec3(108, 0, 0.5f), axVec3(0, 1, 0), 30.0f),
+						&trm, I, 0, axVec3(0, 0, 0), I);
 		},
 		[&] {
-			axTraceResult r;
-			cm.Rotation(&r, axVec3(100, 0, 128), axRotation(axVec3(100, 0, 128), axVec3(0, 0, 1), 45.0f), &trm,
-						tilted, MASK_SOLID, 0, axVec3(0, 0, 0), I);
-			return AnswerBits(r, nullptr, 0);
+			return Turn(axVec3(100, 0, 128), axRotation(axVec3(100, 0, 128), axVec3(0, 0, 1), 45.0f),
+						&trm, tilted, 0, axVec3(0, 0, 0), I);
 		},
 		[&] {
 			axContactInfo contacts[16];
@@ -484,28 +487,20 @@ TEST_F(CollisionQuery, AnswersDoNotDependOnTheQueriesBefore) {
 		// floor about a tilted axis, a turn past half a circle, a turn in a
 		// turned model's frame and a point's.
 		[&] {
-			axTraceResult r;
-			cm.Rotation(&r, axVec3(-60, 20, 11), axRotation(axVec3(-58, 21, 11), axVec3(0.6f, 0, 0.8f), -40.0f), &trm,
-						tilted, MASK_SOLID, 0, axVec3(0, 0, 0), I);
-			return AnswerBits(r, nullptr, 0);
+			return Turn(axVec3(-60, 20, 11), axRotation(axVec3(-58, 21, 11), axVec3(0.6f, 0, 0.8f), -40.0f),
+						&trm, tilted, 0, axVec3(0, 0, 0), I);
 		},
 		[&] {
-			axTraceResult r;
-			cm.Rotation(&r, axVec3(20, 0, 9), axRotation(axVec3(28, 0, 1), axVec3(0, 1, 0), 250.0f), &trm, tilted,
-						MASK_SOLID, 0, axVec3(0, 0, 0), I);
-			return AnswerBits(r, nullptr, 0);
+			return Turn(axVec3(20, 0, 9), axRotation(axVec3(28, 0, 1), axVec3(0, 1, 0), 250.0f),
+						&trm, tilted, 0, axVec3(0, 0, 0), I);
 		},
 		[&] {
-			axTraceResult r;
-			cm.Rotation(&r, axVec3(60, 0, 40), axRotation(axVec3(48, 0, 40), axVec3(0, 0.8f, 0.6f), 170.0f), &trm,
-						tilted, MASK_SOLID, 1, axVec3(0, 0, 0), tilted);
-			return AnswerBits(r, nullptr, 0);
+			return Turn(axVec3(60, 0, 40), axRotation(axVec3(48, 0, 40), axVec3(0, 0.8f, 0.6f), 170.0f),
+						&trm, tilted, 1, axVec3(0, 0, 0), tilted);
 		},
 		[&] {
-			axTraceResult r;
-			cm.Rotation(&r, axVec3(8, 0, 6), axRotation(axVec3(0, 0, 6), axVec3(0, 1, 0), -120.0f), nullptr, I,
-						MASK_SOLID, 0, axVec3(0, 0, 0), I);
-			return AnswerBits(r, nullptr, 0);
+			return Turn(axVec3(8, 0, 6), axRotation(axVec3(0, 0, 6), axVec3(0, 1, 0), -120.0f),
+						nullptr, I, 0, axVec3(0, 0, 0), I);
 		},
 	};
 	const int count = static_cast<int>(sizeof(queries) / sizeof(queries[0]));
