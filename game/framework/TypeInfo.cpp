@@ -133,13 +133,16 @@ bool IsRenderHandle(const char *scope, const char *name) {
 }
 
 // A combat model takes its bounds from the render model of the frame, which
-// a reload builds again.
+// a reload builds again, and keeps them placed only from its next link on.
 bool IsCombatModelBounds(const char *scope, const char *name, const char *prefix) {
 	static const char combatModel[] = "::combatModel->";
 	const size_t length = std::strlen(prefix);
 	const size_t tail = sizeof(combatModel) - 1;
-	return !axStr::CompareNoCase(scope, "axClipModel") &&
-		   (!axStr::CompareNoCase(name, "bounds") || !axStr::CompareNoCase(name, "absoluteBounds")) && length >= tail &&
+	bool bounds = false;
+	for (const char *derived : {"bounds", "absoluteBounds", "placedBounds", "placed"}) {
+		bounds = bounds || !axStr::CompareNoCase(name, derived);
+	}
+	return !axStr::CompareNoCase(scope, "axClipModel") && bounds && length >= tail &&
 		   !axStr::CompareNoCase(prefix + length - tail, combatModel);
 }
 
