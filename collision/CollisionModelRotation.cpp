@@ -454,7 +454,10 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			poly.plane.SetNormal(trm->polys[i].normal);
 			poly.used = 1;
 			poly.rotationBoundsSet = false;
-			for (int j = 0; j < poly.numEdges && polygonVertices != allVertices; j++) {
+		}
+		for (int i = 0; i < sweep->numPolys && polygonVertices != allVertices; i++) {
+			const axTraceModelPoly &poly = trm->polys[i];
+			for (int j = 0; j < poly.numEdges; j++) {
 				const axTraceModelEdge &edge = trm->edges[CM_Abs(poly.edges[j])];
 				polygonVertices |= (1u << edge.v[0]) | (1u << edge.v[1]);
 			}
