@@ -173,7 +173,11 @@ void CM_TurnVertices(cmSweep_t *sweep, const axVec3 *verts, const axMat3 *trmAxi
 		// Most arcs pass no extreme along any axis: the cross products with
 		// the axis keep their signs. The fourth lanes never pass, their
 		// products being of the axis' zero.
-		const cmLanes4i_t passes = ((c1 > zero) & (c2 < zero)) | ((c1 < zero) & (c2 > zero));
+		// Of opposite signs: the lesser below zero and the greater above,
+		// a lane holding NaN passing neither.
+		const cmLanes4_t least = c1 < c2 ? c1 : c2;
+		const cmLanes4_t most = c1 > c2 ? c1 : c2;
+		const cmLanes4i_t passes = (least < zero) & (most > zero);
 		uint64_t halves[2];
 		std::memcpy(halves, &passes, sizeof(halves));
 		if (halves[0] | halves[1]) {
