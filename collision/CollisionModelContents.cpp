@@ -419,7 +419,13 @@ int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const ax
 	const axVec3 shapeStart = start - modelOrigin;
 	sweep.dir.Zero();
 	const bool modelRotated = CM_IsRotated(modelAxis);
-	const axMat3 invModelAxis = modelAxis.Transpose();
+	// The turn back is made only for a turned model: most are the world.
+	axMat3 invModelAxis;
+	cmLanesMat_t trmRows, invModelRows;
+	if (modelRotated) {
+		invModelAxis = modelAxis.Transpose();
+		CM_ToLanes(invModelRows, invModelAxis);
+	}
 	const bool trmRotated = CM_IsRotated(trmAxis);
 	CM_SetupSweepTopology(&sweep, trm, trm == &shrunkTrm ? shrunkKey : 0);
 	axVec3 offset = trm->offset;
@@ -441,9 +447,9 @@ int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const ax
 	CM_ToLanes(shapeStart4, shapeStart);
 	CM_ToLanes(lo, size[0]);
 	CM_ToLanes(hi, size[1]);
-	cmLanesMat_t trmRows, invModelRows;
-	CM_ToLanes(trmRows, trmAxis);
-	CM_ToLanes(invModelRows, invModelAxis);
+	if (trmRotated) {
+		CM_ToLanes(trmRows, trmAxis);
+	}
 	// The placed vertices' own bounds too, and their sum, which is finite
 	// only when every vertex is.
 	const float inf = __builtin_inff();

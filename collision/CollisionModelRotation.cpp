@@ -1,5 +1,6 @@
 // The rotation query: the arc each point sweeps and the walk of the tree
 // for the first contact of a turn.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -172,7 +173,11 @@ void CM_TurnVertices(cmSweep_t *sweep, const axVec3 *verts, const axMat3 *trmAxi
 		// Most arcs pass no extreme along any axis: the cross products with
 		// the axis keep their signs. The fourth lanes never pass, their
 		// products being of the axis' zero.
-		const cmLanes4i_t passes = ((c1 > zero) & (c2 < zero)) | ((c1 < zero) & (c2 > zero));
+		// Of opposite signs: the lesser below zero and the greater above,
+		// a lane holding NaN passing neither.
+		const cmLanes4_t least = c1 < c2 ? c1 : c2;
+		const cmLanes4_t most = c1 > c2 ? c1 : c2;
+		const cmLanes4i_t passes = (least < zero) & (most > zero);
 		uint64_t halves[2];
 		std::memcpy(halves, &passes, sizeof(halves));
 		if (halves[0] | halves[1]) {
@@ -297,6 +302,39 @@ void CM_FindAxisIntersectsTrm(cmSweep_t *sweep) {
 	}
 }
 
+// Whether the feature the model's last reach test found meets the box round
+// the shape's origin that a ball its bounds hold reaches, turned by the
+// shape's axis, as the reach test itself asks first: a turn from there
+// would be tested against that feature, so its reach is not worth working
+// out. Only a cost rides on this: the full query gives its own answer.
+static bool CM_TurnNearReached(
+	const cmModel_t *model, const axVec3 &start, const axTraceModel *trm, const axMat3 &trmAxis, int contents) {
+	const cmPolygon_t *polygon = model->reachedPolygon;
+	if (!polygon || !(polygon->contents & contents)) {
+		return false;
+	}
+	const axBounds &b = trm->bounds;
+	float inner = b[1][0];
+	for (int i = 0; i < 3; i++) {
+		inner = std::min(inner, std::min(-b[0][i], b[1][i]));
+	}
+	if (!(inner >= 0.0f)) {
+		return false;
+	}
+	cmLanesMat_t rows;
+	CM_ToLanes(rows, trmAxis);
+	for (int i = 0; i < 3; i++) {
+		CM_LanesFabs(rows.r[i]);
+	}
+	const cmLanes4_t r = inner * (rows.r[0] + rows.r[1] + rows.r[2]) + CM_BOUNDS_MARGIN;
+	cmLanes4_t c;
+	CM_ToLanes(c, start);
+	axBounds box;
+	CM_FromLanes(box[0], c - r);
+	CM_FromLanes(box[1], c + r);
+	return !CM_BoundsDisjoint(polygon->bounds, box);
+}
+
 static cmSweep_t &CM_RotationSweep() {
 	static cmSweep_t *sweep = new cmSweep_t();
 	return *sweep;
@@ -320,7 +358,9 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 	}
 	// Out of reach of every feature: the whole turn, as the full query
 	// would answer.
-	if (!CM_TrmIsPoint(trm) && RotationReachesNothing(rotationOrigin, rotationAxis, start, trm, trmAxis, contentMask,
+	if (!CM_TrmIsPoint(trm) &&
+		!(!CM_IsRotated(modelAxis) && CM_TurnNearReached(models[model], start - modelOrigin, trm, trmAxis, contentMask)) &&
+		RotationReachesNothing(rotationOrigin, rotationAxis, start, trm, trmAxis, contentMask,
 								   models[model], modelOrigin, modelAxis)) {
 		CM_ClearTrace(results);
 		results->fraction = 1.0f;
@@ -418,7 +458,10 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 			poly.plane.SetNormal(trm->polys[i].normal);
 			poly.used = 1;
 			poly.rotationBoundsSet = false;
-			for (int j = 0; j < poly.numEdges && polygonVertices != allVertices; j++) {
+		}
+		for (int i = 0; i < sweep->numPolys && polygonVertices != allVertices; i++) {
+			const axTraceModelPoly &poly = trm->polys[i];
+			for (int j = 0; j < poly.numEdges; j++) {
 				const axTraceModelEdge &edge = trm->edges[CM_Abs(poly.edges[j])];
 				polygonVertices |= (1u << edge.v[0]) | (1u << edge.v[1]);
 			}
