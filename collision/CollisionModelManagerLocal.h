@@ -359,6 +359,9 @@ public:
 	// replaced: a trace model found equal to shrunkFrom under the same key
 	// holds the same contents as when the key was taken.
 	uint64_t shrunkKey = 0;
+	// The serial of the sealed model shrunkFrom was copied from, else 0: a
+	// model of that serial is shrunkFrom without being compared.
+	uint64_t shrunkSerial = 0;
 	buildState_t *build = nullptr;
 
 private:

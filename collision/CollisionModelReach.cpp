@@ -193,9 +193,10 @@ bool CM_ModelFeaturesWithin(const cmModel_t *model, const axBounds &reach, const
 // The bodies of a figure trace their own few shapes step after step, so
 // both are kept by shape, with the vertices and centre they came from: a
 // shape whose vertices and centre are byte for byte those kept has the kept
-// figures.
+// figures, as has a sealed shape of the serial kept.
 struct vertexBoundsEntry_t {
 	const axTraceModel *trm = nullptr;
+	uint64_t serial = 0;
 	int numVerts = 0;
 	axVec3 verts[MAX_TRM_VERTS];
 	axVec3 offset;
@@ -210,12 +211,16 @@ const vertexBoundsEntry_t &CM_VertexBounds(const axTraceModel *trm) {
 	const int numVerts = std::clamp(trm->numVerts, 0, MAX_TRM_VERTS);
 	vertexBoundsEntry_t &entry =
 		entries[(reinterpret_cast<std::uintptr_t>(trm) / sizeof(void *)) % VERTEX_BOUNDS_ENTRIES];
-	if (entry.trm == trm && entry.numVerts == numVerts && !std::memcmp(&entry.offset, &trm->offset, sizeof(axVec3)) &&
-		!std::memcmp(entry.verts, trm->verts, static_cast<std::size_t>(numVerts) * sizeof(axVec3))) {
+	const uint64_t serial = trm->Serial();
+	if (entry.trm == trm &&
+		((serial && entry.serial == serial) ||
+			(entry.numVerts == numVerts && !std::memcmp(&entry.offset, &trm->offset, sizeof(axVec3)) &&
+				!std::memcmp(entry.verts, trm->verts, static_cast<std::size_t>(numVerts) * sizeof(axVec3))))) {
 		return entry;
 	}
 	CM_MakeShapeBounds(*trm, entry.bounds, entry.inner);
 	entry.trm = trm;
+	entry.serial = serial;
 	entry.numVerts = numVerts;
 	std::memcpy(entry.verts, trm->verts, static_cast<std::size_t>(numVerts) * sizeof(axVec3));
 	entry.offset = trm->offset;

@@ -321,6 +321,7 @@ const axTraceModel *axCollisionModelManagerLocal::ShrunkAtStart(const axTraceMod
 	CM_MakeShapeBounds(shrunkFrom, shrunkFromBounds, shrunkFromInner);
 	shrunkValid = true;
 	shrunkKey = ++keys;
+	shrunkSerial = trm.Serial();
 	return &shrunkTrm;
 }
 
@@ -372,7 +373,8 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	// test's bounds; the rest, compared only where the reach test cannot
 	// answer, for the start test's shrunk shape and the contact query's edges
 	// and faces.
-	const bool shrunkVertices = !point && shrunkValid && CM_SameVertices(*trm, shrunkFrom);
+	const bool knownShape = !point && shrunkValid && trm->Serial() && trm->Serial() == shrunkSerial;
+	const bool shrunkVertices = knownShape || (!point && shrunkValid && CM_SameVertices(*trm, shrunkFrom));
 	// Out of reach of every feature: the move goes its whole way and finds
 	// no contact, as the full query would answer.
 	if (!point && TranslationReachesNothing(start, end, trm, trmAxis, contentMask, models[model], modelOrigin,
@@ -386,7 +388,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		}
 		return;
 	}
-	const bool shrunkShape = shrunkVertices && CM_SameRestInUse(*trm, shrunkFrom);
+	const bool shrunkShape = knownShape || (shrunkVertices && CM_SameRestInUse(*trm, shrunkFrom));
 	// A move that starts in solid goes nowhere: the answer is the position
 	// test's at the start. A shape only touching at the start (placed on a
 	// floor, along an edge) is not held: the test takes it shrunk by a

@@ -27,7 +27,10 @@ struct traceModelBall_t {
 // One stored trace model of the program-wide cache, with its mass
 // properties at density 1 and its ball.
 struct traceModelCacheEntry_t {
-	axTraceModel trm;
+	explicit traceModelCacheEntry_t(const axTraceModel &model) : trm(model) {}
+
+	// Never changed while the entry lives: queries know it by its serial.
+	axSealedTraceModel trm;
 	int refCount;
 	float volume;
 	axVec3 centerOfMass;

@@ -47,15 +47,14 @@ int axClipModel::GetTraceModelHashKey(const axTraceModel &trm) {
 int axClipModel::AllocTraceModel(const axTraceModel &trm) {
 	const int hashKey = GetTraceModelHashKey(trm);
 	for (int i = traceModelHash.First(hashKey); i >= 0; i = traceModelHash.Next(i)) {
-		if (traceModelCache[i]->trm == trm) {
+		if (traceModelCache[i]->trm.Get() == trm) {
 			traceModelCache[i]->refCount++;
 			return i;
 		}
 	}
-	traceModelCacheEntry_t *entry = new traceModelCacheEntry_t;
-	entry->trm = trm;
-	entry->trm.GetMassProperties(1.0f, entry->volume, entry->centerOfMass, entry->inertiaTensor);
-	entry->ball = VertexBall(entry->trm);
+	traceModelCacheEntry_t *entry = new traceModelCacheEntry_t(trm);
+	entry->trm.Get().GetMassProperties(1.0f, entry->volume, entry->centerOfMass, entry->inertiaTensor);
+	entry->ball = VertexBall(entry->trm.Get());
 	entry->refCount = 1;
 	const int traceModelCacheIndex = traceModelCache.Append(entry);
 	traceModelHash.Add(hashKey, traceModelCacheIndex);
@@ -72,7 +71,7 @@ void axClipModel::FreeTraceModel(int traceModelCacheIndex) {
 }
 
 const axTraceModel *axClipModel::GetCachedTraceModel(int traceModelCacheIndex) {
-	return &traceModelCache[traceModelCacheIndex]->trm;
+	return &traceModelCache[traceModelCacheIndex]->trm.Get();
 }
 
 int axClipModel::TraceModelRefCount(int traceModelCacheIndex) {
@@ -102,7 +101,7 @@ void axClipModel::SaveTraceModels(axSaveGame *savefile) {
 	savefile->WriteInt(traceModelCache.Num());
 	for (int i = 0; i < traceModelCache.Num(); i++) {
 		const traceModelCacheEntry_t *entry = traceModelCache[i];
-		savefile->WriteTraceModel(entry->trm);
+		savefile->WriteTraceModel(entry->trm.Get());
 		savefile->WriteFloat(entry->volume);
 		savefile->WriteVec3(entry->centerOfMass);
 		savefile->WriteMat3(entry->inertiaTensor);
@@ -130,15 +129,15 @@ void axClipModel::RestoreTraceModels(axRestoreGame *savefile) {
 	traceModelCache.Resize(num);
 	for (int i = 0; i < num; i++) {
 		// Appended once whole, so a damaged record leaves a cache of sound entries.
-		std::unique_ptr<traceModelCacheEntry_t> entry(new traceModelCacheEntry_t);
-		entry->trm = axTraceModel();
+		axTraceModel trm;
+		savefile->ReadTraceModel(trm);
+		std::unique_ptr<traceModelCacheEntry_t> entry(new traceModelCacheEntry_t(trm));
 		entry->refCount = 0;
-		savefile->ReadTraceModel(entry->trm);
 		savefile->ReadFloat(entry->volume);
 		savefile->ReadVec3(entry->centerOfMass);
 		savefile->ReadMat3(entry->inertiaTensor);
-		entry->ball = VertexBall(entry->trm);
-		const int hashKey = GetTraceModelHashKey(entry->trm);
+		entry->ball = VertexBall(entry->trm.Get());
+		const int hashKey = GetTraceModelHashKey(entry->trm.Get());
 		traceModelHash.Add(hashKey, traceModelCache.Append(entry.release()));
 	}
 }

@@ -33,6 +33,16 @@ axTraceModel::axTraceModel() {
 	type = TRM_INVALID;
 }
 
+axTraceModel::axTraceModel(const axTraceModel &trm, uint64_t newSerial) : axTraceModel(trm) {
+	serial.Set(newSerial);
+}
+
+// Counted from 1 and never reset: 64 bits outlast any run.
+axSealedTraceModel::axSealedTraceModel(const axTraceModel &trm) : trm(trm, [] {
+	static uint64_t serials = 0;
+	return ++serials;
+}()) {}
+
 void axTraceModel::PolygonPlaneFromVertices(axTraceModelPoly &poly) const {
 	const axVec3 &p = EdgeStart(poly.edges[0]);
 	const axVec3 &q = EdgeEnd(poly.edges[0]);

@@ -2,11 +2,38 @@
 #ifndef VORN3_LIB_GEOMETRY_TRACEMODEL_H
 #define VORN3_LIB_GEOMETRY_TRACEMODEL_H
 
+#include <cstdint>
+
 #include "lib/geometry/Bounds.h"
 #include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"
 
 class axWinding;
+class axSealedTraceModel;
+class axTraceModel;
+
+// The serial of a sealed trace model. Copies and assignments give 0: a
+// copy, which its owner may change, is never taken for the sealed one.
+class axTraceModelSerial {
+public:
+	axTraceModelSerial() = default;
+	axTraceModelSerial(const axTraceModelSerial &) {}
+	axTraceModelSerial &operator=(const axTraceModelSerial &) {
+		low = high = 0;
+		return *this;
+	}
+	uint64_t Value() const { return static_cast<uint64_t>(high) << 32 | low; }
+
+private:
+	friend class axTraceModel;
+	void Set(uint64_t value) {
+		low = static_cast<uint32_t>(value);
+		high = static_cast<uint32_t>(value >> 32);
+	}
+	// Halves, so that trace models keep their 4-byte alignment.
+	uint32_t low = 0;
+	uint32_t high = 0;
+};
 
 constexpr int MAX_TRM_VERTS = 32;
 constexpr int MAX_TRM_EDGES = 32;
@@ -61,6 +88,10 @@ public:
 
 	axTraceModel();
 
+	// Not 0 only for the model an axSealedTraceModel holds: no other
+	// contents ever had that serial, so equal serials mean equal models.
+	uint64_t Serial() const { return serial.Value(); }
+
 	void SetupBox(const axBounds &boxBounds);
 	void SetupBox(float size);
 	void SetupOctahedron(const axBounds &octBounds);
@@ -110,6 +141,11 @@ public:
 	int OrderSilhouetteEdges(const int edgeIsSilEdge[MAX_TRM_EDGES + 1], int silEdges[MAX_TRM_EDGES]) const;
 
 private:
+	friend class axSealedTraceModel;
+	axTraceModel(const axTraceModel &trm, uint64_t newSerial);
+
+	axTraceModelSerial serial;
+
 	struct axProjectionIntegrals {
 		float P1, Pa, Pb, Paa, Pab, Pbb, Paaa, Paab, Pabb, Pbbb;
 	};
@@ -143,6 +179,21 @@ private:
 		edges[e].v[0] = v0;
 		edges[e].v[1] = v1;
 	}
+};
+
+// A trace model fixed for its whole life under a serial no other model is
+// ever given: a query that met the serial before may know the contents by
+// it alone. Only const access, and no copies that could keep the serial.
+class axSealedTraceModel {
+public:
+	explicit axSealedTraceModel(const axTraceModel &trm);
+	axSealedTraceModel(const axSealedTraceModel &) = delete;
+	axSealedTraceModel &operator=(const axSealedTraceModel &) = delete;
+
+	const axTraceModel &Get() const { return trm; }
+
+private:
+	const axTraceModel trm;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -219,6 +220,64 @@ TEST_F(CollisionQuery, AShapeGrownInPlaceFarFromEverythingReachesWhatItNowReache
 	for (const auto &step : steps) {
 		trm = Box(step.half);
 		EXPECT_NEAR(step.fraction, Trace(start, end, &trm).fraction, 1e-5f) << step.half;
+	}
+}
+
+TEST_F(CollisionQuery, ShapesTakenFromASealedOneReachWhatTheyNowReach) {
+	// A sealed shape traced to the +x wall (its start test shrinks it),
+	// then shapes taken from it (copied or assigned, then grown in place to
+	// reach the wall on a shorter move) and a new sealed shape in the same
+	// storage: none is known by the first one's serial, each answers as a
+	// plain copy traced afresh does.
+	const axVec3 start(0, 0, 128);
+	const axVec3 end(200, 0, 128);
+	const axBounds grown(axVec3(-120, -120, -120), axVec3(120, 120, 120));
+	const struct {
+		const char *what;
+		std::function<const axTraceModel *(const axSealedTraceModel &, axTraceModel &, std::optional<axSealedTraceModel> &)>
+			take;
+	} cases[] = {
+		{ "copied, then made again", [&](const axSealedTraceModel &s, axTraceModel &t, auto &) {
+			 t = axTraceModel(s.Get());
+			 t.SetupBox(grown);
+			 return &t;
+		 } },
+		{ "assigned, then made again", [&](const axSealedTraceModel &s, axTraceModel &t, auto &) {
+			 t = s.Get();
+			 t.SetupBox(grown);
+			 return &t;
+		 } },
+		{ "assigned, then only its vertices grown", [&](const axSealedTraceModel &s, axTraceModel &t, auto &) {
+			 t = s.Get();
+			 for (int i = 0; i < t.numVerts; i++) {
+				 t.verts[i] *= 7.5f;
+			 }
+			 return &t;
+		 } },
+		{ "sealed anew where it was", [&](const axSealedTraceModel &, axTraceModel &, auto &storage) {
+			 storage.emplace(Box(120.0f));
+			 return &storage->Get();
+		 } },
+	};
+	for (const auto &c : cases) {
+		std::optional<axSealedTraceModel> storage(std::in_place, Box(16.0f));
+		ASSERT_NE(0u, storage->Get().Serial());
+		EXPECT_LT(Trace(start, axVec3(400, 0, 128), &storage->Get()).fraction, 1.0f) << c.what;
+		axTraceModel taken;
+		const axTraceModel *shape = c.take(*storage, taken, storage);
+		if (shape == &taken) {
+			EXPECT_EQ(0u, taken.Serial()) << c.what;
+		}
+		const axTraceResult result = Trace(start, end, shape);
+		// Afresh: another shape traced between, and the copy elsewhere.
+		const axTraceModel other = Box(3.0f);
+		Trace(start, end, &other);
+		const axTraceModel copy = *shape;
+		const axTraceResult fresh = Trace(start, end, &copy);
+		EXPECT_LT(fresh.fraction, 1.0f) << c.what;
+		EXPECT_EQ(fresh.fraction, result.fraction) << c.what;
+		EXPECT_EQ(fresh.endpos, result.endpos) << c.what;
+		EXPECT_EQ(fresh.c.normal, result.c.normal) << c.what;
 	}
 }
 

@@ -1,6 +1,7 @@
 // Clip models: shared trace models, freeing, linking and their bounds.
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "game/GameWorld.h"
 #include "game/physics/ClipModel.h"
@@ -38,6 +39,32 @@ TEST_F(ClipModelTest, EqualTraceModelsShareOneEntryThatOutlivesItsUsers) {
 	EXPECT_EQ(axClipModel::TraceModelRefCount(0), 2);
 	EXPECT_FALSE(copy.IsLinked());
 	EXPECT_TRUE(common->warnings.empty());
+}
+
+TEST_F(ClipModelTest, EachCachedEntryIsKnownByASerialNoOtherEverHad) {
+	// Users of one entry share its serial; other entries, and an entry made
+	// again after the cache was cleared, never get it again.
+	const axTraceModel box = Box(axVec3(-8, -8, -8), axVec3(8, 8, 8));
+	std::vector<uint64_t> seen;
+	for (int round = 0; round < 2; round++) {
+		{
+			axClipModel a(box);
+			axClipModel b(box);
+			axClipModel c(Box(axVec3(-8, -8, -8), axVec3(8, 8, 9)));
+			EXPECT_EQ(a.GetTraceModel()->Serial(), b.GetTraceModel()->Serial());
+			seen.push_back(a.GetTraceModel()->Serial());
+			seen.push_back(c.GetTraceModel()->Serial());
+			// What a user copies out is its own, and no longer known by it.
+			EXPECT_EQ(axTraceModel(*a.GetTraceModel()).Serial(), 0u);
+		}
+		axClipModel::ClearTraceModelCache();
+	}
+	for (size_t i = 0; i < seen.size(); i++) {
+		EXPECT_NE(seen[i], 0u) << i;
+		for (size_t j = 0; j < i; j++) {
+			EXPECT_NE(seen[i], seen[j]) << i << " " << j;
+		}
+	}
 }
 
 TEST_F(ClipModelTest, BoxesWithOneMinimumCornerShareAKeyButNotAnEntry) {
