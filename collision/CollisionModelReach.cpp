@@ -239,14 +239,8 @@ bool CM_NearReachedFeature(const cmModel_t *model, float inner, const axVec3 &ce
 	if (!(inner >= 0.0f)) {
 		return false;
 	}
-	// The three axes in lanes.
-	cmLanesMat_t rows;
-	CM_ToLanes(rows, axis);
-	for (int i = 0; i < 3; i++) {
-		CM_LanesFabs(rows.r[i]);
-	}
-	const cmLanes4_t r = inner * (rows.r[0] + rows.r[1] + rows.r[2]);
-	cmLanes4_t c, d;
+	cmLanes4_t r, c, d;
+	CM_TurnedReach(r, axis, inner);
 	CM_ToLanes(c, centre);
 	CM_ToLanes(d, dir);
 	const cmLanes4_t zero = { 0.0f, 0.0f, 0.0f, 0.0f };

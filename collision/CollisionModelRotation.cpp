@@ -321,12 +321,9 @@ static bool CM_TurnNearReached(
 	if (!(inner >= 0.0f)) {
 		return false;
 	}
-	cmLanesMat_t rows;
-	CM_ToLanes(rows, trmAxis);
-	for (int i = 0; i < 3; i++) {
-		CM_LanesFabs(rows.r[i]);
-	}
-	const cmLanes4_t r = inner * (rows.r[0] + rows.r[1] + rows.r[2]) + CM_BOUNDS_MARGIN;
+	cmLanes4_t r;
+	CM_TurnedReach(r, trmAxis, inner);
+	r += CM_BOUNDS_MARGIN;
 	cmLanes4_t c;
 	CM_ToLanes(c, start);
 	axBounds box;

@@ -282,6 +282,17 @@ struct cmLanesMat_t {
 	v = v[0] * m.r[0] + v[1] * m.r[1] + v[2] * m.r[2];
 }
 
+// How far a ball of the radius round a point of the shape reaches along each
+// world axis, the shape turned by axis: the radius times its rows' sizes.
+[[gnu::always_inline]] inline void CM_TurnedReach(cmLanes4_t &out, const axMat3 &axis, float radius) {
+	cmLanesMat_t rows;
+	CM_ToLanes(rows, axis);
+	for (int i = 0; i < 3; i++) {
+		CM_LanesFabs(rows.r[i]);
+	}
+	out = radius * (rows.r[0] + rows.r[1] + rows.r[2]);
+}
+
 // The bounds joined with the point, as axBounds::AddPoint joins it.
 [[gnu::always_inline]] inline void CM_LanesAddPoint(cmLanes4_t &lo, cmLanes4_t &hi, const cmLanes4_t &p) {
 	lo = p < lo ? p : lo;
